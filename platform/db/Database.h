@@ -1,0 +1,97 @@
+#pragma once
+// The installation's shared database and folder-path table sets.
+//
+// The old suite reached its tables through an engine alias; here one SQLite file per folder
+// stands in for a folder of tables. Nothing outside platform/db writes SQL text or knows which
+// engine is behind a Database.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <stdexcept>
+
+namespace db {
+
+// A failure of the database engine. what()/message() is a Russian text fit for a message box.
+class Error : public std::runtime_error {
+public:
+    explicit Error(const QString& message);
+    QString message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// The alias name under which the programs open the installation's database.
+inline constexpr const char* kAliasName = "DBNetKvari0n";
+// The folder of the alias database under the shell's folder.
+inline constexpr const char* kAliasFolder = "DBNetKvari0";
+// The file inside a table folder that holds its tables.
+inline constexpr const char* kDatabaseFileName = "tables.sqlite";
+
+class Database : public std::enable_shared_from_this<Database> {
+public:
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // The alias database DBNetKvari0n under the shell's folder baseDir. Throws Error when the
+    // folder or its database file is missing.
+    static std::shared_ptr<Database> openAlias(const QString& baseDir);
+    // The tables of a folder (a work place's DBVelmore, an import source, the portrait folder).
+    // With create = false a folder without a database file is an Error.
+    static std::shared_ptr<Database> openFolder(const QString& folder, bool create = false);
+
+    QString folder() const { return folder_; }
+    QString filePath() const;
+
+    // Table names are looked up ignoring letter case and a ".db" ending.
+    bool tableExists(const QString& name) const;
+    // The stored name of a table ("tblSubjects" for "TBLSUBJECTS.DB"), empty when absent.
+    QString resolveTableName(const QString& name) const;
+    QStringList tableNames() const;
+
+    // Runs a schema script (statements separated by ';' at line ends). Used by the setup tool.
+    void executeScript(const QString& script);
+
+    // Transactions for multi-row work; nest by counting (only the outermost one commits).
+    void beginTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return txDepth_ > 0; }
+
+    // Internal: the Qt connection; only platform/db uses it.
+    QSqlDatabase& connection() { return conn_; }
+    // Bumped on every write through any Table of this database, so cursors know to re-read.
+    quint64 generation() const { return generation_; }
+    void touch() { ++generation_; }
+
+private:
+    Database(const QString& folder, const QString& file);
+    QString folder_;
+    QString connName_;
+    QSqlDatabase conn_;
+    int txDepth_ = 0;
+    bool txFailed_ = false;
+    quint64 generation_ = 0;
+};
+
+using DatabasePtr = std::shared_ptr<Database>;
+
+// Commits on commit(); rolls back when destroyed without it (an exception left the block).
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    void commit();
+
+private:
+    Database& db_;
+    bool done_ = false;
+};
+
+// Case folding used by case-insensitive orders and look-ups (Cyrillic included).
+QString foldCase(const QString& s);
+
+}  // namespace db

@@ -1,0 +1,175 @@
+#pragma once
+// The table component: an ordered cursor over one table of a Database.
+//
+// Rows are read lazily: the cursor keeps the ordered row keys of the active order and filter
+// and fetches a row only when it becomes current, so a card index of 100 000 subjects opens at
+// once. Record numbers are 1-based positions in the active order, filter included.
+
+#include <QByteArray>
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <optional>
+
+#include "Database.h"
+
+namespace db {
+
+enum class FieldType { Integer, Float, Bool, String, Memo, Date, Time, DateTime, Blob, AutoInc };
+
+struct FieldDef {
+    QString name;      // as stored
+    FieldType type = FieldType::String;
+    bool primaryKey = false;
+};
+
+enum class TableState { Inactive, Browse, Edit, Insert };
+
+struct LocateOptions {
+    bool caseInsensitive = false;
+    bool partialKey = false;  // prefix match of text fields
+};
+
+class Table : public QObject {
+    Q_OBJECT
+public:
+    explicit Table(DatabasePtr db = {}, const QString& tableName = {}, QObject* parent = nullptr);
+    ~Table() override;
+
+    void setDatabase(DatabasePtr db);
+    DatabasePtr database() const { return db_; }
+    // Changing the name of an open table closes it first.
+    void setTableName(const QString& name);
+    QString tableName() const { return tableName_; }
+
+    bool exists() const;
+    void open();   // Error when the table does not exist
+    void close();  // pending edits are cancelled
+    bool isOpen() const { return state_ != TableState::Inactive; }
+    TableState state() const { return state_; }
+
+    QVector<FieldDef> fields() const { return fields_; }
+    QStringList fieldNames() const;
+    bool hasField(const QString& name) const;  // letter case ignored
+    FieldType fieldType(const QString& name) const;
+
+    // Active order: empty = primary key (or the table's row order). An index name of the schema,
+    // or a field list ("FIO;NoSbj") for orders the schema has no name for.
+    void setIndexName(const QString& indexName);
+    QString indexName() const { return indexName_; }
+    void setIndexFields(const QStringList& fields);
+    QStringList indexFields() const { return orderFields_; }
+
+    // Filter in the old engine's expression syntax; applied while filtered() is true.
+    // An expression that does not parse, or names an unknown field, throws Error.
+    void setFilter(const QString& expression);
+    QString filter() const { return filterText_; }
+    void setFiltered(bool on);
+    bool filtered() const { return filtered_; }
+
+    // Master-detail link: this table shows the rows whose detailFields equal the master's
+    // masterFields in its current row; refreshed whenever the master scrolls or changes.
+    void setMasterLink(Table* master, const QStringList& masterFields,
+                       const QStringList& detailFields);
+    void clearMasterLink();
+    Table* master() const { return master_; }
+
+    // Cursor.
+    void first();
+    void last();
+    void next();
+    void prior();
+    int moveBy(int distance);  // returns how far it moved (signed)
+    bool bof() const { return bof_; }
+    bool eof() const { return eof_; }
+    int recNo() const;          // 1-based; 0 when empty
+    void setRecNo(int recNo);   // clamps into range
+    int recordCount() const;
+    bool isEmpty() const { return recordCount() == 0; }
+    // Re-reads the keys (after another program or table wrote); stays on the same row if it
+    // still passes, else on the nearest position.
+    void refresh();
+
+    // Moves to the first row in the active order whose fields match; true when found.
+    // On failure the cursor stays where it was.
+    bool locate(const QStringList& fields, const QVariantList& values,
+                LocateOptions options = {});
+    bool locate(const QString& field, const QVariant& value, LocateOptions options = {});
+
+    // Editing.
+    void edit();
+    void append();  // a new row; its values are null until set
+    void insert();  // same as append: the row's place follows from the active order
+    void post();    // Error leaves the state as it was so the caller can cancel
+    void cancel();
+    void remove();  // deletes the current row
+    // The key of the current row (its rowid); after post of a new row, the new key.
+    qint64 currentKey() const;
+    bool locateKey(qint64 key);
+
+    // Field access on the current row (the edit buffer while editing).
+    QVariant value(const QString& field) const;
+    bool isNull(const QString& field) const;
+    int asInt(const QString& field) const;          // null reads as 0
+    qint64 asInt64(const QString& field) const;
+    double asFloat(const QString& field) const;
+    bool asBool(const QString& field) const;        // null reads as false
+    QString asString(const QString& field) const;   // null reads as empty
+    QDate asDate(const QString& field) const;       // null reads as an invalid date
+    QByteArray asBytes(const QString& field) const; // blobs and coded fields, byte for byte
+    void setValue(const QString& field, const QVariant& value);
+    void setNull(const QString& field);
+    void setBytes(const QString& field, const QByteArray& bytes);
+
+    // Random access for grids: the value of a field in the row at 0-based position pos of the
+    // active order, without moving the cursor.
+    QVariant valueAt(int pos, const QString& field) const;
+
+    // Whether record-change handlers should run; a walk over the table may turn them off.
+    void disableControls() { ++controlsDisabled_; }
+    void enableControls();
+    bool controlsDisabled() const { return controlsDisabled_ > 0; }
+
+signals:
+    void afterScroll();    // the current row changed (or the row set changed)
+    void afterPost();      // a row was written
+    void afterDelete();    // a row was deleted
+    void stateChanged();   // open/close/edit/insert/browse
+
+private:
+    struct Impl;
+    void reloadKeys(std::optional<qint64> keepKey);
+    void ensureOpen() const;
+    void loadCurrent() const;
+    void emitScroll();
+    void onMasterChanged();
+    QString resolveField(const QString& name) const;
+    int fieldIndex(const QString& name) const;
+
+    DatabasePtr db_;
+    QString tableName_;       // as given
+    QString storedName_;      // as stored in the database
+    TableState state_ = TableState::Inactive;
+    QVector<FieldDef> fields_;
+    QString indexName_;
+    QStringList orderFields_;
+    QString filterText_;
+    bool filtered_ = false;
+    Table* master_ = nullptr;
+    QStringList masterFields_, detailFields_;
+    QVector<qint64> keys_;
+    int pos_ = -1;
+    bool bof_ = true, eof_ = true;
+    int controlsDisabled_ = 0;
+    mutable QVariantList current_;   // row values of the current row
+    mutable qint64 currentLoadedKey_ = -1;
+    mutable quint64 loadedGeneration_ = 0;
+    QVariantList buffer_;            // edit buffer
+    qint64 editKey_ = -1;
+    Impl* impl_ = nullptr;
+};
+
+}  // namespace db

@@ -1,0 +1,40 @@
+#pragma once
+// The one seam through which every program shows a message or asks a question, so that
+// in-process tests can answer them.
+
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace ui {
+
+enum class Icon { None, Information, Warning, Error, Question };
+
+// Buttons as QMessageBox::StandardButtons; the answer is the button pressed.
+using Buttons = QMessageBox::StandardButtons;
+using Button = QMessageBox::StandardButton;
+
+struct MessageRequest {
+    QString text;
+    QString title;
+    Icon icon = Icon::None;
+    Buttons buttons = QMessageBox::Ok;
+};
+
+// Shows a modal message box (or asks the installed handler) and returns the button pressed.
+Button showMessage(QWidget* parent, const QString& text, Icon icon = Icon::None,
+                   Buttons buttons = QMessageBox::Ok, const QString& title = {});
+
+// Convenience forms.
+void info(QWidget* parent, const QString& text);
+void warning(QWidget* parent, const QString& text);
+void error(QWidget* parent, const QString& text);
+bool confirm(QWidget* parent, const QString& text);  // Yes/No question; true for Yes
+
+// Tests install a handler that answers instead of a dialog; an empty function restores dialogs.
+using MessageHandler = std::function<Button(const MessageRequest&)>;
+void setMessageHandler(MessageHandler handler);
+
+}  // namespace ui
