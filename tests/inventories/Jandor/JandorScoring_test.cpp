@@ -1,0 +1,247 @@
+#include "JandorScoring.h"
+
+#include <QtEndian>
+#include <set>
+#include <gtest/gtest.h>
+
+using namespace jandor;
+
+namespace {
+
+Answers allAnswered(quint8 code)
+{
+    Answers a = blankAnswers();
+    std::fill(a.begin(), a.begin() + kItemCount, code);
+    return a;
+}
+
+// Keyed items per scale (true-keyed, false-keyed), as the published key counts them.
+struct KeyCount {
+    const char* abbr;
+    int keyedTrue;
+    int keyed;
+};
+const KeyCount kKeyCounts[kScaleCount] = {
+    {"Do", 23, 46}, {"Cs", 11, 32}, {"Sy", 22, 36}, {"Sp", 25, 56}, {"Sa", 17, 34},
+    {"Wb", 6, 44},  {"Re", 17, 42}, {"So", 22, 54}, {"Sc", 6, 50},  {"To", 3, 32},
+    {"Gi", 9, 40},  {"Cm", 14, 28}, {"Ac", 12, 38}, {"Ai", 3, 32},  {"Ie", 18, 52},
+    {"Py", 6, 22},  {"Fx", 1, 22},  {"Fe", 17, 38}};
+
+}  // namespace
+
+TEST(JandorKey, SlotsHoldEveryKeyedItemOnceAndLeaveUnscoredItemsOut)
+{
+    for (int s = 0; s < kScaleCount; ++s) {
+        SCOPED_TRACE(kKeyCounts[s].abbr);
+        EXPECT_EQ(scaleAbbr(s + 1), QString::fromLatin1(kKeyCounts[s].abbr));
+        const ScaleKey& key = ScaleKeyTable()[s];
+        std::set<int> items;
+        int filled = 0;
+        for (const KeySlot& slot : key) {
+            if (slot.item == 0) continue;
+            ++filled;
+            EXPECT_GE(slot.item, 1);
+            EXPECT_LE(slot.item, 458);  // 459..480 belong to no scale
+            items.insert(slot.item);
+        }
+        EXPECT_EQ(filled, kKeyCounts[s].keyed);
+        EXPECT_EQ(int(items.size()), filled) << "an item keyed twice on one scale";
+        EXPECT_EQ(maxRawScore100(s + 1), kKeyCounts[s].keyed * 100);
+    }
+}
+
+TEST(JandorScoring, AllTrueAndAllFalseScoreTheKeyedCounts)
+{
+    for (int sex : {0, 1}) {
+        const JandorScores t = CalcScaleLevels(allAnswered(kTrue), sex);
+        const JandorScores f = CalcScaleLevels(allAnswered(kFalse), sex);
+        EXPECT_EQ(t.answeredCount, kItemCount);
+        for (int s = 0; s < kScaleCount; ++s) {
+            SCOPED_TRACE(std::string(kKeyCounts[s].abbr) + (sex ? " woman" : " man"));
+            const bool sp = s == 3;
+            const int shift = (sp && sex == 1) ? 1 : 0;  // item 93 flips for women
+            EXPECT_EQ(t.raw[s], kKeyCounts[s].keyedTrue - shift);
+            EXPECT_EQ(f.raw[s], kKeyCounts[s].keyed - kKeyCounts[s].keyedTrue + shift);
+            EXPECT_EQ(t.answeredKeyed[s], kKeyCounts[s].keyed);
+        }
+    }
+}
+
+TEST(JandorScoring, ManAndWomanDifferOnlyInSpAndStandardScores)
+{
+    Answers a = blankAnswers();
+    for (int i = 0; i < kItemCount; ++i) a[i] = (i * 7 % 3 == 0) ? kTrue : kFalse;
+    for (quint8 item93 : {kTrue, kFalse}) {
+        a[92] = item93;
+        const JandorScores man = CalcScaleLevels(a, 0);
+        const JandorScores woman = CalcScaleLevels(a, 1);
+        for (int s = 0; s < kScaleCount; ++s) {
+            if (s == 3) {
+                EXPECT_EQ(woman.raw[s] - man.raw[s], item93 == kTrue ? -1 : 1);
+            } else {
+                EXPECT_EQ(woman.raw[s], man.raw[s]) << scaleAbbr(s + 1).toStdString();
+            }
+            EXPECT_EQ(man.stdScore[s], JandorTScore(kNormMen, s + 1, man.raw[s]));
+            EXPECT_EQ(woman.stdScore[s], JandorTScore(kNormWomen, s + 1, woman.raw[s]));
+        }
+    }
+}
+
+TEST(JandorScoring, UnansweredAndForeignCodesNeverScore)
+{
+    Answers a = allAnswered(kTrue);
+    a[52] = kNoAnswer;  // item 53, Do keyed "Верно"
+    a[56] = 0;          // item 57, Do keyed "Верно"
+    a[30] = 7;          // item 31, Do keyed "Неверно"
+    const JandorScores s = CalcScaleLevels(a, 0);
+    EXPECT_EQ(s.answeredCount, kItemCount - 3);
+    EXPECT_EQ(s.raw[0], 21);
+    EXPECT_EQ(s.answeredKeyed[0], 43);
+
+    const JandorScores none = CalcScaleLevels(blankAnswers(), 0);
+    EXPECT_EQ(none.answeredCount, 0);
+    for (int i = 0; i < kScaleCount; ++i) {
+        EXPECT_EQ(none.raw[i], 0);
+        // Nothing to show: every point one below the lowest score.
+        EXPECT_DOUBLE_EQ(profilePointValue(none, i), (none.minStdScore - 100) / 100.0);
+    }
+    EXPECT_DOUBLE_EQ(profilePointValue(s, 0), s.stdScore[0] / 100.0);
+}
+
+TEST(JandorNorms, TScoresAndLevelsAtTheBoundaries)
+{
+    struct Case {
+        int set, scale;
+        double raw;
+        int t100, level;
+    };
+    const Case cases[] = {
+        {kNormMen, 1, 40, 7588, 3},      // Do: z = 2.588
+        {kNormMen, 1, 20, 3667, -1},     // Do: z = -1.333
+        {kNormMen, 11, 20, 5000, 0},     // Gi at the mean
+        {kNormMen, 11, 25, 5833, 0},
+        {kNormMen, 11, 26, 6000, 1},     // z = 1 starts class 1
+        {kNormMen, 11, 14, 4000, -1},
+        {kNormMen, 11, 11, 3500, -2},    // mean - 1.5 SD
+        {kNormMen, 11, 32, 7000, 3},     // z = 2 starts class 3
+        {kNormWomen, 11, 38, 8000, 4},
+        {kNormWomen, 11, 44, 9000, 5},   // z = 4 and above
+        {kNormWomen, 11, 0, 1667, -4},
+        {kNormWomen, 18, 23, 5000, 0},   // Fe: the women's mean differs from the men's
+        {kNormMen, 18, 23, 6744, 2},
+        {kNormPooled, 18, 20, 5032, 0},
+        {kNormPooled, 18, 30, 7042, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "set " << c.set << " scale " << c.scale << " raw "
+                                        << c.raw);
+        EXPECT_EQ(JandorTScore(c.set, c.scale, c.raw), c.t100);
+        EXPECT_EQ(scaleLevel(c.set, c.scale, c.raw), c.level);
+    }
+    EXPECT_EQ(levelName(3), QStringLiteral("значительное отклонение"));
+    EXPECT_EQ(levelName(-1), QStringLiteral("умеренное отклонение"));
+}
+
+TEST(JandorNorms, PooledSetLiesBetweenTheTwoAndWidensWithTheirDistance)
+{
+    const Norm gi = scaleNorm(kNormPooled, 11);  // equal sets
+    EXPECT_NEAR(double(gi.mean), 20.0, 1e-12);
+    EXPECT_NEAR(double(gi.sd), 5.99977526, 1e-7);
+    const Norm fe = scaleNorm(kNormPooled, 18);
+    EXPECT_NEAR(double(fe.mean), 19.84194757, 1e-7);
+    EXPECT_NEAR(double(fe.sd), 4.97558455, 1e-7);
+}
+
+TEST(JandorResp, PairCodeRoundTripsEveryPair)
+{
+    Answers a = blankAnswers();
+    for (int i = 0; i < kItemCount; ++i) a[i] = quint8(1 + (i / 2 + i % 2 * (i / 6)) % 3);
+    const QByteArray resp = EncodeResp(a);
+    ASSERT_EQ(resp.size(), kPairCount);
+    for (char c : resp) {
+        EXPECT_GE(c, 'a');
+        EXPECT_LE(c, 'i');
+    }
+    bool older = true;
+    EXPECT_EQ(DecodeResp(resp, &older), a);
+    EXPECT_FALSE(older);
+
+    EXPECT_EQ(blankResp(), QByteArray(240, 'i'));
+    EXPECT_EQ(countAnswered(DecodeResp(blankResp())), 0);
+    EXPECT_EQ(countAnswered(DecodeResp(QByteArray(240, 'a'))), kItemCount);
+    const Answers first = DecodeResp(QByteArray("ahe"));
+    EXPECT_EQ(first[0], kTrue);
+    EXPECT_EQ(first[1], kTrue);
+    EXPECT_EQ(first[2], kNoAnswer);  // "h" = (3, 2)
+    EXPECT_EQ(first[3], kFalse);
+    EXPECT_EQ(first[4], kFalse);     // "e" = (2, 2)
+}
+
+TEST(JandorResp, ShortLongAndEmptyTextsAreTakenAs240Characters)
+{
+    EXPECT_EQ(countAnswered(DecodeResp(QByteArray())), 0);
+    EXPECT_EQ(countAnswered(DecodeResp(QByteArray(10, 'a'))), 20);  // rest completed with "i"
+    QByteArray longer(240, 'a');
+    longer += QByteArray(10, 'e');
+    const Answers a = DecodeResp(longer);
+    EXPECT_EQ(countAnswered(a), kItemCount);
+    EXPECT_EQ(a[kItemCount - 1], kTrue);
+}
+
+TEST(JandorResp, OlderFormIsReadAndRewrittenInPairCode)
+{
+    QByteArray older(240, char(0x33));
+    older[0] = char(0x12);
+    older[1] = char(0x21);
+    older[2] = char(0x11);
+    older[3] = char(0x22);
+    older[4] = char(0x13);
+    older[5] = char(0x01);  // a 0 half: kept, never scores
+    bool isOlder = false;
+    const Answers a = DecodeResp(older, &isOlder);
+    EXPECT_TRUE(isOlder);
+    const quint8 expected[12] = {1, 2, 2, 1, 1, 1, 2, 2, 1, 3, 0, 1};
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(a[i], expected[i]) << "item " << i + 1;
+    EXPECT_EQ(countAnswered(a), 10);
+
+    const QByteArray converted = OlderRespToPairCode(older);
+    EXPECT_EQ(converted.left(5), QByteArray("bdaec"));
+    EXPECT_EQ(converted.mid(6), QByteArray(234, 'i'));
+    bool stillOlder = true;
+    EXPECT_EQ(DecodeResp(converted, &stillOlder), a);
+    EXPECT_FALSE(stillOlder);
+}
+
+TEST(JandorResult, ScalesBlobHoldsRawScoresLittleEndianAfterAZeroWord)
+{
+    const JandorScores s = CalcScaleLevels(allAnswered(kFalse), 0);
+    const QByteArray blob = scalesBlob(s);
+    ASSERT_EQ(blob.size(), 66);
+    EXPECT_EQ(qFromLittleEndian<qint16>(blob.constData()), 0);
+    for (int i = 0; i < kScaleCount; ++i)
+        EXPECT_EQ(qFromLittleEndian<qint16>(blob.constData() + 2 * (i + 1)), s.raw[i]);
+    for (int w = kScaleCount + 1; w < 33; ++w)
+        EXPECT_EQ(qFromLittleEndian<qint16>(blob.constData() + 2 * w), 0);
+}
+
+TEST(JandorAge, MonthsAtTestingAndTheirText)
+{
+    EXPECT_EQ(CalcAgeMonths(QDate(1980, 3, 15), QDate(2005, 3, 15)), 300);
+    // A date typed with a two-digit year that landed before the birth.
+    EXPECT_EQ(CalcAgeMonths(QDate(1990, 5, 10), QDate(1905, 5, 10)), 180);
+    EXPECT_EQ(CalcAgeMonths(QDate(), QDate(2005, 3, 15)), -1);
+    EXPECT_EQ(CalcAgeMonths(QDate(1980, 3, 15), QDate()), -1);
+
+    struct Case {
+        int months;
+        const char* text;
+    };
+    const Case cases[] = {
+        {300, "25 лет 0 мес"},  {301, "25 лет 1 мес"},  {12, "1 год 0 мес"},
+        {29, "2 года 5 мес"},   {0, "0 лет 0 мес"},     {132, "11 лет 0 мес"},
+        {155, "12 лет 11 мес"}, {168, "14 лет 0 мес"},  {252, "21 год 0 мес"},
+        {264, "22 года 0 мес"}, {1332, "111 лет 0 мес"}, {1356, "113 лет 0 мес"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatAgeText(c.months), QString::fromUtf8(c.text)) << c.months;
+}
