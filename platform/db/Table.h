@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <memory>
 #include <optional>
 
 #include "Database.h"
@@ -133,6 +134,14 @@ public:
     void enableControls();
     bool controlsDisabled() const { return controlsDisabled_ > 0; }
 
+    // Changes whenever the ordered set of rows is read again (grids reset on a change).
+    quint64 keysVersion() const { return keysVersion_; }
+    // The row keys of the active order and filter, in order (bulk walks read through these).
+    const QVector<qint64>& keys() const { return keys_; }
+    // Reads the given fields of every row of the active order and filter in one query
+    // (sample walks: statistics, exports), without moving the cursor.
+    QVector<QVariantList> readAll(const QStringList& fields) const;
+
 signals:
     void afterScroll();    // the current row changed (or the row set changed)
     void afterPost();      // a row was written
@@ -141,13 +150,19 @@ signals:
 
 private:
     struct Impl;
-    void reloadKeys(std::optional<qint64> keepKey);
+    void reloadKeys(std::optional<qint64> keepKey, int fallbackPos = 0);
     void ensureOpen() const;
-    void loadCurrent() const;
+    void ensureBrowse(const char* what) const;
+    const QVariantList& currentRow() const;
     void emitScroll();
     void onMasterChanged();
-    QString resolveField(const QString& name) const;
-    int fieldIndex(const QString& name) const;
+    int fieldIndex(const QString& name) const;  // throws for an unknown field
+    QString whereClause(QVariantList& binds) const;
+    QString orderClause() const;
+    QString selectList() const;
+    QVariant fromStorage(int field, const QVariant& stored) const;
+    void setPos(int pos);
+    void fetchRows(int pos) const;
 
     DatabasePtr db_;
     QString tableName_;       // as given
@@ -164,12 +179,12 @@ private:
     int pos_ = -1;
     bool bof_ = true, eof_ = true;
     int controlsDisabled_ = 0;
-    mutable QVariantList current_;   // row values of the current row
-    mutable qint64 currentLoadedKey_ = -1;
-    mutable quint64 loadedGeneration_ = 0;
-    QVariantList buffer_;            // edit buffer
+    quint64 keysVersion_ = 0;
+    QVariantList buffer_;       // edit buffer, stored form
+    QVector<bool> modified_;    // which buffer fields were set
     qint64 editKey_ = -1;
-    Impl* impl_ = nullptr;
+    qint64 lastPostedKey_ = -1;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace db

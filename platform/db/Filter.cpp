@@ -1,0 +1,314 @@
+#include "Filter.h"
+
+#include <QDate>
+
+namespace db {
+
+QString quoteIdent(const QString& name) {
+    QString n = name;
+    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+static QDate parseDateText(const QString& s) {
+    const QString t = s.trimmed();
+    for (const char* fmt : {"dd.MM.yyyy", "d.M.yyyy", "yyyy-MM-dd", "dd.MM.yy", "d.M.yy"}) {
+        QDate d = QDate::fromString(t, QString::fromLatin1(fmt));
+        if (d.isValid()) {
+            if (QString::fromLatin1(fmt).endsWith(QLatin1String("yy")) &&
+                !QString::fromLatin1(fmt).endsWith(QLatin1String("yyyy")) && d.year() < 1950)
+                d = d.addYears(100);
+            return d;
+        }
+    }
+    return {};
+}
+
+QVariant toStorage(FieldType type, const QVariant& value) {
+    if (!value.isValid() || value.isNull()) return QVariant();
+    switch (type) {
+        case FieldType::Integer:
+        case FieldType::AutoInc:
+            if (value.typeId() == QMetaType::Bool) return qint64(value.toBool() ? 1 : 0);
+            if (value.typeId() == QMetaType::QString) {
+                bool ok = false;
+                const qint64 v = value.toString().trimmed().toLongLong(&ok);
+                if (!ok) throw Error(QStringLiteral("\"%1\" не является целым числом.").arg(value.toString()));
+                return v;
+            }
+            return value.toLongLong();
+        case FieldType::Float:
+            if (value.typeId() == QMetaType::QString) {
+                bool ok = false;
+                const double v = QString(value.toString()).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+                if (!ok) throw Error(QStringLiteral("\"%1\" не является числом.").arg(value.toString()));
+                return v;
+            }
+            return value.toDouble();
+        case FieldType::Bool:
+            if (value.typeId() == QMetaType::QString) {
+                const QString s = value.toString().trimmed().toLower();
+                if (s == QLatin1String("true") || s == QLatin1String("1")) return qint64(1);
+                if (s == QLatin1String("false") || s == QLatin1String("0")) return qint64(0);
+                throw Error(QStringLiteral("\"%1\" не является логическим значением.").arg(value.toString()));
+            }
+            return qint64(value.toBool() ? 1 : 0);
+        case FieldType::Date: {
+            QDate d;
+            if (value.typeId() == QMetaType::QDate) d = value.toDate();
+            else if (value.typeId() == QMetaType::QDateTime) d = value.toDateTime().date();
+            else d = parseDateText(value.toString());
+            if (!d.isValid()) throw Error(QStringLiteral("\"%1\" не является датой.").arg(value.toString()));
+            return d.toString(Qt::ISODate);
+        }
+        case FieldType::Time:
+            if (value.typeId() == QMetaType::QTime) return value.toTime().toString(Qt::ISODateWithMs);
+            return value.toString();
+        case FieldType::DateTime:
+            if (value.typeId() == QMetaType::QDateTime) return value.toDateTime().toString(Qt::ISODateWithMs);
+            if (value.typeId() == QMetaType::QDate) return value.toDate().startOfDay().toString(Qt::ISODateWithMs);
+            return value.toString();
+        case FieldType::Blob:
+            if (value.typeId() == QMetaType::QByteArray) return value.toByteArray();
+            return value.toString().toUtf8();
+        case FieldType::String:
+        case FieldType::Memo:
+            if (value.typeId() == QMetaType::QDate) return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+            return value.toString();
+    }
+    return value;
+}
+
+namespace {
+
+enum class Tok { Ident, String, Number, LParen, RParen, Op, End };
+
+struct Token {
+    Tok kind;
+    QString text;
+};
+
+class Parser {
+public:
+    Parser(const QString& text, const QVector<FieldDef>& fields) : src_(text), fields_(fields) {
+        tokenize();
+    }
+
+    SqlFragment run() {
+        SqlFragment out;
+        out.sql = parseOr(out.binds);
+        if (peek().kind != Tok::End) fail();
+        return out;
+    }
+
+private:
+    struct Operand {
+        bool isField = false;
+        FieldDef field;
+        Token lit;
+    };
+
+    [[noreturn]] void fail() const {
+        throw Error(QStringLiteral("Неверное выражение фильтра: %1").arg(src_));
+    }
+
+    void tokenize() {
+        int i = 0;
+        const int n = src_.size();
+        while (i < n) {
+            const QChar c = src_[i];
+            if (c.isSpace()) { ++i; continue; }
+            if (c == QLatin1Char('(')) { toks_.push_back({Tok::LParen, "("}); ++i; continue; }
+            if (c == QLatin1Char(')')) { toks_.push_back({Tok::RParen, ")"}); ++i; continue; }
+            if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+                const QChar q = c;
+                QString s;
+                ++i;
+                bool closed = false;
+                while (i < n) {
+                    if (src_[i] == q) {
+                        if (i + 1 < n && src_[i + 1] == q) { s += q; i += 2; continue; }
+                        closed = true;
+                        ++i;
+                        break;
+                    }
+                    s += src_[i++];
+                }
+                if (!closed) fail();
+                toks_.push_back({Tok::String, s});
+                continue;
+            }
+            if (c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('=')) {
+                QString op(c);
+                if (i + 1 < n && (src_[i + 1] == QLatin1Char('=') ||
+                                  (c == QLatin1Char('<') && src_[i + 1] == QLatin1Char('>')))) {
+                    op += src_[i + 1];
+                    ++i;
+                }
+                ++i;
+                toks_.push_back({Tok::Op, op});
+                continue;
+            }
+            if (c.isDigit() || ((c == QLatin1Char('-') || c == QLatin1Char('+')) && i + 1 < n &&
+                                src_[i + 1].isDigit())) {
+                QString s(c);
+                ++i;
+                while (i < n && (src_[i].isDigit() || src_[i] == QLatin1Char('.'))) s += src_[i++];
+                toks_.push_back({Tok::Number, s});
+                continue;
+            }
+            if (c.isLetter() || c == QLatin1Char('_')) {
+                QString s;
+                while (i < n && (src_[i].isLetterOrNumber() || src_[i] == QLatin1Char('_'))) s += src_[i++];
+                toks_.push_back({Tok::Ident, s});
+                continue;
+            }
+            if (c == QLatin1Char('[')) {  // [Field Name]
+                const int close = src_.indexOf(QLatin1Char(']'), i);
+                if (close < 0) fail();
+                toks_.push_back({Tok::Ident, src_.mid(i + 1, close - i - 1)});
+                i = close + 1;
+                continue;
+            }
+            fail();
+        }
+        toks_.push_back({Tok::End, {}});
+    }
+
+    const Token& peek() const { return toks_[pos_]; }
+    Token take() { return toks_[pos_++]; }
+    bool isWord(const Token& t, const char* w) const {
+        return t.kind == Tok::Ident && t.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+    }
+
+    QString parseOr(QVariantList& binds) {
+        QString s = parseAnd(binds);
+        while (isWord(peek(), "or")) {
+            take();
+            s = s + QLatin1String(" OR ") + parseAnd(binds);
+        }
+        return s;
+    }
+
+    QString parseAnd(QVariantList& binds) {
+        QString s = parseNot(binds);
+        while (isWord(peek(), "and")) {
+            take();
+            s = s + QLatin1String(" AND ") + parseNot(binds);
+        }
+        return s;
+    }
+
+    QString parseNot(QVariantList& binds) {
+        if (isWord(peek(), "not")) {
+            take();
+            return QLatin1String("NOT ") + parseNot(binds);
+        }
+        if (peek().kind == Tok::LParen) {
+            take();
+            QString inner = parseOr(binds);
+            if (take().kind != Tok::RParen) fail();
+            return QLatin1Char('(') + inner + QLatin1Char(')');
+        }
+        return parseComparison(binds);
+    }
+
+    const FieldDef* findField(const QString& name) const {
+        for (const FieldDef& f : fields_)
+            if (f.name.compare(name, Qt::CaseInsensitive) == 0) return &f;
+        return nullptr;
+    }
+
+    Operand parseOperand() {
+        Token t = take();
+        Operand o;
+        if (t.kind == Tok::Ident) {
+            if (isWord(t, "true") || isWord(t, "false") || isWord(t, "null")) {
+                o.lit = t;
+                return o;
+            }
+            const FieldDef* f = findField(t.text);
+            if (!f) throw Error(QStringLiteral("Поле %1 не найдено.").arg(t.text));
+            o.isField = true;
+            o.field = *f;
+            return o;
+        }
+        if (t.kind == Tok::String || t.kind == Tok::Number) {
+            o.lit = t;
+            return o;
+        }
+        fail();
+    }
+
+    static QString fieldSql(const FieldDef& f) {
+        // Readers take a null number as 0 and a null text as empty; filters agree with them.
+        switch (f.type) {
+            case FieldType::Integer: case FieldType::AutoInc: case FieldType::Float:
+            case FieldType::Bool:
+                return QStringLiteral("IFNULL(%1,0)").arg(quoteIdent(f.name));
+            case FieldType::String: case FieldType::Memo:
+                return QStringLiteral("IFNULL(%1,'')").arg(quoteIdent(f.name));
+            default:
+                return quoteIdent(f.name);
+        }
+    }
+
+    QVariant literalFor(const Token& lit, const FieldDef* against) const {
+        if (isWord(lit, "null")) return QVariant();
+        if (isWord(lit, "true") || isWord(lit, "false")) {
+            const bool v = isWord(lit, "true");
+            return qint64(v ? 1 : 0);
+        }
+        if (!against) {
+            if (lit.kind == Tok::Number) {
+                if (lit.text.contains(QLatin1Char('.'))) return lit.text.toDouble();
+                return lit.text.toLongLong();
+            }
+            return lit.text;
+        }
+        QVariant v = toStorage(against->type, lit.text);
+        if (against->type == FieldType::Bool && !v.isValid()) fail();
+        return v;
+    }
+
+    QString parseComparison(QVariantList& binds) {
+        Operand left = parseOperand();
+        Token op = take();
+        if (op.kind != Tok::Op) fail();
+        Operand right = parseOperand();
+        if (!left.isField && !right.isField) fail();
+        const FieldDef* typeSrc = left.isField ? &left.field : &right.field;
+        auto side = [&](const Operand& o) -> QString {
+            if (o.isField) return fieldSql(o.field);
+            const QVariant v = literalFor(o.lit, typeSrc);
+            if (!v.isValid()) return QStringLiteral("NULL");
+            binds << v;
+            return QStringLiteral("?");
+        };
+        const QString l = side(left);
+        const QString r = side(right);
+        QString sqlOp = op.text;
+        if (sqlOp == QLatin1String("<>")) sqlOp = QStringLiteral("<>");
+        if ((l == QLatin1String("NULL") || r == QLatin1String("NULL"))) {
+            if (sqlOp == QLatin1String("=")) sqlOp = QStringLiteral("IS");
+            else if (sqlOp == QLatin1String("<>")) sqlOp = QStringLiteral("IS NOT");
+            else fail();
+        }
+        return l + QLatin1Char(' ') + sqlOp + QLatin1Char(' ') + r;
+    }
+
+    QString src_;
+    const QVector<FieldDef>& fields_;
+    QVector<Token> toks_;
+    int pos_ = 0;
+};
+
+}  // namespace
+
+SqlFragment translateFilter(const QString& expression, const QVector<FieldDef>& fields) {
+    if (expression.trimmed().isEmpty()) return {};
+    Parser p(expression, fields);
+    return p.run();
+}
+
+}  // namespace db

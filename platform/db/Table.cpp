@@ -1,0 +1,738 @@
+#include "Table.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "Filter.h"
+
+namespace db {
+
+struct Table::Impl {
+    QHash<qint64, QVariantList> rows;  // stored form, by key
+    quint64 rowsGeneration = ~quint64(0);
+    QHash<qint64, int> keyPos;
+    bool keyPosValid = false;
+    SqlFragment filterSql;
+    bool filterSqlValid = false;
+    QList<QMetaObject::Connection> masterConnections;
+};
+
+namespace {
+
+FieldType typeFromDeclared(const QString& declared, bool pk, int pkCount) {
+    const QString t = declared.toUpper();
+    if (pk && pkCount == 1 && t == QLatin1String("INTEGER")) return FieldType::AutoInc;
+    if (t.contains(QLatin1String("BOOL"))) return FieldType::Bool;
+    if (t.contains(QLatin1String("INT"))) return FieldType::Integer;
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) ||
+        t.contains(QLatin1String("DOUB")) || t.contains(QLatin1String("NUMERIC")) ||
+        t.contains(QLatin1String("CURRENCY")))
+        return FieldType::Float;
+    if (t.contains(QLatin1String("DATETIME")) || t.contains(QLatin1String("TIMESTAMP")))
+        return FieldType::DateTime;
+    if (t.contains(QLatin1String("DATE"))) return FieldType::Date;
+    if (t.contains(QLatin1String("TIME"))) return FieldType::Time;
+    if (t.contains(QLatin1String("MEMO"))) return FieldType::Memo;
+    if (t.contains(QLatin1String("BLOB")) || t.contains(QLatin1String("BYTES")) ||
+        t.contains(QLatin1String("GRAPHIC")))
+        return FieldType::Blob;
+    return FieldType::String;
+}
+
+bool isText(FieldType t) { return t == FieldType::String || t == FieldType::Memo; }
+
+constexpr int kFetchBlock = 64;
+constexpr int kCacheLimit = 4096;
+
+}  // namespace
+
+Table::Table(DatabasePtr db, const QString& tableName, QObject* parent)
+    : QObject(parent), db_(std::move(db)), tableName_(tableName), impl_(std::make_unique<Impl>()) {}
+
+Table::~Table() { clearMasterLink(); }
+
+void Table::setDatabase(DatabasePtr db) {
+    close();
+    db_ = std::move(db);
+}
+
+void Table::setTableName(const QString& name) {
+    if (isOpen()) close();
+    tableName_ = name;
+}
+
+bool Table::exists() const { return db_ && db_->tableExists(tableName_); }
+
+void Table::open() {
+    if (isOpen()) return;
+    if (!db_) throw Error(QStringLiteral("Таблица %1: база данных не открыта.").arg(tableName_));
+    storedName_ = db_->resolveTableName(tableName_);
+    if (storedName_.isEmpty())
+        throw Error(QStringLiteral("Таблица %1 не найдена.").arg(tableName_));
+    fields_.clear();
+    QSqlQuery q(db_->connection());
+    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(storedName_))))
+        throw Error(QStringLiteral("Таблица %1 не читается: %2").arg(tableName_, q.lastError().text()));
+    struct Raw { QString name, type; int pk; };
+    QVector<Raw> raw;
+    int pkCount = 0;
+    while (q.next()) {
+        raw.push_back({q.value(1).toString(), q.value(2).toString(), q.value(5).toInt()});
+        if (q.value(5).toInt() > 0) ++pkCount;
+    }
+    for (const Raw& r : raw)
+        fields_.push_back({r.name, typeFromDeclared(r.type, r.pk > 0, pkCount), r.pk > 0});
+    impl_->filterSqlValid = false;
+    impl_->rows.clear();
+    state_ = TableState::Browse;
+    try {
+        if (filtered_ && !filterText_.trimmed().isEmpty()) {
+            impl_->filterSql = translateFilter(filterText_, fields_);
+            impl_->filterSqlValid = true;
+        }
+        reloadKeys(std::nullopt, 0);
+    } catch (...) {
+        state_ = TableState::Inactive;
+        throw;
+    }
+    emit stateChanged();
+    emitScroll();
+}
+
+void Table::close() {
+    if (!isOpen()) return;
+    state_ = TableState::Inactive;
+    keys_.clear();
+    pos_ = -1;
+    bof_ = eof_ = true;
+    buffer_.clear();
+    modified_.clear();
+    impl_->rows.clear();
+    impl_->keyPos.clear();
+    impl_->keyPosValid = false;
+    ++keysVersion_;
+    emit stateChanged();
+}
+
+QStringList Table::fieldNames() const {
+    QStringList names;
+    for (const FieldDef& f : fields_) names << f.name;
+    return names;
+}
+
+bool Table::hasField(const QString& name) const {
+    for (const FieldDef& f : fields_)
+        if (f.name.compare(name, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+int Table::fieldIndex(const QString& name) const {
+    for (int i = 0; i < fields_.size(); ++i)
+        if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
+    throw Error(QStringLiteral("Поле %1 не найдено в таблице %2.").arg(name, tableName_));
+}
+
+FieldType Table::fieldType(const QString& name) const { return fields_[fieldIndex(name)].type; }
+
+void Table::ensureOpen() const {
+    if (!isOpen()) throw Error(QStringLiteral("Таблица %1 не открыта.").arg(tableName_));
+}
+
+// Moving the cursor posts a pending edit, as the old table components did.
+void Table::ensureBrowse(const char*) const {
+    if (state_ == TableState::Edit || state_ == TableState::Insert)
+        const_cast<Table*>(this)->post();
+}
+
+void Table::setIndexName(const QString& indexName) {
+    indexName_ = indexName;
+    orderFields_.clear();
+    if (isOpen()) {
+        ensureBrowse("order");
+        reloadKeys(currentKey(), 0);
+        emitScroll();
+    }
+}
+
+void Table::setIndexFields(const QStringList& fields) {
+    orderFields_ = fields;
+    indexName_.clear();
+    if (isOpen()) {
+        ensureBrowse("order");
+        reloadKeys(currentKey(), 0);
+        emitScroll();
+    }
+}
+
+void Table::setFilter(const QString& expression) {
+    if (isOpen() && filtered_) {
+        SqlFragment f = translateFilter(expression, fields_);  // throws before anything changes
+        filterText_ = expression;
+        impl_->filterSql = f;
+        impl_->filterSqlValid = true;
+        ensureBrowse("filter");
+        reloadKeys(currentKey(), 0);
+        emitScroll();
+        return;
+    }
+    if (isOpen()) translateFilter(expression, fields_);  // validate now
+    filterText_ = expression;
+    impl_->filterSqlValid = false;
+}
+
+void Table::setFiltered(bool on) {
+    if (on == filtered_) return;
+    if (isOpen() && on && !filterText_.trimmed().isEmpty()) {
+        impl_->filterSql = translateFilter(filterText_, fields_);
+        impl_->filterSqlValid = true;
+    }
+    filtered_ = on;
+    if (isOpen()) {
+        ensureBrowse("filter");
+        reloadKeys(currentKey(), 0);
+        emitScroll();
+    }
+}
+
+void Table::setMasterLink(Table* master, const QStringList& masterFields,
+                          const QStringList& detailFields) {
+    clearMasterLink();
+    if (masterFields.size() != detailFields.size())
+        throw Error(QStringLiteral("Неверная связь таблиц %1.").arg(tableName_));
+    master_ = master;
+    masterFields_ = masterFields;
+    detailFields_ = detailFields;
+    if (master_) {
+        impl_->masterConnections << connect(master_, &Table::afterScroll, this,
+                                            &Table::onMasterChanged);
+        impl_->masterConnections << connect(master_, &QObject::destroyed, this, [this] {
+            master_ = nullptr;
+            impl_->masterConnections.clear();
+        });
+    }
+    if (isOpen()) onMasterChanged();
+}
+
+void Table::clearMasterLink() {
+    for (const auto& c : impl_->masterConnections) disconnect(c);
+    impl_->masterConnections.clear();
+    master_ = nullptr;
+    masterFields_.clear();
+    detailFields_.clear();
+}
+
+void Table::onMasterChanged() {
+    if (!isOpen()) return;
+    if (state_ != TableState::Browse) cancel();
+    reloadKeys(std::nullopt, 0);
+    emitScroll();
+}
+
+QString Table::whereClause(QVariantList& binds) const {
+    QStringList parts;
+    if (filtered_ && !filterText_.trimmed().isEmpty()) {
+        if (!impl_->filterSqlValid) {
+            impl_->filterSql = translateFilter(filterText_, fields_);
+            impl_->filterSqlValid = true;
+        }
+        parts << QLatin1Char('(') + impl_->filterSql.sql + QLatin1Char(')');
+        binds << impl_->filterSql.binds;
+    }
+    if (master_) {
+        const bool masterHasRow = master_->isOpen() && master_->state() != TableState::Insert &&
+                                  !master_->isEmpty();
+        if (!masterHasRow) {
+            parts << QStringLiteral("0");
+        } else {
+            for (int i = 0; i < masterFields_.size(); ++i) {
+                const int di = fieldIndex(detailFields_[i]);
+                const QVariant v = master_->value(masterFields_[i]);
+                if (v.isNull()) {
+                    parts << QStringLiteral("0");
+                    continue;
+                }
+                parts << quoteIdent(fields_[di].name) + QStringLiteral(" = ?");
+                binds << toStorage(fields_[di].type, v);
+            }
+        }
+    }
+    return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+}
+
+QString Table::orderClause() const {
+    QStringList cols;
+    if (!orderFields_.isEmpty()) {
+        for (const QString& f : orderFields_) cols << quoteIdent(fields_[fieldIndex(f)].name);
+    } else if (!indexName_.isEmpty()) {
+        QSqlQuery q(db_->connection());
+        QString stored;
+        q.exec(QStringLiteral("PRAGMA index_list(%1)").arg(quoteIdent(storedName_)));
+        while (q.next())
+            if (q.value(1).toString().compare(indexName_, Qt::CaseInsensitive) == 0)
+                stored = q.value(1).toString();
+        if (stored.isEmpty())
+            throw Error(QStringLiteral("Индекс %1 таблицы %2 не найден.").arg(indexName_, tableName_));
+        q.exec(QStringLiteral("PRAGMA index_xinfo(%1)").arg(quoteIdent(stored)));
+        while (q.next()) {
+            if (q.value(5).toInt() == 0) continue;  // not a key column
+            QString col = q.value(2).toString();
+            if (col.isEmpty()) continue;
+            QString c = quoteIdent(col);
+            const QString coll = q.value(4).toString();
+            if (!coll.isEmpty() && coll.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) != 0)
+                c += QStringLiteral(" COLLATE ") + coll;
+            if (q.value(3).toInt() == 1) c += QStringLiteral(" DESC");
+            cols << c;
+        }
+    } else {
+        QVector<QPair<int, QString>> pk;
+        QSqlQuery q(db_->connection());
+        q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(storedName_)));
+        while (q.next())
+            if (q.value(5).toInt() > 0) pk.push_back({q.value(5).toInt(), q.value(1).toString()});
+        std::sort(pk.begin(), pk.end());
+        for (const auto& p : pk) cols << quoteIdent(p.second);
+    }
+    cols << QStringLiteral("rowid");
+    return QStringLiteral(" ORDER BY ") + cols.join(QStringLiteral(", "));
+}
+
+QString Table::selectList() const {
+    QStringList cols;
+    for (const FieldDef& f : fields_) cols << quoteIdent(f.name);
+    return cols.join(QStringLiteral(", "));
+}
+
+void Table::reloadKeys(std::optional<qint64> keepKey, int fallbackPos) {
+    QVariantList binds;
+    const QString sql = QStringLiteral("SELECT rowid FROM ") + quoteIdent(storedName_) +
+                        whereClause(binds) + orderClause();
+    QSqlQuery q(db_->connection());
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    for (const QVariant& b : binds) q.addBindValue(b);
+    if (!q.exec())
+        throw Error(QStringLiteral("Ошибка чтения таблицы %1: %2").arg(tableName_, q.lastError().text()));
+    keys_.clear();
+    while (q.next()) keys_.push_back(q.value(0).toLongLong());
+    impl_->keyPosValid = false;
+    ++keysVersion_;
+    int pos = -1;
+    if (keepKey && *keepKey >= 0) {
+        if (!impl_->keyPosValid) {
+            impl_->keyPos.clear();
+            impl_->keyPos.reserve(keys_.size());
+            for (int i = 0; i < keys_.size(); ++i) impl_->keyPos.insert(keys_[i], i);
+            impl_->keyPosValid = true;
+        }
+        pos = impl_->keyPos.value(*keepKey, -1);
+    }
+    if (pos < 0 && !keys_.isEmpty()) pos = std::clamp(fallbackPos, 0, int(keys_.size()) - 1);
+    pos_ = keys_.isEmpty() ? -1 : pos;
+    bof_ = keys_.isEmpty() || pos_ == 0;
+    eof_ = keys_.isEmpty();
+}
+
+void Table::fetchRows(int pos) const {
+    if (impl_->rowsGeneration != db_->generation() || impl_->rows.size() > kCacheLimit) {
+        impl_->rows.clear();
+        impl_->rowsGeneration = db_->generation();
+    }
+    const int from = std::max(0, pos - kFetchBlock / 4);
+    const int to = std::min(int(keys_.size()), from + kFetchBlock);
+    QStringList marks;
+    QVariantList binds;
+    for (int i = from; i < to; ++i) {
+        if (impl_->rows.contains(keys_[i])) continue;
+        marks << QStringLiteral("?");
+        binds << keys_[i];
+    }
+    if (marks.isEmpty()) return;
+    QSqlQuery q(db_->connection());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT rowid, ") + selectList() + QStringLiteral(" FROM ") +
+              quoteIdent(storedName_) + QStringLiteral(" WHERE rowid IN (") +
+              marks.join(QLatin1Char(',')) + QLatin1Char(')'));
+    for (const QVariant& b : binds) q.addBindValue(b);
+    if (!q.exec())
+        throw Error(QStringLiteral("Ошибка чтения таблицы %1: %2").arg(tableName_, q.lastError().text()));
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(fields_.size());
+        for (int i = 0; i < fields_.size(); ++i) row << q.value(i + 1);
+        impl_->rows.insert(q.value(0).toLongLong(), row);
+    }
+    // A row deleted by another program since the keys were read reads as empty.
+    for (const QVariant& b : binds)
+        if (!impl_->rows.contains(b.toLongLong()))
+            impl_->rows.insert(b.toLongLong(), QVariantList(fields_.size()));
+}
+
+const QVariantList& Table::currentRow() const {
+    static const QVariantList empty;
+    if (state_ == TableState::Edit || state_ == TableState::Insert) return buffer_;
+    if (pos_ < 0 || pos_ >= keys_.size()) return empty;
+    const qint64 key = keys_[pos_];
+    if (impl_->rowsGeneration != db_->generation() || !impl_->rows.contains(key)) fetchRows(pos_);
+    auto it = impl_->rows.constFind(key);
+    return it == impl_->rows.constEnd() ? empty : *it;
+}
+
+QVariant Table::fromStorage(int field, const QVariant& stored) const {
+    if (!stored.isValid() || stored.isNull()) return QVariant();
+    switch (fields_[field].type) {
+        case FieldType::Integer:
+        case FieldType::AutoInc: return stored.toLongLong();
+        case FieldType::Float: return stored.toDouble();
+        case FieldType::Bool: return stored.toLongLong() != 0;
+        case FieldType::Date: return QDate::fromString(stored.toString(), Qt::ISODate);
+        case FieldType::Time: return QTime::fromString(stored.toString(), Qt::ISODateWithMs);
+        case FieldType::DateTime: return QDateTime::fromString(stored.toString(), Qt::ISODateWithMs);
+        case FieldType::Blob: return stored.toByteArray();
+        case FieldType::String:
+        case FieldType::Memo: return stored.toString();
+    }
+    return stored;
+}
+
+void Table::setPos(int pos) {
+    pos_ = pos;
+    emitScroll();
+}
+
+void Table::emitScroll() { emit afterScroll(); }
+
+void Table::enableControls() {
+    if (controlsDisabled_ > 0) --controlsDisabled_;
+}
+
+void Table::first() {
+    ensureOpen();
+    ensureBrowse("first");
+    pos_ = keys_.isEmpty() ? -1 : 0;
+    bof_ = true;
+    eof_ = keys_.isEmpty();
+    emitScroll();
+}
+
+void Table::last() {
+    ensureOpen();
+    ensureBrowse("last");
+    pos_ = keys_.isEmpty() ? -1 : int(keys_.size()) - 1;
+    eof_ = true;
+    bof_ = keys_.isEmpty();
+    emitScroll();
+}
+
+void Table::next() { moveBy(1); }
+void Table::prior() { moveBy(-1); }
+
+int Table::moveBy(int distance) {
+    ensureOpen();
+    ensureBrowse("move");
+    if (keys_.isEmpty()) {
+        bof_ = eof_ = true;
+        return 0;
+    }
+    const int target = std::clamp(pos_ + distance, 0, int(keys_.size()) - 1);
+    const int moved = target - pos_;
+    bof_ = distance < 0 && moved != distance;
+    eof_ = distance > 0 && moved != distance;
+    if (moved != 0) {
+        pos_ = target;
+        emitScroll();
+    }
+    return moved;
+}
+
+int Table::recNo() const { return pos_ < 0 ? 0 : pos_ + 1; }
+
+void Table::setRecNo(int recNo) {
+    ensureOpen();
+    ensureBrowse("recno");
+    if (keys_.isEmpty()) return;
+    bof_ = eof_ = false;
+    setPos(std::clamp(recNo - 1, 0, int(keys_.size()) - 1));
+}
+
+int Table::recordCount() const { return isOpen() ? int(keys_.size()) : 0; }
+
+void Table::refresh() {
+    ensureOpen();
+    ensureBrowse("refresh");
+    impl_->rows.clear();
+    reloadKeys(currentKey(), pos_);
+    emitScroll();
+}
+
+bool Table::locate(const QString& field, const QVariant& value, LocateOptions options) {
+    return locate(QStringList{field}, QVariantList{value}, options);
+}
+
+bool Table::locate(const QStringList& fields, const QVariantList& values, LocateOptions options) {
+    ensureOpen();
+    ensureBrowse("locate");
+    if (fields.size() != values.size() || keys_.isEmpty()) return false;
+    QVariantList binds;
+    QString where = whereClause(binds);
+    QStringList conds;
+    for (int i = 0; i < fields.size(); ++i) {
+        const FieldDef& f = fields_[fieldIndex(fields[i])];
+        const QString col = quoteIdent(f.name);
+        if (values[i].isNull() || !values[i].isValid()) {
+            conds << col + QStringLiteral(" IS NULL");
+            continue;
+        }
+        if (isText(f.type)) {
+            QString v = values[i].toString();
+            const QString expr = options.caseInsensitive ? QStringLiteral("ru_fold(%1)").arg(col) : col;
+            if (options.caseInsensitive) v = foldCase(v);
+            if (options.partialKey) {
+                conds << QStringLiteral("substr(%1, 1, %2) = ?").arg(expr).arg(v.size());
+            } else {
+                conds << expr + QStringLiteral(" = ?");
+            }
+            binds << v;
+        } else {
+            QVariant stored;
+            try {
+                stored = toStorage(f.type, values[i]);
+            } catch (const Error&) {
+                return false;  // a value of the wrong kind matches nothing
+            }
+            conds << col + QStringLiteral(" = ?");
+            binds << stored;
+        }
+    }
+    where += (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) +
+             conds.join(QStringLiteral(" AND "));
+    QSqlQuery q(db_->connection());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT rowid FROM ") + quoteIdent(storedName_) + where + orderClause() +
+              QStringLiteral(" LIMIT 1"));
+    for (const QVariant& b : binds) q.addBindValue(b);
+    if (!q.exec())
+        throw Error(QStringLiteral("Ошибка поиска в таблице %1: %2").arg(tableName_, q.lastError().text()));
+    if (!q.next()) return false;
+    return locateKey(q.value(0).toLongLong());
+}
+
+bool Table::locateKey(qint64 key) {
+    ensureOpen();
+    ensureBrowse("locate");
+    if (!impl_->keyPosValid) {
+        impl_->keyPos.clear();
+        impl_->keyPos.reserve(keys_.size());
+        for (int i = 0; i < keys_.size(); ++i) impl_->keyPos.insert(keys_[i], i);
+        impl_->keyPosValid = true;
+    }
+    const int pos = impl_->keyPos.value(key, -1);
+    if (pos < 0) return false;
+    bof_ = eof_ = false;
+    setPos(pos);
+    return true;
+}
+
+qint64 Table::currentKey() const {
+    if (state_ == TableState::Insert) return -1;
+    if (pos_ < 0 || pos_ >= keys_.size()) return -1;
+    return keys_[pos_];
+}
+
+void Table::edit() {
+    ensureOpen();
+    if (state_ == TableState::Edit || state_ == TableState::Insert) return;
+    if (keys_.isEmpty()) throw Error(QStringLiteral("Таблица %1 пуста: нечего изменять.").arg(tableName_));
+    buffer_ = currentRow();
+    if (buffer_.size() != fields_.size()) buffer_ = QVariantList(fields_.size());
+    modified_ = QVector<bool>(fields_.size(), false);
+    editKey_ = keys_[pos_];
+    state_ = TableState::Edit;
+    emit stateChanged();
+}
+
+void Table::append() {
+    ensureOpen();
+    ensureBrowse("append");
+    buffer_ = QVariantList(fields_.size());
+    modified_ = QVector<bool>(fields_.size(), false);
+    editKey_ = -1;
+    state_ = TableState::Insert;
+    // A detail row belongs to the master's current row, as with the old linked tables.
+    if (master_ && master_->isOpen() && !master_->isEmpty()) {
+        for (int i = 0; i < masterFields_.size(); ++i) {
+            const int di = fieldIndex(detailFields_[i]);
+            buffer_[di] = toStorage(fields_[di].type, master_->value(masterFields_[i]));
+            modified_[di] = true;
+        }
+    }
+    emit stateChanged();
+}
+
+void Table::insert() { append(); }
+
+void Table::post() {
+    if (state_ != TableState::Edit && state_ != TableState::Insert) return;
+    QSqlQuery q(db_->connection());
+    QStringList cols, marks;
+    QVariantList binds;
+    for (int i = 0; i < fields_.size(); ++i) {
+        if (!modified_.value(i)) continue;
+        cols << quoteIdent(fields_[i].name);
+        binds << buffer_[i];
+    }
+    QString sql;
+    if (state_ == TableState::Insert) {
+        if (cols.isEmpty()) {
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdent(storedName_));
+        } else {
+            for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(quoteIdent(storedName_), cols.join(QStringLiteral(", ")),
+                           marks.join(QStringLiteral(", ")));
+        }
+    } else {
+        if (cols.isEmpty()) {  // nothing changed
+            state_ = TableState::Browse;
+            buffer_.clear();
+            emit stateChanged();
+            return;
+        }
+        QStringList sets;
+        for (const QString& c : cols) sets << c + QStringLiteral(" = ?");
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                  .arg(quoteIdent(storedName_), sets.join(QStringLiteral(", ")));
+        binds << editKey_;
+    }
+    q.prepare(sql);
+    for (const QVariant& b : binds) q.addBindValue(b);
+    if (!q.exec())
+        throw Error(QStringLiteral("Ошибка записи в таблицу %1: %2").arg(tableName_, q.lastError().text()));
+    const qint64 key = state_ == TableState::Insert ? q.lastInsertId().toLongLong() : editKey_;
+    lastPostedKey_ = key;
+    db_->touch();
+    state_ = TableState::Browse;
+    buffer_.clear();
+    modified_.clear();
+    reloadKeys(key, pos_);
+    emit stateChanged();
+    emit afterPost();
+    emitScroll();
+}
+
+void Table::cancel() {
+    if (state_ != TableState::Edit && state_ != TableState::Insert) return;
+    state_ = TableState::Browse;
+    buffer_.clear();
+    modified_.clear();
+    emit stateChanged();
+    emitScroll();
+}
+
+void Table::remove() {
+    ensureOpen();
+    if (state_ == TableState::Insert) {
+        cancel();
+        return;
+    }
+    if (state_ == TableState::Edit) cancel();
+    if (keys_.isEmpty()) throw Error(QStringLiteral("Таблица %1 пуста: нечего удалять.").arg(tableName_));
+    QSqlQuery q(db_->connection());
+    q.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdent(storedName_)));
+    q.addBindValue(keys_[pos_]);
+    if (!q.exec())
+        throw Error(QStringLiteral("Ошибка удаления из таблицы %1: %2").arg(tableName_, q.lastError().text()));
+    db_->touch();
+    reloadKeys(std::nullopt, pos_);
+    emit afterDelete();
+    emitScroll();
+}
+
+QVariant Table::value(const QString& field) const {
+    const int i = fieldIndex(field);
+    const QVariantList& row = currentRow();
+    if (i >= row.size()) return QVariant();
+    return fromStorage(i, row[i]);
+}
+
+bool Table::isNull(const QString& field) const { return value(field).isNull(); }
+int Table::asInt(const QString& field) const { return int(value(field).toLongLong()); }
+qint64 Table::asInt64(const QString& field) const { return value(field).toLongLong(); }
+double Table::asFloat(const QString& field) const { return value(field).toDouble(); }
+bool Table::asBool(const QString& field) const { return value(field).toBool(); }
+
+QString Table::asString(const QString& field) const {
+    const QVariant v = value(field);
+    if (v.isNull()) return {};
+    switch (v.typeId()) {
+        case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+        case QMetaType::QByteArray: return QString::fromLatin1(v.toByteArray());
+        case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        default: return v.toString();
+    }
+}
+
+QDate Table::asDate(const QString& field) const { return value(field).toDate(); }
+
+QByteArray Table::asBytes(const QString& field) const {
+    const QVariant v = value(field);
+    if (v.typeId() == QMetaType::QByteArray) return v.toByteArray();
+    if (v.typeId() == QMetaType::QString) return v.toString().toLatin1();
+    return v.toByteArray();
+}
+
+void Table::setValue(const QString& field, const QVariant& value) {
+    if (state_ != TableState::Edit && state_ != TableState::Insert)
+        throw Error(QStringLiteral("Таблица %1 не в режиме редактирования.").arg(tableName_));
+    const int i = fieldIndex(field);
+    QVariant v = value;
+    // Code fields are bytes: a text given for a blob keeps one byte per character.
+    if (fields_[i].type == FieldType::Blob && v.typeId() == QMetaType::QString)
+        v = v.toString().toLatin1();
+    buffer_[i] = toStorage(fields_[i].type, v);
+    modified_[i] = true;
+}
+
+void Table::setNull(const QString& field) { setValue(field, QVariant()); }
+
+void Table::setBytes(const QString& field, const QByteArray& bytes) { setValue(field, bytes); }
+
+QVariant Table::valueAt(int pos, const QString& field) const {
+    if (pos < 0 || pos >= keys_.size()) return QVariant();
+    if (pos == pos_ && state_ != TableState::Browse) return value(field);
+    const int i = fieldIndex(field);
+    const qint64 key = keys_[pos];
+    if (impl_->rowsGeneration != db_->generation() || !impl_->rows.contains(key)) fetchRows(pos);
+    auto it = impl_->rows.constFind(key);
+    if (it == impl_->rows.constEnd() || i >= it->size()) return QVariant();
+    return fromStorage(i, (*it)[i]);
+}
+
+QVector<QVariantList> Table::readAll(const QStringList& fields) const {
+    ensureOpen();
+    QVector<int> idx;
+    QStringList cols;
+    for (const QString& f : fields) {
+        idx << fieldIndex(f);
+        cols << quoteIdent(fields_[idx.back()].name);
+    }
+    QVariantList binds;
+    QSqlQuery q(db_->connection());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+              quoteIdent(storedName_) + whereClause(binds) + orderClause());
+    for (const QVariant& b : binds) q.addBindValue(b);
+    if (!q.exec())
+        throw Error(QStringLiteral("Ошибка чтения таблицы %1: %2").arg(tableName_, q.lastError().text()));
+    QVector<QVariantList> out;
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(idx.size());
+        for (int j = 0; j < idx.size(); ++j) row << fromStorage(idx[j], q.value(j));
+        out.push_back(row);
+    }
+    return out;
+}
+
+}  // namespace db
