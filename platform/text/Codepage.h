@@ -1,0 +1,24 @@
+#pragma once
+// Code page 1251, the encoding of every text file the programs read or write.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace text {
+
+// Characters that code page 1251 lacks become '?'.
+QByteArray toCp1251(const QString& s);
+QString fromCp1251(const QByteArray& bytes);
+
+// True when every character of s has a place in code page 1251.
+bool fitsCp1251(const QString& s);
+
+// Writes the lines in code page 1251, each ended by CR LF (the last one too). Returns false and
+// fills error (in Russian) when the file cannot be created or not every byte reached the disk.
+bool writeCp1251File(const QString& path, const QStringList& lines, QString* error = nullptr);
+
+// Reads a code page 1251 text file into lines (CR LF, LF or CR ends a line). False when unreadable.
+bool readCp1251File(const QString& path, QStringList* lines, QString* error = nullptr);
+
+}  // namespace text

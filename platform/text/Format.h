@@ -1,0 +1,29 @@
+#pragma once
+// Numbers as the old programs printed them: the classic Format patterns and rounding.
+
+#include <QString>
+#include <QVariant>
+#include <initializer_list>
+
+namespace text {
+
+// Formats like the classic Format routine: "%" [index ":"] ["-"] [width] ["." precision] type,
+// where type is d (integer; precision = least digits), u, x (upper-case hex; precision = least
+// digits), f (fixed; precision 2 unless given), e (scientific), g (general), s (text; precision =
+// most characters), and "%%" gives "%". Width and precision may be "*" (taken from the
+// arguments). Halves are rounded away from zero on the decimal digits, as the old programs
+// printed; the decimal separator is '.'. A specifier without a matching argument or with an
+// unknown type is copied as it stands.
+QString format(const QString& pattern, std::initializer_list<QVariant> args);
+QString format(const QString& pattern, const QVariantList& args);
+
+// Nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2), decided on
+// the exact value held by the double. Values beyond the int range are clamped.
+int roundHalfEven(double value);
+qint64 roundHalfEven64(double value);
+
+// The old programs' FloatToStr: up to 15 significant digits, no trailing zeros, exponent form
+// only for very large or small values.
+QString floatToStr(double value);
+
+}  // namespace text

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "text/Codepage.h"
+
+using namespace text;
+
+TEST(Cp1251, RoundTripsCyrillicAndAscii) {
+    const QString s = QStringLiteral("Ёлка ёж АЯаяЩ № 123 ~|");
+    const QByteArray bytes = toCp1251(s);
+    EXPECT_EQ(bytes.size(), s.size());
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xA8);  // Ё
+    EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0xEB);  // л
+    EXPECT_EQ(fromCp1251(bytes), s);
+    // The small о (code 238) that marks special result rows.
+    EXPECT_EQ(fromCp1251(QByteArray(1, char(238))), QStringLiteral("о"));
+}
+
+TEST(Cp1251, CharactersOutsideTheCodePage) {
+    EXPECT_TRUE(fitsCp1251(QStringLiteral("Привет, мир! «»—")));
+    EXPECT_FALSE(fitsCp1251(QStringLiteral("日本")));
+    EXPECT_FALSE(fitsCp1251(QStringLiteral("α")));
+    const QByteArray bytes = toCp1251(QStringLiteral("aα"));
+    EXPECT_EQ(bytes, QByteArray("a?"));
+}
+
+TEST(Cp1251, FileHasCrLfLinesInCodePage) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.txt"));
+    QString error;
+    ASSERT_TRUE(writeCp1251File(path, {QStringLiteral("Шкалы\tL"), QString(), QStringLiteral("x")},
+                                &error))
+        << error.toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray expected = toCp1251(QStringLiteral("Шкалы\tL")) + "\r\n\r\nx\r\n";
+    EXPECT_EQ(f.readAll(), expected);
+
+    QStringList lines;
+    ASSERT_TRUE(readCp1251File(path, &lines));
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("Шкалы\tL"), QString(), QStringLiteral("x")}));
+}
+
+TEST(Cp1251, WriteFailuresAreReported) {
+    QTemporaryDir dir;
+    QString error;
+    EXPECT_FALSE(writeCp1251File(dir.filePath(QStringLiteral("no/such/folder/f.txt")),
+                                 {QStringLiteral("a")}, &error));
+    EXPECT_EQ(error, QStringLiteral("Ошибка открытия файла"));
+    // A device that accepts nothing: the short write must not pass for success.
+    if (QFile::exists(QStringLiteral("/dev/full"))) {
+        error.clear();
+        EXPECT_FALSE(writeCp1251File(QStringLiteral("/dev/full"), {QString(5000, QChar('a'))},
+                                     &error));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Ошибка записи в файл.")));
+    }
+}
