@@ -1,6 +1,5 @@
 #include "JandorScoring.h"
 
-#include <QtEndian>
 #include <algorithm>
 #include <cmath>
 
@@ -276,14 +275,6 @@ Answers DecodeResp(const QByteArray& resp, bool* olderForm)
 QByteArray OlderRespToPairCode(const QByteArray& resp)
 {
     return EncodeResp(DecodeResp(resp));
-}
-
-QByteArray scalesBlob(const JandorScores& s)
-{
-    QByteArray blob(66, '\0');
-    for (int i = 0; i < kScaleCount; ++i)
-        qToLittleEndian<qint16>(qint16(s.raw[i]), blob.data() + 2 * (i + 1));
-    return blob;
 }
 
 int CalcAgeMonths(const QDate& birthDay, const QDate& testDate)

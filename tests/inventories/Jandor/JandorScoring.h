@@ -87,9 +87,6 @@ Answers DecodeResp(const QByteArray& resp, bool* olderForm = nullptr);
 // Older one-byte-per-pair form rewritten in pair code, byte by byte.
 QByteArray OlderRespToPairCode(const QByteArray& resp);
 
-// The 66-byte Scales blob of a scored row: word 0 = 0, words 1..18 the raw scores.
-QByteArray scalesBlob(const JandorScores& s);
-
 // Age at testing in months, or -1 when the dates are not valid.
 int CalcAgeMonths(const QDate& birthDay, const QDate& testDate);
 // "25 лет 1 мес".

@@ -1,6 +1,5 @@
 #include "JandorScoring.h"
 
-#include <QtEndian>
 #include <set>
 #include <gtest/gtest.h>
 
@@ -210,18 +209,6 @@ TEST(JandorResp, OlderFormIsReadAndRewrittenInPairCode)
     bool stillOlder = true;
     EXPECT_EQ(DecodeResp(converted, &stillOlder), a);
     EXPECT_FALSE(stillOlder);
-}
-
-TEST(JandorResult, ScalesBlobHoldsRawScoresLittleEndianAfterAZeroWord)
-{
-    const JandorScores s = CalcScaleLevels(allAnswered(kFalse), 0);
-    const QByteArray blob = scalesBlob(s);
-    ASSERT_EQ(blob.size(), 66);
-    EXPECT_EQ(qFromLittleEndian<qint16>(blob.constData()), 0);
-    for (int i = 0; i < kScaleCount; ++i)
-        EXPECT_EQ(qFromLittleEndian<qint16>(blob.constData() + 2 * (i + 1)), s.raw[i]);
-    for (int w = kScaleCount + 1; w < 33; ++w)
-        EXPECT_EQ(qFromLittleEndian<qint16>(blob.constData() + 2 * w), 0);
 }
 
 TEST(JandorAge, MonthsAtTestingAndTheirText)

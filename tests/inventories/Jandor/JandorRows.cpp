@@ -1,0 +1,140 @@
+#include "JandorRows.h"
+
+#include "framework/UnitC0mm0n.h"
+
+namespace jandor {
+
+namespace {
+
+const QString kResp = QStringLiteral("Resp");
+const QString kSumm = QStringLiteral("Summ");
+const QString kCmplt = QStringLiteral("cmplt");
+const QString kAge = QStringLiteral("Age");
+const QString kDate = QStringLiteral("Date");
+const QString kScales = QStringLiteral("Scales");
+
+// Runs work in one transaction. On a database error the tables drop their pending edits and
+// re-read what the database holds, and the error goes on to the caller.
+template <typename Work>
+void inTransaction(db::Table& sbj, db::Table& rslt, Work work)
+{
+    db::Database& database = *rslt.database();
+    database.beginTransaction();
+    try {
+        work();
+        database.commit();
+    } catch (const db::Error&) {
+        rslt.cancel();
+        sbj.cancel();
+        database.rollback();
+        database.touch();
+        rslt.refresh();
+        sbj.refresh();
+        throw;
+    }
+}
+
+bool rowComplete(const db::Table& rslt) { return rslt.asBool(kCmplt); }
+
+}  // namespace
+
+QByteArray scalesBlob(const JandorScores& s)
+{
+    std::array<qint16, UnitC0mm0n::kScalesWords> words{};
+    for (int i = 0; i < kScaleCount; ++i) words[i + 1] = qint16(s.raw[i]);
+    return UnitC0mm0n::WordsToBytes(words.data(), int(words.size()));
+}
+
+void NewRsltRow(bool append, db::Table& rslt, int ageMonths)
+{
+    if (append) rslt.append();
+    else rslt.edit();
+    rslt.setValue(kDate, QDate::currentDate());
+    rslt.setValue(kCmplt, false);
+    rslt.setValue(kAge, qMax(ageMonths, 0));
+    rslt.setValue(kSumm, 0);
+    rslt.setBytes(kResp, blankResp());
+    rslt.setBytes(kScales, scalesBlob(JandorScores{}));
+    try {
+        rslt.post();
+    } catch (const db::Error&) {
+        rslt.cancel();
+        throw;
+    }
+}
+
+Answers LoadItemAnswers(const db::Table& rslt, bool* olderForm)
+{
+    if (rslt.isEmpty()) {
+        if (olderForm) *olderForm = false;
+        return blankAnswers();
+    }
+    return DecodeResp(rslt.asBytes(kResp), olderForm);
+}
+
+int rowAgeMonths(const db::Table& sbj, const db::Table& rslt)
+{
+    if (sbj.isEmpty() || rslt.isEmpty()) return -1;
+    return CalcAgeMonths(sbj.asDate(QStringLiteral("BDay")), rslt.asDate(kDate));
+}
+
+bool WriteRsltRow(db::Table& rslt, const Answers& answers, const JandorScores& scores,
+                  int ageMonths)
+{
+    const bool complete = scores.answeredCount == kItemCount;
+    rslt.edit();
+    rslt.setBytes(kResp, EncodeResp(answers));
+    rslt.setValue(kSumm, scores.answeredCount);
+    rslt.setValue(kCmplt, complete);
+    if (ageMonths >= 0) rslt.setValue(kAge, ageMonths);
+    rslt.setBytes(kScales, scalesBlob(scores));
+    try {
+        rslt.post();
+    } catch (const db::Error&) {
+        rslt.cancel();
+        throw;
+    }
+    return complete;
+}
+
+JandorScores ScoreAndSaveRslt(db::Table& sbj, db::Table& rslt, const Answers& answers)
+{
+    const JandorScores scores =
+        CalcScaleLevels(answers, sexCodeOf(sbj.asString(QStringLiteral("Sex"))));
+    inTransaction(sbj, rslt, [&] {
+        if (WriteRsltRow(rslt, answers, scores, rowAgeMonths(sbj, rslt)))
+            UnitC0mm0n::WriteTestStatus(sbj, kNoTest, QLatin1Char('*'));
+    });
+    return scores;
+}
+
+void DeleteRsltRow(db::Table& sbj, db::Table& rslt)
+{
+    inTransaction(sbj, rslt, [&] {
+        const bool wasComplete = rowComplete(rslt);
+        rslt.remove();
+        if (!wasComplete) return;
+        bool another = false;
+        rslt.first();
+        while (!rslt.isEmpty() && !rslt.eof() && !(another = rowComplete(rslt))) rslt.next();
+        UnitC0mm0n::WriteTestStatus(sbj, kNoTest, QLatin1Char(another ? '*' : '0'));
+    });
+}
+
+void UpdateRowAges(db::Table& sbj, db::Table& rslt)
+{
+    if (rslt.isEmpty()) return;
+    const qint64 current = rslt.currentKey();
+    inTransaction(sbj, rslt, [&] {
+        for (rslt.first(); !rslt.eof(); rslt.next()) {
+            const int age = rowAgeMonths(sbj, rslt);
+            if (age < 0 || age == rslt.asInt(kAge)) continue;
+            rslt.edit();
+            rslt.setValue(kAge, age);
+            rslt.post();
+        }
+    });
+    rslt.locateKey(current);
+}
+
+}  // namespace jandor
