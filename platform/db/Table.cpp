@@ -16,6 +16,7 @@ struct Table::Impl {
     SqlFragment filterSql;
     bool filterSqlValid = false;
     QList<QMetaObject::Connection> masterConnections;
+    QString orderSql;  // cached: reading the index layout costs more than a keyed look-up
 };
 
 namespace {
@@ -71,6 +72,7 @@ void Table::open() {
     if (storedName_.isEmpty())
         throw Error(QStringLiteral("Таблица %1 не найдена.").arg(tableName_));
     fields_.clear();
+    impl_->orderSql.clear();
     QSqlQuery q(db_->connection());
     if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(storedName_))))
         throw Error(QStringLiteral("Таблица %1 не читается: %2").arg(tableName_, q.lastError().text()));
@@ -146,6 +148,7 @@ void Table::ensureBrowse(const char*) const {
 }
 
 void Table::setIndexName(const QString& indexName) {
+    impl_->orderSql.clear();
     indexName_ = indexName;
     orderFields_.clear();
     if (isOpen()) {
@@ -156,6 +159,7 @@ void Table::setIndexName(const QString& indexName) {
 }
 
 void Table::setIndexFields(const QStringList& fields) {
+    impl_->orderSql.clear();
     orderFields_ = fields;
     indexName_.clear();
     if (isOpen()) {
@@ -261,6 +265,7 @@ QString Table::whereClause(QVariantList& binds) const {
 }
 
 QString Table::orderClause() const {
+    if (!impl_->orderSql.isEmpty()) return impl_->orderSql;
     QStringList cols;
     if (!orderFields_.isEmpty()) {
         for (const QString& f : orderFields_) cols << quoteIdent(fields_[fieldIndex(f)].name);
@@ -295,7 +300,8 @@ QString Table::orderClause() const {
         for (const auto& p : pk) cols << quoteIdent(p.second);
     }
     cols << QStringLiteral("rowid");
-    return QStringLiteral(" ORDER BY ") + cols.join(QStringLiteral(", "));
+    impl_->orderSql = QStringLiteral(" ORDER BY ") + cols.join(QStringLiteral(", "));
+    return impl_->orderSql;
 }
 
 QString Table::selectList() const {
@@ -306,8 +312,12 @@ QString Table::selectList() const {
 
 void Table::reloadKeys(std::optional<qint64> keepKey, int fallbackPos) {
     QVariantList binds;
-    const QString sql = QStringLiteral("SELECT rowid FROM ") + quoteIdent(storedName_) +
-                        whereClause(binds) + orderClause();
+    // A detail set is small: read its rows with the keys and save a second query.
+    const bool withRows = master_ != nullptr;
+    const QString sql = QStringLiteral("SELECT rowid") +
+                        (withRows ? QStringLiteral(", ") + selectList() : QString()) +
+                        QStringLiteral(" FROM ") + quoteIdent(storedName_) + whereClause(binds) +
+                        orderClause();
     QSqlQuery q(db_->connection());
     q.setForwardOnly(true);
     q.prepare(sql);
@@ -315,7 +325,20 @@ void Table::reloadKeys(std::optional<qint64> keepKey, int fallbackPos) {
     if (!q.exec())
         throw Error(QStringLiteral("Ошибка чтения таблицы %1: %2").arg(tableName_, q.lastError().text()));
     keys_.clear();
-    while (q.next()) keys_.push_back(q.value(0).toLongLong());
+    if (withRows && (impl_->rowsGeneration != db_->generation() || impl_->rows.size() > kCacheLimit)) {
+        impl_->rows.clear();
+        impl_->rowsGeneration = db_->generation();
+    }
+    while (q.next()) {
+        const qint64 key = q.value(0).toLongLong();
+        keys_.push_back(key);
+        if (withRows) {
+            QVariantList row;
+            row.reserve(fields_.size());
+            for (int i = 0; i < fields_.size(); ++i) row << q.value(i + 1);
+            impl_->rows.insert(key, row);
+        }
+    }
     impl_->keyPosValid = false;
     ++keysVersion_;
     int pos = -1;
