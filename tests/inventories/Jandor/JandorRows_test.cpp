@@ -32,7 +32,6 @@ protected:
         rslt = std::make_unique<db::Table>(database, QStringLiteral("jandorRslt.db"));
         sbj->open();
         rslt->open();
-        rslt->setIndexName(QStringLiteral("IndxNoS"));
         rslt->setMasterLink(sbj.get(), {QStringLiteral("NoSbj")}, {QStringLiteral("NoSubject")});
         addSubject(QStringLiteral("ж"));
     }
