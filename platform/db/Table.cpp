@@ -273,9 +273,14 @@ QString Table::orderClause() const {
         QSqlQuery q(db_->connection());
         QString stored;
         q.exec(QStringLiteral("PRAGMA index_list(%1)").arg(quoteIdent(storedName_)));
-        while (q.next())
-            if (q.value(1).toString().compare(indexName_, Qt::CaseInsensitive) == 0)
-                stored = q.value(1).toString();
+        // Index names are per table in the programs but global in SQLite, so the schema may
+        // write them as <table>__<index>.
+        while (q.next()) {
+            const QString n = q.value(1).toString();
+            if (n.compare(indexName_, Qt::CaseInsensitive) == 0 ||
+                n.endsWith(QStringLiteral("__") + indexName_, Qt::CaseInsensitive))
+                stored = n;
+        }
         if (stored.isEmpty())
             throw Error(QStringLiteral("Индекс %1 таблицы %2 не найден.").arg(indexName_, tableName_));
         q.exec(QStringLiteral("PRAGMA index_xinfo(%1)").arg(quoteIdent(stored)));

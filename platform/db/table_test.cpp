@@ -17,7 +17,7 @@ CREATE INDEX IndxFIO ON tblSubjects (FIO COLLATE RU_NOCASE);
 CREATE INDEX IndxBDay ON tblSubjects (BDay);
 CREATE TABLE JandorRslt ("NoT" INTEGER PRIMARY KEY AUTOINCREMENT, NoSubject INTEGER, Age SMALLINT,
   Date DATE, Resp BLOB, Summ SMALLINT, Cmplt BOOLEAN, Scales BLOB);
-CREATE INDEX IndxNoS ON JandorRslt (NoSubject);
+CREATE INDEX JandorRslt__IndxNoS ON JandorRslt (NoSubject);
 CREATE TABLE tblInit (No INTEGER PRIMARY KEY, BtnSz INTEGER);
 )";
 
