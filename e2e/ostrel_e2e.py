@@ -1,0 +1,143 @@
+"""End-to-end harness: a temporary installation made by the setup tool, real program processes,
+widgets found by their accessible names over AT-SPI, real key presses through xdotool, and the
+outcome read back from the installation's database."""
+
+import os
+import shutil
+import sqlite3
+import subprocess
+import tempfile
+import time
+
+import pyatspi
+
+SETUP = os.environ.get("OSTREL_SETUP", "")
+
+
+class Installation:
+    """A fresh installation folder with the programs copied where the shell looks for them."""
+
+    def __init__(self, programs, demo=True):
+        self.root = tempfile.mkdtemp(prefix="ostrel-e2e-")
+        target = os.path.join(self.root, "inst")
+        args = [SETUP, target] + (["--demo"] if demo else [])
+        subprocess.run(args, check=True, stdout=subprocess.DEVNULL)
+        self.path = target
+        for folder, exe in programs:
+            dest = os.path.join(target, folder) if folder else target
+            os.makedirs(dest, exist_ok=True)
+            shutil.copy2(exe, os.path.join(dest, os.path.basename(exe)))
+
+    def db(self):
+        con = sqlite3.connect(os.path.join(self.path, "DBNetKvari0", "tables.sqlite"), timeout=10)
+        con.create_collation("RU_NOCASE", lambda a, b: (a.casefold() > b.casefold()) - (a.casefold() < b.casefold()))
+        return con
+
+    def query(self, sql, params=()):
+        con = self.db()
+        try:
+            return con.execute(sql, params).fetchall()
+        finally:
+            con.close()
+
+    def execute(self, sql, params=()):
+        con = self.db()
+        try:
+            con.execute(sql, params)
+            con.commit()
+        finally:
+            con.close()
+
+    def cleanup(self):
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+def start(inst, relpath, *args):
+    """Starts a program the way the shell does: the shell's folder is the working folder."""
+    env = dict(os.environ)
+    return subprocess.Popen([os.path.join(inst.path, relpath)] + list(args), cwd=inst.path, env=env)
+
+
+def _walk(node, pred, depth=0):
+    if node is None or depth > 60:
+        return None
+    try:
+        if pred(node):
+            return node
+        count = node.childCount
+    except Exception:
+        return None
+    for i in range(count):
+        try:
+            child = node.getChildAtIndex(i)
+        except Exception:
+            continue
+        found = _walk(child, pred, depth + 1)
+        if found is not None:
+            return found
+    return None
+
+
+def find(name=None, role=None, app=None, timeout=20.0, showing=True):
+    """The first accessible whose name (and role) match, in any running application."""
+    deadline = time.time() + timeout
+    def pred(a):
+        if name is not None and a.name != name:
+            return False
+        if role is not None and a.getRoleName() != role:
+            return False
+        if showing and not a.getState().contains(pyatspi.STATE_SHOWING):
+            return False
+        return True
+    while time.time() < deadline:
+        desk = pyatspi.Registry.getDesktop(0)
+        for i in range(desk.childCount):
+            a = desk.getChildAtIndex(i)
+            if a is None or (app is not None and a.name != app):
+                continue
+            hit = _walk(a, pred)
+            if hit is not None:
+                return hit
+        time.sleep(0.2)
+    raise AssertionError("not found: name=%r role=%r" % (name, role))
+
+
+def exists(name=None, role=None, app=None):
+    try:
+        find(name, role, app, timeout=0.5)
+        return True
+    except AssertionError:
+        return False
+
+
+def press(acc):
+    acc.queryAction().doAction(0)
+
+
+def is_enabled(acc):
+    return acc.getState().contains(pyatspi.STATE_ENABLED)
+
+
+def focus_window(title):
+    out = subprocess.run(["xdotool", "search", "--sync", "--limit", "1", "--name", title],
+                         capture_output=True, text=True, timeout=20).stdout.split()
+    if out:
+        subprocess.run(["xdotool", "windowfocus", "--sync", out[0]], timeout=20)
+
+
+def keys(*names):
+    """Real key presses (xdotool key names: Return, Escape, 1, space, ...)."""
+    subprocess.run(["xdotool", "key", "--delay", "30"] + list(names), check=True, timeout=60)
+
+
+def type_text(text):
+    subprocess.run(["xdotool", "type", "--delay", "30", text], check=True, timeout=60)
+
+
+def wait_until(cond, timeout=20.0, what="condition"):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        if cond():
+            return
+        time.sleep(0.2)
+    raise AssertionError("timed out waiting for " + what)

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, lays out a demo installation in ./demo and starts the shell.
+set -euo pipefail
+cd "$(dirname "$0")"
+bash scripts/deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTREL_TESTS=ON >/dev/null
+cmake --build build -j "$(nproc)"
+demo="$PWD/demo"
+if [ ! -e "$demo/DBNetKvari0/tables.sqlite" ]; then
+  ./build/setup/OstrelSetup "$demo" --demo
+fi
+cmake --install build --prefix "$demo" >/dev/null
+cd "$demo"
+if [ -x ./Ostrel ]; then
+  exec ./Ostrel
+fi
+# Until the shell is there, the reference test program runs for the first demo subject.
+exec ./Jandor/Jandor "0|1|17|"
