@@ -1,13 +1,11 @@
 #include "Scoring.h"
 
 #include <QtEndian>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <algorithm>
-#include <cmath>
 
 #include "FactorDefs.h"
-#include "Rounding.h"
+#include "text/Codepage.h"
+#include "text/Format.h"
 
 namespace factor {
 
@@ -42,13 +40,11 @@ void writeInt(QByteArray& b, int offset, qint32 v) {
 // A length byte and up to maxChars characters of code page 1251.
 QString readShortString(const QByteArray& b, int offset, int maxChars) {
     const int len = std::min<int>(quint8(b[offset]), maxChars);
-    QStringDecoder dec("windows-1251");
-    return dec.decode(b.mid(offset + 1, len));
+    return text::fromCp1251(b.mid(offset + 1, len));
 }
 
 void writeShortString(QByteArray& b, int offset, int maxChars, const QString& s) {
-    QStringEncoder enc("windows-1251");
-    QByteArray bytes = enc.encode(s.left(maxChars));
+    QByteArray bytes = text::toCp1251(s.left(maxChars));
     bytes.truncate(maxChars);
     b[offset] = char(bytes.size());
     for (int i = 0; i < bytes.size(); ++i) b[offset + 1 + i] = bytes[i];
@@ -152,7 +148,7 @@ SecondaryWeights DeriveSecondaryWeights(int variant) {
         double extra = 0.0;
         for (int g = 0; g < order.size(); ++g)
             if (!primaries.contains(order[g])) extra += 5.5 * adult.w[j][g];
-        out.c[j] = adult.c[j] + roundHalfEven(extra);
+        out.c[j] = adult.c[j] + text::roundHalfEven(extra);
         for (const QString& abbr : primaries) {
             const int g = order.indexOf(abbr);
             out.w[j].append(g >= 0 ? adult.w[j][g] : 0);
@@ -169,7 +165,7 @@ int SecondaryFactor(const SecondaryWeights& w, const QVector<int>& primaryStens,
     int s = w.c[j - 1];
     const QVector<int>& weights = w.w[j - 1];
     for (int f = 0; f < weights.size(); ++f) s += weights[f] * primaryStens.value(f);
-    return std::clamp(roundHalfEven(s / 10.0), 1, 10);
+    return std::clamp(text::roundHalfEven(s / 10.0), 1, 10);
 }
 
 int secondaryRawSum(const SecondaryWeights& w, const QVector<int>& raw, int j) {
