@@ -1,0 +1,77 @@
+#include "framework/FrameworkFixture.h"
+
+#include <QDir>
+
+#include "db/Table.h"
+#include "framework/UnitC0mm0n.h"
+
+void FrameworkFixture::SetUp() {
+    ASSERT_TRUE(dir.isValid());
+    base = dir.path();
+    db = db::Database::openFolder(base + u"/DBNetKvari0"_qs, true);
+    db->executeScript(
+        uR"(
+CREATE TABLE tblRun (Run BOOLEAN);
+CREATE TABLE tblSubjects (NoSbj INTEGER PRIMARY KEY AUTOINCREMENT, FIO TEXT, Sex TEXT,
+  Test TEXT, StrComm INTEGER, IntComm INTEGER);
+CREATE TABLE tblInit (NoFnt INTEGER PRIMARY KEY, clWnd INTEGER, clFrm INTEGER, TxtSz INTEGER,
+  BtnSz INTEGER, FntTxt TEXT, FntPrss TEXT, FntFree TEXT, FntSubTest TEXT, FntCom TEXT,
+  FntType TEXT, Scr INTEGER);
+CREATE TABLE JandorRslt ("NoT" INTEGER PRIMARY KEY AUTOINCREMENT, NoSubject INTEGER, Summ INTEGER,
+  Scales BLOB);
+CREATE TABLE ptsdRslt ("NoT" INTEGER PRIMARY KEY AUTOINCREMENT, NoSubject INTEGER, NoExp INTEGER);
+CREATE TABLE TblSpScale (NoScl INTEGER PRIMARY KEY AUTOINCREMENT, NameScl TEXT, NoTest INTEGER,
+  ValScl BLOB);
+CREATE TABLE ProGroup3 (NoPro INTEGER PRIMARY KEY, Prof TEXT);
+)"_qs);
+    db::Table run(db, u"tblRun"_qs);
+    run.open();
+    run.append();
+    run.setValue(u"Run"_qs, true);
+    run.post();
+
+    UnitC0mm0n::SlctSbj.clear();
+    UnitC0mm0n::SlctCount = 0;
+    UnitC0mm0n::BaseDir = base;
+    UnitC0mm0n::ProgramDir = base;
+    ui::setMessageHandler([this](const ui::MessageRequest& r) {
+        messages.append(r.text);
+        return answer;
+    });
+}
+
+void FrameworkFixture::TearDown() {
+    ui::setMessageHandler({});
+    QDir::setCurrent(QDir::tempPath());
+}
+
+QVector<int> FrameworkFixture::addSubjects(const QStringList& tests) {
+    db::Table t(db, u"tblSubjects"_qs);
+    t.open();
+    QVector<int> ids;
+    for (const QString& test : tests) {
+        t.append();
+        t.setValue(u"FIO"_qs, u"Испытуемый "_qs + QString::number(ids.size() + 1));
+        t.setValue(u"Test"_qs, test);
+        t.setValue(u"StrComm"_qs, ids.size() % 2);
+        t.post();
+        ids.append(static_cast<int>(t.currentKey()));
+    }
+    return ids;
+}
+
+bool FrameworkFixture::runFlag() {
+    db::Table run(db, u"tblRun"_qs);
+    run.open();
+    run.first();
+    return run.asBool(u"Run"_qs);
+}
+
+void FrameworkFixture::setRunFlag(bool on) {
+    db::Table run(db, u"tblRun"_qs);
+    run.open();
+    run.first();
+    run.edit();
+    run.setValue(u"Run"_qs, on);
+    run.post();
+}
