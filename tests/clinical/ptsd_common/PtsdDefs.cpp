@@ -295,6 +295,12 @@ QByteArray OptnRecord::toBytes() const {
     return b;
 }
 
+std::array<qint32, 10> DefaultScreenSettings(int noExp) {
+    auto rgb = [](int r, int g, int b) { return qint32(r + 256 * g + 65536 * b); };
+    return {0xFFFFFF, 0, 0xFFFFFF, 0, 0xFFFFFF, rgb(0, 148, 148), rgb(225, 235, 235),
+            rgb(0, 96, 235), rgb(225, 225, 215), instrument(noExp).page};
+}
+
 // ---------------------------------------------------------------- filters and ages
 
 QString qstnFilter(int noExp) { return QStringLiteral("NExp=%1").arg(noExp); }

@@ -135,6 +135,9 @@ struct OptnRecord {
     QByteArray toBytes() const;
 };
 
+// The test screen's colours (Windows colour values) and items per page of an instrument.
+std::array<qint32, 10> DefaultScreenSettings(int noExp);
+
 // ---------------------------------------------------------------- filters and ages
 
 QString qstnFilter(int noExp);                                  // "NExp=n"

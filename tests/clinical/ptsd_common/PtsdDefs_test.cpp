@@ -134,6 +134,10 @@ TEST(PtsdBlobs, OptionsRecord) {
     const OptnRecord back = OptnRecord::fromBytes(b);
     EXPECT_EQ(back.filterBlock, o.filterBlock);
     EXPECT_EQ(back.screenSettings, o.screenSettings);
+    const auto def = DefaultScreenSettings(kBdi);
+    EXPECT_EQ(def[5], 0 + 256 * 148 + 65536 * 148);
+    EXPECT_EQ(def[9], 3);
+    EXPECT_EQ(DefaultScreenSettings(kScl90)[9], 4);
     EXPECT_EQ(optnRecordNo(kScl90), 5);
     EXPECT_EQ(optnRecordNo(kDes), 10);
     EXPECT_EQ(optnRecordNo(kBdi), 12);
