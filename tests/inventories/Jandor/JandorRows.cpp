@@ -1,6 +1,7 @@
 #include "JandorRows.h"
 
 #include "framework/UnitC0mm0n.h"
+#include "text/Colors.h"
 
 namespace jandor {
 
@@ -135,6 +136,26 @@ void UpdateRowAges(db::Table& sbj, db::Table& rslt)
         }
     });
     rslt.locateKey(current);
+}
+
+bool LoadDspSettings(db::Table* tblInit)
+{
+    using namespace UnitC0mm0n;
+    using text::clBtnFace, text::clTeal, text::clWhite;
+    constexpr int kCyrillic = 204;
+    TDspSettings& d = DefDspSettings;
+    d = TDspSettings{};
+    d.clWnd = clBtnFace;
+    d.clFrm = clBtnFace;
+    d.BtnSz = BtnTxtWidth;
+    SetFontSetting(QStringLiteral("Arial"), 12, 0, kCyrillic, 0, clBtnFace, 0, d.FntTxt);
+    SetFontSetting(QStringLiteral("Arial"), 10, fsBold, kCyrillic, clWhite, clTeal, 0, d.FntPrss);
+    SetFontSetting(QStringLiteral("Arial"), 10, 0, kCyrillic, 0, clBtnFace, 0, d.FntFree);
+    if (!tblInit) {
+        CurDspSettings = d;
+        return false;
+    }
+    return LoadDspRecord(*tblInit, kNoTest, d, CurDspSettings);
 }
 
 }  // namespace jandor
