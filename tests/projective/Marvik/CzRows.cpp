@@ -1,0 +1,162 @@
+#include "CzRows.h"
+
+#include <QDate>
+
+#include "framework/UnitC0mm0n.h"
+#include "text/Dates.h"
+
+namespace marvik {
+
+namespace {
+
+const QString kResp = QStringLiteral("Resp");
+const QString kDate = QStringLiteral("Date");
+const QString kCmplt = QStringLiteral("Cmplt");
+const QString kSumm = QStringLiteral("Summ");
+const QString kAge = QStringLiteral("Age");
+const QString kScales = QStringLiteral("Scales");
+const QString kMrk = QStringLiteral("Mrk");
+
+QByteArray scalesBytes(const ScaleWords& w)
+{
+    return UnitC0mm0n::WordsToBytes(w.data(), int(w.size()));
+}
+
+void postOrCancel(db::Table& t)
+{
+    try {
+        t.post();
+    } catch (const db::Error&) {
+        t.cancel();
+        throw;
+    }
+}
+
+template <typename Work>
+void inTransaction(db::Table& sbj, db::Table& rslt, Work work)
+{
+    db::Transaction tx(*rslt.database());
+    try {
+        work();
+        tx.commit();
+    } catch (...) {
+        if (sbj.state() != db::TableState::Browse && sbj.isOpen())
+            sbj.cancel();
+        if (rslt.state() != db::TableState::Browse && rslt.isOpen())
+            rslt.cancel();
+        throw;
+    }
+}
+
+}  // namespace
+
+void AppendEmptyCzRow(bool append, db::Table& rslt, int age, int cardBehaviour, bool background)
+{
+    ScaleWords w{};
+    w[0] = 16;
+    if (append)
+        rslt.append();
+    else
+        rslt.edit();
+    rslt.setBytes(kResp, EmptyRespText(cardBehaviour, background));
+    rslt.setValue(kDate, QDate::currentDate());
+    rslt.setValue(kCmplt, false);
+    rslt.setValue(kAge, age);
+    rslt.setValue(kSumm, 0);
+    if (append)
+        rslt.setValue(kMrk, false);
+    rslt.setBytes(kScales, scalesBytes(w));
+    postOrCancel(rslt);
+    UnitC0mm0n::ScalesBuf = w;
+}
+
+bool ReadCzRow(const db::Table& rslt, CzResponse& response)
+{
+    if (!rslt.isOpen() || rslt.isEmpty())
+        return false;
+    response.loadResp(rslt.asBytes(kResp));
+    response.PickCount = rslt.asInt(kSumm);
+    UnitC0mm0n::BytesToWords(rslt.asBytes(kScales), UnitC0mm0n::ScalesBuf.data(),
+                             UnitC0mm0n::kScalesWords);
+    return rslt.asBool(kCmplt);
+}
+
+bool SaveCzRow(bool append, db::Table& rslt, int age, const CzResponse& response)
+{
+    const bool cmplt = response.complete();
+    const ScaleWords w = StoredPortraitScales(response.ResponseString);
+    if (append)
+        rslt.append();
+    else
+        rslt.edit();
+    rslt.setBytes(kResp, response.respText());
+    if (append) {
+        rslt.setValue(kDate, QDate::currentDate());
+        rslt.setValue(kAge, age);
+        rslt.setValue(kMrk, false);
+    }
+    rslt.setValue(kCmplt, cmplt);
+    rslt.setValue(kSumm, response.PickCount);
+    rslt.setBytes(kScales, scalesBytes(w));
+    postOrCancel(rslt);
+    UnitC0mm0n::ScalesBuf = w;
+    return cmplt;
+}
+
+bool GetCzRowMark(const db::Table& rslt)
+{
+    return rslt.asBool(kMrk);
+}
+
+void SetCzRowMark(bool value, db::Table& rslt)
+{
+    rslt.edit();
+    rslt.setValue(kMrk, value);
+    postOrCancel(rslt);
+}
+
+QChar CzStatusFromRows(const db::Table& rslt)
+{
+    const int n = rslt.recordCount();
+    for (int i = 0; i < n; ++i)
+        if (rslt.valueAt(i, kCmplt).toBool())
+            return QLatin1Char('*');
+    return QLatin1Char('0');
+}
+
+bool SaveTestingWithStatus(db::Table& sbj, db::Table& rslt, bool append,
+                           const CzResponse& response)
+{
+    bool cmplt = false;
+    inTransaction(sbj, rslt, [&] {
+        cmplt = SaveCzRow(append, rslt, 0, response);
+        // The status follows the rows: a replaced complete row may leave none complete.
+        UnitC0mm0n::WriteTestStatus(sbj, kStatusPosition, CzStatusFromRows(rslt));
+    });
+    return cmplt;
+}
+
+void DeleteCzRow(db::Table& sbj, db::Table& rslt)
+{
+    inTransaction(sbj, rslt, [&] {
+        const bool wasComplete = rslt.asBool(kCmplt);
+        rslt.remove();
+        if (wasComplete)
+            UnitC0mm0n::WriteTestStatus(sbj, kStatusPosition, CzStatusFromRows(rslt));
+    });
+}
+
+int CzAgeMonths(const QDate& birthDay, const QDate& testDate)
+{
+    if (!birthDay.isValid() || !testDate.isValid())
+        return -1;
+    int days = text::dateToDays(testDate) - text::dateToDays(birthDay);
+    if (days < 0) {
+        // a testing date before the birth: a two-digit year read into the wrong century
+        days = text::dateToDays(QDate(2000, 1, 1)) - text::dateToDays(birthDay) +
+               text::dateToDays(testDate) + 1;
+    }
+    return text::ageMonthsByDays(days < 0 ? -days : days);
+}
+
+}  // namespace marvik

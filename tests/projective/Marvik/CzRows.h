@@ -1,0 +1,40 @@
+#pragma once
+// Result rows of the portrait test in czRslt: making, reading and storing them together with the
+// subject's status character, each store in one transaction so that a failure leaves no
+// half-written row and no status that disagrees with the rows.
+
+#include "UnitC0mmCz.h"
+#include "db/Table.h"
+
+namespace marvik {
+
+// A row without picks carrying the card behaviour and background flag in force; Scales word 0
+// is 16. Appends, or with append = false replaces the current row.
+void AppendEmptyCzRow(bool append, db::Table& rslt, int age, int cardBehaviour, bool background);
+
+// Loads the current row into the response (and its Scales into UnitC0mm0n::ScalesBuf); returns
+// its Cmplt. An empty table changes nothing and gives false.
+bool ReadCzRow(const db::Table& rslt, CzResponse& response);
+
+// Stores the response as a new row (append) or over the current row, with its Scales in the
+// same post; returns the Cmplt written. Throws db::Error; the row is then left as it was.
+bool SaveCzRow(bool append, db::Table& rslt, int age, const CzResponse& response);
+
+bool GetCzRowMark(const db::Table& rslt);
+void SetCzRowMark(bool value, db::Table& rslt);
+
+// The status character the subject's rows call for: '*' when any row is complete.
+QChar CzStatusFromRows(const db::Table& rslt);
+
+// Saves a testing and the subject's status in one transaction. Returns the Cmplt written;
+// throws db::Error with nothing stored.
+bool SaveTestingWithStatus(db::Table& sbj, db::Table& rslt, bool append,
+                           const CzResponse& response);
+
+// Deletes the current row; a complete row sets the status from the rows left. One transaction.
+void DeleteCzRow(db::Table& sbj, db::Table& rslt);
+
+// Age in months on the test date; -1 when a date is missing.
+int CzAgeMonths(const QDate& birthDay, const QDate& testDate);
+
+}  // namespace marvik
