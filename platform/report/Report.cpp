@@ -149,62 +149,50 @@ void Report::setColumnHeader(const QList<Cell>& cells, const TextStyle& style) {
     columnStyle_ = style;
 }
 
-void Report::addText(const QString& text, const TextStyle& style) {
-    auto item = makeItem<Item>(Item::Text);
-    item->text = text;
-    item->style = style;
-    item->band = band_;
+Report::Item& Report::append(int kind) {
+    auto item = makeItem<Item>(static_cast<Item::Kind>(kind));
+    item->band = kind == Item::PageBreak ? -1 : band_;
     items_.push_back(std::move(item));
+    return *items_.back();
+}
+
+void Report::addText(const QString& text, const TextStyle& style) {
+    Item& item = append(Item::Text);
+    item.text = text;
+    item.style = style;
 }
 
 void Report::addRow(const QList<Cell>& cells, const TextStyle& style) {
-    auto item = makeItem<Item>(Item::Row);
-    item->cells = cells;
-    item->style = style;
-    item->band = band_;
-    items_.push_back(std::move(item));
+    Item& item = append(Item::Row);
+    item.cells = cells;
+    item.style = style;
 }
 
-void Report::addLine() {
-    auto item = makeItem<Item>(Item::Line);
-    item->band = band_;
-    items_.push_back(std::move(item));
-}
+void Report::addLine() { append(Item::Line); }
 
-void Report::addSpace(double mm) {
-    auto item = makeItem<Item>(Item::Space);
-    item->heightMm = qMax(0.0, mm);
-    item->band = band_;
-    items_.push_back(std::move(item));
-}
+void Report::addSpace(double mm) { append(Item::Space).heightMm = qMax(0.0, mm); }
 
-void Report::addPageBreak() { items_.push_back(makeItem<Item>(Item::PageBreak)); }
+void Report::addPageBreak() { append(Item::PageBreak); }
 
 void Report::addChart(QChart* chart, double heightMm, double widthMm) {
-    auto item = makeItem<Item>(Item::Chart);
-    item->chart = chart;
-    item->heightMm = heightMm;
-    item->widthMm = widthMm;
-    item->band = band_;
-    items_.push_back(std::move(item));
+    Item& item = append(Item::Chart);
+    item.chart = chart;
+    item.heightMm = heightMm;
+    item.widthMm = widthMm;
 }
 
 void Report::addWidget(QWidget* widget, double heightMm, double widthMm) {
-    auto item = makeItem<Item>(Item::Widget);
-    item->widget = widget;
-    item->heightMm = heightMm;
-    item->widthMm = widthMm;
-    item->band = band_;
-    items_.push_back(std::move(item));
+    Item& item = append(Item::Widget);
+    item.widget = widget;
+    item.heightMm = heightMm;
+    item.widthMm = widthMm;
 }
 
 void Report::addImage(const QImage& image, double heightMm, double widthMm) {
-    auto item = makeItem<Item>(Item::Image);
-    item->image = image;
-    item->heightMm = heightMm;
-    item->widthMm = widthMm;
-    item->band = band_;
-    items_.push_back(std::move(item));
+    Item& item = append(Item::Image);
+    item.image = image;
+    item.heightMm = heightMm;
+    item.widthMm = widthMm;
 }
 
 void Report::beginBand() { band_ = nextBand_++; }

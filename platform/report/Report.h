@@ -92,6 +92,7 @@ private:
     struct Item;
     struct Piece;
     struct Context;
+    Item& append(int kind);
     std::vector<Piece> layout(Context& ctx) const;
     void render(QPagedPaintDevice* device);
 

@@ -49,14 +49,20 @@ TEST_F(ReportTest, OnePageResultReport) {
               {QStringLiteral("без примечаний"), 0, Qt::AlignLeft, false, true}});
     r.addRow({{QStringLiteral("Пол"), 30}, {QStringLiteral("м")}});
     r.beginBand();
-    r.addText(QStringLiteral("Т-БАЛЛЫ и СЫРЫЕ БАЛЛЫ"), {.pointSize = 11, .bold = true, .underline = true});
+    report::TextStyle heading;
+    heading.pointSize = 11;
+    heading.bold = true;
+    heading.underline = true;
+    r.addText(QStringLiteral("Т-БАЛЛЫ и СЫРЫЕ БАЛЛЫ"), heading);
     for (int i = 0; i < 6; ++i)
         r.addRow({{QStringLiteral("Шкала A%1  62.35 (30)").arg(i + 1)},
                   {QStringLiteral("Шкала B%1  50.00 (12)").arg(i + 1)},
                   {QStringLiteral("Шкала C%1  41.10 (7)").arg(i + 1)}});
     r.endBand();
+    report::TextStyle bold;
+    bold.bold = true;
     r.addText(QStringLiteral("Наиболее близкий стандартный профиль: НОРМА\r\nКоэффициент корреляции 0.91"),
-              {.bold = true});
+              bold);
     const QString pdf = pdfPath(QStringLiteral("one.pdf"));
     ASSERT_TRUE(r.savePdf(pdf));
     EXPECT_EQ(r.pageCount(), 1);
