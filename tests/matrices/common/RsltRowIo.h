@@ -24,6 +24,5 @@ bool completeRsltRow(Testing& testing, db::Table& t);
 
 // The installation's answer key of a test; empty when the key table holds none.
 QByteArray readAnswerKey(const db::DatabasePtr& database, int noTest);
-inline constexpr const char* kKeyTable = "RavKey";
 
 }  // namespace matrices

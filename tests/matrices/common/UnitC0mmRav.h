@@ -16,6 +16,8 @@ inline constexpr int kMaxItemSeconds = 32000;
 inline constexpr int kSecondsWords = 61;  // TmRspn: word 0 unused, words 1..60 the items
 inline constexpr int kScalesWords = 33;
 inline constexpr int kItemsPerSeries = 12;
+// The installation's answer keys: NoTest and AnswerKey, one digit per item.
+inline constexpr const char* kKeyTable = "RavKey";
 
 // One form of the test: the standard and coloured forms (five variants of one program) and
 // the advanced form with its two sets (the other program).
