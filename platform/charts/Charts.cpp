@@ -1,0 +1,257 @@
+#include "Charts.h"
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QLegend>
+#include <QStackedBarSeries>
+#include <algorithm>
+
+namespace charts {
+namespace {
+
+// A category axis drops empty and repeated names; zero-width spaces keep each label its own
+// column.
+QStringList uniqueLabels(const QStringList& labels) {
+    QStringList out;
+    for (QString label : labels) {
+        if (label.isEmpty()) label = QChar(0x200B);
+        while (out.contains(label)) label += QChar(0x200B);
+        out << label;
+    }
+    return out;
+}
+
+QChart* plainChart() {
+    auto* chart = new QChart;
+    chart->legend()->hide();
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    return chart;
+}
+
+}  // namespace
+
+QValueAxis* valueAxis(QChart* chart, Qt::Orientation orientation) {
+    if (!chart) return nullptr;
+    for (QAbstractAxis* axis : chart->axes(orientation))
+        if (auto* value = qobject_cast<QValueAxis*>(axis)) return value;
+    return nullptr;
+}
+
+void setAxisRange(QChart* chart, Qt::Orientation orientation, double min, double max,
+                  int tickCount) {
+    QValueAxis* axis = valueAxis(chart, orientation);
+    if (!axis) return;
+    axis->setRange(min, max);
+    if (tickCount >= 2) axis->setTickCount(tickCount);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+ProfileChart::ProfileChart(QWidget* parent) : QChartView(parent) {
+    setChart(plainChart());
+    setRenderHint(QPainter::Antialiasing);
+    series_ = new QLineSeries;
+    series_->setPointsVisible(true);
+    series_->setMarkerSize(9);
+    axisX_ = new QBarCategoryAxis;
+    axisY_ = new QValueAxis;
+    chart()->addSeries(series_);
+    chart()->addAxis(axisX_, Qt::AlignBottom);
+    chart()->addAxis(axisY_, Qt::AlignLeft);
+    series_->attachAxis(axisX_);
+    series_->attachAxis(axisY_);
+    connect(series_, &QXYSeries::clicked, this, [this](const QPointF& p) {
+        const int index = qRound(p.x());
+        if (index >= 0 && index < series_->count()) emit pointClicked(index);
+    });
+}
+
+void ProfileChart::setScales(const QStringList& abbreviations) {
+    axisX_->clear();
+    axisX_->append(uniqueLabels(abbreviations));
+    stretchLevels();
+}
+
+QStringList ProfileChart::scales() const {
+    QStringList out = axisX_->categories();
+    for (QString& s : out) s.remove(QChar(0x200B));
+    return out;
+}
+
+void ProfileChart::setValues(const QList<double>& values) {
+    QList<QPointF> points;
+    for (int i = 0; i < values.size(); ++i) points << QPointF(i, values[i]);
+    series_->replace(points);
+    applyColors();
+}
+
+QList<double> ProfileChart::values() const {
+    QList<double> out;
+    for (const QPointF& p : series_->points()) out << p.y();
+    return out;
+}
+
+void ProfileChart::setPointColors(const QList<QColor>& colors) {
+    colors_ = colors;
+    applyColors();
+}
+
+void ProfileChart::setLineColor(const QColor& color) { series_->setColor(color); }
+
+void ProfileChart::applyColors() {
+    series_->clearPointsConfiguration();
+    for (int i = 0; i < colors_.size() && i < series_->count(); ++i) {
+        if (colors_[i].isValid())
+            series_->setPointConfiguration(i, QXYSeries::PointConfiguration::Color, colors_[i]);
+    }
+}
+
+void ProfileChart::setLevelLines(const QList<double>& levels, const QPen& pen) {
+    for (QLineSeries* s : levels_) {
+        chart()->removeSeries(s);
+        delete s;
+    }
+    levels_.clear();
+    levelValues_ = levels;
+    for (int i = 0; i < levels.size(); ++i) {
+        auto* s = new QLineSeries;
+        s->setPen(pen);
+        chart()->addSeries(s);
+        s->attachAxis(axisX_);
+        s->attachAxis(axisY_);
+        levels_ << s;
+    }
+    stretchLevels();
+}
+
+void ProfileChart::stretchLevels() {
+    // Across the whole width: categories stand at 0..n-1, half a step inside the axis ends.
+    const double right = qMax(axisX_->count(), 1) - 0.5;
+    for (int i = 0; i < levels_.size(); ++i)
+        levels_[i]->replace({QPointF(-0.5, levelValues_[i]), QPointF(right, levelValues_[i])});
+}
+
+void ProfileChart::setRange(double min, double max, int tickCount) {
+    axisY_->setRange(min, max);
+    if (tickCount >= 2) axisY_->setTickCount(tickCount);
+}
+
+QPoint ProfileChart::pointPosition(int index) const {
+    if (index < 0 || index >= series_->count()) return {};
+    const QPointF inChart = chart()->mapToPosition(series_->at(index), series_);
+    return mapFromScene(chart()->mapToScene(inChart));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+PagedBarChart::PagedBarChart(int barsPerPage, QWidget* parent)
+    : QChartView(parent), perPage_(qMax(1, barsPerPage)) {
+    setChart(plainChart());
+    setRenderHint(QPainter::Antialiasing);
+    axisX_ = new QBarCategoryAxis;
+    axisY_ = new QValueAxis;
+    chart()->addAxis(axisX_, Qt::AlignBottom);
+    chart()->addAxis(axisY_, Qt::AlignLeft);
+}
+
+void PagedBarChart::setData(const QStringList& labels, const QList<double>& values,
+                            const QList<QColor>& colors) {
+    labels_ = labels;
+    values_ = values;
+    while (labels_.size() < values_.size()) labels_ << QString::number(labels_.size() + 1);
+    colors_ = colors;
+    page_ = qBound(0, page_, pageCount() - 1);
+    rebuild();
+}
+
+void PagedBarChart::setBarsPerPage(int n) {
+    perPage_ = qMax(1, n);
+    page_ = qBound(0, page_, pageCount() - 1);
+    rebuild();
+}
+
+int PagedBarChart::pageCount() const {
+    return qMax(1, static_cast<int>((values_.size() + perPage_ - 1) / perPage_));
+}
+
+void PagedBarChart::setPage(int page) {
+    page = qBound(0, page, pageCount() - 1);
+    if (page == page_) return;
+    page_ = page;
+    rebuild();
+    emit pageChanged(page_);
+}
+
+bool PagedBarChart::nextPage() {
+    if (page_ + 1 >= pageCount()) return false;
+    setPage(page_ + 1);
+    return true;
+}
+
+bool PagedBarChart::previousPage() {
+    if (page_ == 0) return false;
+    setPage(page_ - 1);
+    return true;
+}
+
+void PagedBarChart::setRange(double min, double max, int tickCount) {
+    fixedRange_ = true;
+    axisY_->setRange(min, max);
+    if (tickCount >= 2) axisY_->setTickCount(tickCount);
+}
+
+QStringList PagedBarChart::pageLabels() const { return labels_.mid(page_ * perPage_, perPage_); }
+
+QList<double> PagedBarChart::pageValues() const { return values_.mid(page_ * perPage_, perPage_); }
+
+void PagedBarChart::rebuild() {
+    if (bars_) {
+        chart()->removeSeries(bars_);
+        delete bars_;
+        bars_ = nullptr;
+    }
+    const QList<double> values = pageValues();
+    const int first = page_ * perPage_;
+    // One set per colour stacked on zeros elsewhere gives each bar its own colour.
+    QList<QColor> distinct;
+    for (int i = 0; i < values.size(); ++i) {
+        const QColor c = colors_.value(first + i);
+        if (!distinct.contains(c)) distinct << c;
+    }
+    const bool coloured = !colors_.isEmpty();
+    QAbstractBarSeries* series =
+        coloured ? static_cast<QAbstractBarSeries*>(new QStackedBarSeries)
+                 : static_cast<QAbstractBarSeries*>(new QBarSeries);
+    if (coloured) {
+        for (const QColor& c : distinct) {
+            auto* set = new QBarSet(QString());
+            if (c.isValid()) set->setColor(c);
+            for (int i = 0; i < values.size(); ++i)
+                set->append(colors_.value(first + i) == c ? values[i] : 0.0);
+            series->append(set);
+        }
+    } else {
+        auto* set = new QBarSet(QString());
+        for (double v : values) set->append(v);
+        series->append(set);
+    }
+    bars_ = series;
+    chart()->addSeries(series);
+    axisX_->clear();
+    axisX_->append(uniqueLabels(pageLabels()));
+    series->attachAxis(axisX_);
+    series->attachAxis(axisY_);
+    if (!fixedRange_) {
+        // The same scale on every page, so pages compare.
+        double lo = 0, hi = 1;
+        for (double v : values_) {
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+        axisY_->setRange(lo, hi);
+    }
+    connect(series, &QAbstractBarSeries::clicked, this,
+            [this, first](int index, QBarSet*) { emit barClicked(first + index); });
+}
+
+}  // namespace charts

@@ -1,0 +1,110 @@
+#pragma once
+// Chart views for the profiles and distributions the programs draw again and again.
+
+#include <QBarCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QColor>
+#include <QLineSeries>
+#include <QList>
+#include <QPen>
+#include <QStringList>
+#include <QValueAxis>
+
+class QAbstractBarSeries;
+
+namespace charts {
+
+// The first value axis of the chart in that orientation (nullptr when none).
+QValueAxis* valueAxis(QChart* chart, Qt::Orientation orientation);
+// Sets its range, and the number of ticks when tickCount >= 2.
+void setAxisRange(QChart* chart, Qt::Orientation orientation, double min, double max,
+                  int tickCount = -1);
+
+// A profile: one point per scale, the scale abbreviations along the bottom, values upwards,
+// points coloured one by one, horizontal level lines; a click on a point reports its index.
+class ProfileChart : public QChartView {
+    Q_OBJECT
+public:
+    explicit ProfileChart(QWidget* parent = nullptr);
+
+    void setScales(const QStringList& abbreviations);
+    QStringList scales() const;
+    // Values of the scales in order; fewer values than scales leave the rest without a point.
+    void setValues(const QList<double>& values);
+    QList<double> values() const;
+    // Per point; an invalid colour (or a missing entry) keeps the line's colour.
+    void setPointColors(const QList<QColor>& colors);
+    void setLineColor(const QColor& color);
+    // Horizontal lines across the whole profile at these values.
+    void setLevelLines(const QList<double>& levels, const QPen& pen = QPen(Qt::gray, 1, Qt::DashLine));
+    void setRange(double min, double max, int tickCount = -1);
+
+    QLineSeries* series() const { return series_; }
+    QValueAxis* axisY() const { return axisY_; }
+    QBarCategoryAxis* axisX() const { return axisX_; }
+    QList<QLineSeries*> levelSeries() const { return levels_; }
+    // Where point index sits in the view's coordinates (for pointing at it).
+    QPoint pointPosition(int index) const;
+
+signals:
+    void pointClicked(int index);
+
+private:
+    void applyColors();
+    void stretchLevels();
+
+    QLineSeries* series_;
+    QValueAxis* axisY_;
+    QBarCategoryAxis* axisX_;
+    QList<QLineSeries*> levels_;
+    QList<double> levelValues_;
+    QList<QColor> colors_;
+};
+
+// Bars with labels shown a page at a time (barsPerPage bars per page), each bar its own colour
+// if wished; a click on a bar reports its index in the whole data.
+class PagedBarChart : public QChartView {
+    Q_OBJECT
+public:
+    explicit PagedBarChart(int barsPerPage, QWidget* parent = nullptr);
+
+    void setData(const QStringList& labels, const QList<double>& values,
+                 const QList<QColor>& colors = {});
+    void setBarsPerPage(int n);
+    int barsPerPage() const { return perPage_; }
+    int pageCount() const;
+    int page() const { return page_; }
+    // Shows page (0-based; clamped); next/previous return false at the ends.
+    void setPage(int page);
+    bool nextPage();
+    bool previousPage();
+    // The range of the value axis; without one it fits the whole data (all pages alike).
+    void setRange(double min, double max, int tickCount = -1);
+
+    // The labels and values on the current page.
+    QStringList pageLabels() const;
+    QList<double> pageValues() const;
+    QAbstractBarSeries* barSeries() const { return bars_; }
+    QValueAxis* axisY() const { return axisY_; }
+    QBarCategoryAxis* axisX() const { return axisX_; }
+
+signals:
+    void barClicked(int index);
+    void pageChanged(int page);
+
+private:
+    void rebuild();
+
+    int perPage_;
+    int page_ = 0;
+    QStringList labels_;
+    QList<double> values_;
+    QList<QColor> colors_;
+    bool fixedRange_ = false;
+    QAbstractBarSeries* bars_ = nullptr;
+    QValueAxis* axisY_;
+    QBarCategoryAxis* axisX_;
+};
+
+}  // namespace charts

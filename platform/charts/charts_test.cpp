@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBarSet>
+#include <QSignalSpy>
+#include <QStackedBarSeries>
+#include <QTest>
+
+#include "charts/Charts.h"
+
+namespace {
+
+class ChartsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "charts_test";
+        static char* argv[] = {name, nullptr};
+        if (!qApp) new QApplication(argc, argv);
+    }
+};
+
+}  // namespace
+
+TEST_F(ChartsTest, ProfilePointsColoursAndLevels) {
+    charts::ProfileChart chart;
+    chart.setScales({QStringLiteral("L"), QStringLiteral("F"), QStringLiteral("K"),
+                     QStringLiteral("Hs")});
+    chart.setValues({50, 62.5, 40, 71});
+    chart.setPointColors({Qt::red, QColor(), Qt::blue});
+    chart.setLevelLines({30, 70});
+    chart.setRange(20, 100, 9);
+
+    EXPECT_EQ(chart.values(), (QList<double>{50, 62.5, 40, 71}));
+    const auto colourOf = [&](int i) {
+        return chart.series()->pointConfiguration(i).value(QXYSeries::PointConfiguration::Color);
+    };
+    EXPECT_EQ(colourOf(0).value<QColor>(), QColor(Qt::red));
+    EXPECT_FALSE(colourOf(1).isValid());  // keeps the line's colour
+    EXPECT_EQ(colourOf(2).value<QColor>(), QColor(Qt::blue));
+    EXPECT_FALSE(colourOf(3).isValid());
+    ASSERT_EQ(chart.levelSeries().size(), 2);
+    EXPECT_EQ(chart.levelSeries()[1]->points(),
+              (QList<QPointF>{QPointF(-0.5, 70), QPointF(3.5, 70)}));
+    EXPECT_EQ(chart.axisY()->min(), 20);
+    EXPECT_EQ(chart.axisY()->tickCount(), 9);
+
+    // New values keep the colours by position; more scales stretch the level lines.
+    chart.setScales({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                     QStringLiteral("d"), QStringLiteral("e")});
+    chart.setValues({1, 2, 3, 4, 5});
+    EXPECT_EQ(colourOf(2).value<QColor>(), QColor(Qt::blue));
+    EXPECT_EQ(chart.levelSeries()[0]->points().last(), QPointF(4.5, 30));
+    chart.setLevelLines({});
+    EXPECT_TRUE(chart.levelSeries().isEmpty());
+}
+
+TEST_F(ChartsTest, RepeatedAbbreviationsKeepTheirColumns) {
+    charts::ProfileChart chart;
+    chart.setScales({QStringLiteral("A"), QStringLiteral("A"), QString(), QString()});
+    EXPECT_EQ(chart.axisX()->count(), 4);
+    EXPECT_EQ(chart.scales(),
+              (QStringList{QStringLiteral("A"), QStringLiteral("A"), QString(), QString()}));
+}
+
+TEST_F(ChartsTest, ClickOnAPointReportsItsIndex) {
+    charts::ProfileChart chart;
+    chart.setScales({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    chart.setValues({10, 80, 40});
+    chart.setRange(0, 100);
+    chart.resize(600, 400);
+    chart.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    QSignalSpy spy(&chart, &charts::ProfileChart::pointClicked);
+    for (int i : {1, 2, 0}) {
+        QTest::mouseClick(chart.viewport(), Qt::LeftButton, {}, chart.pointPosition(i));
+    }
+    ASSERT_EQ(spy.size(), 3);
+    EXPECT_EQ(spy[0][0].toInt(), 1);
+    EXPECT_EQ(spy[1][0].toInt(), 2);
+    EXPECT_EQ(spy[2][0].toInt(), 0);
+}
+
+TEST_F(ChartsTest, BarsArePaged) {
+    charts::PagedBarChart chart(10);
+    QStringList labels;
+    QList<double> values;
+    for (int i = 0; i < 25; ++i) {
+        labels << QString::number(i + 1);
+        values << i * 2;
+    }
+    chart.setData(labels, values);
+    EXPECT_EQ(chart.pageCount(), 3);
+    EXPECT_EQ(chart.page(), 0);
+    EXPECT_EQ(chart.pageLabels().first(), QStringLiteral("1"));
+    EXPECT_EQ(chart.axisY()->max(), 48);  // the whole data, on every page
+
+    QSignalSpy pages(&chart, &charts::PagedBarChart::pageChanged);
+    EXPECT_TRUE(chart.nextPage());
+    EXPECT_TRUE(chart.nextPage());
+    EXPECT_FALSE(chart.nextPage());
+    EXPECT_EQ(pages.size(), 2);
+    EXPECT_EQ(chart.pageLabels(), (QStringList{"21", "22", "23", "24", "25"}));
+    EXPECT_EQ(chart.pageValues(), (QList<double>{40, 42, 44, 46, 48}));
+    EXPECT_EQ(chart.axisX()->count(), 5);
+    EXPECT_EQ(chart.axisY()->max(), 48);
+
+    chart.setPage(-4);
+    EXPECT_EQ(chart.page(), 0);
+    EXPECT_FALSE(chart.previousPage());
+
+    // Fewer data: the page falls back into range.
+    chart.setPage(2);
+    chart.setData(labels.mid(0, 5), values.mid(0, 5));
+    EXPECT_EQ(chart.pageCount(), 1);
+    EXPECT_EQ(chart.page(), 0);
+    chart.setData({}, {});
+    EXPECT_EQ(chart.pageCount(), 1);
+    EXPECT_TRUE(chart.pageValues().isEmpty());
+}
+
+TEST_F(ChartsTest, BarsKeepTheirOwnColours) {
+    charts::PagedBarChart chart(4);
+    chart.setData({"a", "b", "c", "d"}, {5, 6, 7, 8}, {Qt::red, Qt::green, Qt::red, Qt::blue});
+    auto* stacked = qobject_cast<QStackedBarSeries*>(chart.barSeries());
+    ASSERT_NE(stacked, nullptr);
+    const QList<QBarSet*> sets = stacked->barSets();
+    ASSERT_EQ(sets.size(), 3);
+    EXPECT_EQ(sets[0]->color(), QColor(Qt::red));
+    EXPECT_EQ((QList<double>{sets[0]->at(0), sets[0]->at(1), sets[0]->at(2), sets[0]->at(3)}),
+              (QList<double>{5, 0, 7, 0}));
+    EXPECT_EQ(sets[2]->color(), QColor(Qt::blue));
+    EXPECT_EQ(sets[2]->at(3), 8);
+}
+
+TEST_F(ChartsTest, AxisHelpers) {
+    QChart chart;
+    EXPECT_EQ(charts::valueAxis(&chart, Qt::Vertical), nullptr);
+    charts::setAxisRange(&chart, Qt::Vertical, 0, 10);  // no axis: nothing happens
+    auto* y = new QValueAxis;
+    chart.addAxis(y, Qt::AlignLeft);
+    charts::setAxisRange(&chart, Qt::Vertical, -5, 15, 5);
+    EXPECT_EQ(charts::valueAxis(&chart, Qt::Vertical), y);
+    EXPECT_EQ(y->min(), -5);
+    EXPECT_EQ(y->max(), 15);
+    EXPECT_EQ(y->tickCount(), 5);
+    EXPECT_EQ(charts::valueAxis(&chart, Qt::Horizontal), nullptr);
+}
