@@ -1,14 +1,12 @@
 #include "framework/UnitC0mm0n.h"
 
-#include <QDesktopServices>
 #include <QDir>
-#include <QFileInfo>
 #include <QPalette>
-#include <QUrl>
 #include <QWidget>
 #include <QtEndian>
 
 #include "db/Table.h"
+#include "help/Help.h"
 #include "text/ColorsGui.h"
 #include "ui/Messages.h"
 
@@ -141,29 +139,16 @@ void RestoreSbjFilter(db::Table& table) {
 // ---- Help and guides ---------------------------------------------------------------------------
 
 void ShowHelpTopic(int index, const QString& dir, int context) {
-    Q_UNUSED(context);  // the desktop's viewer opens a file at its start
-    const QString file = HelpFileNames[index] + u".chm"_qs;
     SetCurrentDir(dir);
-    const QString path = dir + u'/' + file;
-    if (!QFileInfo(path).isFile()) {
-        HelpOpened = false;
-        ui::showMessage(nullptr, u"Файл справки "_qs + file + u" не найден."_qs, ui::Icon::Error);
-        return;
-    }
-    HelpOpened = QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    HelpOpened = help::openHelpFile(nullptr, dir, HelpFileNames[index] + u".chm"_qs, context);
 }
 
 void CloseHelpWindows() {
-    // The desktop's viewer is a separate program that closes with its own window.
+    help::closeHelpWindows();
     HelpOpened = false;
 }
 
-void OpenGuidePdf(QWidget* owner, const QString& name) {
-    const QString path = BaseDir + u'/' + name + u".pdf"_qs;
-    if (!QFileInfo(path).isFile()) return;
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        ui::showMessage(owner, u"Не может открыть файл "_qs + name + u".pdf"_qs, ui::Icon::Error);
-}
+void OpenGuidePdf(QWidget* owner, const QString& name) { help::openGuidePdf(owner, BaseDir, name); }
 
 // ---- Blobs
 // ---------------------------------------------------------------------------------------
