@@ -1,0 +1,38 @@
+#pragma once
+// Result rows of the colour test in LushRslt: a new row, storing two choices with their indices,
+// and the subject's status character, which always follows the rows. Choices are stored into
+// the row they were typed for, found by its NoT, whichever subject and row are current now.
+
+#include "UnitC0mmLush.h"
+#include "db/Table.h"
+
+namespace varnel {
+
+// A new row (append) or the current one reset: 16 blanks, today, incomplete, word 0 = 10.
+void NewLushRow(bool append, db::Table& rslt, int age);
+
+// Writes the result's choices into the current row with Summ, Cmplt and Scales in one post;
+// returns whether both choices are valid. Throws db::Error with the row left as it was.
+bool ScoreAndSaveLush(db::Table& rslt, ColourResult& result);
+
+// '*' when any row of the table (the subject's rows) holds two valid choices, else '0'.
+QChar LushStatusFromRows(const db::Table& rslt);
+
+// Choices typed or tested for one row of one subject.
+struct LushEdit {
+    int noSbj = 0;
+    qint64 noT = 0;  // 0: the subject had no row; a new one is made
+    std::array<ColourChoice, 2> choices{BlankChoice(), BlankChoice()};
+};
+
+// Stores the choices into row noT of subject noSbj (a new row when noT is 0 or the row is gone),
+// optionally dating it today, and sets the subject's status from its rows, all in one
+// transaction. Returns the NoT written; result holds the indices. Throws db::Error with nothing
+// stored.
+qint64 StoreLushEdit(const db::DatabasePtr& database, const LushEdit& edit, bool dateToday,
+                     ColourResult& result);
+
+// Deletes the current row and sets the status from the rows left, in one transaction.
+void DeleteLushRow(db::Table& sbj, db::Table& rslt);
+
+}  // namespace varnel
