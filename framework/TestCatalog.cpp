@@ -406,25 +406,19 @@ QString resultFilter(int noTest) {
     return r && r->noExp > 0 ? u"noExp="_qs + QString::number(r->noExp) : QString();
 }
 
-namespace {
-
-// The entry of dir named like name ignoring letter case, or name itself when none is.
-QString matchEntry(const QString& dir, const QString& name, QDir::Filters filters) {
+QString matchEntryName(const QString& dir, const QString& name) {
     if (QFileInfo::exists(dir + u'/' + name)) return name;
-    const QStringList entries = QDir(dir).entryList(filters);
+    const QStringList entries = QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     for (const QString& e : entries)
         if (e.compare(name, Qt::CaseInsensitive) == 0) return e;
     return name;
 }
 
-}  // namespace
-
 QString programPath(const QString& rootDir, int noTest) {
     const Row* r = find(noTest);
     if (!r) return {};
-    const QString folder = matchEntry(rootDir, r->folderWord, QDir::Dirs | QDir::NoDotAndDotDot);
-    const QString dir = rootDir + u'/' + folder;
-    return dir + u'/' + matchEntry(dir, r->programName, QDir::Files);
+    const QString dir = rootDir + u'/' + matchEntryName(rootDir, r->folderWord);
+    return dir + u'/' + matchEntryName(dir, r->programName);
 }
 
 }  // namespace TestCatalog

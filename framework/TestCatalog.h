@@ -51,6 +51,10 @@ QString resultFilter(int noTest);
 // case from the catalogue's spelling; an existing file that differs only so is returned.
 QString programPath(const QString& rootDir, int noTest);
 
+// The entry of dir named like name ignoring letter case (files copied from a system that ignores
+// it may be spelled otherwise), or name itself when there is none.
+QString matchEntryName(const QString& dir, const QString& name);
+
 }  // namespace TestCatalog
 
 namespace UnitC0mm0n {

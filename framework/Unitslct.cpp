@@ -40,14 +40,11 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 
 // The widgets one under the other, then the buttons in a row.
 void stackRows(QWidget* panel, std::initializer_list<QWidget*> rows,
-               std::initializer_list<QWidget*> buttons)
-{
+               std::initializer_list<QWidget*> buttons) {
     auto* layout = new QVBoxLayout(panel);
-    for (QWidget* w : rows)
-        layout->addWidget(w);
+    for (QWidget* w : rows) layout->addWidget(w);
     auto* row = new QHBoxLayout;
-    for (QWidget* b : buttons)
-        row->addWidget(b);
+    for (QWidget* b : buttons) row->addWidget(b);
     layout->addLayout(row);
 }
 
