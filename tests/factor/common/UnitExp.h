@@ -1,0 +1,125 @@
+#pragma once
+// The factor test screen: one item at a time with two or three answers, each a panel with a
+// mark box in front. In testing mode the subject answers into ItemAnswers; in view mode an
+// operator pages through a stored result with its answers marked and nothing changes.
+
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QVector>
+#include <functional>
+
+#include "Answers.h"
+#include "Scoring.h"
+#include "framework/UnitC0mm0n.h"
+
+class QPushButton;
+class QToolButton;
+
+namespace db {
+class Table;
+}
+
+namespace factor {
+
+struct ScreenItem {
+    int recNo = 0;  // record number in the (filtered) item table
+    QString qstn;
+    QString rsp[3];
+};
+
+// The rows of the item table as the screen shows them (after the sex filter of variant 1).
+QVector<ScreenItem> readScreenItems(db::Table& qstn);
+
+// A panel or mark box that reports clicks.
+class ClickFrame : public QFrame {
+    Q_OBJECT
+public:
+    using QFrame::QFrame;
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+};
+
+class TFormExp : public QDialog {
+    Q_OBJECT
+public:
+    struct Setup {
+        Build build = Build::Children;
+        int variant = 1;
+        bool testingMode = true;
+        UnitC0mm0n::TDspSettings dsp;
+        // Shows the instruction (children's build) or the help at a context (adult build).
+        std::function<void()> showInstruction;
+        std::function<void(int)> showHelp;
+    };
+
+    // answers is changed in place; answeredCount is taken on opening and, in testing mode,
+    // given back on closing.
+    TFormExp(QWidget* owner, const Setup& setup, const QVector<ScreenItem>& items,
+             ItemAnswers& answers, int& answeredCount);
+
+    int currentItem() const;  // item number in view
+    int selectedAnswer() const { return SelectedAnswer; }
+    int screenAnsweredCount() const { return ScreenAnsweredCount; }
+    int answerCount() const { return AnswerCount; }
+
+    QFrame* Pnl0 = nullptr;
+    QLabel* Shape1 = nullptr;
+    QLabel* LblN0 = nullptr;
+    QFrame* PQstn = nullptr;
+    QLabel* Mem0 = nullptr;
+    ClickFrame* mBox[3] = {};
+    ClickFrame* pnl[3] = {};  // pnlFree, pnlPress, PnlF0
+    QLabel* lbl[3] = {};      // lblFree, lblPress, lblFree0
+    QLabel* lblOr1 = nullptr;
+    QLabel* lblOr2 = nullptr;
+    QLabel* Img0 = nullptr;
+    QLabel* Label1 = nullptr;
+    QWidget* DBNvgtr = nullptr;
+    QToolButton* nav[4] = {};  // First, Prior, Next, Last
+    QPushButton* btnHelp = nullptr;
+    QPushButton* btnExit = nullptr;
+
+    void reject() override;  // Escape and the frame close only where a closing is allowed
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    enum class Nav { First, Prior, Next, Last };
+
+    void FormActivate();
+    void layoutScreen();
+    void ShowItem(int index);
+    void SetAnswerState(bool pressed, int answer);
+    void ClickAnswer(int answer);
+    void StoreAnswer(bool advance);
+    void GoToNextUnanswered();
+    void navigate(Nav nav);
+    void moveTo(int index);  // leave the current item, show another with its answer pressed
+    void btnHelpClick();
+    void finish();
+    bool answered(int item) const;
+    bool adult() const { return setup_.build == Build::Adult; }
+
+    Setup setup_;
+    QVector<ScreenItem> items_;
+    ItemAnswers& answers_;
+    int& answeredCount_;
+    int cur_ = 0;
+    int ItemOffset = 0;
+    int SelectedAnswer = kUnanswered;
+    int ScreenAnsweredCount = 0;
+    int AnswerCount = 3;
+    bool MarksOn = true;
+    bool activated_ = false;
+    bool finished_ = false;
+};
+
+}  // namespace factor
