@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QTextLayout>
 #include <QWidget>
+#include <optional>
 
 namespace report {
 
@@ -109,6 +110,26 @@ void drawThroughImage(QPainter& p, const QRectF& target, double pxPerMm,
         draw(ip, logical);
     }
     p.drawImage(target, image);
+}
+
+// Lays the chart out for the size, draws it, and gives it back as it was: the window that shows
+// it may be larger, smaller or not shown yet (then its axes are not laid out yet).
+void drawChart(QPainter& p, QChart* chart, const QSizeF& size) {
+    std::optional<QGraphicsScene> own;
+    QGraphicsScene* scene = chart->scene();
+    if (!scene) {
+        own.emplace();
+        own->addItem(chart);
+        scene = &*own;
+    }
+    const QSizeF oldSize = chart->size();
+    const QChart::AnimationOptions animation = chart->animationOptions();
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->resize(size);  // lays it out at once, axes included
+    scene->render(&p, QRectF(QPointF(), size), chart->sceneBoundingRect(), Qt::IgnoreAspectRatio);
+    chart->resize(oldSize);
+    if (own) own->removeItem(chart);
+    chart->setAnimationOptions(animation);
 }
 
 // The largest rectangle of the source's proportions inside box, centred.
@@ -352,26 +373,9 @@ std::vector<Report::Piece> Report::layout(Context& ctx) const {
                     } else {
                         QChart* chart = it->chart;
                         if (!chart) return;
-                        if (QGraphicsScene* scene = chart->scene()) {
-                            // Drawn as laid out in its view.
-                            const QRectF source = chart->sceneBoundingRect();
-                            const QRectF target = fitted(box, source.size());
-                            drawThroughImage(p, target, pxPerMm,
-                                             [scene, source](QPainter& ip, const QSizeF& size) {
-                                                 scene->render(&ip, QRectF(QPointF(), size), source,
-                                                               Qt::IgnoreAspectRatio);
-                                             });
-                        } else {
-                            // A chart of its own is laid out for the box.
-                            drawThroughImage(p, box, pxPerMm, [chart](QPainter& ip, const QSizeF& size) {
-                                QGraphicsScene scene;
-                                scene.addItem(chart);
-                                chart->resize(size);
-                                scene.render(&ip, QRectF(QPointF(), size),
-                                             QRectF(QPointF(), size), Qt::IgnoreAspectRatio);
-                                scene.removeItem(chart);
-                            });
-                        }
+                        drawThroughImage(p, box, pxPerMm, [chart](QPainter& ip, const QSizeF& size) {
+                            drawChart(ip, chart, size);
+                        });
                     }
                 };
                 pieces.push_back(std::move(piece));

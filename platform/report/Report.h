@@ -71,7 +71,8 @@ public:
     void addPageBreak();
     // Pictures: the chart, widget or image is drawn into a box heightMm high and widthMm wide
     // (0: the width of the page), keeping its proportions. The chart and widget must live until
-    // the report is drawn; a chart shown in a view is drawn as it is laid out there.
+    // the report is drawn; a chart is laid out for the box while it is drawn, then given back
+    // to its window as it was.
     void addChart(QChart* chart, double heightMm, double widthMm = 0);
     void addWidget(QWidget* widget, double heightMm, double widthMm = 0);
     void addImage(const QImage& image, double heightMm, double widthMm = 0);

@@ -4,6 +4,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QLineSeries>
+#include <QValueAxis>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -182,6 +183,46 @@ TEST_F(ReportTest, ChartsAndPicturesAreDrawn) {
         const QStringList lines = QString::fromUtf8(proc.readAllStandardOutput())
                                       .split(QChar('\n'), Qt::SkipEmptyParts);
         EXPECT_EQ(lines.size() - 2, 4);  // two header lines, then one per picture
+    }
+}
+
+// Axes of a chart never shown are laid out late; a report drawn at once must still show them.
+TEST_F(ReportTest, ChartAxesOfAnUnshownChartAreDrawn) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    const auto axesOnly = [](QChart* chart) {
+        auto* y = new QValueAxis;
+        y->setRange(0, 100);
+        auto* x = new QValueAxis;
+        x->setRange(0, 10);
+        chart->addAxis(y, Qt::AlignLeft);
+        chart->addAxis(x, Qt::AlignBottom);
+        chart->legend()->hide();
+    };
+    QChart free;
+    axesOnly(&free);
+    QChartView view;
+    view.resize(500, 300);
+    axesOnly(view.chart());
+    for (QChart* chart : {&free, view.chart()}) {
+        report::Report r;
+        r.setPageNumbers(false);
+        r.addChart(chart, 100);
+        const QString pdf = pdfPath(QStringLiteral("axes.pdf"));
+        ASSERT_TRUE(r.savePdf(pdf));
+        const QString png = pdfPath(QStringLiteral("axes"));
+        QProcess proc;
+        proc.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"),
+                                                QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                                                pdf, png});
+        ASSERT_TRUE(proc.waitForFinished(30000));
+        QImage image(png + QStringLiteral(".png"));
+        ASSERT_FALSE(image.isNull());
+        int dark = 0;
+        for (int yy = 0; yy < image.height(); ++yy)
+            for (int xx = 0; xx < image.width(); ++xx)
+                if (qGray(image.pixel(xx, yy)) < 200) ++dark;
+        EXPECT_GT(dark, 50) << (chart == &free ? "free chart" : "chart in a view");
     }
 }
 
