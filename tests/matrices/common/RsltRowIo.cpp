@@ -1,6 +1,9 @@
 #include "RsltRowIo.h"
 
 #include <QDate>
+#include <cstdlib>
+
+#include "framework/UnitC0mm0n.h"
 
 namespace matrices {
 
@@ -89,6 +92,45 @@ bool completeRsltRow(Testing& testing, db::Table& t) {
     t.setBytes("Scales", row.scales);
     t.post();
     return cmplt;
+}
+
+bool saveTesting(Testing& testing, db::Table& sbj, db::Table& rslt, bool newRow) {
+    const int noTest = testing.variant().noTest;
+    // The row is written through a cursor of its own, so that a filter on the window's
+    // cursor can neither hide the new row nor move the write onto another row.
+    db::Table row(rslt.database(), rslt.tableName());
+    qint64 key = -1;
+    try {
+        db::Transaction tx(*rslt.database());
+        row.open();
+        if (newRow) {
+            newRsltRow(testing, row, false, 0, sbj.asInt("NoSbj"));
+            key = row.currentKey();
+        } else {
+            key = rslt.currentKey();
+            if (!row.locateKey(key)) throw db::Error(QStringLiteral("Запись результата не найдена."));
+        }
+        // A network session waits for this row: the shell's negative mark names it.
+        const int dest = sbj.asInt("DestTstng");
+        const int noT = row.asInt("NoT");
+        if (dest < 0 && -dest == noT && std::abs(sbj.asInt("WPlace")) == noTest) {
+            sbj.edit();
+            sbj.setValue("DestTstng", noT);
+            sbj.post();
+        }
+        const bool cmplt = completeRsltRow(testing, row);
+        if (cmplt) UnitC0mm0n::WriteTestStatus(sbj, noTest, QLatin1Char('*'));
+        tx.commit();
+        rslt.refresh();
+        rslt.locateKey(key);
+        return cmplt;
+    } catch (const db::Error&) {
+        if (sbj.state() == db::TableState::Edit || sbj.state() == db::TableState::Insert)
+            sbj.cancel();
+        sbj.refresh();
+        rslt.refresh();
+        throw;
+    }
 }
 
 QByteArray readAnswerKey(const db::DatabasePtr& database, int noTest) {

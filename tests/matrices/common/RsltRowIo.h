@@ -22,6 +22,13 @@ void newRsltRow(Testing& testing, db::Table& t, bool clear, int age, int noSubje
 // Scores and writes the answers, completion and scale slots; returns the completion.
 bool completeRsltRow(Testing& testing, db::Table& t);
 
+// Saves a finished testing for the subject current in sbj: into a new row dated today, or
+// into the current row of rslt; marks the row for a network session that waits for it; writes
+// '*' into the subject's status at the test's position when the testing is complete. One
+// transaction: on a database error nothing is stored, the tables are back in browse state and
+// the error is thrown. Returns whether the testing is complete.
+bool saveTesting(Testing& testing, db::Table& sbj, db::Table& rslt, bool newRow);
+
 // The installation's answer key of a test; empty when the key table holds none.
 QByteArray readAnswerKey(const db::DatabasePtr& database, int noTest);
 

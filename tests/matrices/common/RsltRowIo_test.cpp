@@ -16,9 +16,37 @@ protected:
 
     void SetUp() override {
         database = db::Database::openFolder(dir.path(), true);
-        QFile schema(QStringLiteral(MATRICES_SCHEMA));
-        ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
-        database->executeScript(QString::fromUtf8(schema.readAll()));
+        for (const char* name : {"shell.sql", "matrices.sql"}) {
+            QFile schema(QStringLiteral(SCHEMA_DIR "/") + QLatin1String(name));
+            ASSERT_TRUE(schema.open(QIODevice::ReadOnly)) << name;
+            database->executeScript(QString::fromUtf8(schema.readAll()));
+        }
+    }
+
+    // A subject card with an all-'0' status; returns its number.
+    int addSubject(int destTstng = 0, int wPlace = 0) {
+        db::Table s(database, QStringLiteral("tblSubjects"));
+        s.open();
+        s.append();
+        s.setValue("FIO", QStringLiteral("Иванов"));
+        s.setValue("Test", QString(64, '0'));
+        s.setValue("DestTstng", destTstng);
+        s.setValue("WPlace", wPlace);
+        s.post();
+        return int(s.currentKey());
+    }
+
+    std::unique_ptr<db::Table> subject(int noSbj) {
+        auto t = std::make_unique<db::Table>(database, QStringLiteral("tblSubjects"));
+        t->open();
+        EXPECT_TRUE(t->locate("NoSbj", noSbj));
+        return t;
+    }
+
+    int rowCount(const Variant& v) {
+        db::Table t(database, v.resultTable());
+        t.open();
+        return t.recordCount();
     }
 
     // The subject's rows, as the main window shows them.
@@ -106,4 +134,80 @@ TEST_F(MatricesRows, AnswerKeyComesFromTheInstallation) {
     keys.post();
     EXPECT_EQ(readAnswerKey(database, 12), QByteArray(60, '3'));
     EXPECT_TRUE(readAnswerKey(database, 11).isEmpty());
+}
+
+TEST_F(MatricesRows, SavingAWholeTestingMarksStatusAndNetworkSession) {
+    const Variant& v = quilmarVariant(2);  // NoTest 11
+    const int n = addSubject(0, -11);
+    auto sbj = subject(n);
+    auto rslt = rows(v, n);
+    Testing testing(v);
+    testing.itemAnswers = QByteArray(36, '1');
+    // The shell created the session's row before: the next NoT is 1.
+    sbj->edit();
+    sbj->setValue("DestTstng", -1);
+    sbj->post();
+
+    EXPECT_TRUE(saveTesting(testing, *sbj, *rslt, true));
+    EXPECT_EQ(rslt->recordCount(), 1);
+    EXPECT_EQ(rslt->asInt("NoT"), 1);
+    EXPECT_TRUE(rslt->asBool("Cmplt"));
+    auto card = subject(n);
+    EXPECT_EQ(card->asString("Test").at(10), QLatin1Char('*'));
+    EXPECT_EQ(card->asString("Test").count(QLatin1Char('*')), 1);
+    EXPECT_EQ(card->asInt("DestTstng"), 1);
+}
+
+TEST_F(MatricesRows, IncompleteTestingLeavesStatusAndReplacesTheCurrentRow) {
+    const Variant& v = quilmarVariant(1);
+    const int n = addSubject(-1, 11);  // a session of another test: no mark
+    auto sbj = subject(n);
+    auto rslt = rows(v, n);
+    Testing testing(v);
+    newRsltRow(testing, *rslt, true, 0, n);
+    testing.itemAnswers[0] = '2';
+    EXPECT_FALSE(saveTesting(testing, *sbj, *rslt, false));
+    EXPECT_EQ(rowCount(v), 1);
+    EXPECT_EQ(rslt->asInt("Summ"), 1);
+    auto card = subject(n);
+    EXPECT_EQ(card->asString("Test"), QString(64, '0'));
+    EXPECT_EQ(card->asInt("DestTstng"), -1);
+}
+
+TEST_F(MatricesRows, FailedSaveLeavesNoHalfWrittenRow) {
+    const Variant& v = quilmarVariant(2);
+    const int n = addSubject();
+    auto sbj = subject(n);
+    auto rslt = rows(v, n);
+    database->executeScript(QStringLiteral(
+        "CREATE TRIGGER no_status BEFORE UPDATE ON tblSubjects "
+        "BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
+    Testing testing(v);
+    testing.itemAnswers = QByteArray(36, '3');
+    EXPECT_THROW(saveTesting(testing, *sbj, *rslt, true), db::Error);
+    EXPECT_EQ(rowCount(v), 0);
+    EXPECT_EQ(rslt->recordCount(), 0);
+    EXPECT_EQ(sbj->state(), db::TableState::Browse);
+    EXPECT_EQ(subject(n)->asString("Test"), QString(64, '0'));
+}
+
+TEST_F(MatricesRows, NewRowHiddenByAFilterIsStillTheOneWritten) {
+    const Variant& v = quilmarVariant(1);
+    const int n = addSubject();
+    auto sbj = subject(n);
+    auto rslt = rows(v, n);
+    Testing old(v);
+    newRsltRow(old, *rslt, true, 0, n);
+    // The window's cursor shows only complete rows: the new one will be hidden.
+    rslt->setFilter(QStringLiteral("(NoSubject=%1) and (Cmplt=1)").arg(n));
+    Testing testing(v);
+    testing.itemAnswers[5] = '4';
+    saveTesting(testing, *sbj, *rslt, true);
+    db::Table all(database, v.resultTable());
+    all.open();
+    ASSERT_EQ(all.recordCount(), 2);
+    all.first();
+    EXPECT_EQ(all.asInt("Summ"), 0);  // the older row is untouched
+    all.next();
+    EXPECT_EQ(all.asInt("Summ"), 1);
 }

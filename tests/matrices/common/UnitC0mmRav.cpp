@@ -414,6 +414,16 @@ QString itemLabel(const Variant& v, int item) {
            QString::number((item - 1) % kItemsPerSeries + 1);
 }
 
+QString AgeText(int months) {
+    const int y = months / 12, m = months % 12;
+    const int last = y % 10;
+    const QString word = last == 1                ? QStringLiteral(" год")
+                         : last >= 2 && last <= 4 ? QStringLiteral(" года")
+                                                  : QStringLiteral(" лет");
+    return QString::number(y) + word + QLatin1Char(' ') + QString::number(m) +
+           QStringLiteral(" мес");
+}
+
 int roundTicks(int ticks) {
     int q = ticks / 10;
     const int r = ticks % 10;

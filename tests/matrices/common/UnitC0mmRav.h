@@ -180,6 +180,10 @@ PieceLayout pieceLayout(const Variant& v, int item);
 // The label of an item: series name and number within it, or the number within the set.
 QString itemLabel(const Variant& v, int item);
 
+// The age shown beside a result row: years with their word (" год" for every year count
+// ending in 1, " года" for 2 to 4, " лет" otherwise) and the months left: "10 лет 11 мес".
+QString AgeText(int months);
+
 // Tenths to whole seconds, halves to the even neighbour.
 int roundTicks(int ticks);
 // " hh:mm:ss " of a second count, each part modulo 60.

@@ -399,6 +399,11 @@ TEST(MatricesLabels, ItemLabelsAndClock) {
     for (auto [ticks, s] : {std::pair{25, 2}, {35, 4}, {24, 2}, {26, 3}, {15, 2}, {4, 0}, {5, 0}})
         EXPECT_EQ(roundTicks(ticks), s) << ticks;
 
+    EXPECT_EQ(AgeText(131), "10 лет 11 мес");
+    EXPECT_EQ(AgeText(134), "11 год 2 мес");
+    EXPECT_EQ(AgeText(24 * 12), "24 года 0 мес");
+    EXPECT_EQ(AgeText(5), "0 лет 5 мес");
+
     EXPECT_EQ(clockText(3725, false), " 01:02:05 ");
     EXPECT_EQ(clockText(0, false), " 00:00:00 ");
     EXPECT_EQ(clockText(-5, true), " 00:00:00 ");
