@@ -81,19 +81,4 @@ bool writeCp1251File(const QString& path, const QStringList& lines, QString* err
     return true;
 }
 
-bool readCp1251File(const QString& path, QStringList* lines, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error) *error = QStringLiteral("Ошибка открытия файла");
-        return false;
-    }
-    QString all = fromCp1251(file.readAll());
-    all.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    all.replace(QChar('\r'), QChar('\n'));
-    QStringList result = all.split(QChar('\n'));
-    if (!result.isEmpty() && result.last().isEmpty()) result.removeLast();
-    if (lines) *lines = result;
-    return true;
-}
-
 }  // namespace text

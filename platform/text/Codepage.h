@@ -18,7 +18,4 @@ bool fitsCp1251(const QString& s);
 // fills error (in Russian) when the file cannot be created or not every byte reached the disk.
 bool writeCp1251File(const QString& path, const QStringList& lines, QString* error = nullptr);
 
-// Reads a code page 1251 text file into lines (CR LF, LF or CR ends a line). False when unreadable.
-bool readCp1251File(const QString& path, QStringList* lines, QString* error = nullptr);
-
 }  // namespace text

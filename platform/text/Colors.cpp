@@ -11,7 +11,6 @@ struct Named {
     qint64 value;
 };
 
-// The first name of a value is the one colorName gives back.
 constexpr std::array kNames{
     Named{"clBlack", clBlack},
     Named{"clMaroon", clMaroon},
@@ -91,13 +90,6 @@ qint64 colorByName(const QString& name, bool* ok) {
     if (good && (value < std::numeric_limits<qint32>::min() || value > 0xFFFFFFFFLL)) good = false;
     if (ok) *ok = good;
     return good ? value : clBlack;
-}
-
-QString colorName(qint64 color) {
-    for (const Named& n : kNames)
-        if (n.value == color) return QLatin1String(n.name);
-    return QStringLiteral("$") +
-           QString::number(static_cast<quint32>(color), 16).toUpper().rightJustified(8, QChar('0'));
 }
 
 bool isSystemColor(qint64 color) {

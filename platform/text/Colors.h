@@ -71,9 +71,6 @@ constexpr qint64 clDefault = 0x20000000;
 // in decimal or as "$00BBGGRR"/"0x00BBGGRR"; ok is false (and the result clBlack) otherwise.
 qint64 colorByName(const QString& name, bool* ok = nullptr);
 
-// The name of a known colour ("clRed"), or the number as "$00BBGGRR" when it has none.
-QString colorName(qint64 color);
-
 // True for the system colours (0xFF0000nn).
 bool isSystemColor(qint64 color);
 

@@ -312,6 +312,4 @@ int roundHalfEven(double value) {
                                    qint64(std::numeric_limits<int>::max())));
 }
 
-QString floatToStr(double value) { return general(value, 15); }
-
 }  // namespace text

@@ -22,8 +22,4 @@ QString format(const QString& pattern, const QVariantList& args);
 int roundHalfEven(double value);
 qint64 roundHalfEven64(double value);
 
-// The old programs' FloatToStr: up to 15 significant digits, no trailing zeros, exponent form
-// only for very large or small values.
-QString floatToStr(double value);
-
 }  // namespace text

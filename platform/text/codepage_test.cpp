@@ -37,10 +37,6 @@ TEST(Cp1251, FileHasCrLfLinesInCodePage) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray expected = toCp1251(QStringLiteral("Шкалы\tL")) + "\r\n\r\nx\r\n";
     EXPECT_EQ(f.readAll(), expected);
-
-    QStringList lines;
-    ASSERT_TRUE(readCp1251File(path, &lines));
-    EXPECT_EQ(lines, (QStringList{QStringLiteral("Шкалы\tL"), QString(), QStringLiteral("x")}));
 }
 
 TEST(Cp1251, WriteFailuresAreReported) {

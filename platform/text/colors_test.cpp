@@ -21,7 +21,6 @@ TEST(Colors, NamesAndNumbers) {
         bool ok = false;
         EXPECT_EQ(colorByName(QString::fromLatin1(c.name), &ok), c.value) << c.name;
         EXPECT_TRUE(ok);
-        EXPECT_EQ(colorName(c.value), QString::fromLatin1(c.name));
     }
     bool ok = true;
     EXPECT_EQ(colorByName(QStringLiteral("CLBTNFACE"), &ok), clBtnFace);
@@ -31,7 +30,6 @@ TEST(Colors, NamesAndNumbers) {
     EXPECT_EQ(colorByName(QStringLiteral("$FF00000F"), &ok), clBtnFace);
     EXPECT_EQ(colorByName(QStringLiteral("clPink"), &ok), clBlack);
     EXPECT_FALSE(ok);
-    EXPECT_EQ(colorName(0xF0DCCD), QStringLiteral("$00F0DCCD"));
     EXPECT_EQ(rgbColor(205, 220, 240), 0xF0DCCD);
 }
 

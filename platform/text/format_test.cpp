@@ -98,11 +98,3 @@ TEST(RoundHalfEven, TiesGoToEven) {
     EXPECT_EQ(roundHalfEven64(4503599627370497.0), 4503599627370497LL);
     EXPECT_EQ(roundHalfEven64(-2.5), -2);
 }
-
-TEST(FloatToStr, ShortestFormUpToFifteenDigits) {
-    EXPECT_EQ(floatToStr(0.1), QStringLiteral("0.1"));
-    EXPECT_EQ(floatToStr(62.35), QStringLiteral("62.35"));
-    EXPECT_EQ(floatToStr(-3.0), QStringLiteral("-3"));
-    EXPECT_EQ(floatToStr(1.0 / 3.0), QStringLiteral("0.333333333333333"));
-    EXPECT_EQ(floatToStr(0.0), QStringLiteral("0"));
-}
