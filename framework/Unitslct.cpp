@@ -15,6 +15,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "framework/FormWidgets.h"
 #include "framework/UnitC0mm0n.h"
 #include "text/Codepage.h"
 #include "ui/Messages.h"
@@ -30,11 +31,10 @@ bool sodiumReady() {
     return ready;
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAccessibleName(caption.trimmed());
-    b->setAutoDefault(false);  // Enter in the password box accepts the password, nothing else
+// Enter in the password box accepts the password, never a button of the dialog.
+QPushButton* plainButton(QWidget* parent, const char* name, const QString& caption) {
+    QPushButton* b = makeButton(parent, name, caption);
+    b->setAutoDefault(false);
     return b;
 }
 
@@ -129,10 +129,10 @@ TFormslct::TFormslct(QWidget* owner) : QDialog(owner) {
     EditPW->setAccessibleName(u"Пароль"_qs);
     EditPW->setMaxLength(8);
     EditPW->setEchoMode(QLineEdit::Password);
-    btnNewPW = makeButton(pnlPW, "btnNewPW", u"Новый пароль"_qs);
+    btnNewPW = plainButton(pnlPW, "btnNewPW", u"Новый пароль"_qs);
     btnNewPW->setEnabled(false);
-    BtnExit = makeButton(pnlPW, "BtnExit", u"Ok"_qs);
-    btnHlp = makeButton(pnlPW, "btnHlp", u"Помощь"_qs);
+    BtnExit = plainButton(pnlPW, "BtnExit", u"Ok"_qs);
+    btnHlp = plainButton(pnlPW, "btnHlp", u"Помощь"_qs);
     stackRows(pnlPW, {pnlPWCaption, EditPW}, {BtnExit, btnNewPW, btnHlp});
 
     // Choice step.
@@ -143,22 +143,12 @@ TFormslct::TFormslct(QWidget* owner) : QDialog(owner) {
     QPalette navy = StaticText1->palette();
     navy.setColor(QPalette::WindowText, QColor(0, 0, 0x80));
     StaticText1->setPalette(navy);
-    RgSave = new QGroupBox(pnlChoice);
-    RgSave->setObjectName(u"RgSave"_qs);
+    RgSave = makeRadioGroup(pnlChoice, "RgSave", QString(),
+                            {u"новую запись"_qs, u"вместо текущей записи"_qs}, 1, RgSaveGroup);
     RgSave->setAccessibleName(StaticText1->text().trimmed());
-    RgSaveGroup = new QButtonGroup(RgSave);
-    auto* rgLayout = new QVBoxLayout(RgSave);
-    const QString items[] = {u"новую запись"_qs, u"вместо текущей записи"_qs};
-    for (int i = 0; i < 2; ++i) {
-        auto* r = new QRadioButton(items[i], RgSave);
-        r->setObjectName(u"RgSave"_qs + QString::number(i));
-        r->setAccessibleName(items[i]);
-        RgSaveGroup->addButton(r, i);
-        rgLayout->addWidget(r);
-    }
-    btnOk = makeButton(pnlChoice, "btnOk", u"Ok"_qs);
-    btnNotSave = makeButton(pnlChoice, "btnNotSave", u"Не сохранять"_qs);
-    btnHelp = makeButton(pnlChoice, "btnHelp", u"Помощь"_qs);
+    btnOk = plainButton(pnlChoice, "btnOk", u"Ok"_qs);
+    btnNotSave = plainButton(pnlChoice, "btnNotSave", u"Не сохранять"_qs);
+    btnHelp = plainButton(pnlChoice, "btnHelp", u"Помощь"_qs);
     stackRows(pnlChoice, {StaticText1, RgSave}, {btnOk, btnNotSave, btnHelp});
 
     steps->addWidget(pnlPW);
