@@ -104,6 +104,14 @@ void ProfileChart::applyColors() {
         if (colors_[i].isValid())
             series_->setPointConfiguration(i, QXYSeries::PointConfiguration::Color, colors_[i]);
     }
+    if (marked_ >= 0 && marked_ < series_->count())
+        series_->setPointConfiguration(marked_, QXYSeries::PointConfiguration::Size,
+                                       series_->markerSize() * 1.8);
+}
+
+void ProfileChart::setMarkedPoint(int index) {
+    marked_ = index >= 0 ? index : -1;
+    applyColors();
 }
 
 void ProfileChart::setLevelLines(const QList<double>& levels, const QPen& pen) {

@@ -39,6 +39,9 @@ public:
     // Horizontal lines across the whole profile at these values.
     void setLevelLines(const QList<double>& levels, const QPen& pen = QPen(Qt::gray, 1, Qt::DashLine));
     void setRange(double min, double max, int tickCount = -1);
+    // Marks one point (drawn larger) as the selected scale; -1 marks none.
+    void setMarkedPoint(int index);
+    int markedPoint() const { return marked_; }
 
     QLineSeries* series() const { return series_; }
     QValueAxis* axisY() const { return axisY_; }
@@ -60,6 +63,7 @@ private:
     QList<QLineSeries*> levels_;
     QList<double> levelValues_;
     QList<QColor> colors_;
+    int marked_ = -1;
 };
 
 // Bars with labels shown a page at a time (barsPerPage bars per page), each bar its own colour

@@ -53,6 +53,21 @@ TEST_F(ChartsTest, ProfilePointsColoursAndLevels) {
     EXPECT_EQ(chart.levelSeries()[0]->points().last(), QPointF(4.5, 30));
     chart.setLevelLines({});
     EXPECT_TRUE(chart.levelSeries().isEmpty());
+
+    // The marked point is drawn larger and keeps its colour; marking another unmarks it.
+    const auto sizeOf = [&](int i) {
+        return chart.series()->pointConfiguration(i).value(QXYSeries::PointConfiguration::Size);
+    };
+    chart.setMarkedPoint(2);
+    EXPECT_GT(sizeOf(2).toDouble(), chart.series()->markerSize());
+    EXPECT_EQ(colourOf(2).value<QColor>(), QColor(Qt::blue));
+    chart.setMarkedPoint(4);
+    EXPECT_FALSE(sizeOf(2).isValid());
+    EXPECT_TRUE(sizeOf(4).isValid());
+    chart.setValues({1, 2});  // the mark stays with its index, shown again when it returns
+    EXPECT_EQ(chart.markedPoint(), 4);
+    chart.setMarkedPoint(-1);
+    EXPECT_EQ(chart.markedPoint(), -1);
 }
 
 TEST_F(ChartsTest, RepeatedAbbreviationsKeepTheirColumns) {
