@@ -15,7 +15,7 @@
 #include "ui/Messages.h"
 
 class ProjectiveDb : public testing::Test {
-protected:
+public:
     static QString schemaScript(const char* name)
     {
         QFile f(QDir(qEnvironmentVariable("OSTREL_SOURCE_DIR"))
@@ -24,6 +24,8 @@ protected:
             return {};
         return QString::fromUtf8(f.readAll());
     }
+
+protected:
 
     void SetUp() override
     {

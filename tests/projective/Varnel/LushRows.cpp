@@ -112,3 +112,63 @@ void DeleteLushRow(db::Table& sbj, db::Table& rslt)
 }
 
 }  // namespace varnel
+
+namespace varnel {
+
+namespace {
+constexpr int kRecord = 14;
+
+bool moveToRecord(db::Table& t)
+{
+    if (!t.isOpen())
+        return false;
+    t.first();
+    return !t.isEmpty() && t.moveBy(kRecord - 1) == kRecord - 1;
+}
+
+void setFont(UnitC0mm0n::TFontSetting& f, int size, int style, TColor a, TColor b, TColor c)
+{
+    UnitC0mm0n::SetFontSetting(QStringLiteral("Arial"), size, style, 204, a, b, int(c), f);
+}
+}  // namespace
+
+bool LoadColourSettings(db::Table& tblInit, ColourSettings& settings,
+                        UnitC0mm0n::TDspSettings& record)
+{
+    settings = DefaultColourSettings();
+    if (!moveToRecord(tblInit))
+        return false;
+    UnitC0mm0n::ReadDspSettings(tblInit, record);
+    LushFontValues v;
+    v.clWnd = TColor(record.clWnd);
+    v.clFrm = qint32(record.clFrm);
+    v.txtSize = record.FntTxt.Size;
+    const UnitC0mm0n::TFontSetting* fonts[3] = {&record.FntTxt, &record.FntPrss, &record.FntFree};
+    for (int i = 0; i < 3; ++i) {
+        v.colours[3 * i] = TColor(fonts[i]->Color);
+        v.colours[3 * i + 1] = TColor(fonts[i]->BkColor);
+        v.colours[3 * i + 2] = TColor(fonts[i]->Spare);
+    }
+    settings = UnpackColourSettings(v);
+    return true;
+}
+
+void StoreColourSettings(db::Table& tblInit, const ColourSettings& settings,
+                         UnitC0mm0n::TDspSettings record)
+{
+    if (!moveToRecord(tblInit))
+        return;
+    const LushFontValues v = PackColourSettings(settings);
+    record.clWnd = v.clWnd;
+    record.clFrm = v.clFrm;
+    const auto& c = v.colours;
+    setFont(record.FntTxt, v.txtSize, 0, c[0], c[1], c[2]);
+    setFont(record.FntPrss, 9, UnitC0mm0n::fsBold, c[3], c[4], c[5]);
+    setFont(record.FntFree, 9, UnitC0mm0n::fsBold, c[6], c[7], c[8]);
+    setFont(record.FntSubTest, 9, 0, 0, 0, 0);
+    setFont(record.FntCom, 9, 0, 0, 0, 0);
+    setFont(record.FntType, 9, 0, 0, 0, 0);
+    UnitC0mm0n::WriteDspSettings(tblInit, record);
+}
+
+}  // namespace varnel

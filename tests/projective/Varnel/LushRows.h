@@ -3,6 +3,7 @@
 // and the subject's status character, which always follows the rows. Choices are stored into
 // the row they were typed for, found by its NoT, whichever subject and row are current now.
 
+#include "ColourSettings.h"
 #include "UnitC0mmLush.h"
 #include "db/Table.h"
 
@@ -34,5 +35,22 @@ qint64 StoreLushEdit(const db::DatabasePtr& database, const LushEdit& edit, bool
 
 // Deletes the current row and sets the status from the rows left, in one transaction.
 void DeleteLushRow(db::Table& sbj, db::Table& rslt);
+
+}  // namespace varnel
+
+namespace UnitC0mm0n {
+struct TDspSettings;
+}
+
+namespace varnel {
+
+// Reads record 14 of tblInit.DB into the settings (defaults when the table or the record is
+// missing) and keeps the record as read; returns whether the record was found.
+bool LoadColourSettings(db::Table& tblInit, ColourSettings& settings,
+                        UnitC0mm0n::TDspSettings& record);
+// Writes the settings into record 14, the other fields as they were read. Only for a found
+// record; throws db::Error.
+void StoreColourSettings(db::Table& tblInit, const ColourSettings& settings,
+                         UnitC0mm0n::TDspSettings record);
 
 }  // namespace varnel

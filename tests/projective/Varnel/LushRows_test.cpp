@@ -1,6 +1,7 @@
 #include "LushRows.h"
 
 #include "../ProjectiveDb.h"
+#include "framework/UnitC0mm0n.h"
 
 using namespace varnel;
 
@@ -143,4 +144,64 @@ TEST_F(LushRowsTest, AFailedStatusWriteStoresNothing)
     rslt->refresh();
     EXPECT_TRUE(rslt->isEmpty());
     EXPECT_EQ(status(first), QLatin1Char('0'));
+}
+
+namespace {
+class ColourSettingsStore : public ProjectiveDb {
+protected:
+    void SetUp() override
+    {
+        ProjectiveDb::SetUp();
+        database->executeScript(schemaScript("framework.sql"));
+        init = std::make_unique<db::Table>(database, QStringLiteral("tblInit.DB"));
+        init->open();
+    }
+    void addRecords(int n)
+    {
+        for (int i = 1; i <= n; ++i) {
+            init->append();
+            init->setValue("NoFnt", i);
+            init->setValue("TxtSz", 12);
+            init->setValue("FntTxt", "Arial|8||0|0|204|0|");
+            init->post();
+        }
+    }
+    std::unique_ptr<db::Table> init;
+};
+}  // namespace
+
+TEST_F(ColourSettingsStore, SettingsSurviveARestartInRecordFourteen)
+{
+    addRecords(31);
+    ColourSettings s;
+    UnitC0mm0n::TDspSettings rec;
+    ASSERT_TRUE(LoadColourSettings(*init, s, rec));
+    s.CardsToPick = 8;
+    s.Seed = 4711;
+    s.CardColour[8] = 0x102030;
+    StoreColourSettings(*init, s, rec);
+
+    ColourSettings back;
+    UnitC0mm0n::TDspSettings rec2;
+    ASSERT_TRUE(LoadColourSettings(*init, back, rec2));
+    EXPECT_EQ(back.CardsToPick, 8);
+    EXPECT_EQ(back.Seed, 4711);
+    EXPECT_EQ(back.CardColour[8], 0x102030);
+    EXPECT_EQ(rec2.TxtSz, 12);  // written back as it was read
+    init->first();
+    init->moveBy(12);
+    EXPECT_EQ(init->asString("FntTxt"), QStringLiteral("Arial|8||0|0|204|0|"));  // row 13 alone
+}
+
+TEST_F(ColourSettingsStore, FewerThanFourteenRecordsKeepTheDefaults)
+{
+    addRecords(13);
+    ColourSettings s;
+    s.Seed = 99;
+    UnitC0mm0n::TDspSettings rec;
+    EXPECT_FALSE(LoadColourSettings(*init, s, rec));
+    EXPECT_EQ(s.Seed, 0);
+    EXPECT_EQ(s.CardColour, DefaultColourSettings().CardColour);
+    StoreColourSettings(*init, s, rec);  // nothing to write into
+    EXPECT_EQ(init->recordCount(), 13);
 }

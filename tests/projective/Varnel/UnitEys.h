@@ -1,0 +1,132 @@
+#pragma once
+// The colour test's main window: the card index, the subject card, the subject's result rows,
+// the choice editor with its colour buttons, the indices chart and the testing flow.
+
+#include <QMainWindow>
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "ColourSettings.h"
+#include "LushRows.h"
+#include "framework/TestProgramStartup.h"
+#include "framework/UnitC0mm0n.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QTableWidget;
+class QBarSeries;
+class QBarSet;
+class QChartView;
+
+namespace db {
+class TableModel;
+}
+
+namespace varnel {
+
+inline constexpr const char* kFolderWord = "Varnel";
+inline const QString kWindowCaption = QStringLiteral("Восьмицветовой тест Люшера");
+
+class TFormEys : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFormEys(QWidget* parent = nullptr);
+    ~TFormEys() override;
+
+    // The start-up steps; false when the program must end (reason shown, run flag cleared).
+    bool start(const QString& startParam);
+
+    db::DatabasePtr database;
+    std::unique_ptr<db::Table> tblSbj, TblRslt, TblDPSName, tblName, TblFont;
+
+    // Subject card.
+    QLabel* lblTestName = nullptr;
+    QLabel* DBEditTest = nullptr;
+    QLabel* DBEditRegNo = nullptr;
+    QLabel* lblFio = nullptr;
+    QLabel* lblSex = nullptr;
+    QLabel* lblBDay = nullptr;
+    QLabel* DBEditDate = nullptr;
+    QLabel* lblAge = nullptr;
+    std::array<QLabel*, 6> lblPro{};
+    std::array<QLabel*, 6> BoxLbl{};
+    // Card index.
+    QLineEdit* EditFind = nullptr;
+    QTableView* DBGridSbj = nullptr;
+    QLabel* lblSbjCount = nullptr;
+    // Choice editor.
+    QTableWidget* GridAnsw = nullptr;
+    std::array<QPushButton*, 8> Pan{};  // Pan00..Pan07
+    QPushButton* btnSave = nullptr;
+    // Results.
+    QChartView* Chart1 = nullptr;
+    QPushButton* pnlStart = nullptr;
+    QTableView* DBGrid1 = nullptr;
+    QPushButton* btnAddRec = nullptr;
+
+    QAction *mnTest = nullptr, *mnExit = nullptr, *mnNewRec = nullptr, *mnFreeCh = nullptr,
+            *mnDelRes = nullptr, *mnColor = nullptr, *mnMethod = nullptr, *mm51 = nullptr;
+
+    ColourSettings settings;
+    ColourResult result;      // the choices shown and edited
+    int EditorRow = 0;
+    std::array<int, 2> EditorCursor{1, 1};
+    bool EditorActive = true;
+    QChar StatusChar = QLatin1Char('0');
+    // Edits not yet stored, with the row (by NoT) and subject they belong to.
+    std::optional<LushEdit> pending;
+
+    // Commands.
+    void TestFlow();
+    void NewRowCommand();
+    void ResetChoiceCommand();
+    void DeleteRowCommand();
+    void SaveCommand();
+    void SettingsCommand();
+    // A colour button or digit key: puts the colour into the editor row or takes it out.
+    void PlaceOrRemove(int colour);
+    void selectEditorCell(int row, int column);
+    // Stores pending edits; asks first unless silent. False when storing failed.
+    bool SaveEdits(bool silent);
+    void ShowCurrentLush();
+    // Stores the choices of a finished testing as the operator chose in the saving dialog.
+    void SaveAfterColourTest(const std::array<ColourChoice, 2>& choices);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void buildUi();
+    void buildMenus();
+    void openTables();
+    void bindViews();
+    void FillEditorRow(int r);
+    void ShowIndices();
+    void ShowAgeText();
+    void showAttributes();
+    void MarkEditsPending();
+    void refreshTablesAt(qint64 noT);
+    void rowChanged();
+    void reportDbError(const db::Error& e);
+    qint64 currentNoT() const;
+
+    UnitC0mm0n::TestProgramStartup startup_;
+    UnitC0mm0n::TDspSettings initRecord_;
+    bool settingsFound_ = false;
+    db::TableModel* sbjModel_ = nullptr;
+    db::TableModel* rsltModel_ = nullptr;
+    QBarSeries* bars_ = nullptr;
+    bool handlersOn_ = false;
+    bool chartOn_ = true;
+    qint64 shownNoT_ = -1;
+    int shownSbj_ = -1;
+    bool closing_ = false;
+};
+
+}  // namespace varnel
