@@ -274,11 +274,11 @@ QString Table::orderClause() const {
         QString stored;
         q.exec(QStringLiteral("PRAGMA index_list(%1)").arg(quoteIdent(storedName_)));
         // Index names are per table in the programs but global in SQLite, so the schema may
-        // write them as <table>__<index>.
+        // write them as <table>__<index> (or <table>_<index>).
         while (q.next()) {
             const QString n = q.value(1).toString();
             if (n.compare(indexName_, Qt::CaseInsensitive) == 0 ||
-                n.endsWith(QStringLiteral("__") + indexName_, Qt::CaseInsensitive))
+                n.endsWith(QStringLiteral("_") + indexName_, Qt::CaseInsensitive))
                 stored = n;
         }
         if (stored.isEmpty())
