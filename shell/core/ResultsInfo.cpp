@@ -2,20 +2,6 @@
 
 namespace shell {
 
-int noExpOfTest(int noTest) {
-    switch (noTest) {
-        case 27: return 4;
-        case 28: return 9;
-        case 29: return 11;
-        default: return 0;
-    }
-}
-
-QString noExpFilter(int noTest) {
-    const int noExp = noExpOfTest(noTest);
-    return noExp ? QStringLiteral("noExp=%1").arg(noExp) : QString();
-}
-
 int answeredCount(int noTest, int summ) {
     if (noTest == 10) return (summ & 0xFF) + ((summ >> 8) & 0xFF);
     return summ;

@@ -5,11 +5,6 @@
 
 namespace shell {
 
-// The three post-traumatic stress instruments share one result table; a row names its
-// instrument by NoExp. 0 for every other test.
-int noExpOfTest(int noTest);
-// The filter that selects the rows of such a test ("noExp=4"); empty for every other test.
-QString noExpFilter(int noTest);
 // The answered count shown for a row: Summ, except for the two-series test 10 whose Summ holds
 // the two series' counts in its low and high byte.
 int answeredCount(int noTest, int summ);

@@ -11,10 +11,6 @@ QString buildStartParam(int noT, int noSbj, int noTest) {
     return QStringLiteral("%1|%2|%3|").arg(noT).arg(noSbj).arg(noTest);
 }
 
-QString testProgramPath(const QString& shellDir, const QString& folder, const QString& program) {
-    return shellDir + QLatin1Char('/') + folder + QLatin1Char('/') + program;
-}
-
 bool processAlive(qint64 pid) {
     if (pid <= 0) return false;
     if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM) return false;

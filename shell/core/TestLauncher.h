@@ -15,8 +15,6 @@ namespace shell {
 
 // "NoT|NoSbj|NoTest|": the only argument of a test program.
 QString buildStartParam(int noT, int noSbj, int noTest);
-// shellDir/folder/program: the program lies in its folder word under the shell's own folder.
-QString testProgramPath(const QString& shellDir, const QString& folder, const QString& program);
 
 // Whether a process of this id is still running (a zombie counts as ended).
 bool processAlive(qint64 pid);

@@ -65,7 +65,6 @@ TEST(StartParam, NumbersEachFollowedByBar) {
     EXPECT_EQ(buildStartParam(0, 12, 17), "0|12|17|");
     EXPECT_EQ(buildStartParam(345, 12, 17), "345|12|17|");
     EXPECT_EQ(buildStartParam(0, 100000, 31), "0|100000|31|");
-    EXPECT_EQ(testProgramPath("/opt/inst", "ZANDEL", "Hestor"), "/opt/inst/ZANDEL/Hestor");
 }
 
 TEST(TestLauncher, StartsWithParamAndFinishesWhenFlagClears) {
@@ -170,7 +169,7 @@ TEST(TestLauncher, RealProgramGetsParamAndShellFolderAndIsWatched) {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     ASSERT_TRUE(QDir(root.path()).mkpath("Kelvor"));
-    const QString program = testProgramPath(root.path(), "Kelvor", "Kelvor");
+    const QString program = root.filePath("Kelvor/Kelvor");
     {
         // The program records where it runs and what it got, and ends without clearing the
         // flag, as a program that crashed would.
@@ -212,7 +211,7 @@ TEST(TestLauncher, MissingProgramDoesNotStart) {
     hooks.setRunFlag = [&](bool run) { return writes << (run ? "1" : "0"), flag = run, true; };
     hooks.readRunFlag = [&]() -> std::optional<bool> { return flag; };
     TestLauncher launcher(hooks);
-    EXPECT_FALSE(launcher.start(testProgramPath(root.path(), "Nowhere", "Nothing"), "0|1|1|",
+    EXPECT_FALSE(launcher.start(root.filePath("Nowhere/Nothing"), "0|1|1|",
                                 root.path()));
     EXPECT_EQ(writes, (QStringList{"1", "0"}));
     EXPECT_FALSE(launcher.running());

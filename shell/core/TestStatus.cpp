@@ -4,8 +4,6 @@
 
 namespace shell {
 
-QString newCardTestField() { return QString(kStatusLength, QLatin1Char('0')); }
-
 QChar statusChar(const QString& test, int pos) {
     if (pos < 1 || pos > kStatusLength || pos > test.size()) return QChar();
     return test.at(pos - 1);
@@ -13,12 +11,6 @@ QChar statusChar(const QString& test, int pos) {
 
 bool statusDone(const QString& test, int noTest) {
     return statusChar(test, noTest) == QLatin1Char('*');
-}
-
-QString replaceStatusChar(const QString& test, int pos, QChar ch) {
-    QString out = test.left(kStatusLength);
-    if (pos >= 1 && pos <= out.size()) out[pos - 1] = ch;
-    return out;
 }
 
 QChar flippedStatusChar(QChar current) {

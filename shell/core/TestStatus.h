@@ -1,20 +1,16 @@
 #pragma once
 // The subject's test status string: one character per test number, '*' when the subject has a
 // complete result row of that test. Readers take anything but '*' as not done; writers replace
-// one character in place and never lengthen the string.
+// one character in place and never lengthen the string (the common unit's writer).
 
 #include <QString>
 
 namespace shell {
 
-QString newCardTestField();  // 64 characters '0'
 // The character at the 1-based position within the first 64 characters; '\0' when the string
 // is too short.
 QChar statusChar(const QString& test, int pos);
 bool statusDone(const QString& test, int noTest);
-// The first 64 characters of test with the character at pos replaced; a position beyond the
-// string's length leaves it as it was.
-QString replaceStatusChar(const QString& test, int pos, QChar ch);
 // What a manual status check writes: '0' becomes '*', anything else '0'.
 QChar flippedStatusChar(QChar current);
 

@@ -98,25 +98,6 @@ TEST(NetOptions, BitRoutines) {
     EXPECT_TRUE(TestBit(SetBitTo(0, 1, 31), 31));
 }
 
-TEST(TestStatus, ReplacesOneCharacterAndNeverLengthens) {
-    const QString fresh = newCardTestField();
-    EXPECT_EQ(fresh, QString(64, '0'));
-
-    const QString done17 = replaceStatusChar(fresh, 17, '*');
-    EXPECT_EQ(done17, QString(16, '0') + '*' + QString(47, '0'));
-    EXPECT_TRUE(statusDone(done17, 17));
-    EXPECT_FALSE(statusDone(done17, 16));
-
-    const QString at40 = replaceStatusChar(fresh, 40, '*');
-    EXPECT_EQ(at40.indexOf('*'), 39);
-    EXPECT_EQ(at40.count('*'), 1);
-
-    EXPECT_EQ(replaceStatusChar(QString(), 5, '*'), QString());
-    EXPECT_EQ(replaceStatusChar("00", 5, '*'), "00");
-    EXPECT_EQ(replaceStatusChar(QString(70, '0'), 64, '*'), QString(63, '0') + '*');
-    EXPECT_EQ(replaceStatusChar(fresh, 0, '*'), fresh);
-}
-
 TEST(TestStatus, StatusIcons) {
     struct Case {
         QString test;
@@ -124,13 +105,15 @@ TEST(TestStatus, StatusIcons) {
         bool inBattery;
         int icon;
     };
-    const QString withStar5 = replaceStatusChar(newCardTestField(), 5, '*');
+    const QString withStar5 = "0000*" + QString(59, '0');
     const Case cases[] = {
         {withStar5, 5, true, IconBatteryDone}, {withStar5, 5, false, IconDone},
         {withStar5, 6, true, IconBatteryOpen}, {withStar5, 6, false, IconOpen},
         {QString(), 5, true, IconBatteryOpen}, {QString(), 5, false, IconOpen},
-        // Only '*' counts as done.
+        // Only '*' counts as done, and only within the first 64 characters.
         {"xxxx1", 5, false, IconOpen},
+        {QString(70, '*'), 65, false, IconOpen},
+        {"0000*", 6, true, IconBatteryOpen},
     };
     for (const Case& c : cases)
         EXPECT_EQ(statusIcon(c.test, c.noTest, c.inBattery), c.icon) << c.test.toStdString();
@@ -198,15 +181,10 @@ TEST(TestTree, DescriptionRecordsAndMenuIcons) {
     for (auto [family, icon] : icons) EXPECT_EQ(testMenuIcon(family), icon) << family;
 }
 
-TEST(ResultsInfo, AnsweredCountAndNoExp) {
+TEST(ResultsInfo, AnsweredCount) {
     EXPECT_EQ(answeredCount(10, 3 * 256 + 5), 8);
     EXPECT_EQ(answeredCount(11, 3 * 256 + 5), 3 * 256 + 5);
     EXPECT_EQ(answeredCount(10, 0), 0);
-    EXPECT_EQ(noExpFilter(27), "noExp=4");
-    EXPECT_EQ(noExpFilter(28), "noExp=9");
-    EXPECT_EQ(noExpFilter(29), "noExp=11");
-    EXPECT_TRUE(noExpFilter(26).isEmpty());
-    EXPECT_EQ(noExpOfTest(30), 0);
 }
 
 TEST(ResultsInfo, Texts) {
