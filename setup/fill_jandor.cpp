@@ -1,9 +1,7 @@
-// Shipped content of the personality inventory program. The statements, scale texts and
-// standard profiles are not ours to publish: the tables get plainly marked placeholders so that
-// the program runs end to end.
+// Shipped content of the personality inventory program (its instruction comes with the
+// placeholders of every test). The statements, scale texts and standard profiles are not ours to
+// publish: the tables get plainly marked placeholders so that the program runs end to end.
 
-#include <QDir>
-#include <QFile>
 #include <QtEndian>
 
 #include "Filler.h"
@@ -73,36 +71,8 @@ void fillStandardProfiles(db::Database& database)
     }
 }
 
-// RTF text with every non-ASCII character as a \u escape, so the file is plain ASCII.
-QByteArray rtfText(const QString& text)
-{
-    QByteArray out;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\n')) out += "\\par\n";
-        else if (c.unicode() < 128) out += char(c.unicode());
-        else out += "\\u" + QByteArray::number(qint16(c.unicode())) + '?';
-    }
-    return out;
-}
-
-void writeInstruction(const QString& root)
-{
-    const QString folder = QDir(root).filePath(QStringLiteral("Instructions"));
-    QDir().mkpath(folder);
-    QFile f(QDir(folder).filePath(QStringLiteral("jandorInstrctn.rtf")));
-    if (!f.open(QIODevice::WriteOnly))
-        throw db::Error(QStringLiteral("Не удалось записать %1.").arg(f.fileName()));
-    f.write("{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs28\\qc ");
-    f.write(rtfText(QStringLiteral(
-        "Инструкция (заполнитель: текст инструкции в поставку не входит)\n\n"
-        "Вам будут предложены 480 утверждений. Для каждого выберите ответ \"Верно\" "
-        "или \"Неверно\".\nНажмите любую клавишу, чтобы начать.")));
-    f.write("}");
-}
-
 void fillJandor(setup::Context& ctx)
 {
-    writeInstruction(ctx.root);
     db::Transaction tx(*ctx.db);
     fillItems(*ctx.db);
     fillScaleTexts(*ctx.db);

@@ -98,13 +98,20 @@ bool WriteRsltRow(db::Table& rslt, const Answers& answers, const JandorScores& s
     return complete;
 }
 
-JandorScores ScoreAndSaveRslt(db::Table& sbj, db::Table& rslt, const Answers& answers)
+JandorScores ScoreAndSaveRslt(db::Table& sbj, db::Table& rslt, const Answers& answers,
+                              bool appendRow)
 {
     const JandorScores scores =
         CalcScaleLevels(answers, sexCodeOf(sbj.asString(QStringLiteral("Sex"))));
     inTransaction(sbj, rslt, [&] {
-        if (WriteRsltRow(rslt, answers, scores, rowAgeMonths(sbj, rslt)))
+        if (appendRow) {
+            const QDate bday = sbj.asDate(QStringLiteral("BDay"));
+            NewRsltRow(true, rslt, CalcAgeMonths(bday, QDate::currentDate()));
+        }
+        if (WriteRsltRow(rslt, answers, scores, rowAgeMonths(sbj, rslt))) {
+            const KeepDetailRow keep(rslt);
             UnitC0mm0n::WriteTestStatus(sbj, kNoTest, QLatin1Char('*'));
+        }
     });
     return scores;
 }
@@ -118,6 +125,7 @@ void DeleteRsltRow(db::Table& sbj, db::Table& rslt)
         bool another = false;
         rslt.first();
         while (!rslt.isEmpty() && !rslt.eof() && !(another = rowComplete(rslt))) rslt.next();
+        const KeepDetailRow keep(rslt);
         UnitC0mm0n::WriteTestStatus(sbj, kNoTest, QLatin1Char(another ? '*' : '0'));
     });
 }

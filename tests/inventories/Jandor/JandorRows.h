@@ -7,6 +7,26 @@
 
 namespace jandor {
 
+// Keeps the current row of a detail table while its master row is written: posting the master
+// re-reads the detail rows, which would otherwise leave the first of them current.
+class KeepDetailRow {
+public:
+    explicit KeepDetailRow(db::Table& detail)
+        : detail_(detail), key_(detail.isEmpty() ? -1 : detail.currentKey())
+    {
+    }
+    ~KeepDetailRow()
+    {
+        if (key_ >= 0 && detail_.state() == db::TableState::Browse) detail_.locateKey(key_);
+    }
+    KeepDetailRow(const KeepDetailRow&) = delete;
+    KeepDetailRow& operator=(const KeepDetailRow&) = delete;
+
+private:
+    db::Table& detail_;
+    qint64 key_;
+};
+
 // The 66-byte Scales blob of a scored row: word 0 = 0, words 1..18 the raw scores.
 QByteArray scalesBlob(const JandorScores& s);
 
@@ -27,10 +47,12 @@ int rowAgeMonths(const db::Table& sbj, const db::Table& rslt);
 bool WriteRsltRow(db::Table& rslt, const Answers& answers, const JandorScores& scores,
                   int ageMonths);
 
-// Scores the answers with the subject's sex and stores them in the current row; a complete row
-// also marks the subject's status. All in one transaction: on a database error nothing is
-// stored and the error is thrown. Returns the scores.
-JandorScores ScoreAndSaveRslt(db::Table& sbj, db::Table& rslt, const Answers& answers);
+// Scores the answers with the subject's sex and stores them in the current row, or with
+// appendRow in a new row dated today; a complete row also marks the subject's status. All in one
+// transaction: on a database error nothing is stored and the error is thrown. Returns the
+// scores.
+JandorScores ScoreAndSaveRslt(db::Table& sbj, db::Table& rslt, const Answers& answers,
+                              bool appendRow = false);
 
 // Deletes the current row. When it was complete the status becomes "*" if another complete row
 // of the subject remains, else "0"; an incomplete row leaves the status alone. One transaction.

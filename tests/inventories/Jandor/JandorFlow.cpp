@@ -1,0 +1,146 @@
+// The testing and saving flow of the main window: starting or continuing a testing, the save
+// step under the operator password, and adding and deleting result rows.
+
+#include <QLineEdit>
+#include <QTableView>
+
+#include "JandorRows.h"
+#include "JandorState.h"
+#include "UnitEys.h"
+#include "UnitExp.h"
+#include "db/Table.h"
+#include "framework/UnitC0mm0n.h"
+#include "framework/Unitslct.h"
+#include "ui/Messages.h"
+
+namespace jandor {
+
+using namespace UnitC0mm0n;
+
+void TFormEys::MnTTestClick()
+{
+    if (cardDirty()) postCard();
+    if (!CheckTestingAllowed(this)) return;
+    if (AnsweredCount == kItemCount) {
+        ui::showMessage(this,
+                        QStringLiteral("Tестирование завершено.\r\nДля повторного тестирования "
+                                       "создайте сначала новую запись:\r\nщелкните по кнопке "
+                                       "+.\r\n"),
+                        ui::Icon::Information);
+        return;
+    }
+    SaveChoice = 0;
+    bool resume = false;
+    if (AnsweredCount > 0) {
+        const ui::Button b = ui::showMessage(
+            this, QStringLiteral("Предыдущее тестирование не было полностью завершено. Завершить?"),
+            ui::Icon::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (b == QMessageBox::Yes) {
+            resume = true;
+            SaveChoice = 1;
+        } else if (b == QMessageBox::No) {
+            AnsweredCount = 0;
+        } else {
+            return;
+        }
+    }
+    if (resume) {
+        ItemAnswers = SavedAnswers;
+    } else {
+        if (!tblRslt->isEmpty()) SaveChoice = 1;
+        ItemAnswers = blankAnswers();
+        SavedAnswers = ItemAnswers;
+    }
+    TestingMode = true;
+    InstrSuffix.clear();
+    ShowTimeLeft = false;
+    if (tblRslt->isEmpty()) {
+        CurRsltSumm = 0;
+        CurRsltDate.clear();
+    } else {
+        CurRsltSumm = tblRslt->asInt(QStringLiteral("Summ"));
+        CurRsltDate = tblRslt->asString(QStringLiteral("Date"));
+    }
+    {
+        TFormExp screen(this, *TblQstn, TblFont.get());
+        screen.exec();
+    }
+    SetCurrentDir(ProgramDir);
+    SaveAfterTesting();
+}
+
+void TFormEys::SaveAfterTesting()
+{
+    displayOn_ = false;
+    const bool noRow = tblRslt->isEmpty();
+    if (noRow) SaveChoice = 0;
+    {
+        TFormslct dialog(this);
+        dialog.exec();
+    }
+    SetCurrentDir(ProgramDir);
+    const Answers answers = ItemAnswers;
+    RefreshOn = false;
+    try {
+        if (SaveChoice == 0 || (SaveChoice == 1 && noRow))
+            ScoreAndSaveRslt(*TblSbj, *tblRslt, answers, true);
+        else if (SaveChoice == 1)
+            ScoreAndSaveRslt(*TblSbj, *tblRslt, answers);
+    } catch (const db::Error& e) {
+        reportDbError(e);
+    }
+    RefreshOn = true;
+    displayOn_ = true;
+    shownNoT_ = tblRslt->isEmpty() ? -1 : tblRslt->asInt64(QStringLiteral("NoT"));
+    ShowCurrentRslt();
+}
+
+void TFormEys::mnAddTestClick()
+{
+    if (TblSbj->isEmpty()) return;
+    RefreshOn = false;
+    try {
+        NewRsltRow(true, *tblRslt, subjectAgeToday());
+    } catch (const db::Error& e) {
+        reportDbError(e);
+    }
+    RefreshOn = true;
+    shownNoT_ = tblRslt->isEmpty() ? -1 : tblRslt->asInt64(QStringLiteral("NoT"));
+    ShowCurrentRslt();
+}
+
+void TFormEys::MnDelRsltClick()
+{
+    if (FilterOn) {
+        ui::showMessage(this, QStringLiteral("Эта операция возможна только после сброса фильтра"),
+                        ui::Icon::Information);
+        return;
+    }
+    if (tblRslt->isEmpty()) {
+        ui::showMessage(this, QStringLiteral("Нет данных"), ui::Icon::Information);
+        return;
+    }
+    const QString question = QStringLiteral("Запись от ") + DBEditDate->text() +
+                             QStringLiteral(" удаляется из картатеки. Удалить?");
+    if (ui::showMessage(this, question, ui::Icon::Question, QMessageBox::Yes | QMessageBox::No) !=
+        QMessageBox::Yes)
+        return;
+    RefreshOn = false;
+    try {
+        DeleteRsltRow(*TblSbj, *tblRslt);
+    } catch (const db::Error& e) {
+        reportDbError(e);
+    }
+    RefreshOn = true;
+    shownNoT_ = tblRslt->isEmpty() ? -1 : tblRslt->asInt64(QStringLiteral("NoT"));
+    ShowCurrentRslt();
+}
+
+void TFormEys::mnViewRsltClick()
+{
+    TestingMode = false;
+    TFormExp screen(this, *TblQstn, TblFont.get());
+    screen.exec();
+}
+
+}  // namespace jandor

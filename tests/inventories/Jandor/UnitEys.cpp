@@ -1,0 +1,1061 @@
+#include "UnitEys.h"
+
+#include <QActionGroup>
+#include <QAreaSeries>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QScatterSeries>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QValueAxis>
+
+#include "JandorRows.h"
+#include "JandorState.h"
+#include "db/Table.h"
+#include "db/TableModel.h"
+#include "framework/UnitC0mm0n.h"
+#include "text/Format.h"
+#include "ui/Messages.h"
+
+namespace jandor {
+
+using namespace UnitC0mm0n;
+
+namespace {
+
+const QString kNoSbj = QStringLiteral("NoSbj");
+const QString kNoT = QStringLiteral("NoT");
+const QString kIntComm = QStringLiteral("IntComm");
+
+// Rows for which the predicate holds are drawn bold and blue (the selected subjects, the
+// marked result row).
+class MarkDelegate : public QStyledItemDelegate {
+public:
+    MarkDelegate(std::function<bool(int)> marked, QObject* parent)
+        : QStyledItemDelegate(parent), marked_(std::move(marked))
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (marked_(index.row())) {
+            option->font.setBold(true);
+            option->palette.setColor(QPalette::Text, Qt::blue);
+            option->palette.setColor(QPalette::HighlightedText, QColor(0xC0, 0xE0, 0xFF));
+        }
+    }
+
+private:
+    std::function<bool(int)> marked_;
+};
+
+QLabel* titleBar(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setAutoFillBackground(true);
+    l->setStyleSheet(QStringLiteral("background: navy; color: white; font-weight: bold; "
+                                    "padding: 3px;"));
+    return l;
+}
+
+QToolButton* toolButton(const QString& text, const QString& hint, QWidget* parent,
+                        const QString& name)
+{
+    auto* b = new QToolButton(parent);
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setAccessibleName(hint.isEmpty() ? text : hint);
+    b->setObjectName(name);
+    b->setAutoRaise(true);
+    return b;
+}
+
+QFrame* panel(QWidget* parent, const QString& name)
+{
+    auto* f = new QFrame(parent);
+    f->setObjectName(name);
+    f->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    f->setAutoFillBackground(true);
+    return f;
+}
+
+QLabel* caption(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setStyleSheet(QStringLiteral("color: navy;"));
+    return l;
+}
+
+}  // namespace
+
+TFormEys::TFormEys(QWidget* parent)
+    : QMainWindow(parent),
+      startup_(QString::fromLatin1(kFolderWord),
+               {[] { InitScoring(); FltState = TFltState{}; },
+                [this] {
+                    if (cardDirty_) postCard();
+                }})
+{
+    setObjectName(QStringLiteral("FormEys"));
+    setWindowTitle(kWindowCaption);
+
+    auto* Pnl000 = new QFrame(this);
+    Pnl000->setObjectName(QStringLiteral("Pnl000"));
+    Pnl000->setAutoFillBackground(true);
+    QPalette black = Pnl000->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    Pnl000->setPalette(black);
+    setCentralWidget(Pnl000);
+
+    buildCardIndex();
+    buildSubjectCard();
+    buildProfile();
+    buildResults();
+    buildMenus();
+
+    auto* grid = new QGridLayout(Pnl000);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setSpacing(4);
+    grid->addWidget(PnlDb, 0, 0, 2, 1);
+    grid->addWidget(PanelSBJ, 0, 1, 2, 1);
+    grid->addWidget(Panel2, 0, 2);
+    grid->addWidget(Panel4, 1, 2);
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 3);
+    grid->setColumnStretch(2, 5);
+    grid->setRowStretch(0, 3);
+    grid->setRowStretch(1, 2);
+    resize(1200, 720);
+}
+
+TFormEys::~TFormEys()
+{
+    // The views go before the tables they show.
+    delete centralWidget();
+}
+
+// ---- Layout ----------------------------------------------------------------------------------
+
+void TFormEys::buildCardIndex()
+{
+    PnlDb = panel(centralWidget(), QStringLiteral("PnlDb"));
+    auto* v = new QVBoxLayout(PnlDb);
+    v->setContentsMargins(2, 2, 2, 2);
+    v->setSpacing(2);
+    auto* bar = new QHBoxLayout;
+    bar->setSpacing(1);
+    bar->addWidget(titleBar(QStringLiteral("    Картотека"), PnlDb), 1);
+    BtnUndoFltr = toolButton(QStringLiteral("⊘"), QStringLiteral("Отменить фильтрацию"), PnlDb,
+                             QStringLiteral("BtnUndoFltr"));
+    btnFilter = toolButton(QStringLiteral("⚲"), QStringLiteral("Фильтрация"), PnlDb,
+                           QStringLiteral("btnFilter"));
+    DBNavigator1 = toolButton(QStringLiteral("✔"), QStringLiteral("Сохранить изменения"), PnlDb,
+                              QStringLiteral("DBNavigator1"));
+    btnHelpK = toolButton(QStringLiteral("?"), QStringLiteral("Помощь"), PnlDb,
+                          QStringLiteral("btnHelpK"));
+    btnExit = toolButton(QStringLiteral("⏏"), QStringLiteral("Выход"), PnlDb,
+                         QStringLiteral("btnExit"));
+    lblSbjCount = new QLabel(PnlDb);
+    lblSbjCount->setObjectName(QStringLiteral("lblSbjCount"));
+    for (QWidget* w : std::initializer_list<QWidget*>{BtnUndoFltr, btnFilter, lblSbjCount,
+                                                      DBNavigator1, btnHelpK, btnExit})
+        bar->addWidget(w);
+    v->addLayout(bar);
+
+    DBGridSbj = new QTableView(PnlDb);
+    DBGridSbj->setObjectName(QStringLiteral("DBGridSbj"));
+    DBGridSbj->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGridSbj->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGridSbj->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGridSbj->horizontalHeader()->setStretchLastSection(true);
+    DBGridSbj->verticalHeader()->hide();
+    DBGridSbj->verticalHeader()->setDefaultSectionSize(22);
+    DBGridSbj->viewport()->installEventFilter(this);
+    v->addWidget(DBGridSbj, 1);
+
+    auto* find = new QHBoxLayout;
+    find->addWidget(caption(QStringLiteral("Найти"), PnlDb));
+    EditFind = new QLineEdit(PnlDb);
+    EditFind->setObjectName(QStringLiteral("EditFind"));
+    EditFind->setAccessibleName(QStringLiteral("Найти"));
+    find->addWidget(EditFind, 1);
+    v->addLayout(find);
+
+    connect(DBNavigator1, &QToolButton::clicked, this, &TFormEys::postCard);
+    connect(btnHelpK, &QToolButton::clicked, this, [this] { showHelp(7); });
+    connect(btnExit, &QToolButton::clicked, this, &QWidget::close);
+    connect(EditFind, &QLineEdit::textEdited, this, &TFormEys::EditFindChange);
+    EditFind->installEventFilter(this);
+}
+
+void TFormEys::buildSubjectCard()
+{
+    PanelSBJ = panel(centralWidget(), QStringLiteral("PanelSBJ"));
+    auto* v = new QVBoxLayout(PanelSBJ);
+    v->setContentsMargins(2, 2, 2, 2);
+    v->setSpacing(4);
+    lblTestName = new QLabel(PanelSBJ);
+    lblTestName->setObjectName(QStringLiteral("lblTestName"));
+    lblTestName->setWordWrap(true);
+    lblTestName->setAlignment(Qt::AlignCenter);
+    lblTestName->setStyleSheet(QStringLiteral("color: maroon; font-weight: bold; font-size: 11pt;"));
+    v->addWidget(lblTestName);
+
+    auto* bar = new QHBoxLayout;
+    bar->setSpacing(1);
+    bar->addWidget(titleBar(QStringLiteral("    Испытуемый №"), PanelSBJ), 1);
+    RegNo = new QLineEdit(PanelSBJ);
+    RegNo->setObjectName(QStringLiteral("RegNo"));
+    RegNo->setAccessibleName(QStringLiteral("Испытуемый №"));
+    RegNo->setMaxLength(6);
+    RegNo->setReadOnly(true);
+    RegNo->setFixedWidth(64);
+    bar->addWidget(RegNo);
+    btnHelpS = toolButton(QStringLiteral("?"), QStringLiteral("Помощь"), PanelSBJ,
+                          QStringLiteral("btnHelpS"));
+    bar->addWidget(btnHelpS);
+    v->addLayout(bar);
+    connect(btnHelpS, &QToolButton::clicked, this, [this] { showHelp(6); });
+
+    // The card's lower part: the attributes, or the interpretation in front of them.
+    auto* lower = new QWidget(PanelSBJ);
+    auto* stack = new QGridLayout(lower);
+    stack->setContentsMargins(0, 0, 0, 0);
+    PnlAncet = new QFrame(lower);
+    PnlAncet->setObjectName(QStringLiteral("PnlAncet"));
+    auto* g = new QGridLayout(PnlAncet);
+    g->setContentsMargins(6, 6, 6, 6);
+    g->setVerticalSpacing(5);
+    int r = 0;
+    auto field = [&](const QString& text, QWidget* w) {
+        g->addWidget(caption(text, PnlAncet), r, 0);
+        g->addWidget(w, r++, 1);
+        w->setAccessibleName(text);
+    };
+    DBEditNm = new QLineEdit(PnlAncet);
+    DBEditNm->setObjectName(QStringLiteral("DBEditNm"));
+    DBEditNm->setMaxLength(64);
+    field(QStringLiteral("ФИО"), DBEditNm);
+    EditSex = new QLineEdit(PnlAncet);
+    EditSex->setObjectName(QStringLiteral("EditSex"));
+    EditSex->setMaxLength(1);
+    EditSex->setFixedWidth(40);
+    field(QStringLiteral("Пол"), EditSex);
+    EditBDay = new QLineEdit(PnlAncet);
+    EditBDay->setObjectName(QStringLiteral("EditBDay"));
+    EditBDay->setInputMask(QStringLiteral("99.99.9999"));
+    EditBDay->setFixedWidth(100);
+    field(QStringLiteral("Дата рождения"), EditBDay);
+    DBEditDate = new QLineEdit(PnlAncet);
+    DBEditDate->setObjectName(QStringLiteral("DBEditDate"));
+    DBEditDate->setReadOnly(true);
+    DBEditDate->setMaxLength(10);
+    DBEditDate->setFixedWidth(100);
+    field(QStringLiteral("Дата тестирования"), DBEditDate);
+    lblAge = new QLabel(PnlAncet);
+    lblAge->setObjectName(QStringLiteral("lblAge"));
+    field(QStringLiteral("Возраст"), lblAge);
+    for (int k = 0; k < 6; ++k) {
+        lblPro[k] = caption(QString(), PnlAncet);
+        lblPro[k]->setObjectName(QStringLiteral("lblPro0%1").arg(k + 1));
+        BoxLbl[k] = new QLabel(PnlAncet);
+        BoxLbl[k]->setObjectName(QStringLiteral("BoxLbl%1").arg(k + 1));
+        BoxLbl[k]->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        g->addWidget(lblPro[k], r, 0);
+        g->addWidget(BoxLbl[k], r++, 1);
+    }
+    DBEditNote = new QLineEdit(PnlAncet);
+    DBEditNote->setObjectName(QStringLiteral("DBEditNote"));
+    DBEditNote->setMaxLength(96);
+    field(QStringLiteral("Комментарий"), DBEditNote);
+    DBNvgtr = toolButton(QStringLiteral("✔"), QStringLiteral("Сохранить запись"), PnlAncet,
+                         QStringLiteral("DBNvgtr"));
+    g->addWidget(DBNvgtr, r++, 1, Qt::AlignRight);
+    g->setRowStretch(r, 1);
+    g->setColumnStretch(1, 1);
+    for (QLineEdit* e : {DBEditNm, EditSex, EditBDay, DBEditNote}) {
+        connect(e, &QLineEdit::textEdited, this, [this] {
+            if (!fillingCard_) cardDirty_ = true;
+        });
+    }
+    connect(DBNvgtr, &QToolButton::clicked, this, [this] {
+        if (tblRslt->isEmpty()) return;
+        try {
+            UpdateRowAges(*TblSbj, *tblRslt);
+        } catch (const db::Error& e) {
+            reportDbError(e);
+        }
+        showAge();
+    });
+
+    Pnl45 = new QFrame(lower);
+    Pnl45->setObjectName(QStringLiteral("Pnl45"));
+    Pnl45->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Pnl45->setAutoFillBackground(true);
+    QPalette info = Pnl45->palette();
+    info.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xE1));
+    Pnl45->setPalette(info);
+    auto* iv = new QVBoxLayout(Pnl45);
+    iv->setContentsMargins(4, 4, 4, 4);
+    auto* ibar = new QHBoxLayout;
+    PnlScl = titleBar(QStringLiteral("  Фактор"), Pnl45);
+    PnlScl->setObjectName(QStringLiteral("PnlScl"));
+    ibar->addWidget(PnlScl, 1);
+    btnMaxPnl = toolButton(QStringLiteral("✕"), QStringLiteral("Закрыть"), Pnl45,
+                           QStringLiteral("btnMaxPnl"));
+    ibar->addWidget(btnMaxPnl);
+    iv->addLayout(ibar);
+    lblScore = new QLabel(Pnl45);
+    lblScore->setObjectName(QStringLiteral("lblScore"));
+    iv->addWidget(lblScore);
+    memo1 = new QTextEdit(Pnl45);
+    memo1->setObjectName(QStringLiteral("memo1"));
+    memo1->setReadOnly(true);
+    iv->addWidget(memo1, 1);
+    connect(btnMaxPnl, &QToolButton::clicked, this, [this] {
+        Pnl45->hide();
+        ShMarker1->hide();
+    });
+
+    stack->addWidget(PnlAncet, 0, 0);
+    stack->addWidget(Pnl45, 0, 0);
+    Pnl45->hide();
+    v->addWidget(lower, 1);
+}
+
+void TFormEys::buildProfile()
+{
+    Panel2 = panel(centralWidget(), QStringLiteral("Panel2"));
+    auto* v = new QVBoxLayout(Panel2);
+    v->setContentsMargins(2, 2, 2, 2);
+    v->setSpacing(2);
+    auto* bar = new QHBoxLayout;
+    auto* Panel3 = titleBar(QStringLiteral("   Личностный профиль"), Panel2);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    bar->addWidget(Panel3, 1);
+    auto* BitBtn2 = toolButton(QStringLiteral("?"), QStringLiteral("Помощь"), Panel2,
+                               QStringLiteral("BitBtn2"));
+    bar->addWidget(BitBtn2);
+    v->addLayout(bar);
+    connect(BitBtn2, &QToolButton::clicked, this, [this] { showHelp(9); });
+
+    auto* chart = new QChart;
+    chart->legend()->hide();
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    chart->setBackgroundRoundness(0);
+    upper_ = new QLineSeries;
+    lower_ = new QLineSeries;
+    SeriesEvl = new QAreaSeries(upper_, lower_);
+    SeriesEvl->setName(QStringLiteral("SeriesEvl"));
+    SeriesEvl->setColor(ToQColor(0xF0CAA6));
+    SeriesEvl->setBorderColor(QColor(0x40, 0x60, 0x90));
+    SeriesPts = new QScatterSeries;
+    SeriesPts->setMarkerSize(13);
+    SeriesPts->setBorderColor(Qt::black);
+    chart->addSeries(SeriesEvl);
+    chart->addSeries(SeriesPts);
+    axisXValues_ = new QValueAxis;
+    axisXValues_->setRange(-0.5, kScaleCount - 0.5);
+    axisXValues_->setVisible(false);
+    axisX_ = new QCategoryAxis;
+    axisX_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axisX_->setRange(-0.5, kScaleCount - 0.5);
+    for (int i = 0; i < kScaleCount; ++i) axisX_->append(scaleAbbr(i + 1), i);
+    axisX_->setGridLineVisible(false);
+    axisY_ = new QValueAxis;
+    axisY_->setRange(20, 80);
+    axisY_->setTickCount(7);
+    axisY_->setLabelFormat(QStringLiteral("%d"));
+    chart->addAxis(axisX_, Qt::AlignBottom);
+    chart->addAxis(axisY_, Qt::AlignLeft);
+    for (QAbstractSeries* s : std::initializer_list<QAbstractSeries*>{SeriesEvl, SeriesPts}) {
+        s->attachAxis(axisX_);
+        s->attachAxis(axisY_);
+    }
+    Chart1 = new QChartView(chart, Panel2);
+    Chart1->setObjectName(QStringLiteral("Chart1"));
+    Chart1->setRenderHint(QPainter::Antialiasing);
+    v->addWidget(Chart1, 1);
+    connect(SeriesPts, &QScatterSeries::clicked, this,
+            [this](const QPointF& p) { selectScale(qRound(p.x()), true); });
+
+    ShMarker1 = new QFrame(Chart1);
+    ShMarker1->setObjectName(QStringLiteral("ShMarker1"));
+    ShMarker1->setFixedSize(19, 19);
+    ShMarker1->setStyleSheet(QStringLiteral("border: 2px solid red; background: transparent;"));
+    ShMarker1->hide();
+    ShMarker1->installEventFilter(this);
+}
+
+void TFormEys::buildResults()
+{
+    Panel4 = panel(centralWidget(), QStringLiteral("Panel4"));
+    auto* g = new QGridLayout(Panel4);
+    g->setContentsMargins(2, 2, 2, 2);
+    g->setSpacing(3);
+
+    auto* Panel6 = new QHBoxLayout;
+    Panel6->addWidget(caption(QStringLiteral("Сырые баллы"), Panel4));
+    Panel6->addStretch(1);
+    lblNoAnsw = new QLabel(QStringLiteral("Число ответов"), Panel4);
+    lblNoAnsw->setObjectName(QStringLiteral("lblNoAnsw"));
+    lblNoAnsw->setStyleSheet(QStringLiteral("color: maroon;"));
+    Panel6->addWidget(lblNoAnsw);
+    g->addLayout(Panel6, 0, 0, 1, 3);
+
+    GridScl = new QTableWidget(1, kScaleCount, Panel4);
+    GridScl->setObjectName(QStringLiteral("GridScl"));
+    GridScl->verticalHeader()->hide();
+    GridScl->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    GridScl->horizontalHeader()->setMinimumSectionSize(24);
+    GridScl->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridScl->setSelectionMode(QAbstractItemView::SingleSelection);
+    GridScl->setFixedHeight(GridScl->horizontalHeader()->sizeHint().height() + 30);
+    GridScl->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    GridScl->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g->addWidget(GridScl, 1, 0, 1, 2);
+    connect(GridScl, &QTableWidget::cellClicked, this,
+            [this](int, int column) { selectScale(column, false); });
+
+    pnlMaxCorr = panel(Panel4, QStringLiteral("pnlMaxCorr"));
+    pnlMaxCorr->setToolTip(
+        QStringLiteral("Щелкните здесь, чтобы получить наиболее близкий стандартный профиль"));
+    auto* mc = new QVBoxLayout(pnlMaxCorr);
+    mc->setContentsMargins(2, 2, 2, 2);
+    LblPROFILE = new QLabel(QStringLiteral("НБС"), pnlMaxCorr);
+    LblPROFILE->setObjectName(QStringLiteral("LblPROFILE"));
+    LblPROFILE->setAlignment(Qt::AlignCenter);
+    CBSex = new QCheckBox(QStringLiteral("с учетом пола"), pnlMaxCorr);
+    CBSex->setObjectName(QStringLiteral("CBSex"));
+    mc->addWidget(LblPROFILE);
+    mc->addWidget(CBSex);
+    // The nearest standard profile comes with the standard-profile tools.
+    pnlMaxCorr->setEnabled(false);
+    g->addWidget(pnlMaxCorr, 1, 2);
+
+    pnlStart = new QPushButton(QStringLiteral("СТАРТ"), Panel4);
+    pnlStart->setObjectName(QStringLiteral("pnlStart"));
+    pnlStart->setToolTip(QStringLiteral("Щелкните здесь, чтобы запустить тестирование"));
+    pnlStart->setMinimumHeight(48);
+    pnlStart->setStyleSheet(QStringLiteral(
+        "QPushButton { background: maroon; color: white; font-weight: bold; font-size: 14pt; }"));
+    g->addWidget(pnlStart, 2, 0, 2, 1);
+    connect(pnlStart, &QPushButton::clicked, this, &TFormEys::MnTTestClick);
+
+    auto* bar = new QHBoxLayout;
+    auto* Panel9 = titleBar(QStringLiteral("  Результаты"), Panel4);
+    Panel9->setObjectName(QStringLiteral("Panel9"));
+    bar->addWidget(Panel9, 1);
+    BtnNewT = toolButton(QStringLiteral("+"), QStringLiteral("Новое тестирование"), Panel4,
+                         QStringLiteral("BtnNewT"));
+    bar->addWidget(BtnNewT);
+    btnHelpRslt = toolButton(QStringLiteral("?"), QStringLiteral("Помощь"), Panel4,
+                             QStringLiteral("btnHelpRslt"));
+    bar->addWidget(btnHelpRslt);
+    g->addLayout(bar, 2, 1, 1, 2);
+    connect(BtnNewT, &QToolButton::clicked, this, &TFormEys::mnAddTestClick);
+    connect(btnHelpRslt, &QToolButton::clicked, this, [this] { showHelp(11); });
+
+    DBGrid1 = new QTableView(Panel4);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->verticalHeader()->hide();
+    DBGrid1->verticalHeader()->setDefaultSectionSize(20);
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    DBGrid1->installEventFilter(this);
+    g->addWidget(DBGrid1, 3, 1, 1, 2);
+    g->setRowStretch(3, 1);
+    g->setColumnStretch(1, 1);
+    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { toggleMarkedRow(); });
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { pmenuRslt->popup(DBGrid1->viewport()->mapToGlobal(p)); });
+}
+
+void TFormEys::buildMenus()
+{
+    auto add = [this](QMenu* m, const QString& text, QAction** slot, auto handler) {
+        QAction* a = m->addAction(text);
+        if (slot) *slot = a;
+        if constexpr (!std::is_same_v<decltype(handler), std::nullptr_t>)
+            connect(a, &QAction::triggered, this, handler);
+        else
+            a->setEnabled(false);  // its window is not part of this build yet
+        return a;
+    };
+    QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
+    QMenu* send = file->addMenu(QStringLiteral("Послать результат"));
+    add(send, QStringLiteral("Файл..."), &mnExpoFile, nullptr);
+    add(send, QStringLiteral("Принтер..."), &mnExpoPrinter, nullptr);
+    add(file, QStringLiteral("Копировать опросник..."), &mnSendQstn, nullptr);
+    file->addSeparator();
+    add(file, QStringLiteral("Выход"), &MnSExit, &QWidget::close);
+    MnSExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+
+    QMenu* test = menuBar()->addMenu(QStringLiteral("Тестирование"));
+    add(test, QStringLiteral("Тест..."), &MnTTest, &TFormEys::MnTTestClick);
+    add(test, QStringLiteral("Руководство..."), &mnGuid,
+        [this] { OpenGuidePdf(this, QStringLiteral("Jandor/JandorHB")); });
+
+    QMenu* rslt = menuBar()->addMenu(QStringLiteral("Результаты"));
+    add(rslt, QStringLiteral("Просмотр записи..."), &mnViewRslt, &TFormEys::mnViewRsltClick);
+    QMenu* rsend = rslt->addMenu(QStringLiteral("Послать результат"));
+    add(rsend, QStringLiteral("Файл..."), &mnSendtoF, nullptr);
+    add(rsend, QStringLiteral("Принтер..."), &mnSendtoPrnt, nullptr);
+    add(rslt, QStringLiteral("Распределение ответов..."), &mnSpScl, nullptr);
+    rslt->addSeparator();
+    add(rslt, QStringLiteral("Новое тестирование"), &mnAddTest, &TFormEys::mnAddTestClick);
+    add(rslt, QStringLiteral("Удалить запись..."), &MnDelRslt, &TFormEys::MnDelRsltClick);
+    add(rslt, QStringLiteral("Пометить все с данной датой"), &mnMarkAll,
+        &TFormEys::mnMarkAllClick);
+
+    QMenu* card = menuBar()->addMenu(QStringLiteral("Картотека"));
+    add(card, QStringLiteral("Экспорт картотеки ..."), &MkExport, nullptr);
+    add(card, QStringLiteral("Фильтр ..."), &MkFilter, nullptr);
+    add(card, QStringLiteral("Отменить фильтр"), &mnUndoFltR, nullptr);
+    QMenu* sort = card->addMenu(QStringLiteral("Сортировка"));
+    auto* sorts = new QActionGroup(this);
+    const struct {
+        QString text, index;
+        QAction** slot;
+    } sortItems[] = {{QStringLiteral("Номер регистрации"), QString(), &mnSortRegNo},
+                     {QStringLiteral("ФИО"), QStringLiteral("IndxFIO"), &mnSortFIO},
+                     {QStringLiteral("Дата рождения"), QStringLiteral("IndxBDay"), &mnSortBD},
+                     {QStringLiteral("Пол"), QStringLiteral("IndxSex"), &mnSortSex}};
+    for (const auto& s : sortItems) {
+        QAction* a = sort->addAction(s.text);
+        a->setCheckable(true);
+        sorts->addAction(a);
+        *s.slot = a;
+        const QString index = s.index;
+        connect(a, &QAction::triggered, this, [this, index, a] { sortBy(index, a); });
+    }
+    mnSortRegNo->setChecked(true);
+
+    QMenu* opts = menuBar()->addMenu(QStringLiteral("Опции"));
+    add(opts, QStringLiteral("Настройка..."), &mnSetup, nullptr);
+    add(opts, QStringLiteral("Стандартные профили..."), &mnSPro, nullptr);
+    mnfunny = opts->addAction(QStringLiteral("MultiColors"));
+    mnfunny->setCheckable(true);
+    connect(mnfunny, &QAction::toggled, this, [this] { drawChart(); });
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("Справка"));
+    add(help, QStringLiteral("???"), &mnHelp, [this] { showHelp(1); });
+
+    pmenuRslt = new QMenu(this);
+    pmenuRslt->setObjectName(QStringLiteral("pmenuRslt"));
+    pmenuRslt->addAction(mnViewRslt);
+    QMenu* psend = pmenuRslt->addMenu(QStringLiteral("Послать результат"));
+    psend->addAction(mnSendtoF);
+    psend->addAction(mnSendtoPrnt);
+    pmenuRslt->addAction(mnAddTest);
+    pmenuRslt->addAction(MnDelRslt);
+    pmenuRslt->addAction(mnMarkAll);
+    Panel4->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Panel4, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { pmenuRslt->popup(Panel4->mapToGlobal(p)); });
+
+    BtnUndoFltr->setEnabled(false);
+    btnFilter->setEnabled(false);
+}
+
+// ---- Start-up and close ------------------------------------------------------------------------
+
+bool TFormEys::start(const QString& startParam)
+{
+    if (!startup_.begin(this, startParam)) return false;
+    database = startup_.openDatabase(this);
+    if (!database) return false;
+    try {
+        openTables();
+        bindViews();
+    } catch (const db::Error& e) {
+        reportDbError(e);
+        startup_.close(nullptr);
+        return false;
+    }
+    RefreshOn = true;
+    startup_.locateSubject(this, *TblSbj);
+    startup_.locateResult(*tblRslt);
+    RefreshOn = false;
+    displayInit();
+    started_ = true;
+    return true;
+}
+
+void TFormEys::openTables()
+{
+    auto table = [this](const QString& name) {
+        auto t = std::make_unique<db::Table>(database, name, this);
+        t->open();
+        return t;
+    };
+    TblSbj = table(QStringLiteral("tblSubjects.DB"));
+    tblRslt = table(TestCatalog::row(kNoTest).resultTable + QStringLiteral(".db"));
+    tblRslt->setMasterLink(TblSbj.get(), {kNoSbj}, {QStringLiteral("NoSubject")});
+    TblQstn = table(QStringLiteral("jandorQstn.db"));
+    TblScl = table(QStringLiteral("jandorScale.db"));
+    tblSpro = table(QStringLiteral("jandorTypes.db"));
+    TblDPSName = std::make_unique<db::Table>(database, QStringLiteral("ProGroup3.db"), this);
+    tblName = table(QStringLiteral("DPSName.DB"));
+    TblFont = std::make_unique<db::Table>(database, QStringLiteral("tblInit.DB"), this);
+    if (TblFont->exists()) TblFont->open();
+}
+
+void TFormEys::bindViews()
+{
+    sbjModel_ = new db::TableModel(TblSbj.get(), this);
+    sbjModel_->setColumns({{QStringLiteral("FIO"), QStringLiteral("Фамилия Имя Отчество")}});
+    DBGridSbj->setModel(sbjModel_);
+    DBGridSbj->setItemDelegate(new MarkDelegate(
+        [this](int row) {
+            return !SlctSbj.isEmpty() && FindSlctSbj(TblSbj->valueAt(row, kNoSbj).toInt()) >= 0;
+        },
+        this));
+    connect(sbjModel_, &db::TableModel::currentRowChanged, this, [this](int row) {
+        DBGridSbj->selectRow(row);
+        DBGridSbj->scrollTo(sbjModel_->index(row, 0));
+    });
+    connect(DBGridSbj->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                // Only the user moves the card index from the grid; the grid's own resets
+                // must not drag the table back to its first row.
+                if (!DBGridSbj->hasFocus() || !current.isValid() ||
+                    current.row() + 1 == TblSbj->recNo())
+                    return;
+                if (cardDirty_) postCard();
+                TblSbj->setRecNo(current.row() + 1);
+            });
+
+    rsltModel_ = new db::TableModel(tblRslt.get(), this);
+    rsltModel_->setColumns({{QStringLiteral("Date"), QStringLiteral("      Дата")}});
+    DBGrid1->setModel(rsltModel_);
+    DBGrid1->setItemDelegate(new MarkDelegate(
+        [this](int row) {
+            return !TblSbj->isEmpty() &&
+                   tblRslt->valueAt(row, kNoT).toInt() == TblSbj->asInt(kIntComm);
+        },
+        this));
+    connect(rsltModel_, &db::TableModel::currentRowChanged, this,
+            [this](int row) { DBGrid1->selectRow(row); });
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (DBGrid1->hasFocus() && current.isValid() &&
+                    current.row() + 1 != tblRslt->recNo())
+                    tblRslt->setRecNo(current.row() + 1);
+            });
+
+    // The detail link refreshes first (it connected first), so the handlers see the rows of
+    // the subject now current.
+    connect(TblSbj.get(), &db::Table::afterScroll, this, &TFormEys::RegNoChange);
+    connect(tblRslt.get(), &db::Table::afterScroll, this, &TFormEys::DBEditTestChange);
+}
+
+void TFormEys::displayInit()
+{
+    lblTestName->setText(kWindowCaption);
+    Pnl45->hide();
+    QStringList abbr;
+    for (int i = 1; i <= kScaleCount; ++i) abbr << scaleAbbr(i);
+    GridScl->setHorizontalHeaderLabels(abbr);
+    for (int k = 0; k < 6; ++k)
+        lblPro[k]->setText(tblName->isEmpty()
+                               ? QString()
+                               : tblName->asString(QStringLiteral("Fld%1").arg(k + 1)));
+    refreshCounts();
+    RefreshOn = true;
+    fillCard();
+    shownNoT_ = -2;
+    ShowCurrentRslt();
+    LblPROFILE->setText(QStringLiteral("НБС\r\nПРОФИЛЬ"));
+}
+
+void TFormEys::closeEvent(QCloseEvent* e)
+{
+    startup_.close(TblSbj.get(), tblRslt.get());
+    QMainWindow::closeEvent(e);
+}
+
+void TFormEys::refreshCounts() { lblSbjCount->setText(QString::number(TblSbj->recordCount())); }
+
+void TFormEys::reportDbError(const db::Error& e) { ui::error(this, e.message()); }
+
+void TFormEys::showHelp(int context)
+{
+    ShowHelpTopic(kNoTest, ProgramDir, context);
+    SetCurrentDir(ProgramDir);
+}
+
+// ---- Record changes and the display ------------------------------------------------------------
+
+void TFormEys::RegNoChange()
+{
+    fillCard();
+    if (!RefreshOn) return;
+    if (tblRslt->isEmpty()) {
+        markedScale_ = -1;
+        nearestCurrent_ = false;
+        Pnl45->hide();
+        shownNoT_ = -1;
+        ShowCurrentRslt();
+    } else if (tblRslt->recordCount() > 1) {
+        tblRslt->locate(kNoT, TblSbj->asInt(kIntComm));
+    }
+    DBGridSbj->viewport()->update();
+}
+
+void TFormEys::DBEditTestChange()
+{
+
+    const qint64 noT = tblRslt->isEmpty() ? -1 : tblRslt->asInt64(kNoT);
+    if (noT == shownNoT_) return;
+    shownNoT_ = noT;
+    markedScale_ = -1;
+    if (!RefreshOn) return;
+    nearestCurrent_ = false;
+    Pnl45->hide();
+    ShowCurrentRslt();
+}
+
+void TFormEys::fillCard()
+{
+    fillingCard_ = true;
+    const bool has = !TblSbj->isEmpty();
+    RegNo->setText(has ? TblSbj->asString(kNoSbj) : QString());
+    DBEditNm->setText(has ? TblSbj->asString(QStringLiteral("FIO")) : QString());
+    EditSex->setText(has ? TblSbj->asString(QStringLiteral("Sex")) : QString());
+    const QDate bday = has ? TblSbj->asDate(QStringLiteral("BDay")) : QDate();
+    EditBDay->setText(bday.isValid() ? bday.toString(QStringLiteral("dd.MM.yyyy")) : QString());
+    DBEditNote->setText(has ? TblSbj->asString(QStringLiteral("Note")) : QString());
+    cardDirty_ = false;
+    fillingCard_ = false;
+}
+
+void TFormEys::postCard()
+{
+    if (!cardDirty_ || TblSbj->isEmpty()) return;
+    QString bdayText = EditBDay->text();
+    const QDate bday = QDate::fromString(bdayText, QStringLiteral("dd.MM.yyyy"));
+    const bool bdayEmpty = bdayText.remove(QLatin1Char('.')).trimmed().isEmpty();
+    if (!bday.isValid() && !bdayEmpty) {
+        ui::error(this, QStringLiteral("«%1» — неверная дата.").arg(EditBDay->text()));
+        return;
+    }
+    const QDate oldBDay = TblSbj->asDate(QStringLiteral("BDay"));
+    const KeepDetailRow keep(*tblRslt);
+    try {
+        TblSbj->edit();
+        TblSbj->setValue(QStringLiteral("FIO"), DBEditNm->text());
+        TblSbj->setValue(QStringLiteral("Sex"), EditSex->text());
+        TblSbj->setValue(QStringLiteral("BDay"), bday.isValid() ? QVariant(bday) : QVariant());
+        TblSbj->setValue(QStringLiteral("Note"), DBEditNote->text());
+        TblSbj->post();
+        cardDirty_ = false;
+        if (oldBDay != bday) UpdateRowAges(*TblSbj, *tblRslt);
+    } catch (const db::Error& e) {
+        TblSbj->cancel();
+        reportDbError(e);
+    }
+    ShowCurrentRslt();
+}
+
+int TFormEys::subjectAgeToday() const
+{
+    if (TblSbj->isEmpty()) return 0;
+    return std::max(0, CalcAgeMonths(TblSbj->asDate(QStringLiteral("BDay")), QDate::currentDate()));
+}
+
+QString TFormEys::ageText() const { return lblAge->text(); }
+
+void TFormEys::showAge()
+{
+    lblAge->clear();
+    if (tblRslt->isEmpty() || TblSbj->isEmpty() || tblRslt->isNull(QStringLiteral("Date")))
+        return;
+    // Shown from the dates; the stored Age is written when a row is made or saved.
+    const int months = rowAgeMonths(*TblSbj, *tblRslt);
+    if (months < 0) {
+        ui::error(this, QStringLiteral("Дата теста либо дня рождения некорректны"));
+        return;
+    }
+    lblAge->setText(FormatAgeText(months));
+}
+
+void TFormEys::showAttributes()
+{
+    for (int k = 0; k < 6; ++k) {
+        BoxLbl[k]->clear();
+        if (TblSbj->isEmpty()) continue;
+        try {
+            OpenProGroup(k + 1, *TblDPSName);
+            if (TblDPSName->locate(QStringLiteral("NoPro"),
+                                   TblSbj->asInt(QStringLiteral("Group%1").arg(k + 1))))
+                BoxLbl[k]->setText(TblDPSName->asString(QStringLiteral("Prof")).left(64));
+        } catch (const db::Error&) {
+            // A missing value table leaves the label empty, as a missing value does.
+        }
+    }
+}
+
+void TFormEys::ShowCurrentRslt()
+{
+    if (!displayOn_) return;
+    bool older = false;
+    ItemAnswers = LoadItemAnswers(*tblRslt, &older);
+    SavedAnswers = ItemAnswers;
+    SexCode = TblSbj->isEmpty() ? 0 : sexCodeOf(TblSbj->asString(QStringLiteral("Sex")));
+    Scores = CalcScaleLevels(ItemAnswers, SexCode);
+    AnsweredCount = Scores.answeredCount;
+
+    for (int i = 0; i < kScaleCount; ++i) {
+        auto* item = new QTableWidgetItem(QString::number(Scores.raw[i]));
+        item->setTextAlignment(Qt::AlignCenter);
+        GridScl->setItem(0, i, item);
+    }
+    showAttributes();
+    pnlMaxCorr->setAccessibleName(AnsweredCount < 1 ? QStringLiteral("Нет данных")
+                                                    : QStringLiteral("НБС-ПРОФИЛЬ"));
+    lblNoAnsw->setText(AnsweredCount == kItemCount
+                           ? QStringLiteral("Тест завершен")
+                           : text::format(QStringLiteral("Вып. заданий - %d"), {AnsweredCount}));
+    DBEditDate->setText(tblRslt->isEmpty() ? QString() : tblRslt->asString(QStringLiteral("Date")));
+    showAge();
+    drawChart();
+    DBGrid1->viewport()->update();
+}
+
+void TFormEys::drawChart()
+{
+    if (!chartOn_) return;
+    QRandomGenerator colours(23430590);  // the same colours on every drawing
+    QList<QPointF> points;
+    for (int i = 0; i < kScaleCount; ++i) points << QPointF(i, profilePointValue(Scores, i));
+    double lo = 20, hi = 80;
+    for (const QPointF& p : points) {
+        lo = std::min(lo, std::floor(p.y() / 10) * 10);
+        hi = std::max(hi, std::ceil(p.y() / 10) * 10);
+    }
+    axisY_->setRange(lo, hi);
+    axisY_->setTickCount(int((hi - lo) / 10) + 1);
+    QList<QPointF> base;
+    for (const QPointF& p : points) base << QPointF(p.x(), lo);
+    upper_->replace(points);
+    lower_->replace(base);
+    SeriesPts->replace(points);
+    for (int i = 0; i < kScaleCount; ++i) {
+        QColor c = ToQColor(0xF0CAA6);
+        if (mnfunny->isChecked()) {
+            const int a = colours.bounded(256), b = colours.bounded(256), d = colours.bounded(256);
+            c = QColor(d, 255 - b, 255 - a);
+        }
+        if (AnsweredCount == 0) c = Qt::black;
+        SeriesPts->setPointConfiguration(i, {{QXYSeries::PointConfiguration::Color, c}});
+    }
+    // A new drawing unmarks the marked scale.
+    selectScale(markedScale_, false);
+}
+
+void TFormEys::placeMarker()
+{
+    if (markedScale_ < 0) return;
+    const QPointF pos = Chart1->chart()->mapToPosition(
+        QPointF(markedScale_, profilePointValue(Scores, markedScale_)), SeriesPts);
+    const QPoint view = Chart1->mapFromScene(pos);
+    ShMarker1->move(view.x() - ShMarker1->width() / 2 - 3, view.y() - ShMarker1->height() / 2 - 3);
+    ShMarker1->show();
+    ShMarker1->raise();
+}
+
+void TFormEys::selectScale(int index, bool fromChart)
+{
+    if (index >= 0 && index < kScaleCount && index != markedScale_) {
+        if (fromChart) GridScl->setCurrentCell(0, index);
+        markedScale_ = index;
+        placeMarker();
+        Pnl45->show();
+        Pnl45->raise();
+        showScale(index + 1);
+    } else {
+        markedScale_ = -1;
+        ShMarker1->hide();
+        Pnl45->hide();
+    }
+}
+
+void TFormEys::showScale(int scale)
+{
+    const int i = scale - 1;
+    PnlScl->setText(QStringLiteral(" Шкала ") + scaleName(scale));
+    QString text;
+    if (TblScl->locate(QStringLiteral("NoScl"), scale) || TblScl->moveBy(scale - TblScl->recNo()))
+        text = TblScl->asString(QStringLiteral("cont"));
+    if (Scores.answeredKeyed[i] > 0 && Scores.raw[i] >= 0) {
+        const int level = Scores.level[i];
+        if (level > 0) text += QStringLiteral("\r\n") + TblScl->asString(QStringLiteral("contH"));
+        if (level < 0) text += QStringLiteral("\r\n") + TblScl->asString(QStringLiteral("contL"));
+        lblScore->setText(text::format(QStringLiteral("Балл %d"), {Scores.raw[i]}) +
+                          QStringLiteral("\r\n") +
+                          text::format(QStringLiteral("Стандартная оценка:  %1.2f ("),
+                                       {Scores.stdScore[i] / 100.0}) +
+                          levelName(level) + QStringLiteral(")"));
+    } else {
+        lblScore->setText(QStringLiteral("Балл\r\nСтандартная оценка"));
+    }
+    memo1->setPlainText(text);
+}
+
+// ---- Card index ----------------------------------------------------------------------------------
+
+void TFormEys::sortBy(const QString& index, QAction* item)
+{
+    item->setChecked(true);
+    try {
+        TblSbj->setIndexName(index);
+    } catch (const db::Error& e) {
+        reportDbError(e);
+    }
+}
+
+void TFormEys::EditFindChange()
+{
+    const QString t = EditFind->text();
+    if (t.isEmpty()) return;
+    db::LocateOptions o;
+    o.partialKey = true;
+    TblSbj->locate(QStringLiteral("FIO"), t, o);
+}
+
+void TFormEys::subjectClicked(Qt::KeyboardModifiers modifiers)
+{
+    if (TblSbj->isEmpty()) return;
+    const int n = TblSbj->asInt(kNoSbj);
+    if (modifiers & Qt::ControlModifier) {
+        if (SlctFrom == 0) SlctFrom = SlctTo = n;
+        ToggleSlctSbj(n);
+    } else if ((modifiers & Qt::ShiftModifier) && SlctFrom != 0) {
+        if (n < SlctFrom) SlctFrom = n;
+        else if (n > SlctTo) SlctTo = n;
+        else if (n == SlctFrom || n == SlctTo) SlctFrom = SlctTo = n;
+        else SlctTo = n;
+        if (SlctTo < SlctFrom) std::swap(SlctFrom, SlctTo);
+        SlctSbj.clear();
+        if (SlctFrom == SlctTo) {
+            SlctFrom = SlctTo = 0;
+        } else {
+            for (int k = SlctFrom; k <= SlctTo; ++k)
+                if (TblSbj->locate(kNoSbj, k)) SlctSbj.append(k);
+        }
+    } else if (modifiers & Qt::ShiftModifier) {
+        SlctFrom = SlctTo = n;
+        SlctSbj = {n};
+    }
+    DBGridSbj->viewport()->update();
+}
+
+bool TFormEys::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == DBGridSbj->viewport()) {
+        if (e->type() == QEvent::MouseButtonRelease) {
+            subjectClicked(static_cast<QMouseEvent*>(e)->modifiers());
+        } else if (e->type() == QEvent::MouseButtonDblClick) {
+            SlctSbj.clear();
+            DBGridSbj->viewport()->update();
+        }
+    } else if (watched == DBGrid1 && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            toggleMarkedRow();
+            return true;
+        }
+    } else if (watched == ShMarker1 && e->type() == QEvent::MouseButtonPress) {
+        selectScale(markedScale_, false);
+        return true;
+    } else if (watched == EditFind && e->type() == QEvent::MouseButtonPress) {
+        EditFindChange();
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void TFormEys::toggleMarkedRow()
+{
+    if (tblRslt->isEmpty() || TblSbj->isEmpty()) return;
+    const int noT = tblRslt->asInt(kNoT);
+    const KeepDetailRow keep(*tblRslt);
+    try {
+        TblSbj->edit();
+        TblSbj->setValue(kIntComm, TblSbj->asInt(kIntComm) == noT ? 0 : noT);
+        TblSbj->post();
+    } catch (const db::Error& e) {
+        TblSbj->cancel();
+        reportDbError(e);
+    }
+    DBGrid1->viewport()->update();
+}
+
+void TFormEys::mnMarkAllClick()
+{
+    if (tblRslt->isEmpty()) return;
+    const QDate date = tblRslt->asDate(QStringLiteral("Date"));
+    const qint64 sbjKey = TblSbj->currentKey();
+    const qint64 rsltKey = tblRslt->currentKey();
+    RefreshOn = false;
+    try {
+        db::Transaction tx(*database);
+        // Read the dated rows in bulk instead of walking every subject's detail rows.
+        db::Table rows(database, tblRslt->tableName());
+        rows.open();
+        QHash<int, int> noTOn;
+        for (const QVariantList& r : rows.readAll({QStringLiteral("NoSubject"), kNoT,
+                                                   QStringLiteral("Date")})) {
+            if (r.value(2).toDate() == date && !noTOn.contains(r.value(0).toInt()))
+                noTOn.insert(r.value(0).toInt(), r.value(1).toInt());
+        }
+        QSet<int> withRows;
+        for (const QVariantList& r : rows.readAll({QStringLiteral("NoSubject")}))
+            withRows.insert(r.value(0).toInt());
+        // A second cursor walks the card index, so the window does not follow every subject.
+        db::Table subjects(database, TblSbj->tableName());
+        subjects.open();
+        subjects.setIndexName(TblSbj->indexName());
+        subjects.setFilter(TblSbj->filter());
+        subjects.setFiltered(TblSbj->filtered());
+        for (subjects.first(); !subjects.eof(); subjects.next()) {
+            const int n = subjects.asInt(kNoSbj);
+            if (!withRows.contains(n)) continue;
+            const int mark = noTOn.value(n, 0);
+            if (subjects.asInt(kIntComm) == mark) continue;
+            subjects.edit();
+            subjects.setValue(kIntComm, mark);
+            subjects.post();
+        }
+        tx.commit();
+    } catch (const db::Error& e) {
+        reportDbError(e);
+    }
+    TblSbj->refresh();
+    TblSbj->locateKey(sbjKey);
+    tblRslt->locateKey(rsltKey);
+    RefreshOn = true;
+    DBGrid1->viewport()->update();
+}
+
+}  // namespace jandor

@@ -1,0 +1,190 @@
+#pragma once
+// The inventory's main window: the card index of subjects, the subject card, the subject's
+// result rows, the result display (raw scores, profile chart, scale interpretation) and the
+// menus that start a testing.
+
+#include <QMainWindow>
+#include <memory>
+
+#include "JandorScoring.h"
+#include "db/Database.h"
+#include "framework/TestProgramStartup.h"
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableView;
+class QTableWidget;
+class QTextEdit;
+class QToolButton;
+class QChart;
+class QChartView;
+class QScatterSeries;
+class QLineSeries;
+class QAreaSeries;
+class QCategoryAxis;
+class QValueAxis;
+
+namespace db {
+class Table;
+class TableModel;
+}
+
+namespace jandor {
+
+inline constexpr const char* kFolderWord = "Jandor";
+inline const QString kWindowCaption =
+    QStringLiteral("Калифорнийский психологический опросник (Jandor)");
+
+class TFormEys : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFormEys(QWidget* parent = nullptr);
+    ~TFormEys() override;
+
+    // The start-up steps with the shell's start parameter; false when the program must end
+    // (the reason was shown and the run flag cleared).
+    bool start(const QString& startParam);
+
+    // Tables (open while the window lives).
+    db::DatabasePtr database;
+    std::unique_ptr<db::Table> TblSbj, tblRslt, TblQstn, TblScl, tblSpro, TblDPSName, tblName,
+        TblFont;
+
+    // Card index.
+    QFrame* PnlDb = nullptr;
+    QToolButton* BtnUndoFltr = nullptr;
+    QToolButton* btnFilter = nullptr;
+    QLabel* lblSbjCount = nullptr;
+    QToolButton* DBNavigator1 = nullptr;  // Post of the subject card
+    QToolButton* btnHelpK = nullptr;
+    QToolButton* btnExit = nullptr;
+    QTableView* DBGridSbj = nullptr;
+    QLineEdit* EditFind = nullptr;
+
+    // Subject card.
+    QFrame* PanelSBJ = nullptr;
+    QLabel* lblTestName = nullptr;
+    QLineEdit* RegNo = nullptr;
+    QToolButton* btnHelpS = nullptr;
+    QFrame* PnlAncet = nullptr;
+    QLineEdit* EditSex = nullptr;
+    QLineEdit* EditBDay = nullptr;
+    QLineEdit* DBEditDate = nullptr;
+    QLabel* lblAge = nullptr;
+    QLabel* lblPro[6] = {};
+    QLabel* BoxLbl[6] = {};
+    QLineEdit* DBEditNm = nullptr;
+    QLineEdit* DBEditNote = nullptr;
+    QToolButton* DBNvgtr = nullptr;  // Post of the result row
+
+    // Profile.
+    QFrame* Panel2 = nullptr;
+    QChartView* Chart1 = nullptr;
+    QAreaSeries* SeriesEvl = nullptr;
+    QScatterSeries* SeriesPts = nullptr;
+    QFrame* ShMarker1 = nullptr;
+
+    // Interpretation.
+    QFrame* Pnl45 = nullptr;
+    QLabel* PnlScl = nullptr;
+    QToolButton* btnMaxPnl = nullptr;
+    QLabel* lblScore = nullptr;
+    QTextEdit* memo1 = nullptr;
+
+    // Results.
+    QFrame* Panel4 = nullptr;
+    QLabel* lblNoAnsw = nullptr;
+    QTableWidget* GridScl = nullptr;
+    QFrame* pnlMaxCorr = nullptr;
+    QLabel* LblPROFILE = nullptr;
+    QCheckBox* CBSex = nullptr;
+    QPushButton* pnlStart = nullptr;
+    QTableView* DBGrid1 = nullptr;
+    QToolButton* BtnNewT = nullptr;
+    QToolButton* btnHelpRslt = nullptr;
+
+    // Menu commands.
+    QAction *mnExpoFile = nullptr, *mnExpoPrinter = nullptr, *mnSendQstn = nullptr,
+            *MnSExit = nullptr;
+    QAction *MnTTest = nullptr, *mnGuid = nullptr;
+    QAction *mnViewRslt = nullptr, *mnSendtoF = nullptr, *mnSendtoPrnt = nullptr,
+            *mnSpScl = nullptr, *mnAddTest = nullptr, *MnDelRslt = nullptr, *mnMarkAll = nullptr;
+    QAction *MkExport = nullptr, *MkFilter = nullptr, *mnUndoFltR = nullptr,
+            *mnSortRegNo = nullptr, *mnSortFIO = nullptr, *mnSortBD = nullptr,
+            *mnSortSex = nullptr;
+    QAction *mnSetup = nullptr, *mnSPro = nullptr, *mnfunny = nullptr;
+    QAction* mnHelp = nullptr;
+    QMenu* pmenuRslt = nullptr;
+
+    int markedScale() const { return markedScale_; }
+    QString ageText() const;
+
+    // Commands (also reached from menus and buttons).
+    void MnTTestClick();
+    void mnAddTestClick();
+    void MnDelRsltClick();
+    void mnViewRsltClick();
+    void mnMarkAllClick();
+    void ShowCurrentRslt();
+    void selectScale(int index, bool fromChart);
+    void toggleMarkedRow();
+    // Multi-selection click on the subject now current, with the keyboard modifiers held.
+    void subjectClicked(Qt::KeyboardModifiers modifiers);
+    void postCard();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void buildCardIndex();
+    void buildSubjectCard();
+    void buildProfile();
+    void buildResults();
+    void buildMenus();
+    void openTables();
+    void bindViews();
+    void displayInit();
+
+    void RegNoChange();
+    void DBEditTestChange();
+    void fillCard();
+    bool cardDirty() const { return cardDirty_; }
+    void showAge();
+    void showAttributes();
+    void drawChart();
+    void placeMarker();
+    void showScale(int scale);
+    void sortBy(const QString& index, QAction* item);
+    void EditFindChange();
+    void SaveAfterTesting();
+    int subjectAgeToday() const;
+    void reportDbError(const db::Error& e);
+    void showHelp(int context);
+    void refreshCounts();
+
+    UnitC0mm0n::TestProgramStartup startup_;
+    db::TableModel* sbjModel_ = nullptr;
+    db::TableModel* rsltModel_ = nullptr;
+    QCategoryAxis* axisX_ = nullptr;
+    QValueAxis* axisY_ = nullptr;
+    QValueAxis* axisXValues_ = nullptr;
+    QLineSeries* upper_ = nullptr;
+    QLineSeries* lower_ = nullptr;
+
+    bool displayOn_ = true;  // off while a testing is being saved
+    bool chartOn_ = true;
+    int markedScale_ = -1;
+    qint64 shownNoT_ = -2;
+    bool cardDirty_ = false;
+    bool fillingCard_ = false;
+    bool started_ = false;
+    bool nearestCurrent_ = false;
+};
+
+}  // namespace jandor

@@ -1,0 +1,409 @@
+#include "UnitEys.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "JandorRows.h"
+#include "JandorState.h"
+#include "JandorTestSupport.h"
+#include "UnitExp.h"
+#include "db/Table.h"
+#include "framework/UnitC0mm0n.h"
+#include "framework/Unitslct.h"
+#include "ui/Messages.h"
+
+using namespace jandor;
+
+namespace {
+
+// An installation with the operator password "12" and subjects 1..12 (numbers 5 and 7
+// missing, so a range can skip them); the window is started on subject `subject`.
+class MainWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        base = dir.path();
+        QDir(base).mkpath(QStringLiteral("Jandor"));
+        QFile pw(QDir(base).filePath(QStringLiteral("PssWrd")));
+        ASSERT_TRUE(pw.open(QIODevice::WriteOnly));
+        pw.write("12");
+        pw.close();
+        database = makeJandorDatabase(base);
+        db::Table sbj(database, QStringLiteral("tblSubjects"));
+        sbj.open();
+        for (int n = 1; n <= 12; ++n) {
+            sbj.append();
+            sbj.setValue("NoSbj", n);
+            sbj.setValue("FIO", QStringLiteral("Испытуемый %1").arg(n, 2, 10, QLatin1Char('0')));
+            sbj.setValue("Sex", n % 2 ? QStringLiteral("м") : QStringLiteral("ж"));
+            sbj.setValue("BDay", QDate(1980, 3, 15));
+            sbj.setValue("Test", QString(64, QLatin1Char('0')));
+            sbj.post();
+        }
+        for (int gone : {5, 7}) {
+            sbj.locate("NoSbj", gone);
+            sbj.remove();
+        }
+        ui::setMessageHandler([this](const ui::MessageRequest& r) {
+            messages << r.text;
+            return answers.isEmpty() ? ui::Button(QMessageBox::Yes) : answers.takeFirst();
+        });
+        QDir::setCurrent(base);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        ui::setMessageHandler({});
+        QDir::setCurrent(QDir::tempPath());
+    }
+
+    // Adds a row for subject noSbj dated `date` with `answered` items answered "Верно".
+    qint64 addRow(int noSbj, int answered, QDate date = QDate(2005, 3, 15))
+    {
+        db::Table sbj(database, QStringLiteral("tblSubjects"));
+        db::Table rslt(database, QStringLiteral("JandorRslt"));
+        sbj.open();
+        rslt.open();
+        sbj.locate("NoSbj", noSbj);
+        rslt.setMasterLink(&sbj, {"NoSbj"}, {"NoSubject"});
+        Answers a = blankAnswers();
+        std::fill(a.begin(), a.begin() + answered, kTrue);
+        NewRsltRow(true, rslt, 0);
+        rslt.edit();
+        rslt.setValue("Date", date);
+        rslt.post();
+        if (answered > 0) ScoreAndSaveRslt(sbj, rslt, a);
+        return rslt.asInt64("NoT");
+    }
+    void setIntComm(int noSbj, qint64 noT)
+    {
+        db::Table sbj(database, QStringLiteral("tblSubjects"));
+        sbj.open();
+        sbj.locate("NoSbj", noSbj);
+        sbj.edit();
+        sbj.setValue("IntComm", noT);
+        sbj.post();
+    }
+
+    TFormEys& start(int subject, int noT = 0)
+    {
+        window = std::make_unique<TFormEys>();
+        EXPECT_TRUE(window->start(QStringLiteral("%1|%2|17|").arg(noT).arg(subject)));
+        window->show();
+        return *window;
+    }
+
+    // Runs a testing from "СТАРТ": the screen gets `screenKeys`, then the save dialog the
+    // password and the choice (0 new, 1 replace, 2 discard). Returns the proposal the dialog
+    // made.
+    int runTesting(const std::function<void(TFormExp&)>& screenKeys, int choice)
+    {
+        int proposal = -1;
+        ModalWatcher watcher([&](QWidget* w) {
+            if (auto* screen = qobject_cast<TFormExp*>(w)) {
+                screenKeys(*screen);
+            } else if (auto* dlg = qobject_cast<UnitC0mm0n::TFormslct*>(w)) {
+                QTest::keyClicks(dlg->EditPW, QStringLiteral("12"));
+                QTest::keyClick(dlg->EditPW, Qt::Key_Return);
+                proposal = dlg->RgSaveGroup->checkedId();
+                if (choice == 2) {
+                    answers = {QMessageBox::Yes};
+                    dlg->btnNotSave->click();
+                } else {
+                    dlg->RgSaveGroup->button(choice)->setChecked(true);
+                    answers = {QMessageBox::Yes};  // the replace confirmation
+                    dlg->btnOk->click();
+                }
+            } else {
+                QTest::keyClick(w, Qt::Key_Space);  // the instruction
+            }
+        });
+        window->pnlStart->click();
+        return proposal;
+    }
+    static void answerAll(TFormExp& s)
+    {
+        pumpEvents(30);  // the instruction comes first
+        while (s.isVisible() && !s.btnExit->isVisible()) {
+            QTest::keyClick(&s, Qt::Key_Left);
+            QTest::keyClick(&s, Qt::Key_Return);
+        }
+        s.btnExit->click();
+    }
+    static std::function<void(TFormExp&)> answerSome(int n)
+    {
+        return [n](TFormExp& s) {
+            pumpEvents(30);
+            for (int i = 0; i < n; ++i) {
+                QTest::keyClick(&s, Qt::Key_Right);
+                QTest::keyClick(&s, Qt::Key_Return);
+            }
+            QTest::keyClick(&s, Qt::Key_F10, Qt::AltModifier);
+        };
+    }
+
+    QVariantList rowsOf(int noSbj, const QString& field)
+    {
+        db::Table rslt(database, QStringLiteral("JandorRslt"));
+        rslt.open();
+        rslt.setFilter(QStringLiteral("NoSubject=%1").arg(noSbj));
+        rslt.setFiltered(true);
+        QVariantList out;
+        for (const QVariantList& r : rslt.readAll({field})) out << r.value(0);
+        return out;
+    }
+    QString status(int noSbj)
+    {
+        db::Table sbj(database, QStringLiteral("tblSubjects"));
+        sbj.open();
+        sbj.locate("NoSbj", noSbj);
+        return sbj.asString("Test");
+    }
+
+    QTemporaryDir dir;
+    QString base;
+    db::DatabasePtr database;
+    std::unique_ptr<TFormEys> window;
+    QStringList messages;
+    QList<ui::Button> answers;
+};
+
+}  // namespace
+
+TEST_F(MainWindow, FirstTestingAppendsACompleteRowAndMarksTheStatus)
+{
+    start(3);
+    EXPECT_EQ(window->windowTitle(), kWindowCaption);
+    EXPECT_EQ(window->RegNo->text(), QStringLiteral("3"));
+    const int proposal = runTesting(answerAll, 0);
+    EXPECT_EQ(proposal, 0);
+    ASSERT_EQ(rowsOf(3, "Date").size(), 1);
+    EXPECT_EQ(rowsOf(3, "Date").value(0).toDate(), QDate::currentDate());
+    EXPECT_EQ(rowsOf(3, "Summ").value(0).toInt(), 480);
+    EXPECT_TRUE(rowsOf(3, "cmplt").value(0).toBool());
+    EXPECT_EQ(rowsOf(3, "Age").value(0).toInt(),
+              CalcAgeMonths(QDate(1980, 3, 15), QDate::currentDate()));
+    EXPECT_EQ(status(3), QString(16, '0') + '*' + QString(47, '0'));
+    EXPECT_EQ(window->lblNoAnsw->text(), QStringLiteral("Тест завершен"));
+    EXPECT_EQ(window->GridScl->item(0, 0)->text(), QStringLiteral("23"));  // Do, all "Верно"
+
+    // A complete row cannot be tested again.
+    messages.clear();
+    window->pnlStart->click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Tестирование завершено.")));
+}
+
+TEST_F(MainWindow, EmptyRowIsProposedForReplacement)
+{
+    start(4);
+    window->BtnNewT->click();
+    ASSERT_EQ(rowsOf(4, "NoT").size(), 1);
+    const int proposal = runTesting(answerSome(3), 1);
+    EXPECT_EQ(proposal, 1);
+    ASSERT_EQ(rowsOf(4, "Summ").size(), 1);
+    EXPECT_EQ(rowsOf(4, "Summ").value(0).toInt(), 3);
+    EXPECT_FALSE(rowsOf(4, "cmplt").value(0).toBool());
+    EXPECT_EQ(status(4), QString(64, '0'));  // an incomplete row never marks the status
+    EXPECT_EQ(window->lblNoAnsw->text(), QStringLiteral("Вып. заданий - 3"));
+}
+
+TEST_F(MainWindow, ContinuingKeepsTheRowAndStartsAfterItsAnswers)
+{
+    const qint64 noT = addRow(6, 200);
+    start(6);
+    answers = {QMessageBox::Yes};  // "Завершить?"
+    int openedOn = 0;
+    runTesting(
+        [&](TFormExp& s) {
+            openedOn = s.currentItem();
+            answerSome(1)(s);
+        },
+        1);
+    EXPECT_EQ(openedOn, 201);
+    EXPECT_TRUE(messages.contains(
+        QStringLiteral("Предыдущее тестирование не было полностью завершено. Завершить?")));
+    ASSERT_EQ(rowsOf(6, "NoT").size(), 1);
+    EXPECT_EQ(rowsOf(6, "NoT").value(0).toLongLong(), noT);
+    EXPECT_EQ(rowsOf(6, "Date").value(0).toDate(), QDate(2005, 3, 15));
+    EXPECT_EQ(rowsOf(6, "Summ").value(0).toInt(), 201);
+}
+
+TEST_F(MainWindow, CancelOnTheContinueQuestionLeavesEverything)
+{
+    addRow(6, 200);
+    start(6);
+    answers = {QMessageBox::Cancel};
+    int screens = 0;
+    ModalWatcher watcher([&](QWidget*) { ++screens; });
+    window->pnlStart->click();
+    pumpEvents();
+    EXPECT_EQ(screens, 0);
+    EXPECT_EQ(rowsOf(6, "Summ").value(0).toInt(), 200);
+}
+
+TEST_F(MainWindow, DiscardedTestingLeavesNoTrace)
+{
+    addRow(8, 10);
+    start(8);
+    answers = {QMessageBox::No};  // start afresh
+    runTesting(answerSome(50), 2);
+    EXPECT_EQ(rowsOf(8, "Summ").value(0).toInt(), 10);
+    EXPECT_EQ(window->lblNoAnsw->text(), QStringLiteral("Вып. заданий - 10"));
+    EXPECT_EQ(ItemAnswers[20], kNoAnswer);  // the display reloaded the stored row
+}
+
+TEST_F(MainWindow, DeletingTheLastCompleteRowClearsTheStatus)
+{
+    addRow(9, 480);
+    addRow(9, 480, QDate(2006, 1, 2));
+    start(9);
+    ASSERT_EQ(status(9).at(16), QLatin1Char('*'));
+    answers = {QMessageBox::Yes};
+    window->MnDelRslt->trigger();
+    EXPECT_EQ(messages.value(0),
+              QStringLiteral("Запись от 15.03.2005 удаляется из картатеки. Удалить?"));
+    EXPECT_EQ(status(9).at(16), QLatin1Char('*'));  // one complete row remains
+    answers = {QMessageBox::No};
+    window->MnDelRslt->trigger();
+    EXPECT_EQ(rowsOf(9, "NoT").size(), 1);
+    answers = {QMessageBox::Yes};
+    window->MnDelRslt->trigger();
+    EXPECT_EQ(rowsOf(9, "NoT").size(), 0);
+    EXPECT_EQ(status(9).at(16), QLatin1Char('0'));
+    messages.clear();
+    window->MnDelRslt->trigger();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Нет данных")});
+}
+
+TEST_F(MainWindow, MarkedRowIsCurrentAtStartAndToggles)
+{
+    addRow(10, 5);
+    const qint64 second = addRow(10, 7, QDate(2006, 1, 2));
+    addRow(10, 9, QDate(2007, 1, 2));
+    setIntComm(10, second);
+    start(10);
+    EXPECT_EQ(window->tblRslt->asInt64("NoT"), second);
+    EXPECT_EQ(window->lblNoAnsw->text(), QStringLiteral("Вып. заданий - 7"));
+    window->toggleMarkedRow();
+    EXPECT_EQ(window->TblSbj->asInt("IntComm"), 0);
+    EXPECT_EQ(window->tblRslt->asInt64("NoT"), second);  // writing the mark keeps the row
+    window->toggleMarkedRow();
+    EXPECT_EQ(window->TblSbj->asInt64("IntComm"), second);
+
+    // Completing the marked middle row keeps it current after the status is written.
+    answers = {QMessageBox::Yes};
+    runTesting(answerAll, 1);
+    EXPECT_EQ(window->tblRslt->asInt64("NoT"), second);
+    EXPECT_EQ(window->lblNoAnsw->text(), QStringLiteral("Тест завершен"));
+    EXPECT_EQ(status(10).at(16), QLatin1Char('*'));
+}
+
+TEST_F(MainWindow, MarkAllWithDateMarksEverySubjectByItsRowOfThatDate)
+{
+    const qint64 a = addRow(1, 3, QDate(2024, 3, 1));
+    addRow(2, 3, QDate(2024, 2, 1));
+    const qint64 b = addRow(2, 3, QDate(2024, 3, 1));
+    const qint64 c = addRow(3, 3, QDate(2024, 2, 1));
+    setIntComm(3, c);
+    start(1);
+    window->mnMarkAll->trigger();
+    db::Table sbj(database, QStringLiteral("tblSubjects"));
+    sbj.open();
+    const QHash<int, qint64> expected = {{1, a}, {2, b}, {3, 0}, {4, 0}};
+    for (auto it = expected.begin(); it != expected.end(); ++it) {
+        sbj.locate("NoSbj", it.key());
+        EXPECT_EQ(sbj.asInt64("IntComm"), it.value()) << "subject " << it.key();
+    }
+    EXPECT_EQ(window->TblSbj->asInt("NoSbj"), 1);  // back where it was
+}
+
+TEST_F(MainWindow, MultiSelectionByCtrlAndShift)
+{
+    start(1);
+    auto clickOn = [&](int n, Qt::KeyboardModifiers m) {
+        window->TblSbj->locate("NoSbj", n);
+        window->subjectClicked(m);
+    };
+    clickOn(4, Qt::ControlModifier);
+    clickOn(9, Qt::ControlModifier);
+    clickOn(4, Qt::ControlModifier);
+    EXPECT_EQ(UnitC0mm0n::SlctSbj, QVector<int>{9});
+    clickOn(12, Qt::ShiftModifier);
+    EXPECT_EQ(UnitC0mm0n::SlctSbj, (QVector<int>{4, 6, 8, 9, 10, 11, 12}));
+    clickOn(12, Qt::ShiftModifier);  // an end of the range empties the selection
+    EXPECT_TRUE(UnitC0mm0n::SlctSbj.isEmpty());
+    EXPECT_EQ(UnitC0mm0n::SlctFrom, 0);
+}
+
+TEST_F(MainWindow, AgeIsShownWithoutWritingAndYearsEndingsAreRight)
+{
+    addRow(2, 0);  // stored with Age 0 on purpose
+    start(2);
+    EXPECT_EQ(window->ageText(), QStringLiteral("25 лет 0 мес"));
+    EXPECT_EQ(rowsOf(2, "Age").value(0).toInt(), 0);  // showing never writes
+    window->close();
+    EXPECT_EQ(rowsOf(2, "Age").value(0).toInt(), 0);
+}
+
+TEST_F(MainWindow, ProfileOfARowWithoutAnswersIsBlackAndScalesShowTheirText)
+{
+    addRow(11, 0);
+    start(11);
+    EXPECT_EQ(window->pnlMaxCorr->accessibleName(), QStringLiteral("Нет данных"));
+    for (int i = 0; i < kScaleCount; ++i) {
+        const auto conf = window->SeriesPts->pointConfiguration(i);
+        EXPECT_EQ(conf.value(QXYSeries::PointConfiguration::Color).value<QColor>(), QColor(Qt::black));
+    }
+    window->selectScale(0, false);
+    EXPECT_EQ(window->markedScale(), 0);
+    EXPECT_TRUE(window->Pnl45->isVisible());
+    EXPECT_EQ(window->lblScore->text(), QStringLiteral("Балл\r\nСтандартная оценка"));
+    window->selectScale(0, false);  // the same scale again unmarks it
+    EXPECT_EQ(window->markedScale(), -1);
+    EXPECT_FALSE(window->Pnl45->isVisible());
+}
+
+TEST_F(MainWindow, ScaleTextAddsTheHighOrLowTextByLevel)
+{
+    addRow(12, 480);  // all "Верно": Do raw 23 for a woman, below the mean
+    start(12);
+    window->selectScale(0, true);
+    EXPECT_EQ(window->GridScl->currentColumn(), 0);
+    EXPECT_TRUE(window->lblScore->text().startsWith(QStringLiteral("Балл 23\r\nСтандартная оценка:  ")));
+    EXPECT_TRUE(window->lblScore->text().endsWith(QStringLiteral("(несущественное отклонение)")));
+}
+
+TEST_F(MainWindow, UnknownSubjectRefusesTesting)
+{
+    window = std::make_unique<TFormEys>();
+    EXPECT_TRUE(window->start(QStringLiteral("0|5|17|")));  // number 5 is not in the card index
+    messages.clear();
+    int screens = 0;
+    ModalWatcher watcher([&](QWidget*) { ++screens; });
+    window->pnlStart->click();
+    pumpEvents();
+    EXPECT_EQ(screens, 0);
+    EXPECT_EQ(messages.size(), 1);
+}
+
+TEST_F(MainWindow, ClosingClearsTheRunFlag)
+{
+    start(1);
+    window->close();
+    db::Table run(database, QStringLiteral("tblRun"));
+    run.open();
+    EXPECT_FALSE(run.asBool("Run"));
+}
