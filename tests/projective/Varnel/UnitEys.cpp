@@ -267,11 +267,6 @@ bool TFormEys::start(const QString& startParam)
         lblPro[k]->setText(tblName->isEmpty()
                                ? QString()
                                : tblName->asString(QStringLiteral("Fld%1").arg(k + 1)));
-    for (int i = 0; i < 8; ++i) {
-        QPalette p = Pan[i]->palette();
-        p.setColor(QPalette::Button, text::fromBgr(EditorPalette[i]));
-        Pan[i]->setPalette(p);
-    }
     lblSbjCount->setText(QString::number(tblSbj->recordCount()));
     handlersOn_ = true;
     RefreshOn = true;
@@ -460,13 +455,13 @@ void TFormEys::FillEditorRow(int r)
         return;
     for (int i = 0; i < 8; ++i) {
         const bool used = ch.contains(char('0' + i));
-        QPalette p = Pan[i]->palette();
-        p.setColor(QPalette::Button, text::fromBgr(used ? EditorPalette[8] : EditorPalette[i]));
-        p.setColor(QPalette::ButtonText,
-                   used ? QColor(Qt::gray) : (i == 4 ? QColor(Qt::gray) : QColor(Qt::white)));
-        Pan[i]->setPalette(p);
-        Pan[i]->setAutoFillBackground(true);
-        Pan[i]->setFlat(used);
+        const QColor face = text::fromBgr(used ? EditorPalette[8] : EditorPalette[i]);
+        const QColor ink = used || i == 4 ? QColor(Qt::gray) : QColor(Qt::white);
+        // a style sheet paints the face solid in every widget style
+        Pan[i]->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; "
+                                             "border: 2px %3 #808080; }")
+                                  .arg(face.name(), ink.name(),
+                                       used ? QStringLiteral("inset") : QStringLiteral("outset")));
     }
     GridAnsw->setCurrentCell(r, EditorCursor[r] - 1);
 }
@@ -603,9 +598,14 @@ void TFormEys::NewRowCommand()
 {
     if (tblSbj->isEmpty() || !SaveEdits(false))
         return;
+    writeRows([this] { NewLushRow(true, *TblRslt, 0); });
+}
+
+void TFormEys::writeRows(const std::function<void()>& work)
+{
     handlersOn_ = false;
     try {
-        NewLushRow(true, *TblRslt, 0);
+        work();
     } catch (const db::Error& e) {
         reportDbError(e);
     }
@@ -632,18 +632,11 @@ void TFormEys::DeleteRowCommand()
         return;
     if (!ui::confirm(this, QStringLiteral("Данная запись удаляется из картатеки. Удалить?")))
         return;
-    handlersOn_ = false;
-    try {
+    writeRows([&] {
         DeleteLushRow(*tblSbj, *TblRslt);
         if (pending && pending->noT == noT)
             pending.reset();
-    } catch (const db::Error& e) {
-        reportDbError(e);
-    }
-    handlersOn_ = true;
-    EditorCursor = {1, 1};
-    EditorRow = 0;
-    ShowCurrentLush();
+    });
 }
 
 void TFormEys::TestFlow()

@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -112,6 +113,8 @@ private:
     void showAttributes();
     void MarkEditsPending();
     void refreshTablesAt(qint64 noT);
+    // Row writes with the record-change handlers off; a database error is reported.
+    void writeRows(const std::function<void()>& work);
     void rowChanged();
     void reportDbError(const db::Error& e);
     qint64 currentNoT() const;

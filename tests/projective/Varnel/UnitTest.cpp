@@ -31,6 +31,8 @@ TFormTest::TFormTest(ColourRun& run, const ColourSettings& settings, QWidget* ow
 {
     setWindowTitle(QStringLiteral("Тест"));
     setModal(true);
+    // a dark ground lets the three caption copies stand out in relief
+    paint(this, QColor(0x40, 0x40, 0x40));
     Panel9 = new QFrame(this);
     Panel9->setObjectName(QStringLiteral("Panel9"));
     paint(Panel9, text::fromBgr(settings_.CardColour[8]));
@@ -45,6 +47,7 @@ TFormTest::TFormTest(ColourRun& run, const ColourSettings& settings, QWidget* ow
         f.setPixelSize(20);
         f.setBold(true);
         Labels[i]->setFont(f);
+        textColour(Labels[i], Qt::white);
     }
     QFont cap(QStringLiteral("Arial"));
     cap.setPixelSize(28);
@@ -64,6 +67,7 @@ TFormTest::TFormTest(ColourRun& run, const ColourSettings& settings, QWidget* ow
     QFont inf(QStringLiteral("Arial"));
     inf.setPixelSize(18);
     PnlInstr->setFont(inf);
+    textColour(PnlInstr, Qt::white);
     PnlInstr->setText(QStringLiteral("Ваша задача состоит в том, чтобы\r\n"
                                      "упорядочить представленные цвета по предпочтению\r\n\r\n"
                                      "Выбрав цвет, щелкните по нему левой кнопкой мыши либо\r\n"
