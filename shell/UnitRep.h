@@ -2,7 +2,12 @@
 // The printed subject list: every subject of the card index in its current filter and order,
 // with number, name, birth date and test status string.
 
-#include <QDialog>
+#include <QObject>
+#include <memory>
+
+#include "report/Report.h"
+
+class QWidget;
 
 namespace db {
 class Table;
@@ -13,18 +18,23 @@ namespace shell {
 class TFormRep : public QObject {
     Q_OBJECT
 public:
-    TFormRep(db::Table* subjects, QWidget* parent = nullptr);
+    explicit TFormRep(db::Table* subjects, QWidget* parent = nullptr);
+    ~TFormRep() override;
 
-    // The report's title line with the subject count.
+    // "Всего испытуемых - N" for the subjects the report lists.
     QString countText() const;
-    // Shows the report's preview (print, save as PDF).
+    // Shows the report's preview, from which the user prints or saves it.
     void preview();
-    // Writes the report as PDF (used by the preview's save and by tests).
+    // Writes the report as PDF; false when the file cannot be written.
     bool writePdf(const QString& path);
 
 private:
+    // Reads the subjects in bulk and lays the report out.
+    report::Report& build();
+
     db::Table* subjects_;
     QWidget* parent_;
+    std::unique_ptr<report::Report> report_;
 };
 
 }  // namespace shell
