@@ -14,6 +14,24 @@ import pyatspi
 SETUP = os.environ.get("OSTREL_SETUP", "")
 
 
+def program_path(name):
+    """The built executable of a program, as the build passes it in OSTREL_PROGRAMS."""
+    for item in os.environ.get("OSTREL_PROGRAMS", "").split(","):
+        if "=" in item:
+            key, path = item.split("=", 1)
+            if key == name:
+                return path
+    raise AssertionError("program %s was not built" % name)
+
+
+def skip_unless_built(*names):
+    """Exits as a skipped test (CTest's skip code) when a program is not built yet."""
+    missing = [n for n in names if n not in os.environ.get("OSTREL_PROGRAMS", "")]
+    if missing:
+        print("skipped: not built:", ", ".join(missing))
+        raise SystemExit(0)
+
+
 class Installation:
     """A fresh installation folder with the programs copied where the shell looks for them."""
 
