@@ -5,6 +5,7 @@
 #include <QtEndian>
 
 #include "Filler.h"
+#include "JandorRows.h"
 #include "db/Table.h"
 
 namespace {
@@ -71,12 +72,32 @@ void fillStandardProfiles(db::Database& database)
     }
 }
 
+// Demo results: a complete testing of the first demo subject and a broken-off one of the second,
+// with generated answers.
+void fillDemoResults(const db::DatabasePtr& database)
+{
+    db::Table sbj(database, QStringLiteral("tblSubjects"));
+    db::Table rslt(database, QStringLiteral("JandorRslt"));
+    sbj.open();
+    rslt.open();
+    rslt.setMasterLink(&sbj, {QStringLiteral("NoSbj")}, {QStringLiteral("NoSubject")});
+    const int answered[2] = {jandor::kItemCount, 150};
+    sbj.first();
+    for (int k = 0; k < 2 && !sbj.eof(); ++k, sbj.next()) {
+        jandor::Answers a = jandor::blankAnswers();
+        for (int i = 0; i < answered[k]; ++i)
+            a[i] = (i * 7 + k * 3) % 5 < 2 ? jandor::kTrue : jandor::kFalse;
+        jandor::ScoreAndSaveRslt(sbj, rslt, a, true);
+    }
+}
+
 void fillJandor(setup::Context& ctx)
 {
     db::Transaction tx(*ctx.db);
     fillItems(*ctx.db);
     fillScaleTexts(*ctx.db);
     fillStandardProfiles(*ctx.db);
+    if (ctx.demo) fillDemoResults(ctx.db);
     tx.commit();
 }
 

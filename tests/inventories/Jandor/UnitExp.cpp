@@ -12,10 +12,7 @@
 #include "JandorState.h"
 #include "db/Table.h"
 #include "framework/UnitC0mm0n.h"
-#if __has_include("framework/Unitinstr.h")
 #include "framework/Unitinstr.h"
-#define JANDOR_HAS_INSTR 1
-#endif
 
 namespace jandor {
 
@@ -225,7 +222,16 @@ void TFormExp::layoutScreen()
     Shape1->move(Label0->x() + (Label0->width() - Shape1->width()) / 2,
                  Label0->y() - Shape1->height() - 16);
 
-    const int w = CurDspSettings.BtnSz > 0 ? CurDspSettings.BtnSz : 65;
+    // The stored caption width, widened when the captions would not fit in their fonts.
+    int captions = 0;
+    for (const TFontSetting* f : {&CurDspSettings.FntPrss, &CurDspSettings.FntFree}) {
+        QFont font = PnlYes->font();
+        ApplyFontSetting(*f, font);
+        const QFontMetrics m(font);
+        for (AnswerPanel* p : {PnlYes, PnlNo})
+            captions = std::max(captions, m.horizontalAdvance(p->text()) + 6);
+    }
+    const int w = std::max(CurDspSettings.BtnSz, captions);
     const int h = int(std::nearbyint(w * 0.35 / 0.65));
     const int top = bvl1->y() + bvl1->height() + h;
     const int left = (pw - 2 * (w + h) - h) / 2;
@@ -403,10 +409,8 @@ void TFormExp::btnHelpClick()
 
 void TFormExp::showInstruction()
 {
-#ifdef JANDOR_HAS_INSTR
     TFormInstr instr(this);
     instr.exec();
-#endif
     SetCurrentDir(ProgramDir);
     setFocus();
 }

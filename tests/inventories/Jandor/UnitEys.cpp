@@ -1,30 +1,24 @@
 #include "UnitEys.h"
 
 #include <QActionGroup>
-#include <QAreaSeries>
-#include <QCategoryAxis>
-#include <QChart>
-#include <QChartView>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QScatterSeries>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
-#include <QValueAxis>
 
 #include "JandorRows.h"
+#include "charts/Charts.h"
 #include "JandorState.h"
 #include "db/Table.h"
 #include "db/TableModel.h"
@@ -93,6 +87,11 @@ QFrame* panel(QWidget* parent, const QString& name)
     f->setObjectName(name);
     f->setFrameStyle(QFrame::Panel | QFrame::Raised);
     f->setAutoFillBackground(true);
+    // The panels take the program's panel colour over the black background around them.
+    QPalette p = f->palette();
+    p.setColor(QPalette::Window, ToQColor(SetPanelColor()));
+    p.setColor(QPalette::WindowText, Qt::black);
+    f->setPalette(p);
     return f;
 }
 
@@ -324,6 +323,7 @@ void TFormEys::buildSubjectCard()
     iv->addLayout(ibar);
     lblScore = new QLabel(Pnl45);
     lblScore->setObjectName(QStringLiteral("lblScore"));
+    lblScore->setWordWrap(true);
     iv->addWidget(lblScore);
     memo1 = new QTextEdit(Pnl45);
     memo1->setObjectName(QStringLiteral("memo1"));
@@ -356,52 +356,29 @@ void TFormEys::buildProfile()
     v->addLayout(bar);
     connect(BitBtn2, &QToolButton::clicked, this, [this] { showHelp(9); });
 
-    auto* chart = new QChart;
-    chart->legend()->hide();
-    chart->setMargins(QMargins(4, 4, 4, 4));
-    chart->setBackgroundRoundness(0);
-    upper_ = new QLineSeries;
-    lower_ = new QLineSeries;
-    SeriesEvl = new QAreaSeries(upper_, lower_);
-    SeriesEvl->setName(QStringLiteral("SeriesEvl"));
-    SeriesEvl->setColor(ToQColor(0xF0CAA6));
-    SeriesEvl->setBorderColor(QColor(0x40, 0x60, 0x90));
-    SeriesPts = new QScatterSeries;
-    SeriesPts->setMarkerSize(13);
-    SeriesPts->setBorderColor(Qt::black);
-    chart->addSeries(SeriesEvl);
-    chart->addSeries(SeriesPts);
-    axisXValues_ = new QValueAxis;
-    axisXValues_->setRange(-0.5, kScaleCount - 0.5);
-    axisXValues_->setVisible(false);
-    axisX_ = new QCategoryAxis;
-    axisX_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    axisX_->setRange(-0.5, kScaleCount - 0.5);
-    for (int i = 0; i < kScaleCount; ++i) axisX_->append(scaleAbbr(i + 1), i);
-    axisX_->setGridLineVisible(false);
-    axisY_ = new QValueAxis;
-    axisY_->setRange(20, 80);
-    axisY_->setTickCount(7);
-    axisY_->setLabelFormat(QStringLiteral("%d"));
-    chart->addAxis(axisX_, Qt::AlignBottom);
-    chart->addAxis(axisY_, Qt::AlignLeft);
-    for (QAbstractSeries* s : std::initializer_list<QAbstractSeries*>{SeriesEvl, SeriesPts}) {
-        s->attachAxis(axisX_);
-        s->attachAxis(axisY_);
-    }
-    Chart1 = new QChartView(chart, Panel2);
+    Chart1 = new charts::ProfileChart(Panel2);
     Chart1->setObjectName(QStringLiteral("Chart1"));
-    Chart1->setRenderHint(QPainter::Antialiasing);
+    Chart1->setAccessibleName(QStringLiteral("Личностный профиль"));
+    QStringList abbr;
+    for (int i = 1; i <= kScaleCount; ++i) abbr << scaleAbbr(i);
+    Chart1->setScales(abbr);
+    Chart1->axisX()->setTruncateLabels(false);
+    Chart1->axisY()->setTruncateLabels(false);
+    Chart1->axisY()->setLabelFormat(QStringLiteral("%d"));
+    Chart1->setLineColor(QColor(0x40, 0x60, 0x90));
+    Chart1->series()->setPointsVisible(true);
+    Chart1->series()->setMarkerSize(11);
     v->addWidget(Chart1, 1);
-    connect(SeriesPts, &QScatterSeries::clicked, this,
-            [this](const QPointF& p) { selectScale(qRound(p.x()), true); });
+    connect(Chart1, &charts::ProfileChart::pointClicked, this,
+            [this](int index) { selectScale(index, true); });
 
-    ShMarker1 = new QFrame(Chart1);
+    ShMarker1 = new QFrame(Chart1->viewport());
     ShMarker1->setObjectName(QStringLiteral("ShMarker1"));
     ShMarker1->setFixedSize(19, 19);
     ShMarker1->setStyleSheet(QStringLiteral("border: 2px solid red; background: transparent;"));
     ShMarker1->hide();
     ShMarker1->installEventFilter(this);
+    Chart1->viewport()->installEventFilter(this);
 }
 
 void TFormEys::buildResults()
@@ -430,7 +407,7 @@ void TFormEys::buildResults()
     GridScl->setFixedHeight(GridScl->horizontalHeader()->sizeHint().height() + 30);
     GridScl->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     GridScl->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    g->addWidget(GridScl, 1, 0, 1, 2);
+    g->addWidget(GridScl, 1, 0, 1, 3);
     connect(GridScl, &QTableWidget::cellClicked, this,
             [this](int, int column) { selectScale(column, false); });
 
@@ -448,7 +425,7 @@ void TFormEys::buildResults()
     mc->addWidget(CBSex);
     // The nearest standard profile comes with the standard-profile tools.
     pnlMaxCorr->setEnabled(false);
-    g->addWidget(pnlMaxCorr, 1, 2);
+    g->addWidget(pnlMaxCorr, 2, 2, 2, 1, Qt::AlignTop);
 
     pnlStart = new QPushButton(QStringLiteral("СТАРТ"), Panel4);
     pnlStart->setObjectName(QStringLiteral("pnlStart"));
@@ -469,7 +446,7 @@ void TFormEys::buildResults()
     btnHelpRslt = toolButton(QStringLiteral("?"), QStringLiteral("Помощь"), Panel4,
                              QStringLiteral("btnHelpRslt"));
     bar->addWidget(btnHelpRslt);
-    g->addLayout(bar, 2, 1, 1, 2);
+    g->addLayout(bar, 2, 1);
     connect(BtnNewT, &QToolButton::clicked, this, &TFormEys::mnAddTestClick);
     connect(btnHelpRslt, &QToolButton::clicked, this, [this] { showHelp(11); });
 
@@ -483,7 +460,7 @@ void TFormEys::buildResults()
     DBGrid1->verticalHeader()->setDefaultSectionSize(20);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     DBGrid1->installEventFilter(this);
-    g->addWidget(DBGrid1, 3, 1, 1, 2);
+    g->addWidget(DBGrid1, 3, 1);
     g->setRowStretch(3, 1);
     g->setColumnStretch(1, 1);
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { toggleMarkedRow(); });
@@ -746,6 +723,7 @@ void TFormEys::fillCard()
     const QDate bday = has ? TblSbj->asDate(QStringLiteral("BDay")) : QDate();
     EditBDay->setText(bday.isValid() ? bday.toString(QStringLiteral("dd.MM.yyyy")) : QString());
     DBEditNote->setText(has ? TblSbj->asString(QStringLiteral("Note")) : QString());
+    for (QLineEdit* e : {DBEditNm, DBEditNote}) e->setCursorPosition(0);
     cardDirty_ = false;
     fillingCard_ = false;
 }
@@ -847,29 +825,29 @@ void TFormEys::drawChart()
 {
     if (!chartOn_) return;
     QRandomGenerator colours(23430590);  // the same colours on every drawing
-    QList<QPointF> points;
-    for (int i = 0; i < kScaleCount; ++i) points << QPointF(i, profilePointValue(Scores, i));
+    QList<double> values;
+    QList<QColor> pointColors;
     double lo = 20, hi = 80;
-    for (const QPointF& p : points) {
-        lo = std::min(lo, std::floor(p.y() / 10) * 10);
-        hi = std::max(hi, std::ceil(p.y() / 10) * 10);
-    }
-    axisY_->setRange(lo, hi);
-    axisY_->setTickCount(int((hi - lo) / 10) + 1);
-    QList<QPointF> base;
-    for (const QPointF& p : points) base << QPointF(p.x(), lo);
-    upper_->replace(points);
-    lower_->replace(base);
-    SeriesPts->replace(points);
     for (int i = 0; i < kScaleCount; ++i) {
+        const double v = profilePointValue(Scores, i);
+        values << v;
+        lo = std::min(lo, std::floor(v / 10) * 10);
+        hi = std::max(hi, std::ceil(v / 10) * 10);
         QColor c = ToQColor(0xF0CAA6);
         if (mnfunny->isChecked()) {
             const int a = colours.bounded(256), b = colours.bounded(256), d = colours.bounded(256);
             c = QColor(d, 255 - b, 255 - a);
         }
         if (AnsweredCount == 0) c = Qt::black;
-        SeriesPts->setPointConfiguration(i, {{QXYSeries::PointConfiguration::Color, c}});
+        pointColors << c;
     }
+    // Steps of 10 T, or 20 for a wide range, so the value labels keep their room.
+    const double step = hi - lo > 100 ? 20 : 10;
+    lo = std::floor(lo / step) * step;
+    hi = std::ceil(hi / step) * step;
+    Chart1->setRange(lo, hi, int((hi - lo) / step) + 1);
+    Chart1->setValues(values);
+    Chart1->setPointColors(pointColors);
     // A new drawing unmarks the marked scale.
     selectScale(markedScale_, false);
 }
@@ -877,10 +855,8 @@ void TFormEys::drawChart()
 void TFormEys::placeMarker()
 {
     if (markedScale_ < 0) return;
-    const QPointF pos = Chart1->chart()->mapToPosition(
-        QPointF(markedScale_, profilePointValue(Scores, markedScale_)), SeriesPts);
-    const QPoint view = Chart1->mapFromScene(pos);
-    ShMarker1->move(view.x() - ShMarker1->width() / 2 - 3, view.y() - ShMarker1->height() / 2 - 3);
+    const QPoint view = Chart1->pointPosition(markedScale_);
+    ShMarker1->move(view.x() - ShMarker1->width() / 2, view.y() - ShMarker1->height() / 2);
     ShMarker1->show();
     ShMarker1->raise();
 }
@@ -986,6 +962,9 @@ bool TFormEys::eventFilter(QObject* watched, QEvent* e)
             toggleMarkedRow();
             return true;
         }
+    } else if (watched == Chart1->viewport() && e->type() == QEvent::Resize) {
+        // The points move with the chart's size; the marker follows after the new layout.
+        QMetaObject::invokeMethod(this, &TFormEys::placeMarker, Qt::QueuedConnection);
     } else if (watched == ShMarker1 && e->type() == QEvent::MouseButtonPress) {
         selectScale(markedScale_, false);
         return true;

@@ -21,13 +21,10 @@ class QTableView;
 class QTableWidget;
 class QTextEdit;
 class QToolButton;
-class QChart;
-class QChartView;
-class QScatterSeries;
-class QLineSeries;
-class QAreaSeries;
-class QCategoryAxis;
-class QValueAxis;
+
+namespace charts {
+class ProfileChart;
+}
 
 namespace db {
 class Table;
@@ -84,9 +81,7 @@ public:
 
     // Profile.
     QFrame* Panel2 = nullptr;
-    QChartView* Chart1 = nullptr;
-    QAreaSeries* SeriesEvl = nullptr;
-    QScatterSeries* SeriesPts = nullptr;
+    charts::ProfileChart* Chart1 = nullptr;  // one coloured point per scale
     QFrame* ShMarker1 = nullptr;
 
     // Interpretation.
@@ -171,11 +166,6 @@ private:
     UnitC0mm0n::TestProgramStartup startup_;
     db::TableModel* sbjModel_ = nullptr;
     db::TableModel* rsltModel_ = nullptr;
-    QCategoryAxis* axisX_ = nullptr;
-    QValueAxis* axisY_ = nullptr;
-    QValueAxis* axisXValues_ = nullptr;
-    QLineSeries* upper_ = nullptr;
-    QLineSeries* lower_ = nullptr;
 
     bool displayOn_ = true;  // off while a testing is being saved
     bool chartOn_ = true;

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScatterSeries>
+#include <QLineSeries>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "JandorRows.h"
+#include "charts/Charts.h"
 #include "JandorState.h"
 #include "JandorTestSupport.h"
 #include "UnitExp.h"
@@ -364,7 +365,7 @@ TEST_F(MainWindow, ProfileOfARowWithoutAnswersIsBlackAndScalesShowTheirText)
     start(11);
     EXPECT_EQ(window->pnlMaxCorr->accessibleName(), QStringLiteral("Нет данных"));
     for (int i = 0; i < kScaleCount; ++i) {
-        const auto conf = window->SeriesPts->pointConfiguration(i);
+        const auto conf = window->Chart1->series()->pointConfiguration(i);
         EXPECT_EQ(conf.value(QXYSeries::PointConfiguration::Color).value<QColor>(), QColor(Qt::black));
     }
     window->selectScale(0, false);
