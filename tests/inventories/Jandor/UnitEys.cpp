@@ -146,7 +146,8 @@ TFormEys::TFormEys(QWidget* parent)
 
 TFormEys::~TFormEys()
 {
-    // The views go before the tables they show.
+    // The views go before the tables they show, and no longer report to this window.
+    destroying_ = true;
     delete centralWidget();
 }
 
@@ -949,6 +950,7 @@ void TFormEys::subjectClicked(Qt::KeyboardModifiers modifiers)
 
 bool TFormEys::eventFilter(QObject* watched, QEvent* e)
 {
+    if (destroying_) return false;
     if (watched == DBGridSbj->viewport()) {
         if (e->type() == QEvent::MouseButtonRelease) {
             subjectClicked(static_cast<QMouseEvent*>(e)->modifiers());

@@ -174,6 +174,7 @@ private:
     bool cardDirty_ = false;
     bool fillingCard_ = false;
     bool started_ = false;
+    bool destroying_ = false;
     bool nearestCurrent_ = false;
 };
 
