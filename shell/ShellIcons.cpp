@@ -65,9 +65,7 @@ QColor familyColour(int image) {
     return colours[qBound(0, image, 10)];
 }
 
-}  // namespace
-
-QIcon treeIcon(int image) {
+QIcon drawTreeIcon(int image) {
     switch (image) {
         case 0: return QIcon(statusPixmap(true, true));
         case 1: return QIcon(statusPixmap(false, true));
@@ -80,6 +78,17 @@ QIcon treeIcon(int image) {
         case 9: return QIcon(groupPixmap(QColor(0xBA, 0x68, 0xC8)));
         default: return QIcon();
     }
+}
+
+}  // namespace
+
+// Drawn once: the card index redraws the tree's icons at every move to another subject.
+QIcon treeIcon(int image) {
+    // Kept for the whole run: icons must not outlive the application object at exit.
+    static QIcon* cache = new QIcon[10];
+    if (image < 0 || image > 9) return QIcon();
+    if (cache[image].isNull()) cache[image] = drawTreeIcon(image);
+    return cache[image];
 }
 
 QIcon familyIcon(int image) {

@@ -116,11 +116,16 @@ QToolButton* helpButton(const QString& name) {
     return b;
 }
 
+// A light panel on the black main panel; its own palette, so that its texts do not inherit
+// the black of the main panel.
 QFrame* panel(const QString& name) {
     auto* f = new QFrame;
     f->setObjectName(name);
     f->setFrameShape(QFrame::StyledPanel);
     f->setAutoFillBackground(true);
+    QPalette pal = QApplication::palette();
+    pal.setColor(QPalette::Window, QColor(0xDC, 0xE6, 0xF0));
+    f->setPalette(pal);
     return f;
 }
 

@@ -466,6 +466,48 @@ TEST_F(ShellWindowTest, CardEditsArePosted) {
               QStringLiteral("Сидоров Пётр"));
 }
 
+TEST_F(ShellWindowTest, ClosingPostsPendingCardEdit) {
+    const int s = addSubject(QStringLiteral("Иванов"));
+    open();
+    auto* note = child<QLineEdit>("DBEditNote");
+    note->setFocus();
+    typeText(note, QStringLiteral("заметка"));
+    window->close();
+    EXPECT_EQ(fieldOf("tblSubjects", "NoSbj", s, "Note").toString(), QStringLiteral("заметка"));
+}
+
+TEST_F(ShellWindowTest, DownOnLastRowAddsNoSubject) {
+    addSubject(QStringLiteral("Иванов"));
+    addSubject(QStringLiteral("Петров"));
+    TFormTest& w = open();
+    auto* grid = child<QTableView>("DBGridSbj");
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(w.subjects()->recNo(), 2);
+    EXPECT_EQ(countRows("tblSubjects"), 2);
+    EXPECT_EQ(child<QLineEdit>("DBEditNnM")->text(), QStringLiteral("Петров"));
+}
+
+TEST_F(ShellWindowTest, MissingHelpAndManualAreNamed) {
+    addSubject(QStringLiteral("Иванов"));
+    open();
+    const QString noHelp = QStringLiteral("Файл справки KvarHelp.chm не найден.");
+    for (const char* button : {"btnHelpK", "btnhlp1", "BitBtn2", "btnHlpT", "btnHlpB", "BitBtn3"}) {
+        messages.clear();
+        child<QToolButton>(QString::fromUtf8(button))->click();
+        EXPECT_EQ(messages, QStringList{noHelp}) << button;
+    }
+    messages.clear();
+    child<QPushButton>("pnlBegin")->click();
+    action(QStringLiteral("???"))->trigger();
+    EXPECT_EQ(messages, (QStringList{noHelp, noHelp}));
+    messages.clear();
+    action(QStringLiteral("Руководство пользователя"))->trigger();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Файл Kvarin.pdf не найден")});
+    EXPECT_EQ(icons.last(), ui::Icon::Information);
+}
+
 TEST_F(ShellWindowTest, StatusCheckFlipsTheCharacter) {
     const int s = addSubject(QStringLiteral("Петрова"), QStringLiteral("ж"));
     addResult(kJandor, s, 5, false);
