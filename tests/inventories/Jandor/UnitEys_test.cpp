@@ -1,6 +1,8 @@
 #include "UnitEys.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QButtonGroup>
 #include <QDir>
 #include <QFile>
@@ -407,4 +409,29 @@ TEST_F(MainWindow, ClosingClearsTheRunFlag)
     db::Table run(database, QStringLiteral("tblRun"));
     run.open();
     EXPECT_FALSE(run.asBool("Run"));
+}
+
+TEST_F(MainWindow, CardIndexSortsAndFindsByNamePrefix)
+{
+    start(12);
+    messages.clear();
+    for (QAction* sort : {window->mnSortFIO, window->mnSortBD, window->mnSortSex,
+                          window->mnSortRegNo}) {
+        sort->trigger();
+        EXPECT_TRUE(sort->isChecked());
+        EXPECT_EQ(window->TblSbj->asInt("NoSbj"), 12);  // the sort keeps the subject
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
+    // Typed as the keyboard does, so the box reports an edit.
+    auto type = [&](const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QApplication::sendEvent(window->EditFind, &press);
+    };
+    window->mnSortFIO->trigger();
+    type(QStringLiteral("Испытуемый 1"));
+    EXPECT_EQ(window->TblSbj->asInt("NoSbj"), 10);
+    EXPECT_EQ(window->RegNo->text(), QStringLiteral("10"));
+    window->EditFind->clear();
+    type(QStringLiteral("испытуемый"));  // letter case counts
+    EXPECT_EQ(window->TblSbj->asInt("NoSbj"), 10);
 }
