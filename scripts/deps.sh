@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the demo need; only what is missing.
 set -euo pipefail
 pkgs=(cmake g++ qt6-base-dev qt6-charts-dev libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev
-      libsodium-dev googletest libgtest-dev libbenchmark-dev poppler-utils xvfb xauth dbus dbus-x11
+      libqt6opengl6-dev libsodium-dev googletest libgtest-dev libbenchmark-dev poppler-utils xvfb xauth dbus dbus-x11
       at-spi2-core python3-pyatspi xdotool fonts-liberation libgl-dev)
 missing=()
 for p in "${pkgs[@]}"; do

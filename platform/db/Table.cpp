@@ -16,6 +16,7 @@ struct Table::Impl {
     SqlFragment filterSql;
     bool filterSqlValid = false;
     QList<QMetaObject::Connection> masterConnections;
+    QVariantList lastLinkValues;  // the master's link values the detail rows were read for
     QString orderSql;  // cached: reading the index layout costs more than a keyed look-up
 };
 
@@ -229,7 +230,16 @@ void Table::clearMasterLink() {
 void Table::onMasterChanged() {
     if (!isOpen()) return;
     if (state_ != TableState::Browse) cancel();
-    reloadKeys(std::nullopt, 0);
+    // The master moved within the same row (a post, a refresh): keep the detail's current row.
+    QVariantList linkValues;
+    const bool masterHasRow = master_ && master_->isOpen() &&
+                              master_->state() != TableState::Insert && !master_->isEmpty();
+    if (masterHasRow)
+        for (const QString& f : masterFields_) linkValues << master_->value(f);
+    const bool sameMasterRow = masterHasRow && linkValues == impl_->lastLinkValues;
+    impl_->lastLinkValues = linkValues;
+    if (sameMasterRow) reloadKeys(currentKey(), pos_);
+    else reloadKeys(std::nullopt, 0);
     emitScroll();
 }
 

@@ -213,6 +213,19 @@ TEST_F(TableTest, DetailFollowsMasterAndTakesItsKey) {
     m.locate("NoSbj", 3);
     EXPECT_EQ(d.recordCount(), 1);
     EXPECT_EQ(d.asInt("Summ"), 30);
+    // Posting the master's own row keeps the detail on its row; moving the master does not.
+    m.locate("NoSbj", 1);
+    d.last();
+    const int lastSumm = d.asInt("Summ");
+    const qint64 lastKey = d.currentKey();
+    m.edit();
+    m.setValue("Note", QString("x"));
+    m.post();
+    EXPECT_EQ(d.currentKey(), lastKey);
+    EXPECT_EQ(d.asInt("Summ"), lastSumm);
+    m.next();
+    m.prior();
+    EXPECT_EQ(d.recNo(), 1);
 }
 
 TEST_F(TableTest, TransactionRollsBackEverything) {
