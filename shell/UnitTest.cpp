@@ -61,6 +61,17 @@ protected:
     }
 };
 
+class ClickFrame : public QFrame {
+public:
+    using QFrame::QFrame;
+    std::function<void()> onClick;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && onClick) onClick();
+    }
+};
+
 class StartImage : public QWidget {
 public:
     using QWidget::QWidget;
@@ -288,6 +299,7 @@ QWidget* TFormTest::buildCardIndex() {
     connect(btnNew, &QToolButton::clicked, this, &TFormTest::newSubject);
     connect(DBNavigator1, &QToolButton::clicked, this, &TFormTest::PostCardEdits);
     connect(BtnDel, &QToolButton::clicked, this, &TFormTest::deleteSubject);
+    connect(BtnUndoFilter, &QToolButton::clicked, this, &TFormTest::UndoSubjectFilter);
     connect(btnHelpK, &QToolButton::clicked, this, [this] { showHelp(7); });
     // The subject filter is a window of its own that this build does not have yet.
     btnFilter->setEnabled(false);
@@ -535,8 +547,9 @@ QWidget* TFormTest::buildTests() {
     ShowStartCaption();
     v->addWidget(startPanel, 0, Qt::AlignHCenter);
 
-    // The description panel floats over the tests panel.
-    PnlTDescr = new QFrame(Panel2);
+    // The description panel floats over the tests panel; a click on it hides it.
+    PnlTDescr = new ClickFrame(Panel2);
+    static_cast<ClickFrame*>(PnlTDescr)->onClick = [this] { hideDescription(); };
     PnlTDescr->setObjectName(QStringLiteral("PnlTDescr"));
     PnlTDescr->setFrameShape(QFrame::Box);
     PnlTDescr->setAutoFillBackground(true);

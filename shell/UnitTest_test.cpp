@@ -685,8 +685,12 @@ TEST_F(ShellWindowTest, DescriptionShowsFamilyRecord) {
         auto* panel = child<QWidget>("PnlTDescr");
         EXPECT_TRUE(panel->isVisible());
         EXPECT_EQ(child<QPushButton>("pnlFullNm")->text(), QString::fromUtf8(c.caption)) << c.test;
-        child<QPushButton>("pnlFullNm")->click();
-        EXPECT_FALSE(panel->isVisible());
+        if (c.test == 3) {
+            QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(2, panel->height() - 2));
+        } else {
+            child<QPushButton>("pnlFullNm")->click();
+        }
+        EXPECT_FALSE(panel->isVisible()) << c.test;
     }
 }
 
