@@ -49,42 +49,36 @@ namespace shell {
 
 // ---- small widgets -----------------------------------------------------------------------------
 
-class ClickLabel : public QLabel {
+// A widget that reports clicks (labels and panels that act as buttons).
+template <class Base>
+class Clickable : public Base {
 public:
-    using QLabel::QLabel;
+    using Base::Base;
     std::function<void()> onClick;
 
 protected:
     void mousePressEvent(QMouseEvent* e) override {
         if (e->button() == Qt::LeftButton && onClick) onClick();
-        QLabel::mousePressEvent(e);
+        Base::mousePressEvent(e);
     }
 };
 
-class ClickFrame : public QFrame {
+class ClickLabel : public Clickable<QLabel> {
 public:
-    using QFrame::QFrame;
-    std::function<void()> onClick;
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton && onClick) onClick();
-    }
+    using Clickable::Clickable;
 };
 
-class StartImage : public QWidget {
+using ClickFrame = Clickable<QFrame>;
+
+class StartImage : public Clickable<QWidget> {
 public:
-    using QWidget::QWidget;
-    std::function<void()> onClick;
+    using Clickable::Clickable;
 
 protected:
     void paintEvent(QPaintEvent*) override {
         if (width() <= 0 || height() <= 0) return;
         QPainter p(this);
         p.drawPixmap(0, 0, startPicture(size()));
-    }
-    void mousePressEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton && onClick) onClick();
     }
 };
 
