@@ -33,18 +33,21 @@ def skip_unless_built(*names):
 
 
 class Installation:
-    """A fresh installation folder with the programs copied where the shell looks for them."""
+    """A fresh installation made by the setup tool, with the built programs installed into it
+    exactly as a user's installation lays them out."""
 
-    def __init__(self, programs, demo=True):
+    def __init__(self, demo=True, password="12"):
         self.root = tempfile.mkdtemp(prefix="ostrel-e2e-")
         target = os.path.join(self.root, "inst")
         args = [SETUP, target] + (["--demo"] if demo else [])
         subprocess.run(args, check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(["cmake", "--install", os.environ["OSTREL_BUILD_DIR"], "--prefix", target],
+                       check=True, stdout=subprocess.DEVNULL)
         self.path = target
-        for folder, exe in programs:
-            dest = os.path.join(target, folder) if folder else target
-            os.makedirs(dest, exist_ok=True)
-            shutil.copy2(exe, os.path.join(dest, os.path.basename(exe)))
+        if password is not None:
+            # An older installation's plain first line, which the programs still accept.
+            with open(os.path.join(target, "PssWrd"), "w") as f:
+                f.write(password)
 
     def db(self):
         con = sqlite3.connect(os.path.join(self.path, "DBNetKvari0", "tables.sqlite"), timeout=10)
@@ -120,6 +123,24 @@ def find(name=None, role=None, app=None, timeout=20.0, showing=True):
     raise AssertionError("not found: name=%r role=%r" % (name, role))
 
 
+def find_app(name, timeout=20.0):
+    """The accessible application of a running program, by its name."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        desk = pyatspi.Registry.getDesktop(0)
+        for i in range(desk.childCount):
+            a = desk.getChildAtIndex(i)
+            if a is not None and a.name == name:
+                return a
+        time.sleep(0.2)
+    raise AssertionError("application not running: " + name)
+
+
+def text_of(acc):
+    t = acc.queryText()
+    return t.getText(0, t.characterCount)
+
+
 def exists(name=None, role=None, app=None):
     try:
         find(name, role, app, timeout=0.5)
@@ -159,3 +180,15 @@ def wait_until(cond, timeout=20.0, what="condition"):
             return
         time.sleep(0.2)
     raise AssertionError("timed out waiting for " + what)
+
+
+def screenshot(name):
+    """Keeps a picture of the screen in the build's e2e-shots folder."""
+    folder = os.environ.get("OSTREL_SHOTS", tempfile.gettempdir())
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, name + ".png")
+    tool = os.environ.get("OSTREL_SCREENSHOT")
+    if tool:
+        subprocess.run([tool, path], timeout=30, check=False,
+                       env=dict(os.environ, QT_QPA_PLATFORM="xcb"))
+    return path
