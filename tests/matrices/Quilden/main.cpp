@@ -1,0 +1,14 @@
+// The advanced progressive matrices (two sets), started by the shell with the
+// start parameter as its only argument and the shell's folder as the current folder.
+
+#include <QApplication>
+
+#include "UnitMain.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    matrices::TFormR window(matrices::Program::Quilden);
+    if (!window.start(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString())) return 1;
+    window.show();
+    return app.exec();
+}

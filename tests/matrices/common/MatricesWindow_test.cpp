@@ -1,0 +1,357 @@
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QTableWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "MatricesWindowFixture.h"
+#include "RsltRowIo.h"
+#include "UnitExp.h"
+#include "UnitMain.h"
+#include "UnitOpt.h"
+#include "db/Table.h"
+#include "framework/UnitC0mm0n.h"
+
+using namespace matrices;
+
+namespace {
+
+QString param(int noT, int noSbj, int noTest) {
+    return QStringLiteral("%1|%2|%3|").arg(noT).arg(noSbj).arg(noTest);
+}
+
+// Waits until the screen has activated (the picture is shown).
+void waitForScreen(TFormExp* s) {
+    for (int i = 0; i < 200 && !s->DBImage1->isVisible(); ++i) QTest::qWait(10);
+    ASSERT_TRUE(s->DBImage1->isVisible());
+}
+
+// Answers every remaining item with the key's piece by digit keys, then leaves by "Выход".
+void answerAll(QWidget* w, const QByteArray& key) {
+    auto* s = qobject_cast<TFormExp*>(w);
+    ASSERT_NE(s, nullptr);
+    waitForScreen(s);
+    for (int guard = 0; !s->session().allAnswered() && guard < 100; ++guard) {
+        QTest::keyClick(s, key.at(s->session().curItem() - 1));
+        QTest::keyClick(s, Qt::Key_Right);  // on the last item this records without moving
+    }
+    EXPECT_TRUE(s->ButtonExit->isVisible());
+    s->ButtonExit->click();
+}
+
+RowImage partialRow(const Variant& v, int answered, int seconds, int tmLmt) {
+    Testing t(v);
+    t.cond.tmLmt[0] = tmLmt;
+    t.packOptns();
+    for (int k = 1; k <= answered; ++k) {
+        t.itemAnswers[k - 1] = '1';
+        t.itemSeconds[k] = qint16(seconds);
+    }
+    RowImage row = t.newRow(false);
+    t.complete(row);
+    return row;
+}
+
+}  // namespace
+
+TEST_F(MatricesWindowTest, TestNumberOfNoFormIsRefusedAndRunCleared) {
+    const int n = addSubject();
+    struct Case {
+        Program program;
+        int noTest;
+    };
+    for (const Case c : {Case{Program::Quilmar, 27}, {Program::Quilmar, 10}, {Program::Quilden, 12},
+                         {Program::Quilmar, 1}}) {
+        db::Table run(database, QStringLiteral("tblRun"));
+        run.open();
+        run.edit();
+        run.setValue(QStringLiteral("Run"), true);
+        run.post();
+        messages.clear();
+        TFormR w(c.program);
+        EXPECT_FALSE(w.start(param(0, n, c.noTest))) << c.noTest;
+        EXPECT_FALSE(runFlag()) << c.noTest;
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains(QString::number(c.noTest)));
+        QDir::setCurrent(base);
+    }
+}
+
+TEST_F(MatricesWindowTest, StartsOnTheFormOfItsTestNumber) {
+    const int n = addSubject();
+    addRow(quilmarVariant(4), n, partialRow(quilmarVariant(4), 20, 3, 0));
+    TFormR w(Program::Quilmar);
+    ASSERT_TRUE(w.start(param(1, n, 23)));
+    EXPECT_EQ(w.windowTitle(),
+              "Тест Равена: Цветные Прогрессивные Матрицы (Параллельная Форма)");
+    EXPECT_EQ(w.TblScore->tableName(), "RavColPRslt.db");
+    EXPECT_EQ(w.testing().variant().seriesCount(), 3);
+    EXPECT_EQ(UnitC0mm0n::ParamNoTest, 23);
+    EXPECT_EQ(w.lblNoAnsw->text(), "Ограничение - 0\r\nВып. заданий - 20 из 36 ");
+    EXPECT_EQ(w.StrGrid->rowCount(), 20);
+    EXPECT_EQ(w.lblPro[0]->text(), "Образование");
+    w.close();
+    EXPECT_FALSE(runFlag());
+}
+
+TEST_F(MatricesWindowTest, WholeTestingIsScoredSavedAndMarked) {
+    const int n = addSubject();
+    TFormR w(Program::Quilmar);
+    ASSERT_TRUE(w.start(param(0, n, 11)));
+    ModalScript script;
+    const QByteArray key = keyOf(quilmarVariant(2));
+    script.then([&](QWidget* s) { answerAll(s, key); });
+    script.then([](QWidget* d) { answerSaveDialog(d, 0); });
+    w.Mm21Click();
+    EXPECT_TRUE(script.done());
+    ASSERT_EQ(rowCount(quilmarVariant(2)), 1);
+    EXPECT_TRUE(w.TblScore->asBool("Cmplt"));
+    EXPECT_EQ(w.TblScore->asInt("Rslt"), 36);
+    EXPECT_EQ(w.TblScore->asInt("Summ"), 36);
+    EXPECT_EQ(w.TblScore->asDate("Date"), QDate::currentDate());
+    EXPECT_EQ(status(n).at(10), QLatin1Char('*'));
+    EXPECT_EQ(w.lblNoAnsw->text(), "Ограничение - 0\r\nТест завершен");
+
+    // All items answered: nothing more starts.
+    messages.clear();
+    w.Mm21Click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0],
+              "Все задания выполнены. \r\nДля повторного исследования создайте сначала новую "
+              "запись, щелкнув по кнопке [+]Тестирование завершено.");
+    w.close();
+}
+
+TEST_F(MatricesWindowTest, LimitThatRunsOutEndsTheTestingForGood) {
+    const int n = addSubject();
+    const Variant& v = quilmarVariant(1);
+    // One minute allowed, 58 s used on the one answered item.
+    addRow(v, n, partialRow(v, 1, 58, 1));
+    TFormR w(Program::Quilmar);
+    ASSERT_TRUE(w.start(param(1, n, 12)));
+    EXPECT_FALSE(w.TblScore->asBool("Cmplt"));
+    ModalScript script;
+    script.then([&](QWidget* s) {
+        auto* screen = qobject_cast<TFormExp*>(s);
+        waitForScreen(screen);
+        EXPECT_EQ(screen->session().curItem(), 2);
+        QTest::qWait(2600);  // lingering on an item no answer records: the clock ends it
+    });
+    script.then([](QWidget* d) { answerSaveDialog(d, 1); });
+    w.Mm21Click();
+    EXPECT_TRUE(script.done());
+    EXPECT_TRUE(messages.contains("Тестирование незавершено. Подолжить ?"));
+    EXPECT_TRUE(messages.contains("Ваше время истекло. Спасибо"));
+    EXPECT_EQ(rowCount(v), 1);
+    EXPECT_TRUE(w.TblScore->asBool("Cmplt"));
+    EXPECT_EQ(w.TblScore->asInt("Time"), 60);
+    EXPECT_EQ(w.TblScore->asInt("Summ"), 1);
+    EXPECT_EQ(status(n).at(11), QLatin1Char('*'));
+
+    messages.clear();
+    ModalScript again;  // should a screen open with fresh time, leave it and discard
+    again.then([](QWidget* s) { QTest::keyClick(s, Qt::Key_Escape); });
+    again.then([](QWidget* d) { answerSaveDialog(d, 2); });
+    w.Mm21Click();
+    EXPECT_EQ(again.handled(), 0);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "Лимит времени исчерпан. Тестирование завершено.");
+    w.close();
+}
+
+TEST_F(MatricesWindowTest, UnfinishedTestingContinuesOnlyOnYes) {
+    const int n = addSubject();
+    const Variant& v = quilmarVariant(2);
+    addRow(v, n, partialRow(v, 20, 2, 0));
+    TFormR w(Program::Quilmar);
+    ASSERT_TRUE(w.start(param(1, n, 11)));
+    for (ui::Button b : {QMessageBox::No, QMessageBox::Cancel}) {
+        answers = {b};
+        ModalScript script;
+        w.Mm21Click();
+        EXPECT_EQ(script.handled(), 0);  // no screen, no saving
+    }
+    // Yes: the screen opens on the same answers; leaving at once and discarding keeps the row.
+    answers = {QMessageBox::Yes};
+    ModalScript script;
+    script.then([](QWidget* s) {
+        auto* screen = qobject_cast<TFormExp*>(s);
+        waitForScreen(screen);
+        EXPECT_EQ(screen->session().curItem(), 21);
+        EXPECT_EQ(screen->session().screenAnswered(), 20);
+        QTest::keyClick(screen, Qt::Key_Escape);
+    });
+    script.then([](QWidget* d) { answerSaveDialog(d, 2); });
+    w.Mm21Click();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(rowCount(v), 1);
+    EXPECT_EQ(w.TblScore->asInt("Summ"), 20);
+    EXPECT_EQ(w.testing().answeredCount, 20);
+    w.close();
+}
+
+TEST_F(MatricesWindowTest, ScreenChoosesByClickAndIgnoresGaps) {
+    Testing t(quilmarVariant(1));
+    t.cond.showInstr = false;
+    db::Table figs(database, quilmarVariant(1).figTable());
+    figs.open();
+    QWidget owner;
+    TFormExp screen(&owner, t, figs, 0);
+    screen.show();
+    waitForScreen(&screen);
+    const PieceLayout l = pieceLayout(quilmarVariant(1), 1);
+    QTest::mouseClick(screen.DBImage1, Qt::LeftButton, {}, l.origin + QPoint(120, 10));  // gap
+    EXPECT_EQ(screen.session().selection(), '0');
+    QTest::mouseClick(screen.DBImage1, Qt::LeftButton, {}, l.origin + QPoint(150, 110));
+    EXPECT_EQ(screen.session().selection(), '5');
+    EXPECT_EQ(screen.DBImage1->canvas().pixelColor(l.markTopLeft(5) + QPoint(12, 0)),
+              QColor(Qt::blue));
+    QTest::keyClick(&screen, '3');
+    // The earlier circle is drawn over in white.
+    EXPECT_EQ(screen.DBImage1->canvas().pixelColor(l.markTopLeft(5) + QPoint(12, 0)),
+              QColor(Qt::white));
+    screen.btnNext->click();
+    EXPECT_EQ(t.itemAnswers.at(0), '3');
+    EXPECT_EQ(screen.SText1->text().trimmed(), "A2");
+    EXPECT_FALSE(screen.ButtonExit->isVisible());
+    screen.btnPrior->click();
+    EXPECT_EQ(screen.session().selection(), '3');  // the navigator presets the recorded answer
+    QTest::keyClick(&screen, Qt::Key_Escape);
+    EXPECT_FALSE(screen.isVisible());
+}
+
+TEST_F(MatricesWindowTest, TimerShowsTimeLeftOnlyWhenVisible) {
+    Testing t(quilmarVariant(1));
+    t.cond.showInstr = false;
+    t.cond.tmLmt[0] = 30;
+    t.cond.timerVisible[0] = true;
+    db::Table figs(database, quilmarVariant(1).figTable());
+    figs.open();
+    QWidget owner;
+    TFormExp screen(&owner, t, figs, 100);
+    screen.show();
+    waitForScreen(&screen);
+    EXPECT_TRUE(screen.SText0->isVisible());
+    EXPECT_EQ(screen.SText0->text(), " 00:28:20 ");
+    screen.endByExit();
+}
+
+TEST_F(MatricesWindowTest, ConditionsNeedARowAndKeepTheLimitOfABegunTesting) {
+    const int n = addSubject();
+    const Variant& v = quilmarVariant(1);
+    TFormR w(Program::Quilmar);
+    ASSERT_TRUE(w.start(param(0, n, 12)));
+    w.mnSetUpClick();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0],
+              "Невозможно устанавить новые условия тестирования.\r\nДобавьте сначала новую "
+              "запись, щелкнув по кнопке [+].");
+    EXPECT_EQ(rowCount(v), 0);
+
+    w.mnNewTestClick();
+    ASSERT_EQ(rowCount(v), 1);
+    {
+        ModalScript script;
+        script.then([](QWidget* d) {
+            auto* o = qobject_cast<TformOptn*>(d);
+            ASSERT_NE(o, nullptr);
+            EXPECT_EQ(o->LblCode->text(), "Code 5831F4");
+            EXPECT_TRUE(o->RgTime[0]->isEnabled());
+            EXPECT_FALSE(o->BtnApply->isEnabled());
+            o->EditMin[0]->setText(QStringLiteral("x"));
+            o->RgTimeGroup[0]->button(3)->setChecked(true);
+            EXPECT_FALSE(o->apply());
+            o->EditMin[0]->setText(QStringLiteral("25"));
+            o->CbTimer[0]->setChecked(true);
+            EXPECT_TRUE(o->apply());
+            o->BtnOk->click();
+        });
+        w.mnSetUpClick();
+        EXPECT_TRUE(script.done());
+    }
+    EXPECT_TRUE(messages.contains("Ошибка ввода.\n\rЗначение должно быть целое >= 0"));
+    EXPECT_EQ(w.TblScore->asInt("TmLmt"), 25);
+    EXPECT_EQ(quint32(w.TblScore->asInt64("Optns")), kDefaultOptns | 1u);
+    EXPECT_TRUE(w.ImgTmr->isVisibleTo(&w));
+
+    // With answers the limit can no longer change.
+    w.testing().answeredCount = 3;
+    {
+        ModalScript script;
+        script.then([](QWidget* d) {
+            auto* o = qobject_cast<TformOptn*>(d);
+            EXPECT_FALSE(o->RgTime[0]->isEnabled());
+            EXPECT_FALSE(o->CbTimer[0]->isEnabled());
+            EXPECT_TRUE(o->CbSound->isEnabled());
+            EXPECT_EQ(o->EditMin[0]->text(), "25");
+            o->BtnOk->click();
+        });
+        w.mnSetUpClick();
+        EXPECT_TRUE(script.done());
+    }
+    w.close();
+}
+
+TEST_F(MatricesWindowTest, SetButtonsLeaveNoRowBehindAndStoreTheSetInARow) {
+    const int n = addSubject();
+    const Variant& v = quildenVariant();
+    TFormR w(Program::Quilden);
+    ASSERT_TRUE(w.start(param(0, n, 10)));
+    w.Exper2->click();
+    EXPECT_EQ(rowCount(v), 0);
+    EXPECT_EQ(w.testing().curSet, 2);
+
+    w.mnNewTestClick();
+    ASSERT_EQ(rowCount(v), 1);
+    EXPECT_TRUE(w.Exper1->isChecked());
+    w.Exper2->click();
+    EXPECT_EQ(quint32(w.TblScore->asInt64("Optns")) >> 24, 1u);
+    w.close();
+}
+
+TEST_F(MatricesWindowTest, SecondSetStartsWithoutAQuestionWhenTheFirstIsDone) {
+    const int n = addSubject();
+    const Variant& v = quildenVariant();
+    TFormR w(Program::Quilden);
+    ASSERT_TRUE(w.start(param(0, n, 10)));
+    const QByteArray key = keyOf(v);
+    {
+        ModalScript script;
+        script.then([&](QWidget* s) { answerAll(s, key); });
+        script.then([](QWidget* d) { answerSaveDialog(d, 0); });
+        w.Mm21Click();
+        EXPECT_TRUE(script.done());
+    }
+    ASSERT_EQ(rowCount(v), 1);
+    EXPECT_EQ(w.TblScore->asInt("Summ"), 12 * 256);
+    EXPECT_FALSE(w.TblScore->asBool("Cmplt"));
+    EXPECT_EQ(status(n).at(9), QLatin1Char('0'));
+
+    messages.clear();
+    w.Exper2->click();
+    {
+        ModalScript script;
+        script.then([&](QWidget* s) {
+            auto* screen = qobject_cast<TFormExp*>(s);
+            waitForScreen(screen);
+            EXPECT_EQ(screen->session().curItem(), 13);
+            EXPECT_EQ(screen->SText1->text().trimmed(), "1");
+            answerAll(s, key);
+        });
+        script.then([](QWidget* d) { answerSaveDialog(d, 1); });
+            w.Mm21Click();
+        EXPECT_TRUE(script.done());
+    }
+    EXPECT_TRUE(messages.filter("незавершено").isEmpty());
+    EXPECT_EQ(rowCount(v), 1);
+    EXPECT_EQ(w.TblScore->asInt("Summ"), 12 * 256 + 36);
+    EXPECT_EQ(w.TblScore->asInt("Rslt"), 12 * 256 + 36);
+    EXPECT_TRUE(w.TblScore->asBool("Cmplt"));
+    EXPECT_EQ(status(n).at(9), QLatin1Char('*'));
+    w.close();
+}

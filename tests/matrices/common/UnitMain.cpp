@@ -1,0 +1,689 @@
+#include "UnitMain.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "RsltRowIo.h"
+#include "charts/Charts.h"
+#include "db/Table.h"
+#include "db/TableModel.h"
+#include "framework/UnitC0mm0n.h"
+#include "help/Help.h"
+#include "text/Dates.h"
+#include "text/Format.h"
+#include "ui/Messages.h"
+
+namespace matrices {
+
+using namespace UnitC0mm0n;
+
+namespace {
+
+const QString kNoSbj = QStringLiteral("NoSbj");
+const QString kNoT = QStringLiteral("NoT");
+const QColor kBarColour(0xA6, 0xCA, 0xF0);  // stored as $F0CAA6
+
+QLabel* head(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setStyleSheet(QStringLiteral("background: navy; color: white; font-weight: bold; "
+                                    "padding: 3px;"));
+    return l;
+}
+
+QFrame* panel(QWidget* parent, const QString& name) {
+    auto* f = new QFrame(parent);
+    f->setObjectName(name);
+    f->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    f->setAutoFillBackground(true);
+    QPalette p = f->palette();
+    p.setColor(QPalette::Window, ToQColor(SetPanelColor()));
+    f->setPalette(p);
+    return f;
+}
+
+QToolButton* tool(const QString& text, const QString& hint, const QString& name, QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setAccessibleName(hint);
+    b->setObjectName(name);
+    return b;
+}
+
+QLineEdit* field(QGridLayout* g, int row, const QString& caption, const QString& name,
+                 QWidget* parent) {
+    auto* l = new QLabel(caption, parent);
+    l->setStyleSheet(QStringLiteral("color: navy;"));
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setAccessibleName(caption);
+    e->setReadOnly(true);
+    g->addWidget(l, row, 0);
+    g->addWidget(e, row, 1);
+    return e;
+}
+
+QTableView* grid(const QString& name, QWidget* parent) {
+    auto* v = new QTableView(parent);
+    v->setObjectName(name);
+    v->setSelectionBehavior(QAbstractItemView::SelectRows);
+    v->setSelectionMode(QAbstractItemView::SingleSelection);
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->horizontalHeader()->setStretchLastSection(true);
+    v->verticalHeader()->hide();
+    v->verticalHeader()->setDefaultSectionSize(20);
+    return v;
+}
+
+}  // namespace
+
+TFormR::TFormR(Program program, QWidget* parent)
+    : QMainWindow(parent),
+      program_(program),
+      startup_(QString::fromLatin1(kFolderWord), {[] { FltState = TFltState{}; }, {}}) {
+    setObjectName(QStringLiteral("FormR"));
+    // Until the form is known the window shows the advanced form's or the first form's names.
+    variant_ = advanced() ? &quildenVariant() : &quilmarVariant(1);
+    testing_ = std::make_unique<Testing>(*variant_);
+
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("pnlMain"));
+    setCentralWidget(central);
+    auto* g = new QGridLayout(central);
+    g->setContentsMargins(4, 4, 4, 4);
+    g->setSpacing(4);
+    buildCardIndex(central);
+    buildSubjectCard(central);
+    buildResults(central);
+    buildProtocol(central);
+    g->addWidget(central->findChild<QFrame*>(QStringLiteral("Panel3")), 0, 0, 2, 1);
+    g->addWidget(central->findChild<QFrame*>(QStringLiteral("PanelS")), 0, 1);
+    g->addWidget(central->findChild<QFrame*>(QStringLiteral("Panel2")), 1, 1);
+    g->addWidget(central->findChild<QFrame*>(QStringLiteral("PanelR")), 0, 2, 2, 1);
+    g->setColumnStretch(0, 3);
+    g->setColumnStretch(1, 4);
+    g->setColumnStretch(2, 4);
+    g->setRowStretch(0, 3);
+    g->setRowStretch(1, 2);
+    buildMenus();
+    central->hide();  // shown once the start-up has filled it
+    resize(1200, 740);
+}
+
+TFormR::~TFormR() {
+    // The views go before the tables they show.
+    delete centralWidget();
+}
+
+// ---- Layout ----------------------------------------------------------------------------------
+
+void TFormR::buildCardIndex(QWidget* parent) {
+    auto* Panel3 = panel(parent, QStringLiteral("Panel3"));
+    auto* v = new QVBoxLayout(Panel3);
+    v->setContentsMargins(2, 2, 2, 2);
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(head(QStringLiteral("  Картотека"), Panel3), 1);
+    lblSbjCount = new QLabel(Panel3);
+    lblSbjCount->setObjectName(QStringLiteral("lblSbjCount"));
+    bar->addWidget(lblSbjCount);
+    auto* exit = tool(QStringLiteral("⏏"), QStringLiteral("Выход"), QStringLiteral("btnExit"),
+                      Panel3);
+    bar->addWidget(exit);
+    connect(exit, &QToolButton::clicked, this, &QWidget::close);
+    v->addLayout(bar);
+    DBGridSbj = grid(QStringLiteral("DBGridSbj"), Panel3);
+    v->addWidget(DBGridSbj, 1);
+    auto* find = new QHBoxLayout;
+    find->addWidget(new QLabel(QStringLiteral("Найти"), Panel3));
+    EditFind = new QLineEdit(Panel3);
+    EditFind->setObjectName(QStringLiteral("EditFind"));
+    EditFind->setAccessibleName(QStringLiteral("Найти"));
+    find->addWidget(EditFind, 1);
+    v->addLayout(find);
+    connect(EditFind, &QLineEdit::textEdited, this, &TFormR::EditFindChange);
+}
+
+void TFormR::buildSubjectCard(QWidget* parent) {
+    auto* PanelS = panel(parent, QStringLiteral("PanelS"));
+    auto* v = new QVBoxLayout(PanelS);
+    v->setContentsMargins(2, 2, 2, 2);
+    lblTestName = new QLabel(PanelS);
+    lblTestName->setObjectName(QStringLiteral("lblTestName"));
+    lblTestName->setWordWrap(true);
+    lblTestName->setAlignment(Qt::AlignCenter);
+    lblTestName->setStyleSheet(QStringLiteral("color: maroon; font-weight: bold; font-size: 11pt;"));
+    v->addWidget(lblTestName);
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(head(QStringLiteral("  Испытуемый №"), PanelS), 1);
+    EditRegNo = new QLineEdit(PanelS);
+    EditRegNo->setObjectName(QStringLiteral("EditRegNo"));
+    EditRegNo->setAccessibleName(QStringLiteral("Испытуемый №"));
+    EditRegNo->setReadOnly(true);
+    EditRegNo->setFixedWidth(64);
+    bar->addWidget(EditRegNo);
+    v->addLayout(bar);
+
+    auto* PnlAncet = new QWidget(PanelS);
+    PnlAncet->setObjectName(QStringLiteral("PnlAncet"));
+    auto* g = new QGridLayout(PnlAncet);
+    g->setContentsMargins(4, 4, 4, 4);
+    int r = 0;
+    EditFIO = field(g, r++, QStringLiteral("ФИО"), QStringLiteral("EditFIO"), PnlAncet);
+    EditBDay = field(g, r++, QStringLiteral("Дата рождения"), QStringLiteral("EditBDay"), PnlAncet);
+    DBEditDate = field(g, r++, QStringLiteral("Дата тестирования"), QStringLiteral("DBEditDate"),
+                       PnlAncet);
+    lblAge = new QLabel(PnlAncet);
+    lblAge->setObjectName(QStringLiteral("lblAge"));
+    g->addWidget(new QLabel(QStringLiteral("Возраст"), PnlAncet), r, 0);
+    g->addWidget(lblAge, r++, 1);
+    EditSex = field(g, r++, QStringLiteral("Пол"), QStringLiteral("EditSex"), PnlAncet);
+    for (int k = 0; k < 6; ++k) {
+        lblPro[k] = new QLabel(PnlAncet);
+        lblPro[k]->setObjectName(QStringLiteral("lblPro0%1").arg(k + 1));
+        lblPro[k]->setStyleSheet(QStringLiteral("color: navy;"));
+        BoxLbl[k] = new QLabel(PnlAncet);
+        BoxLbl[k]->setObjectName(QStringLiteral("boxLbl%1").arg(k + 1));
+        BoxLbl[k]->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        g->addWidget(lblPro[k], r, 0);
+        g->addWidget(BoxLbl[k], r++, 1);
+    }
+    EditNote = field(g, r++, QStringLiteral("Комментарий"), QStringLiteral("EditNote"), PnlAncet);
+    g->setRowStretch(r, 1);
+    g->setColumnStretch(1, 1);
+    v->addWidget(PnlAncet, 1);
+}
+
+void TFormR::buildResults(QWidget* parent) {
+    auto* Panel2 = panel(parent, QStringLiteral("Panel2"));
+    auto* g = new QGridLayout(Panel2);
+    g->setContentsMargins(2, 2, 2, 2);
+    BtnStart = new QPushButton(QStringLiteral("СТАРТ"), Panel2);
+    BtnStart->setObjectName(QStringLiteral("BtnStart"));
+    BtnStart->setToolTip(QStringLiteral("Щелкните здесь, чтобы запустить тестирование"));
+    BtnStart->setMinimumHeight(44);
+    BtnStart->setStyleSheet(QStringLiteral(
+        "QPushButton { background: maroon; color: white; font-weight: bold; font-size: 14pt; }"));
+    connect(BtnStart, &QPushButton::clicked, this, &TFormR::Mm21Click);
+    g->addWidget(BtnStart, 0, 0);
+
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(head(QStringLiteral("  Результаты"), Panel2), 1);
+    BtnNewT = tool(QStringLiteral("+"), QStringLiteral("Новое тестирование"),
+                   QStringLiteral("BtnNewT"), Panel2);
+    bar->addWidget(BtnNewT);
+    connect(BtnNewT, &QToolButton::clicked, this, &TFormR::mnNewTestClick);
+    g->addLayout(bar, 0, 1);
+    DBGridDate = grid(QStringLiteral("DBGridDate"), Panel2);
+    g->addWidget(DBGridDate, 1, 1, 3, 1);
+
+    auto timer = [Panel2](const QString& name) {
+        auto* l = new QLabel(QStringLiteral("⏱"), Panel2);
+        l->setObjectName(name);
+        l->setToolTip(QStringLiteral("Таймер виден"));
+        l->setStyleSheet(QStringLiteral("font-size: 16pt; color: maroon;"));
+        return l;
+    };
+    auto score = [Panel2](const QString& name) {
+        auto* l = new QLabel(Panel2);
+        l->setObjectName(name);
+        l->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        l->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));
+        return l;
+    };
+    auto* labels = new QVBoxLayout;
+    if (advanced()) {
+        auto* sets = new QHBoxLayout;
+        Exper1 = tool(QStringLiteral("I"), QStringLiteral("Серия I"), QStringLiteral("Exper1"),
+                      Panel2);
+        Exper2 = tool(QStringLiteral("II"), QStringLiteral("Серия II"), QStringLiteral("Exper2"),
+                      Panel2);
+        for (QToolButton* b : {Exper1, Exper2}) {
+            b->setCheckable(true);
+            b->setAutoExclusive(true);
+            b->setMinimumWidth(48);
+            sets->addWidget(b);
+        }
+        Exper1->setChecked(true);
+        connect(Exper1, &QToolButton::clicked, this, [this] { Exper1Click(1); });
+        connect(Exper2, &QToolButton::clicked, this, [this] { Exper1Click(2); });
+        labels->addLayout(sets);
+        labels->addWidget(new QLabel(QStringLiteral("Балл I"), Panel2));
+        SCR1 = score(QStringLiteral("SCR1"));
+        labels->addWidget(SCR1);
+        ImgTmr = timer(QStringLiteral("ImgTmr1"));
+        labels->addWidget(ImgTmr);
+        labels->addWidget(new QLabel(QStringLiteral("Балл II"), Panel2));
+        SCR2 = score(QStringLiteral("SCR2"));
+        labels->addWidget(SCR2);
+        ImgTmr2 = timer(QStringLiteral("ImgTmr2"));
+        labels->addWidget(ImgTmr2);
+    } else {
+        lblNoAnsw = new QLabel(Panel2);
+        lblNoAnsw->setObjectName(QStringLiteral("lblNoAnsw"));
+        lblNoAnsw->setStyleSheet(QStringLiteral("color: maroon;"));
+        labels->addWidget(lblNoAnsw);
+        SCR1 = score(QStringLiteral("SCR1"));
+        labels->addWidget(SCR1);
+        Intell1 = new QLabel(Panel2);
+        Intell1->setObjectName(QStringLiteral("Intell1"));
+        Intell1->setWordWrap(true);
+        labels->addWidget(Intell1);
+        ImgTmr = timer(QStringLiteral("ImgTmr"));
+        labels->addWidget(ImgTmr);
+    }
+    labels->addStretch(1);
+    g->addLayout(labels, 1, 0, 3, 1);
+    g->setColumnStretch(1, 1);
+}
+
+void TFormR::buildProtocol(QWidget* parent) {
+    auto* PanelR = panel(parent, QStringLiteral("PanelR"));
+    auto* v = new QVBoxLayout(PanelR);
+    v->setContentsMargins(2, 2, 2, 2);
+    v->addWidget(head(QStringLiteral("  Протокол"), PanelR));
+    const QStringList heads = advanced()
+                                  ? QStringList{QStringLiteral("Серия"), QStringLiteral("Задание"),
+                                                QStringLiteral("Ответ"), QStringLiteral("праОтвет"),
+                                                QStringLiteral("Время")}
+                                  : QStringList{QStringLiteral("Зад"), QStringLiteral("Отв"),
+                                                QStringLiteral("Пра"), QStringLiteral("Время")};
+    StrGrid = new QTableWidget(0, int(heads.size()), PanelR);
+    StrGrid->setObjectName(advanced() ? QStringLiteral("StrGrid1") : QStringLiteral("StrGrid"));
+    StrGrid->setHorizontalHeaderLabels(heads);
+    StrGrid->verticalHeader()->hide();
+    StrGrid->verticalHeader()->setDefaultSectionSize(16);
+    StrGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    StrGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->addWidget(StrGrid, 1);
+    if (!advanced()) {
+        Chart1 = new charts::PagedBarChart(5, PanelR);
+        Chart1->setObjectName(QStringLiteral("Chart1"));
+        Chart1->chart()->setTitle(QStringLiteral("Баллы по сериям"));
+        // Scores run to 12; labels every second point stay legible at this height.
+        Chart1->setRange(0, 14, 8);
+        Chart2 = new charts::PagedBarChart(5, PanelR);
+        Chart2->setObjectName(QStringLiteral("Chart2"));
+        Chart2->chart()->setTitle(QStringLiteral("Время по сериям"));
+        Chart2->setRange(0, 100, 5);
+        for (auto* c : {Chart1, Chart2}) {
+            c->axisY()->setLabelFormat(QStringLiteral("%d"));
+            c->chart()->legend()->hide();
+            c->chart()->setMargins(QMargins(2, 2, 2, 2));
+            v->addWidget(c, 1);
+        }
+        Chart1->setMinimumHeight(200);
+        Chart2->setMinimumHeight(170);
+    }
+}
+
+void TFormR::buildMenus() {
+    auto add = [this](QMenu* m, const QString& text, auto handler) {
+        QAction* a = m->addAction(text);
+        if constexpr (std::is_same_v<decltype(handler), std::nullptr_t>)
+            a->setEnabled(false);  // its window is not part of this build yet
+        else
+            connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
+    QMenu* send = file->addMenu(QStringLiteral("Послать протокол"));
+    add(send, QStringLiteral("Файл"), nullptr);
+    add(send, QStringLiteral("Принтер"), nullptr);
+    mnExit = add(file, QStringLiteral("Выход"), &QWidget::close);
+    mnExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+
+    QMenu* test = menuBar()->addMenu(QStringLiteral("Тестирование"));
+    mnTest = add(test, QStringLiteral("Тест"), &TFormR::Mm21Click);
+    QMenu* guide = test->addMenu(QStringLiteral("Руководство"));
+    mnGuidG = add(guide, QStringLiteral("Общие сведения..."), [this] {
+        OpenGuidePdf(this, QStringLiteral("Ulbrek/RHB"));
+        SetCurrentDir(ProgramDir);
+    });
+    mnGuidS = add(guide, advanced() ? QStringLiteral("Продвинутые прогрессивные матрицы...")
+                                    : variant_->title,
+                  [this] {
+                      OpenGuidePdf(this, QStringLiteral("Ulbrek/") + variant_->guide);
+                      SetCurrentDir(ProgramDir);
+                  });
+
+    QMenu* rslt = menuBar()->addMenu(QStringLiteral("Результаты"));
+    add(rslt, QStringLiteral("Статистика ..."), nullptr);
+    add(rslt, QStringLiteral("Оценка интеллекта..."), nullptr);
+    add(rslt, QStringLiteral("Распределение ответов..."), nullptr);
+    mnNewTest = add(rslt, QStringLiteral("Новое тестирование"), &TFormR::mnNewTestClick);
+    add(rslt, QStringLiteral("Удалить запись..."), nullptr);
+
+    QMenu* card = menuBar()->addMenu(QStringLiteral("Картотека"));
+    add(card, QStringLiteral("Экспорт картотеки..."), nullptr);
+    add(card, QStringLiteral("Фильтр..."), nullptr);
+    add(card, QStringLiteral("Отменить фильтр"), nullptr);
+
+    QMenu* norms = menuBar()->addMenu(QStringLiteral("Нормы"));
+    add(norms, advanced() ? QStringLiteral("Редактор норм...") : QStringLiteral("Редактор норм"),
+        nullptr);
+    if (!advanced()) add(norms, QStringLiteral("Процентили"), nullptr);
+
+    QMenu* opts = menuBar()->addMenu(QStringLiteral("Опции"));
+    mnSetUp = add(opts, QStringLiteral("Установки..."), &TFormR::mnSetUpClick);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("Справка"));
+    mnHelp = add(help, QStringLiteral("???"), [this] {
+        if (advanced())
+            ShowHelpTopic(10, ProgramDir, 1);
+        else
+            help::openHelpFile(this, ProgramDir, QStringLiteral("Ravhelp.hlp"), 0);
+        SetCurrentDir(ProgramDir);
+    });
+}
+
+// ---- Start-up and close ------------------------------------------------------------------------
+
+bool TFormR::start(const QString& startParam) {
+    if (!startup_.begin(this, startParam)) return false;
+    variant_ = advanced() ? (ParamNoTest == quildenVariant().noTest ? &quildenVariant() : nullptr)
+                          : quilmarVariantForTest(ParamNoTest);
+    if (!variant_) {
+        // The shell names its tests by number; a number of another test must not run here.
+        ui::showMessage(this,
+                        QStringLiteral("Тест № %1 не проводится этой программой.\r\n"
+                                       "Работа программы завершена.")
+                            .arg(ParamNoTest),
+                        ui::Icon::Error);
+        ClearRunFlag(BaseDir);
+        return false;
+    }
+    ParamNoTest = variant_->noTest;
+    testing_ = std::make_unique<Testing>(*variant_);
+    database = startup_.openDatabase(this);
+    if (!database) return false;
+    try {
+        openTables();
+        bindViews();
+    } catch (const db::Error& e) {
+        reportDbError(e);
+        startup_.close(nullptr);
+        return false;
+    }
+    const QByteArray key = readAnswerKey(database, variant_->noTest);
+    if (key.isEmpty())
+        ui::showMessage(this, QStringLiteral("Ключ ответов теста не найден в базе данных.\r\n"
+                                             "Баллы не могут быть подсчитаны."),
+                        ui::Icon::Error);
+    testing_->setAnswerKey(key);
+
+    const QString caption = QStringLiteral("Тест Равена: ") + variant_->title;
+    setWindowTitle(caption);
+    lblTestName->setText(caption);
+    if (!advanced()) mnGuidS->setText(variant_->title);
+    for (int k = 0; k < 6; ++k)
+        lblPro[k]->setText(tblName->isEmpty()
+                               ? QString()
+                               : tblName->asString(QStringLiteral("Fld%1").arg(k + 1)));
+    testing_->packOptns();
+
+    RefreshOn = false;
+    startup_.locateSubject(this, *TblSbj);
+    startup_.locateResult(*TblScore);
+    lblSbjCount->setText(QString::number(TblSbj->recordCount()));
+    if (!advanced() && TblScore->isEmpty()) testing_->clearAnswers();
+    fillCard();
+    ShowResult();
+    RefreshOn = true;
+    centralWidget()->show();
+    started_ = true;
+    return true;
+}
+
+void TFormR::openTables() {
+    auto table = [this](const QString& name) {
+        auto t = std::make_unique<db::Table>(database, name, this);
+        t->open();
+        return t;
+    };
+    // Tables that may be missing from an installation stay closed; the program goes on.
+    auto optional = [this](const QString& name) {
+        auto t = std::make_unique<db::Table>(database, name, this);
+        if (t->exists()) t->open();
+        return t;
+    };
+    TblSbj = table(QStringLiteral("tblSubjects.DB"));
+    TblScore = table(variant_->resultTable() + QStringLiteral(".db"));
+    TblScore->setMasterLink(TblSbj.get(), {kNoSbj}, {QStringLiteral("NoSubject")});
+    tblFig = optional(variant_->figTable());
+    tblNorms = optional(variant_->normTable);
+    TblDPSName = std::make_unique<db::Table>(database, QStringLiteral("ProGroup3.db"), this);
+    tblName = table(QStringLiteral("DPSName.DB"));
+}
+
+void TFormR::bindViews() {
+    // A grid follows its table's cursor, and a row picked in the grid becomes current.
+    auto bind = [this](QTableView* view, db::Table* table, const QString& field,
+                       const QString& caption) {
+        auto* model = new db::TableModel(table, this);
+        model->setColumns({{field, caption}});
+        view->setModel(model);
+        connect(model, &db::TableModel::currentRowChanged, view, [view, model](int row) {
+            view->selectRow(row);
+            view->scrollTo(model->index(row, 0));
+        });
+        connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [table](const QModelIndex& current) {
+                    if (current.isValid() && current.row() + 1 != table->recNo())
+                        table->setRecNo(current.row() + 1);
+                });
+        return model;
+    };
+    sbjModel_ = bind(DBGridSbj, TblSbj.get(), QStringLiteral("FIO"),
+                     QStringLiteral("Фамилия Имя Отчество"));
+    rsltModel_ = bind(DBGridDate, TblScore.get(), QStringLiteral("Date"), QStringLiteral("Дата"));
+    // The detail link refreshes first (it connected first), so the handlers see the rows of
+    // the subject now current.
+    connect(TblSbj.get(), &db::Table::afterScroll, this, &TFormR::subjectChanged);
+    connect(TblScore.get(), &db::Table::afterScroll, this, &TFormR::rowChanged);
+}
+
+void TFormR::closeEvent(QCloseEvent* e) {
+    startup_.close(TblSbj.get(), TblScore.get());
+    QMainWindow::closeEvent(e);
+}
+
+void TFormR::reportDbError(const db::Error& e) {
+    if (advanced()) writeErrorSeen_ = true;
+    ui::showMessage(this, QStringLiteral("Ошибка записи.\r\nВозможно, надиске не хватает места."),
+                    ui::Icon::Error);
+    Q_UNUSED(e);
+}
+
+// ---- Record changes and the display ------------------------------------------------------------
+
+void TFormR::subjectChanged() {
+    fillCard();
+    if (!RefreshOn) return;
+    if (TblScore->recordCount() > 1 &&
+        TblScore->locate(kNoT, TblSbj->asInt(QStringLiteral("IntComm"))))
+        return;  // the row change refreshes
+    ShowResult();
+}
+
+void TFormR::rowChanged() {
+    if (RefreshOn) ShowResult();
+}
+
+void TFormR::fillCard() {
+    const bool has = !TblSbj->isEmpty();
+    EditRegNo->setText(has ? TblSbj->asString(kNoSbj) : QString());
+    EditFIO->setText(has ? TblSbj->asString(QStringLiteral("FIO")) : QString());
+    EditSex->setText(has ? TblSbj->asString(QStringLiteral("Sex")) : QString());
+    EditBDay->setText(has ? text::dateToText(TblSbj->asDate(QStringLiteral("BDay"))) : QString());
+    EditNote->setText(has ? TblSbj->asString(QStringLiteral("Note")) : QString());
+}
+
+void TFormR::showAttributes() {
+    for (int k = 0; k < 6; ++k) {
+        BoxLbl[k]->clear();
+        if (TblSbj->isEmpty()) continue;
+        try {
+            OpenProGroup(k + 1, *TblDPSName);
+            if (TblDPSName->locate(QStringLiteral("NoPro"),
+                                   TblSbj->asInt(QStringLiteral("Group%1").arg(k + 1))))
+                BoxLbl[k]->setText(TblDPSName->asString(QStringLiteral("Prof")));
+        } catch (const db::Error&) {
+            // A missing value table leaves the label empty, as a missing value does.
+        }
+    }
+}
+
+void TFormR::showAge() {
+    lblAge->clear();
+    if (TblScore->isEmpty() || TblSbj->isEmpty()) return;
+    const QDate date = TblScore->asDate(QStringLiteral("Date"));
+    const QDate bday = TblSbj->asDate(QStringLiteral("BDay"));
+    if (!date.isValid() || TblSbj->isNull(QStringLiteral("BDay"))) return;
+    if (!bday.isValid()) {
+        ui::showMessage(this, QStringLiteral("Дата теста либо дня рождения некорректны"),
+                        ui::Icon::Error);
+        return;
+    }
+    const int age = text::ageMonthsByDays(std::abs(int(bday.daysTo(date))));
+    if (TblScore->asInt(QStringLiteral("Age")) != age) {
+        try {
+            TblScore->edit();
+            TblScore->setValue(QStringLiteral("Age"), age);
+            TblScore->post();
+        } catch (const db::Error& e) {
+            TblScore->cancel();
+            reportDbError(e);
+        }
+    }
+    lblAge->setText(AgeText(age));
+}
+
+void TFormR::ShowResult() {
+    if (!displayOn_ || !TblScore) return;
+    Testing& t = *testing_;
+    const bool noRow = TblScore->isEmpty();
+    if (advanced()) {
+        readRsltRow(t, *TblScore);
+        if (noRow) {
+            t.clearSet(1);
+            t.clearSet(2);
+            t.setAnswered = {0, 0, 0};
+            t.setScore.fill(0);
+            t.setTime.fill(0);
+        }
+        t.answeredCount = t.setAnswered[1] + t.setAnswered[2];
+    } else if (noRow) {
+        t.answeredCount = 0;
+        t.clearAnswers();
+    } else {
+        readRsltRow(t, *TblScore);
+    }
+    DBEditDate->setText(noRow ? QString()
+                              : text::dateToText(TblScore->asDate(QStringLiteral("Date"))));
+    showAttributes();
+    showAge();
+    showConditions();
+    ShowAnswersGrid();
+    if (advanced()) {
+        ShowSetLabels();
+    } else {
+        Intell1->setText(QStringLiteral("Интеллект: ") +
+                         (t.answeredCount > 0 || t.seriesScore[0] > 0 ? QString()
+                                                                      : QStringLiteral("Нет данных")));
+        ShowScoreCharts();
+    }
+}
+
+void TFormR::showConditions() {
+    const Testing& t = *testing_;
+    if (advanced()) {
+        ImgTmr->setVisible(t.cond.timerVisible[0]);
+        ImgTmr2->setVisible(t.cond.timerVisible[1]);
+        return;
+    }
+    lblNoAnsw->setText(
+        t.answeredCount == t.itemCount()
+            ? text::format(QStringLiteral("Ограничение - %d\r\nТест завершен"), {t.cond.tmLmt[0]})
+            : text::format(QStringLiteral("Ограничение - %d\r\nВып. заданий - %d из %d "),
+                           {t.cond.tmLmt[0], t.answeredCount, t.itemCount()}));
+    ImgTmr->setVisible(t.cond.timerVisible[0]);
+}
+
+void TFormR::ShowAnswersGrid() {
+    const Testing& t = *testing_;
+    StrGrid->setRowCount(0);
+    for (int k = 1; k <= t.itemCount(); ++k) {
+        const char a = t.itemAnswers.at(k - 1);
+        if (a == '0') continue;
+        QStringList cells;
+        if (advanced()) {
+            const int set = k > 12 ? 2 : 1;
+            const int inSet = k - setOffset(set);
+            cells << QString::number(set)
+                  << (set == 2 ? text::format(QStringLiteral("%d (%d)"), {inSet, k})
+                               : QString::number(inSet));
+        } else {
+            cells << itemLabel(t.variant(), k);
+        }
+        cells << QString(QLatin1Char(a)) << QString(QLatin1Char(t.answerKey().at(k - 1)))
+              << QString::number(t.itemSeconds[k]);
+        const int row = StrGrid->rowCount();
+        StrGrid->insertRow(row);
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            item->setTextAlignment(Qt::AlignCenter);
+            StrGrid->setItem(row, c, item);
+        }
+    }
+    if (StrGrid->rowCount() == 0) StrGrid->setRowCount(1);
+}
+
+void TFormR::ShowScoreCharts() {
+    Testing& t = *testing_;
+    t.scoreSeries();
+    const int total = t.seriesTime[0];
+    SCR1->setText(QStringLiteral("Балл: ") + QString::number(t.seriesScore[0]) +
+                  QStringLiteral("\r\n") +
+                  text::format(QStringLiteral("Время: %d мин %d\""), {total / 60, total % 60}));
+    QList<double> scores, times;
+    for (int s = 1; s <= t.variant().seriesCount(); ++s) {
+        scores << t.seriesScore[s];
+        times << (total > 0 ? t.seriesTime[s] * 100.0 / total : 0.0);
+    }
+    const QList<QColor> colours(t.variant().seriesCount(), kBarColour);
+    Chart1->setData(t.seriesScore[0] > 0 ? t.variant().seriesNames : QStringList(),
+                    t.seriesScore[0] > 0 ? scores : QList<double>(), colours);
+    Chart2->setData(total > 0 ? t.variant().seriesNames : QStringList(),
+                    total > 0 ? times : QList<double>(), colours);
+}
+
+void TFormR::ShowSetLabels() {
+    const Testing& t = *testing_;
+    QLabel* labels[2] = {SCR1, SCR2};
+    for (int i = 1; i <= 2; ++i) {
+        labels[i - 1]->setText(QStringLiteral("Балл - ") + QString::number(t.setScore[i]) +
+                               QStringLiteral("\r\nВремя - ") + QString::number(t.setTime[i] / 60) +
+                               QStringLiteral(" мин ") + QString::number(t.setTime[i] % 60) +
+                               QLatin1Char('"'));
+    }
+}
+
+void TFormR::EditFindChange() {
+    const QString t = EditFind->text();
+    if (t.isEmpty()) return;
+    db::LocateOptions o;
+    o.partialKey = true;
+    o.caseInsensitive = true;
+    TblSbj->locate(QStringLiteral("FIO"), t, o);
+}
+
+}  // namespace matrices

@@ -1,0 +1,144 @@
+#pragma once
+// The main window of both matrices programs: the card index of subjects, the subject card,
+// the subject's result rows of the form in hand, the result of the current row, and the menus
+// that start a testing and set its conditions.
+
+#include <QMainWindow>
+#include <memory>
+
+#include "UnitC0mmRav.h"
+#include "db/Database.h"
+#include "framework/TestProgramStartup.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableView;
+class QTableWidget;
+class QToolButton;
+
+namespace charts {
+class PagedBarChart;
+}
+
+namespace db {
+class Error;
+class Table;
+class TableModel;
+}  // namespace db
+
+namespace matrices {
+
+inline constexpr const char* kFolderWord = "Ulbrek";
+
+// Which program the window serves: the five standard/coloured forms or the advanced form.
+enum class Program { Quilmar, Quilden };
+
+class TFormR : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFormR(Program program, QWidget* parent = nullptr);
+    ~TFormR() override;
+
+    // Start-up with the shell's start parameter; false when the program must end (the reason
+    // was shown and the run flag cleared).
+    bool start(const QString& startParam);
+
+    bool advanced() const { return program_ == Program::Quilden; }
+    Testing& testing() { return *testing_; }
+    const Variant& variant() const { return *variant_; }
+
+    db::DatabasePtr database;
+    std::unique_ptr<db::Table> TblSbj, TblScore, tblFig, tblNorms, TblDPSName, tblName;
+
+    // Card index.
+    QLineEdit* EditFind = nullptr;
+    QTableView* DBGridSbj = nullptr;
+    QLabel* lblSbjCount = nullptr;
+    // Subject card.
+    QLabel* lblTestName = nullptr;
+    QLineEdit* EditRegNo = nullptr;
+    QLineEdit* EditFIO = nullptr;
+    QLineEdit* EditBDay = nullptr;
+    QLineEdit* DBEditDate = nullptr;
+    QLabel* lblAge = nullptr;
+    QLineEdit* EditSex = nullptr;
+    QLabel* lblPro[6] = {};
+    QLabel* BoxLbl[6] = {};
+    QLineEdit* EditNote = nullptr;
+    // Results.
+    QPushButton* BtnStart = nullptr;
+    QTableView* DBGridDate = nullptr;
+    QToolButton* BtnNewT = nullptr;
+    QLabel* lblNoAnsw = nullptr;
+    QLabel* SCR1 = nullptr;
+    QLabel* SCR2 = nullptr;  // advanced form: set II
+    QLabel* Intell1 = nullptr;
+    QLabel* ImgTmr = nullptr;
+    QLabel* ImgTmr2 = nullptr;
+    QToolButton* Exper1 = nullptr;
+    QToolButton* Exper2 = nullptr;
+    // Protocol.
+    QTableWidget* StrGrid = nullptr;
+    charts::PagedBarChart* Chart1 = nullptr;  // scores by series
+    charts::PagedBarChart* Chart2 = nullptr;  // time by series
+
+    QAction *mnTest = nullptr, *mnNewTest = nullptr, *mnSetUp = nullptr, *mnExit = nullptr,
+            *mnGuidG = nullptr, *mnGuidS = nullptr, *mnHelp = nullptr;
+
+    // Commands.
+    void Mm21Click();       // start or continue a testing
+    void mnNewTestClick();  // a new empty result row
+    void mnSetUpClick();    // the conditions dialog
+    void Exper1Click(int set);
+    void ShowResult();
+
+    // The seconds the testing in hand had used when it started; read by the test screen.
+    int PrevTime = 0;
+    bool TestingRun = false;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildCardIndex(QWidget* parent);
+    void buildSubjectCard(QWidget* parent);
+    void buildResults(QWidget* parent);
+    void buildProtocol(QWidget* parent);
+    void buildMenus();
+    void openTables();
+    void bindViews();
+
+    void subjectChanged();
+    void rowChanged();
+    void fillCard();
+    void showAttributes();
+    void showAge();
+    void showConditions();
+    void ShowAnswersGrid();
+    void ShowScoreCharts();
+    void ShowSetLabels();
+    void EditFindChange();
+
+    void runScreen();
+    void SaveAfterTesting();
+    void offerHiddenRow(int rowsBefore);
+    bool FilterCheck();
+    void reportDbError(const db::Error& e);
+
+    Program program_;
+    const Variant* variant_ = nullptr;
+    std::unique_ptr<Testing> testing_;
+    UnitC0mm0n::TestProgramStartup startup_;
+    db::TableModel* sbjModel_ = nullptr;
+    db::TableModel* rsltModel_ = nullptr;
+    bool displayOn_ = true;
+    int answeredBefore_ = 0;
+    bool started_ = false;
+    bool writeErrorSeen_ = false;
+};
+
+}  // namespace matrices
