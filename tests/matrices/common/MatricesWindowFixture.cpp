@@ -7,11 +7,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "db/Table.h"
 #include "framework/UnitC0mm0n.h"
 #include "framework/Unitslct.h"
-#include "UnitExp.h"
+#include "framework/Unitinstr.h"
 
 namespace matrices {
 
@@ -20,7 +21,14 @@ ModalScript::ModalScript() {
     timer_.setInterval(10);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
         QWidget* w = QApplication::activeModalWidget();
-        if (!w || w == last_ || !w->isVisible() || steps_.empty()) return;
+        if (!w || w == last_ || !w->isVisible()) return;
+        // The instruction before the items is read and closed by any key.
+        if (qobject_cast<UnitC0mm0n::TFormInstr*>(w)) {
+            ++instructions_;
+            QTest::keyClick(w, Qt::Key_Space);
+            return;
+        }
+        if (steps_.empty()) return;
         last_ = w;
         ++handled_;
         Step step = std::move(steps_.front());
@@ -84,7 +92,6 @@ void MatricesWindowTest::SetUp() {
         return r.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
     });
     UnitC0mm0n::FilterOn = false;
-    TFormExp::showInstruction = [](QWidget*) {};
 }
 
 void MatricesWindowTest::TearDown() {

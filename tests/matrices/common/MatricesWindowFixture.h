@@ -1,7 +1,8 @@
 #pragma once
 // A small installation for the matrices windows: the shared, framework and matrices tables, a
 // run flag, an operator password, answer keys and one subject; and a script that answers the
-// modal windows a flow opens, one handler per window in the order they appear.
+// modal windows a flow opens, one handler per window in the order they appear (instruction
+// windows it closes by itself).
 
 #include <gtest/gtest.h>
 
@@ -26,12 +27,14 @@ public:
     void then(Step step) { steps_.push_back(std::move(step)); }
     int handled() const { return handled_; }
     bool done() const { return steps_.empty(); }
+    int instructions() const { return instructions_; }
 
 private:
     QTimer timer_;
     std::deque<Step> steps_;
     QWidget* last_ = nullptr;
     int handled_ = 0;
+    int instructions_ = 0;
 };
 
 class MatricesWindowTest : public ::testing::Test {

@@ -109,6 +109,7 @@ TEST_F(MatricesWindowTest, WholeTestingIsScoredSavedAndMarked) {
     script.then([](QWidget* d) { answerSaveDialog(d, 0); });
     w.Mm21Click();
     EXPECT_TRUE(script.done());
+    EXPECT_EQ(script.instructions(), 1);  // shown before the first item by default
     ASSERT_EQ(rowCount(quilmarVariant(2)), 1);
     EXPECT_TRUE(w.TblScore->asBool("Cmplt"));
     EXPECT_EQ(w.TblScore->asInt("Rslt"), 36);

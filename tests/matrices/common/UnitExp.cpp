@@ -10,6 +10,7 @@
 
 #include "db/Table.h"
 #include "framework/UnitC0mm0n.h"
+#include "framework/Unitinstr.h"
 #include "ui/Messages.h"
 
 namespace matrices {
@@ -322,7 +323,8 @@ void TFormExp::runInstruction() {
     TimeLimited = session_->limited();
     TimeLimitSec = TimeLimited ? std::max(0, session_->limitCounter()) : 0;
     SetCurrentDir(BaseDir);
-    if (showInstruction) showInstruction(this);
+    TFormInstr instruction(this);
+    instruction.exec();
 }
 
 void TFormExp::instructionDuringTest() {

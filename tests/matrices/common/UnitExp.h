@@ -61,9 +61,6 @@ public:
     QTimer* Timer1 = nullptr;    // 100 ms: view time
     QTimer* TimerLmt = nullptr;  // 1 s: the limit clock
 
-    // The instruction window; the framework's window by default. Tests replace it.
-    static inline void (*showInstruction)(QWidget* owner) = nullptr;
-
     void moveItem(ScreenSession::Move m, bool navigator);
     void chooseDigit(char digit);
     void endByExit();
