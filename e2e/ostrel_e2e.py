@@ -99,8 +99,9 @@ def _walk(node, pred, depth=0):
     return None
 
 
-def find(name=None, role=None, app=None, timeout=20.0, showing=True):
-    """The first accessible whose name (and role) match, in any running application."""
+def find(name=None, role=None, app=None, timeout=20.0, showing=True, within=None):
+    """The first accessible whose name (and role) match, in any running application (or below
+    the accessible `within`)."""
     deadline = time.time() + timeout
     def pred(a):
         if name is not None and a.name != name:
@@ -111,6 +112,12 @@ def find(name=None, role=None, app=None, timeout=20.0, showing=True):
             return False
         return True
     while time.time() < deadline:
+        if within is not None:
+            hit = _walk(within, pred)
+            if hit is not None:
+                return hit
+            time.sleep(0.2)
+            continue
         desk = pyatspi.Registry.getDesktop(0)
         for i in range(desk.childCount):
             a = desk.getChildAtIndex(i)
@@ -192,3 +199,23 @@ def screenshot(name):
         subprocess.run([tool, path], timeout=30, check=False,
                        env=dict(os.environ, QT_QPA_PLATFORM="xcb"))
     return path
+
+
+def dump_tree(name):
+    """Writes every application's accessible tree next to the screenshots (for failures)."""
+    folder = os.environ.get("OSTREL_SHOTS", tempfile.gettempdir())
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name + ".txt"), "w") as out:
+        def walk(a, depth):
+            if a is None or depth > 40:
+                return
+            try:
+                out.write("  " * depth + "%s | %r | showing=%s\n" % (
+                    a.getRoleName(), a.name, a.getState().contains(pyatspi.STATE_SHOWING)))
+                for i in range(a.childCount):
+                    walk(a.getChildAtIndex(i), depth + 1)
+            except Exception as exc:  # a window closing while it is read
+                out.write("  " * depth + "gone: %s\n" % exc)
+        desk = pyatspi.Registry.getDesktop(0)
+        for i in range(desk.childCount):
+            walk(desk.getChildAtIndex(i), 0)

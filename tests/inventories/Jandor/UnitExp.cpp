@@ -1,5 +1,7 @@
 #include "UnitExp.h"
 
+#include <QScreen>
+
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -141,6 +143,9 @@ int TFormExp::exec()
         setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                        Qt::WindowCloseButtonHint);
     }
+    // Maximising is only a hint to the window manager; the geometry makes the screen whole
+    // even where no manager honours it.
+    if (QScreen* sc = screen()) setGeometry(sc->availableGeometry());
     setWindowState(Qt::WindowMaximized);
     return QDialog::exec();
 }
