@@ -1,0 +1,554 @@
+#include "UnitEys.h"
+
+#include <QBarSet>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "FactorDefs.h"
+#include "FactorRows.h"
+#include "PellumTestSupport.h"
+#include "UnitExp.h"
+#include "charts/Charts.h"
+#include "db/Table.h"
+#include "framework/UnitC0mm0n.h"
+#include "framework/Unitinstr.h"
+#include "framework/Unitslct.h"
+#include "text/Dates.h"
+#include "ui/Messages.h"
+
+using namespace pellum;
+
+namespace {
+
+// An installation from the setup tool with three subjects: a boy of 10 years 10 months, a girl
+// of 11 years 6 months and a subject without a sex letter.
+class MainWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        base = dir.path();
+        ASSERT_TRUE(makeInstallation(base)) << "the setup tool did not run";
+        database = db::Database::openAlias(base);
+        setRunFlag(true);  // as the shell does before it starts a program
+        boy = addSubject(QStringLiteral("Андреев Иван"), factor::kMale, today().addMonths(-130));
+        girl = addSubject(QStringLiteral("Борисова Анна"), factor::kFemale, today().addMonths(-138));
+        nobody = addSubject(QStringLiteral("Васильев"), QString(), today().addMonths(-120));
+        ui::setMessageHandler([this](const ui::MessageRequest& r) {
+            messages << r.text;
+            return answers.isEmpty() ? ui::Button(QMessageBox::Yes) : answers.takeFirst();
+        });
+        QDir::setCurrent(base);
+    }
+    void TearDown() override {
+        window.reset();
+        ui::setMessageHandler({});
+        QDir::setCurrent(QDir::tempPath());
+    }
+
+    static QDate today() { return QDate::currentDate(); }
+
+    int addSubject(const QString& fio, const QString& sex, const QDate& bday) {
+        db::Table sbj(database, QStringLiteral("tblSubjects"));
+        sbj.open();
+        sbj.append();
+        sbj.setValue("FIO", fio);
+        sbj.setValue("Sex", sex);
+        sbj.setValue("BDay", bday);
+        sbj.setValue("Test", UnitC0mm0n::NewTestStatus());
+        sbj.post();
+        return int(sbj.currentKey());
+    }
+
+    // A row of the subject dated `date` whose first `answered` items are answered 1.
+    qint64 addRow(int noSbj, int answered, QDate date = QDate(2025, 3, 15), int variant = 1) {
+        db::Table sbj(database, QStringLiteral("tblSubjects"));
+        db::Table rslt(database, factor::variantDef(variant).rsltTable);
+        sbj.open();
+        rslt.open();
+        sbj.locate("NoSbj", noSbj);
+        rslt.setMasterLink(&sbj, {"NoSbj"}, {"NoSubject"});
+        factor::InitRsltRow(true, rslt, variant, 0);
+        rslt.edit();
+        rslt.setValue("Date", date);
+        rslt.post();
+        factor::ItemAnswers a(factor::variantDef(variant).items);
+        for (int i = 1; i <= answered; ++i) a.set(i, 1);
+        factor::ScoreAndSaveRslt(sbj, rslt, factor::Build::Children, variant, a);
+        return rslt.asInt64("NoT");
+    }
+
+    TFormEys& start(int subject, int variant = 1, qint64 noT = 0) {
+        window.reset();
+        QDir::setCurrent(base);  // the shell starts every program in its own folder
+        window = std::make_unique<TFormEys>();
+        EXPECT_TRUE(window->start(QStringLiteral("%1|%2|%3|").arg(noT).arg(subject).arg(variant)));
+        window->show();
+        return *window;
+    }
+
+    // Runs a testing from "СТАРТ": the screen gets `keys`, then the save dialog the password and
+    // the choice (0 new, 1 replace, 2 discard). Returns the choice the dialog proposed.
+    int runTesting(const std::function<void(factor::TFormExp&)>& keys, int choice) {
+        int proposal = -1;
+        ModalWatcher watcher([&](QWidget* w) {
+            if (auto* screen = qobject_cast<factor::TFormExp*>(w)) {
+                keys(*screen);
+            } else if (auto* dlg = qobject_cast<UnitC0mm0n::TFormslct*>(w)) {
+                QTest::keyClicks(dlg->EditPW, QStringLiteral("12"));
+                QTest::keyClick(dlg->EditPW, Qt::Key_Return);
+                proposal = dlg->RgSaveGroup->checkedId();
+                answers = {QMessageBox::Yes};  // the replace or discard confirmation
+                if (choice == 2) {
+                    dlg->btnNotSave->click();
+                } else {
+                    dlg->RgSaveGroup->button(choice)->setChecked(true);
+                    dlg->btnOk->click();
+                }
+            } else if (qobject_cast<UnitC0mm0n::TFormInstr*>(w)) {
+                QTest::keyClick(w, Qt::Key_Space);
+            }
+        });
+        window->Panel7->click();
+        return proposal;
+    }
+    // Waits for the instruction to be closed, then answers 1 to every item and leaves.
+    static void answerAll(factor::TFormExp& s) {
+        QTest::qWait(60);
+        for (int guard = 0; s.isVisible() && !s.btnExit->isVisible() && guard < 400; ++guard) {
+            QTest::keyClick(&s, Qt::Key_Left);
+            QTest::keyClick(&s, Qt::Key_Return);
+        }
+        s.btnExit->click();
+    }
+    // Answers n items with the last answer of each, then aborts with Alt+F10.
+    static std::function<void(factor::TFormExp&)> answerSome(int n, int* openedOn = nullptr) {
+        return [n, openedOn](factor::TFormExp& s) {
+            QTest::qWait(60);
+            if (openedOn) *openedOn = s.currentItem();
+            for (int i = 0; i < n; ++i) {
+                QTest::keyClick(&s, Qt::Key_Right);
+                QTest::keyClick(&s, Qt::Key_Return);
+            }
+            QTest::keyClick(&s, Qt::Key_F10, Qt::AltModifier);
+        };
+    }
+
+    struct Row {
+        qint64 noT;
+        QDate date;
+        int age, summ;
+        bool cmplt;
+        QByteArray resp, scales;
+    };
+    QVector<Row> rowsOf(int noSbj, int variant = 1) {
+        db::Table rslt(database, factor::variantDef(variant).rsltTable);
+        rslt.open();
+        rslt.setFilter(QStringLiteral("NoSubject=%1").arg(noSbj));
+        rslt.setFiltered(true);
+        QVector<Row> out;
+        for (rslt.first(); !rslt.eof(); rslt.next())
+            out.append({rslt.asInt64("NoT"), rslt.asDate("Date"), rslt.asInt("Age"),
+                        rslt.asInt("Summ"), rslt.asBool("Cmplt"), rslt.asBytes("Resp"),
+                        rslt.asBytes("Scales")});
+        return out;
+    }
+    QString status(int noSbj) {
+        db::Table sbj(database, QStringLiteral("tblSubjects"));
+        sbj.open();
+        sbj.locate("NoSbj", noSbj);
+        return sbj.asString("Test");
+    }
+    void setIntComm(int noSbj, qint64 noT) {
+        db::Table sbj(database, QStringLiteral("tblSubjects"));
+        sbj.open();
+        sbj.locate("NoSbj", noSbj);
+        sbj.edit();
+        sbj.setValue("IntComm", noT);
+        sbj.post();
+    }
+    void setRunFlag(bool on) {
+        db::Table run(database, QStringLiteral("tblRun"));
+        run.open();
+        run.edit();
+        run.setValue("Run", on);
+        run.post();
+    }
+    bool runFlag() {
+        db::Table run(database, QStringLiteral("tblRun"));
+        run.open();
+        return run.asBool("Run");
+    }
+
+    QTemporaryDir dir;
+    QString base;
+    db::DatabasePtr database;
+    int boy = 0, girl = 0, nobody = 0;
+    std::unique_ptr<TFormEys> window;
+    QStringList messages;
+    QList<ui::Button> answers;
+};
+
+int months(const QDate& birth, const QDate& at) {
+    return text::ageMonthsByDays(int(birth.daysTo(at)));
+}
+
+}  // namespace
+
+TEST_F(MainWindow, FullTestingByKeysIsSavedAsANewCompleteRow) {
+    start(boy);
+    EXPECT_EQ(window->windowTitle(),
+              QStringLiteral("Опросник К") + QLatin1Char('e') + QStringLiteral("ттелла для детей 8-12 лет"));
+    EXPECT_EQ(window->GridScl->columnCount(), 12);
+    QString firstItem;
+    const int proposal = runTesting(
+        [&](factor::TFormExp& s) {
+            firstItem = s.Mem0->text();
+            answerAll(s);
+        },
+        0);
+    EXPECT_EQ(proposal, 0);  // no row yet: a new one
+    EXPECT_TRUE(firstItem.contains(QStringLiteral("для мальчиков"))) << firstItem.toStdString();
+
+    const QVector<Row> rows = rowsOf(boy);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].date, today());
+    EXPECT_EQ(rows[0].summ, 120);
+    EXPECT_TRUE(rows[0].cmplt);
+    EXPECT_EQ(rows[0].resp, QByteArray(60, 'a'));  // items answered 1, two to a character
+    EXPECT_EQ(rows[0].age, months(today().addMonths(-130), today()));
+    // Factor A: six of its ten keys score answer 1.
+    QVector<qint16> words(33);
+    UnitC0mm0n::BytesToWords(rows[0].scales, words.data(), 33);
+    EXPECT_EQ(words[1], 6);
+    EXPECT_EQ(words[32], 15);
+    EXPECT_EQ(status(boy).left(2), QStringLiteral("*0"));
+
+    EXPECT_EQ(window->lblNoAns->text(), QStringLiteral("Тест завершен (120)"));
+    EXPECT_EQ(window->GridScl->item(0, 0)->text(), QStringLiteral("6"));
+    EXPECT_EQ(window->lblVoz->text(), text::ageText(rows[0].age));
+    for (int s : window->result().stens) EXPECT_TRUE(s >= 1 && s <= 10);
+    EXPECT_EQ(window->ChartScl->values().size(), 12);
+
+    // A complete row is not tested again; "+" makes an empty row that the next testing fills.
+    messages.clear();
+    window->Panel7->click();
+    EXPECT_EQ(messages, QStringList{QStringLiteral(
+                            "Тестирование завершено.\r\n\r\nДля повторного исследования "
+                            "щелкните по кнопке +")});
+    window->BtnNewT->click();
+    ASSERT_EQ(rowsOf(boy).size(), 2);
+    EXPECT_EQ(window->lblNoAns->text(), QStringLiteral("Вып. заданий 0"));
+    EXPECT_EQ(runTesting(answerSome(4), 1), 1);  // the empty row is proposed for replacing
+    ASSERT_EQ(rowsOf(boy).size(), 2);
+    EXPECT_EQ(rowsOf(boy)[1].summ, 4);
+    EXPECT_EQ(status(boy).left(1), QStringLiteral("*"));
+}
+
+TEST_F(MainWindow, AbortedTestingOfTheTeenagersVariantStoresAnIncompleteRow) {
+    start(girl, 2);
+    EXPECT_EQ(window->windowTitle().right(20), QStringLiteral("подростков 13-15 лет"));
+    EXPECT_EQ(window->GridScl->columnCount(), 14);
+    runTesting(answerSome(10), 0);
+    const QVector<Row> rows = rowsOf(girl, 2);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].summ, 10);
+    EXPECT_FALSE(rows[0].cmplt);
+    EXPECT_EQ(rows[0].resp.left(5), QByteArray("kkkkk"));  // answer 3 to items 1..10
+    EXPECT_EQ(status(girl), UnitC0mm0n::NewTestStatus());  // an incomplete row marks nothing
+    EXPECT_TRUE(rowsOf(girl, 1).isEmpty());
+    EXPECT_EQ(window->lblNoAns->text(), QStringLiteral("Вып. заданий 10"));
+}
+
+TEST_F(MainWindow, ContinuedTestingKeepsTheRowAndOpensOnTheFirstUnansweredItem) {
+    const qint64 noT = addRow(boy, 60, QDate(2026, 1, 20));
+    start(boy);
+    answers = {QMessageBox::Yes};  // "Завершить?"
+    int openedOn = 0;
+    const int proposal = runTesting(
+        [&](factor::TFormExp& s) {
+            QTest::qWait(60);
+            openedOn = s.currentItem();
+            answerAll(s);
+        },
+        1);
+    EXPECT_TRUE(messages.contains(QLatin1Char('T') + QStringLiteral(
+                                      "естирование не было полностью завершено. Завершить?")));
+    EXPECT_EQ(openedOn, 61);
+    EXPECT_EQ(proposal, 1);
+    const QVector<Row> rows = rowsOf(boy);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].noT, noT);
+    EXPECT_EQ(rows[0].date, QDate(2026, 1, 20));  // the testing it continues
+    EXPECT_EQ(rows[0].summ, 120);
+    EXPECT_TRUE(rows[0].cmplt);
+    EXPECT_EQ(status(boy).left(1), QStringLiteral("*"));
+}
+
+TEST_F(MainWindow, FreshTestingPutIntoTheCurrentRowReplacesItWhole) {
+    const qint64 noT = addRow(boy, 30, QDate(2024, 5, 6));
+    start(boy);
+    answers = {QMessageBox::No};  // start afresh
+    int openedOn = 0;
+    runTesting(answerSome(3, &openedOn), 1);
+    EXPECT_EQ(openedOn, 1);
+    EXPECT_TRUE(messages.contains(QStringLiteral(
+        "Результаты будут сохранены в записи от 06.05.2024, содержащую выполненные задания "
+        "(30).\nВы согласны?")));
+    const QVector<Row> rows = rowsOf(boy);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].noT, noT);
+    EXPECT_EQ(rows[0].summ, 3);
+    EXPECT_EQ(rows[0].date, today());  // nothing of the old testing remains
+    EXPECT_EQ(rows[0].age, months(today().addMonths(-130), today()));
+}
+
+TEST_F(MainWindow, DiscardedTestingLeavesTheRowsAsTheyWere) {
+    addRow(boy, 30);
+    start(boy);
+    answers = {QMessageBox::No};
+    runTesting(answerSome(50), 2);
+    const QVector<Row> rows = rowsOf(boy);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].summ, 30);
+    EXPECT_EQ(window->lblNoAns->text(), QStringLiteral("Вып. заданий 30"));
+    EXPECT_EQ(ItemAnswers.at(31), factor::kUnanswered);  // the display read the stored row again
+
+    // Without any row a discarded testing stores nothing.
+    window.reset();
+    start(girl);
+    runTesting(answerSome(5), 2);
+    EXPECT_TRUE(rowsOf(girl).isEmpty());
+}
+
+TEST_F(MainWindow, CancelAndMissingSexStartNoTesting) {
+    addRow(boy, 30);
+    const struct {
+        int subject;
+        QList<ui::Button> answers;
+        QString message;
+    } cases[] = {
+        {boy, {QMessageBox::Cancel},
+         QLatin1Char('T') + QStringLiteral("естирование не было полностью завершено. Завершить?")},
+        {nobody, {}, QStringLiteral("Необходимо указать пол испытуемого.")},
+    };
+    for (const auto& c : cases) {
+        start(c.subject);
+        messages.clear();
+        answers = c.answers;
+        int screens = 0;
+        ModalWatcher watcher([&](QWidget*) { ++screens; });
+        window->Panel7->click();
+        QTest::qWait(50);
+        EXPECT_EQ(screens, 0);
+        EXPECT_EQ(messages, QStringList{c.message});
+        window.reset();
+    }
+    EXPECT_EQ(rowsOf(boy)[0].summ, 30);
+    EXPECT_TRUE(rowsOf(nobody).isEmpty());
+}
+
+TEST_F(MainWindow, ViewingShowsTheStoredAnswersAndChangesNothing) {
+    const qint64 noT = addRow(girl, 120);
+    start(girl);
+    QString first;
+    int selected = 0;
+    ModalWatcher watcher([&](QWidget* w) {
+        auto* s = qobject_cast<factor::TFormExp*>(w);
+        if (!s) return;
+        first = s->Mem0->text();
+        QTest::keyClick(s, Qt::Key_Right);
+        QTest::keyClick(s, Qt::Key_Return);
+        QTest::keyClick(s, Qt::Key_PageDown);
+        selected = s->selectedAnswer();
+        s->btnExit->click();
+    });
+    window->mnView->trigger();
+    EXPECT_TRUE(first.contains(QStringLiteral("для девочек")));
+    EXPECT_EQ(selected, 1);  // item 2's stored answer
+    EXPECT_EQ(rowsOf(girl)[0].noT, noT);
+    EXPECT_EQ(rowsOf(girl)[0].resp, QByteArray(60, 'a'));
+    EXPECT_EQ(window->lblNoAns->text(), QStringLiteral("Тест завершен (120)"));
+}
+
+TEST_F(MainWindow, DeletingFollowsTheStatusOfTheRemainingRows) {
+    addRow(girl, 120, QDate(2026, 2, 1));
+    addRow(girl, 120, QDate(2026, 3, 1));
+    addRow(girl, 20, QDate(2026, 4, 1));
+    start(girl);
+    ASSERT_EQ(window->tblRslt->recordCount(), 3);
+    window->tblRslt->first();
+    answers = {QMessageBox::No};
+    window->mnDelTest->trigger();
+    EXPECT_EQ(messages.value(0),
+              QStringLiteral("Тест от 01.02.2026 удаляется из таблицы результатов. Удалить?"));
+    EXPECT_EQ(rowsOf(girl).size(), 3);
+    window->mnDelTest->trigger();  // a complete row goes; another complete one remains
+    EXPECT_EQ(status(girl).left(1), QStringLiteral("*"));
+    window->tblRslt->first();
+    window->mnDelTest->trigger();  // the last complete row
+    EXPECT_EQ(status(girl).left(1), QStringLiteral("0"));
+    ASSERT_EQ(rowsOf(girl).size(), 1);
+    EXPECT_EQ(rowsOf(girl)[0].summ, 20);
+}
+
+TEST_F(MainWindow, StartMakesTheNamedOrMarkedRowCurrent) {
+    const qint64 a = addRow(boy, 10, QDate(2026, 1, 1));
+    const qint64 b = addRow(boy, 20, QDate(2026, 2, 1));
+    addRow(boy, 30, QDate(2026, 3, 1));
+    setIntComm(boy, b);
+    start(boy);
+    EXPECT_EQ(window->tblRslt->asInt64("NoT"), b);
+    EXPECT_EQ(window->lblNoAns->text(), QStringLiteral("Вып. заданий 20"));
+    window.reset();
+    start(boy, 1, a);
+    EXPECT_EQ(window->tblRslt->asInt64("NoT"), a);
+    EXPECT_EQ(window->DBEditTest->text(), QString::number(a));
+
+    window->toggleMarkedRow();  // the row of the start parameter becomes the marked one
+    db::Table sbj(database, QStringLiteral("tblSubjects"));
+    sbj.open();
+    sbj.locate("NoSbj", boy);
+    EXPECT_EQ(sbj.asInt64("IntComm"), a);
+}
+
+TEST_F(MainWindow, NormSetIsChosenByAgeAndSexUnlessPicked) {
+    addRow(girl, 120, today());
+    start(girl);
+    ASSERT_EQ(window->cbNorm->count(), 4);
+    EXPECT_EQ(window->activeNormIndex(), 3);  // girls 11-12
+    EXPECT_EQ(window->cbNorm->currentIndex(), 3);
+    const QVector<int> auto11 = window->result().stens;
+
+    window->NormMatch->click();  // off: a picked set stays in force
+    window->cbNorm->setCurrentIndex(0);
+    emit window->cbNorm->activated(0);
+    EXPECT_EQ(window->activeNormIndex(), 0);
+    EXPECT_EQ(window->cbNorm->currentIndex(), 0);
+    window->NormMatch->click();  // on again: the age and sex decide
+    EXPECT_EQ(window->activeNormIndex(), 3);
+    EXPECT_EQ(window->result().stens, auto11);
+}
+
+TEST_F(MainWindow, SelectedFactorShowsItsTextsInEveryMode) {
+    addRow(boy, 120, today());
+    start(boy);
+    window->selectFactor(0, 0);
+    ASSERT_TRUE(window->descriptionShown());
+    const int sten = window->result().stens[0];
+    EXPECT_EQ(window->lblValue->text(), QStringLiteral("  6 (%1)").arg(sten));
+    EXPECT_EQ(window->lblFactor->text(), sten <= 5 ? QStringLiteral("A-") : QStringLiteral("A+"));
+    EXPECT_TRUE(window->DBMemo1->toPlainText().startsWith(QStringLiteral("Фактор A, ")));
+
+    window->mnInter[1]->trigger();
+    EXPECT_TRUE(window->DBMemo1->toPlainText().contains(QStringLiteral("детальная")));
+    EXPECT_TRUE(window->DBMemo1->toPlainText().contains(
+        QStringLiteral("класса %1").arg(factor::StenLevel(sten))));
+    window->mnInter[2]->trigger();
+    EXPECT_TRUE(window->DBMemo1->toPlainText().startsWith(QStringLiteral("Фактор A, закрытая")));
+
+    // The secondary factors on their page; the record of F1 is 19.
+    window->PageControl1->setCurrentIndex(1);
+    window->selectFactor(1, 0);
+    EXPECT_EQ(window->selectedFactor(), 12);
+    EXPECT_TRUE(window->DBMemo1->toPlainText().startsWith(QStringLiteral("Фактор F1, закрытая")));
+
+    // The additional information is offered exactly when a rule holds.
+    EXPECT_EQ(window->mnInter[3]->isEnabled(), !window->result().ruleHits.isEmpty());
+    if (!window->result().ruleHits.isEmpty()) {
+        window->mnInter[3]->trigger();
+        EXPECT_TRUE(window->memo1->isVisible());
+        EXPECT_TRUE(window->memo1->toPlainText().startsWith(
+            QStringLiteral("Дополнительная информация")));
+    }
+
+    // A second click on the selected factor sends the panel behind the subject.
+    window->selectFactor(1, 0);
+    EXPECT_FALSE(window->descriptionShown());
+}
+
+TEST_F(MainWindow, FactorsCannotBeSelectedWithoutAnswers) {
+    addRow(boy, 0);
+    start(boy);
+    window->selectFactor(0, 2);
+    EXPECT_FALSE(window->descriptionShown());
+    for (double v : window->ChartScl->values()) EXPECT_EQ(v, 0);
+    EXPECT_FALSE(window->mnInter[3]->isEnabled());
+}
+
+TEST_F(MainWindow, MarkAllWithDateMarksEachSubjectsRowOfThatDate) {
+    const qint64 a = addRow(boy, 5, QDate(2026, 3, 1));
+    addRow(girl, 5, QDate(2026, 2, 1));
+    const qint64 g = addRow(girl, 5, QDate(2026, 3, 1));
+    const qint64 n = addRow(nobody, 5, QDate(2026, 2, 1));
+    setIntComm(nobody, n);
+    start(boy);
+    window->mnMarkAll->trigger();
+    db::Table sbj(database, QStringLiteral("tblSubjects"));
+    sbj.open();
+    for (auto [subject, mark] : {std::pair{boy, a}, {girl, g}, {nobody, qint64(0)}}) {
+        sbj.locate("NoSbj", subject);
+        EXPECT_EQ(sbj.asInt64("IntComm"), mark) << subject;
+    }
+    EXPECT_EQ(window->tblSbj->asInt("NoSbj"), boy);
+}
+
+TEST_F(MainWindow, UnbuiltWindowsAreOfferedDisabled) {
+    start(boy);
+    for (QAction* a : {window->mnExpoFile, window->mnExpoPrinter, window->mnPrntM, window->mnPrntF,
+                       window->mnRExpoFile, window->mnRExpoPrinter, window->mnExportK,
+                       window->mnExp0rtK, window->MnFilter, window->mnUndoFilter,
+                       window->mnGrRslt, window->mnSpclScl, window->mnNrm, window->mnCorr,
+                       window->mnEdit})
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    for (QAction* a : {window->MnTTest, window->mnView, window->mnNewTest, window->mnDelTest,
+                       window->mnSetting, window->mnSortFio, window->pmSortFIO})
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+    EXPECT_EQ(window->BtnNewT->accessibleName(), QStringLiteral("Новое тестирование"));
+    EXPECT_EQ(window->Panel7->accessibleName(), QStringLiteral("СТАРТ"));
+}
+
+TEST_F(MainWindow, ClosingClearsTheRunFlagAndKeepsTheDisplaySettings) {
+    ASSERT_TRUE(runFlag());
+    start(boy);
+    ASSERT_TRUE(UnitC0mm0n::DspRowFound);
+    UnitC0mm0n::CurDspSettings.clWnd = 0x123456;
+    window->close();
+    EXPECT_FALSE(runFlag());
+    db::Table init(database, QStringLiteral("tblInit"));
+    init.open();
+    init.setRecNo(1);
+    EXPECT_EQ(init.asInt64("clWnd"), 0x123456);
+    init.setRecNo(2);
+    EXPECT_NE(init.asInt64("clWnd"), 0x123456);
+}
+
+TEST_F(MainWindow, StartParameterOfAnotherTestEndsTheProgram) {
+    window = std::make_unique<TFormEys>();
+    EXPECT_FALSE(window->start(QStringLiteral("0|%1|3|").arg(boy)));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("тест № 3")));
+    EXPECT_FALSE(runFlag());
+}
+
+TEST_F(MainWindow, UnknownSubjectRefusesTesting) {
+    window = std::make_unique<TFormEys>();
+    EXPECT_TRUE(window->start(QStringLiteral("0|999|1|")));
+    messages.clear();
+    int screens = 0;
+    ModalWatcher watcher([&](QWidget*) { ++screens; });
+    window->Panel7->click();
+    QTest::qWait(50);
+    EXPECT_EQ(screens, 0);
+    EXPECT_EQ(messages.size(), 1);
+}
