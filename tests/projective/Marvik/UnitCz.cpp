@@ -1,0 +1,752 @@
+#include "UnitCz.h"
+
+#include <QActionGroup>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTableView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "CzColours.h"
+#include "CzRows.h"
+#include "UnitColTB.h"
+#include "UnitFace.h"
+#include "db/TableModel.h"
+#include "framework/FormWidgets.h"
+#include "framework/TestCatalog.h"
+#include "framework/UnitC0mm0n.h"
+#include "text/Dates.h"
+#include "ui/Messages.h"
+
+using namespace UnitC0mm0n;
+
+namespace marvik {
+
+namespace {
+
+const QString kNoSbj = QStringLiteral("NoSbj");
+const QString kNoT = QStringLiteral("NoT");
+
+QString folderWord()
+{
+    return TestCatalog::row(kStatusPosition).folderWord;
+}
+
+QFrame* panel(QWidget* parent, const char* name)
+{
+    auto* f = new QFrame(parent);
+    f->setObjectName(QString::fromLatin1(name));
+    f->setFrameShape(QFrame::StyledPanel);
+    paintWidget(f, TColor(PanelColor));
+    return f;
+}
+
+QLabel* valueLabel(QWidget* parent, const char* name, const QString& accessible)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setAccessibleName(accessible);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setMinimumWidth(90);
+    paintWidget(l, 0xFFFFFF);
+    return l;
+}
+
+QTableWidget* grid(QWidget* parent, const char* name, int rows, int columns, int cellWidth,
+                   int cellHeight)
+{
+    auto* g = new QTableWidget(rows, columns, parent);
+    g->setObjectName(QString::fromLatin1(name));
+    g->horizontalHeader()->hide();
+    g->verticalHeader()->hide();
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionMode(QAbstractItemView::NoSelection);
+    g->setFocusPolicy(Qt::NoFocus);
+    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g->horizontalHeader()->setDefaultSectionSize(cellWidth);
+    g->horizontalHeader()->setMinimumSectionSize(8);
+    g->verticalHeader()->setDefaultSectionSize(cellHeight);
+    g->verticalHeader()->setMinimumSectionSize(8);
+    g->setFixedSize(columns * cellWidth + 2, rows * cellHeight + 2);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            auto* item = new QTableWidgetItem(QStringLiteral(" "));
+            item->setTextAlignment(Qt::AlignCenter);
+            g->setItem(r, c, item);
+        }
+    return g;
+}
+
+}  // namespace
+
+TFormCz::TFormCz(QWidget* parent) : QMainWindow(parent), startup_(folderWord())
+{
+    setObjectName(QStringLiteral("FormCz"));
+    setWindowTitle(kWindowCaption);
+    FactorPositionTable = BuildFactorPositionTable();
+    const QScreen* sc = screen();
+    settings = DefaultPortraitSettings(sc ? sc->geometry().height() : 768);
+    buildUi();
+    buildMenus();
+}
+
+TFormCz::~TFormCz() = default;
+
+// ---- the window --------------------------------------------------------------------------------
+
+void TFormCz::buildUi()
+{
+    auto* central = new QWidget(this);
+    auto* g = new QGridLayout(central);
+
+    // Subject card.
+    PanelSBJ = panel(central, "PanelSBJ");
+    auto* sl = new QGridLayout(PanelSBJ);
+    lblFIO = valueLabel(PanelSBJ, "lblFIO", QStringLiteral("Фамилия Имя Отчество"));
+    QFont bold = lblFIO->font();
+    bold.setBold(true);
+    lblFIO->setFont(bold);
+    lblSex = valueLabel(PanelSBJ, "lblSex", QStringLiteral("Пол"));
+    lblBDay = valueLabel(PanelSBJ, "lblBDay", QStringLiteral("Дата рождения"));
+    lblVoz = new QLabel(PanelSBJ);
+    lblVoz->setObjectName(QStringLiteral("lblVoz"));
+    lblVoz->setAccessibleName(QStringLiteral("Возраст"));
+    sl->addWidget(lblFIO, 0, 0, 1, 4);
+    sl->addWidget(new QLabel(QStringLiteral("Пол"), PanelSBJ), 1, 0);
+    sl->addWidget(lblSex, 1, 1);
+    sl->addWidget(new QLabel(QStringLiteral("Дата рождения"), PanelSBJ), 1, 2);
+    sl->addWidget(lblBDay, 1, 3);
+    sl->addWidget(new QLabel(QStringLiteral("Возраст"), PanelSBJ), 2, 0);
+    sl->addWidget(lblVoz, 2, 1, 1, 3);
+    for (int k = 0; k < 6; ++k) {
+        lblPro[k] = new QLabel(PanelSBJ);
+        lblPro[k]->setObjectName(QStringLiteral("lblPro0%1").arg(k + 1));
+        BoxLbl[k] = valueLabel(PanelSBJ, "", QString());
+        BoxLbl[k]->setObjectName(QStringLiteral("BoxLbl%1").arg(k + 1));
+        sl->addWidget(lblPro[k], 3 + k, 0, 1, 2);
+        sl->addWidget(BoxLbl[k], 3 + k, 2, 1, 2);
+    }
+    BitBtn1 = makeButton(PanelSBJ, "BitBtn1", QStringLiteral("Помощь"));
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { ShowTestHelp(6); });
+    sl->addWidget(BitBtn1, 9, 3, Qt::AlignRight);
+    g->addWidget(PanelSBJ, 0, 0);
+
+    // Card index.
+    PnlDB = panel(central, "PnlDB");
+    auto* dl = new QVBoxLayout(PnlDB);
+    auto* findRow = new QHBoxLayout;
+    findRow->addWidget(new QLabel(QStringLiteral("Найти"), PnlDB));
+    EditFind = new QLineEdit(PnlDB);
+    EditFind->setObjectName(QStringLiteral("EditFind"));
+    EditFind->setAccessibleName(QStringLiteral("Найти"));
+    findRow->addWidget(EditFind);
+    dl->addLayout(findRow);
+    DBGridSbj = new QTableView(PnlDB);
+    DBGridSbj->setObjectName(QStringLiteral("DBGridSbj"));
+    DBGridSbj->setAccessibleName(QStringLiteral("Картотека"));
+    DBGridSbj->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGridSbj->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGridSbj->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGridSbj->horizontalHeader()->setStretchLastSection(true);
+    DBGridSbj->verticalHeader()->hide();
+    DBGridSbj->verticalHeader()->setDefaultSectionSize(20);
+    DBGridSbj->setContextMenuPolicy(Qt::CustomContextMenu);
+    dl->addWidget(DBGridSbj);
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(new QLabel(QStringLiteral("Испытуемых:"), PnlDB));
+    lblSbjCount = new QLabel(PnlDB);
+    lblSbjCount->setObjectName(QStringLiteral("lblSbjCount"));
+    lblSbjCount->setAccessibleName(QStringLiteral("Испытуемых"));
+    bar->addWidget(lblSbjCount);
+    bar->addStretch();
+    btnFilter = makeButton(PnlDB, "btnFilter", QStringLiteral("Фильтр"));
+    btnUndoFltr = makeButton(PnlDB, "btnUndoFltr", QStringLiteral("Отменить фильтр"));
+    Btnhlp1 = makeButton(PnlDB, "Btnhlp1", QStringLiteral("Помощь"));
+    // the card-index filter dialog is not part of this build
+    btnFilter->setEnabled(false);
+    btnUndoFltr->setEnabled(false);
+    connect(Btnhlp1, &QPushButton::clicked, this, [this] { ShowTestHelp(7); });
+    for (QPushButton* b : {btnFilter, btnUndoFltr, Btnhlp1})
+        bar->addWidget(b);
+    dl->addLayout(bar);
+    g->addWidget(PnlDB, 1, 0);
+
+    // Results: the subject's testings and the start.
+    pnlRslt = panel(central, "pnlRslt");
+    auto* rl = new QGridLayout(pnlRslt);
+    auto* datesTitle = new QLabel(QStringLiteral("Тестирования"), pnlRslt);
+    datesTitle->setFont(bold);
+    rl->addWidget(datesTitle, 0, 0);
+    DBGridDate = new QTableView(pnlRslt);
+    DBGridDate->setObjectName(QStringLiteral("DBGridDate"));
+    DBGridDate->setAccessibleName(QStringLiteral("Тестирования"));
+    DBGridDate->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGridDate->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGridDate->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGridDate->horizontalHeader()->setStretchLastSection(true);
+    DBGridDate->verticalHeader()->hide();
+    DBGridDate->verticalHeader()->setDefaultSectionSize(20);
+    DBGridDate->setContextMenuPolicy(Qt::CustomContextMenu);
+    DBGridDate->setFixedWidth(150);
+    rl->addWidget(DBGridDate, 1, 0, 4, 1);
+    pnlStart = makeButton(pnlRslt, "pnlStart", QStringLiteral("СТАРТ"));
+    QFont big = pnlStart->font();
+    big.setPointSize(14);
+    big.setBold(true);
+    pnlStart->setFont(big);
+    pnlStart->setMinimumHeight(44);
+    connect(pnlStart, &QPushButton::clicked, this, [this] { pnlStartClick(false); });
+    rl->addWidget(pnlStart, 1, 1);
+    btnNewTest = makeButton(pnlRslt, "btnNewTest", QStringLiteral("Новое тестирование"));
+    connect(btnNewTest, &QPushButton::clicked, this, [this] { pnlStartClick(true); });
+    rl->addWidget(btnNewTest, 2, 1);
+    lblCmpl = new QLabel(pnlRslt);
+    lblCmpl->setObjectName(QStringLiteral("lblCmpl"));
+    lblCmpl->setAccessibleName(QStringLiteral("Завершенность"));
+    lblCmpl->setAlignment(Qt::AlignCenter);
+    lblCmpl->setMinimumHeight(44);
+    paintWidget(lblCmpl, clBlack);
+    paintText(lblCmpl, 0x00FFFF);
+    lblCmpl->setFont(bold);
+    rl->addWidget(lblCmpl, 3, 1);
+    BtnHelpT = makeButton(pnlRslt, "BtnHelpT", QStringLiteral("Помощь"));
+    connect(BtnHelpT, &QPushButton::clicked, this, [this] { ShowTestHelp(11); });
+    rl->addWidget(BtnHelpT, 4, 1, Qt::AlignBottom);
+    rl->setRowStretch(4, 1);
+    g->addWidget(pnlRslt, 0, 1);
+
+    // Profile C: the picks by series and factor.
+    Panel4 = panel(central, "Panel4");
+    auto* pl = new QGridLayout(Panel4);
+    auto* title = new QLabel(QStringLiteral("Профиль С"), Panel4);
+    title->setObjectName(QStringLiteral("Label1"));
+    title->setFont(bold);
+    pl->addWidget(title, 0, 0, 1, 2);
+    constexpr int kCell = 30;
+    StrGrid00 = grid(Panel4, "StrGrid00", 1, 4, 2 * kCell, 20);
+    StrGrid0 = grid(Panel4, "StrGrid0", 1, 8, kCell, 20);
+    StrGrid1 = grid(Panel4, "StrGrid1", 6, 8, kCell, 20);
+    StrGrid2 = grid(Panel4, "StrGrid2", 6, 8, kCell, 20);
+    StrGrid1->setAccessibleName(QStringLiteral("Симпатии"));
+    StrGrid2->setAccessibleName(QStringLiteral("Антипатии"));
+    for (int i = 0; i < 8; ++i)
+        StrGrid0->item(0, i)->setText(QString::fromLatin1(FactorLetters[i]));
+    const QString vectors[4] = {QStringLiteral("  S"), QStringLiteral("  P"),
+                                QStringLiteral(" Sch"), QStringLiteral("  C")};
+    for (int i = 0; i < 4; ++i)
+        StrGrid00->item(0, i)->setText(vectors[i]);
+    for (QTableWidget* h : {StrGrid0, StrGrid00})
+        for (int c = 0; c < h->columnCount(); ++c) {
+            h->item(0, c)->setFont(bold);
+            h->item(0, c)->setBackground(toQColor(TColor(PanelColor)));
+        }
+    auto* grids = new QVBoxLayout;
+    grids->setSpacing(2);
+    grids->addWidget(StrGrid00);
+    grids->addWidget(StrGrid0);
+    grids->addWidget(StrGrid1);
+    grids->addSpacing(6);
+    grids->addWidget(StrGrid2);
+    pl->addLayout(grids, 1, 0);
+    RGroup = makeRadioGroup(Panel4, "RGroup", QStringLiteral(" План "),
+                            {QStringLiteral("Передний"), QStringLiteral("Задний"),
+                             QStringLiteral("Оба плана")},
+                            1, RGroupButtons);
+    RGroupButtons->button(0)->setChecked(true);
+    connect(RGroupButtons, &QButtonGroup::idClicked, this, [this](int id) {
+        // both plans together are shown only beside the response profile
+        if (id <= 1)
+            plan_ = id;
+        RGroupButtons->button(plan_)->setChecked(true);
+        FillProfileC();
+    });
+    auto* side = new QVBoxLayout;
+    side->addWidget(RGroup);
+    side->addStretch();
+    BitBtn3 = makeButton(Panel4, "BitBtn3", QStringLiteral("Помощь"));
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { ShowTestHelp(9); });
+    side->addWidget(BitBtn3);
+    pl->addLayout(side, 1, 1);
+    g->addWidget(Panel4, 1, 1);
+
+    auto* exitRow = new QHBoxLayout;
+    exitRow->addStretch();
+    btnExit = makeButton(central, "btnExit", QStringLiteral("Выход"));
+    connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
+    exitRow->addWidget(btnExit);
+    g->addLayout(exitRow, 2, 0, 1, 2);
+    g->setColumnStretch(0, 1);
+    g->setRowStretch(1, 1);
+    setCentralWidget(central);
+}
+
+void TFormCz::buildMenus()
+{
+    // Items whose windows are not part of this build stay visible and disabled.
+    auto add = [this](QMenu* m, const QString& text, const char* name, auto handler) {
+        QAction* a = m->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        if constexpr (std::is_same_v<decltype(handler), std::nullptr_t>)
+            a->setEnabled(false);
+        else
+            connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    auto menu = [](QMenu* parent, const QString& text, const char* name) {
+        QMenu* m = parent->addMenu(text);
+        m->setObjectName(QString::fromLatin1(name));
+        m->setAccessibleName(text);
+        return m;
+    };
+    auto top = [this](const QString& text, const char* name) {
+        QMenu* m = menuBar()->addMenu(text);
+        m->setObjectName(QString::fromLatin1(name));
+        m->setAccessibleName(text);
+        return m;
+    };
+
+    QMenu* file = top(QStringLiteral("Файл"), "mnFile");
+    QMenu* send = menu(file, QStringLiteral("Послать результат"), "mnFSend");
+    mnFSendF = add(send, QStringLiteral("Файл..."), "mnFSendF", nullptr);
+    mnFSendP = add(send, QStringLiteral("Принтер..."), "mnFSendP", nullptr);
+    mnCzHB = add(file, QStringLiteral("Руководство ..."), "mnCzHB", [this] {
+        const QString folder = TestCatalog::matchEntryName(BaseDir, QStringLiteral("Marvik"));
+        const QString name = folder + QStringLiteral("/CzHB");
+        if (!QFileInfo::exists(BaseDir + QLatin1Char('/') + name + QStringLiteral(".pdf"))) {
+            ui::info(this, QStringLiteral("Файл ") + QDir::toNativeSeparators(name) +
+                               QStringLiteral(".pdf не найден"));
+            return;
+        }
+        OpenGuidePdf(this, name);
+    });
+    file->addSeparator();
+    mnFClose = add(file, QStringLiteral("Выйти"), "mnFClose", &QWidget::close);
+
+    QMenu* view = top(QStringLiteral("Вид"), "mnView");
+    mnFDscr = add(view, QStringLiteral("Показывать феменологию"), "mnFDscr", nullptr);
+    mnFDscr->setCheckable(true);
+    mnShowRspns = add(view, QStringLiteral("Показывать профиль ответа"), "mnShowRspns", nullptr);
+    mnShowRspns->setCheckable(true);
+    mnoptnShow = add(view, QStringLiteral("Показывать установки перед тестом"), "mnoptnShow",
+                     &TFormCz::ToggleShowOptions);
+    mnoptnShow->setCheckable(true);
+    mnVEditCol = add(view, QStringLiteral("Цвет текстов ..."), "mnVEditCol",
+                     &TFormCz::TextColours);
+
+    QMenu* rslt = top(QStringLiteral("Результаты"), "mnRslt");
+    QMenu* replay = menu(rslt, QStringLiteral("Просмотр"), "mnView0");
+    mnViewStep = add(replay, QStringLiteral("пошаговый"), "mnViewStep", nullptr);
+    mnViewSer = add(replay, QStringLiteral("по сериям"), "mnViewSer", nullptr);
+    mnRAdd = add(rslt, QStringLiteral("Новое тестирование"), "mnRAdd",
+                 [this] { pnlStartClick(true); });
+    QMenu* rsend = menu(rslt, QStringLiteral("Послать результат"), "mnRSend");
+    mnRToFile = add(rsend, QStringLiteral("Файл..."), "mnRToFile", nullptr);
+    mnRToPrnt = add(rsend, QStringLiteral("Принтер..."), "mnRToPrnt", nullptr);
+    mnRDelRec = add(rslt, QStringLiteral("Удалить запись"), "mnRDelRec", &TFormCz::DeleteRecord);
+
+    QMenu* group = top(QStringLiteral("Групповые результаты"), "mnGroup");
+    mnGRMatrix = add(group, QStringLiteral("Однородные группы ..."), "mnGRMatrix", nullptr);
+    mnGRDistr = add(group, QStringLiteral("Статистика потребностей ..."), "mnGRDistr", nullptr);
+
+    QMenu* card = top(QStringLiteral("Картотека"), "mnCard");
+    mnExport = add(card, QStringLiteral("Экспорт картотеки..."), "mnExport", nullptr);
+    mnSelect = add(card, QStringLiteral("Фильтровать..."), "mnSelect", nullptr);
+    mnUndoF = add(card, QStringLiteral("Отменить фильтр"), "mnUndoF", nullptr);
+
+    QMenu* extra = top(QStringLiteral("Дополнительные возможности"), "mnExtra");
+    EditTp = add(extra, QStringLiteral("Стандартные типы ..."), "EditTp", nullptr);
+    mnFig = add(extra, QStringLiteral("Редактор портретов ..."), "mnFig",
+                &TFormCz::PortraitEditor);
+
+    QMenu* opts = top(QStringLiteral("Опции"), "mnOptions");
+    mnOptn1 = add(opts, QStringLiteral("Установки..."), "mnOptn1", &TFormCz::SettingsCommand);
+    NetOptns = add(opts, QStringLiteral("Установки для сети ..."), "NetOptns", nullptr);
+    mnOptnShowBefore = add(opts, QStringLiteral("Показывать установки перед тестом"),
+                           "mnOptnShowBefore", &TFormCz::ToggleShowOptions);
+    mnOptnShowBefore->setCheckable(true);
+    mnOptnCol = add(opts, QStringLiteral("Цвет текстов ..."), "mnOptnCol", &TFormCz::TextColours);
+    opts->addSeparator();
+    mmnNBPF = add(opts, QStringLiteral("    НБСТ по профилю В"), "mmnNBPF", nullptr);
+    mmnNBPT = add(opts, QStringLiteral("    НБСТ по профилю С"), "mmnNBPT", nullptr);
+    mmnNBPF->setCheckable(true);
+    mmnNBPT->setCheckable(true);
+    mmnNBPF->setChecked(true);
+
+    QMenu* help = top(QStringLiteral("Справка"), "mnHelp");
+    mnAbout = add(help, QStringLiteral("???"), "mnAbout", [this] { ShowTestHelp(1); });
+
+    PopupRslt = new QMenu(this);
+    PopupRslt->setObjectName(QStringLiteral("PopupRslt"));
+    pupMn0NewRec = add(PopupRslt, QStringLiteral("Добавить запись ..."), "pupMn0NewRec",
+                       &TFormCz::AddEmptyRecord);
+    pupMnRDelRec = add(PopupRslt, QStringLiteral("Удалить запись..."), "pupMnRDelRec",
+                       &TFormCz::DeleteRecord);
+    connect(DBGridDate, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupRslt->popup(DBGridDate->viewport()->mapToGlobal(p)); });
+
+    auto* pmnSort = new QMenu(QStringLiteral("Сортировка по"), this);
+    pmnSort->setObjectName(QStringLiteral("pmnSort"));
+    auto* sorts = new QActionGroup(this);
+    const QString sortItems[4] = {QStringLiteral("Регистрационному номеру"),
+                                  QStringLiteral("ФИО"), QStringLiteral("Дата рождения"),
+                                  QStringLiteral("Полу")};
+    for (int i = 0; i < 4; ++i) {
+        mnSort[i] = pmnSort->addAction(sortItems[i]);
+        mnSort[i]->setObjectName(QStringLiteral("mnSort%1").arg(i));
+        mnSort[i]->setCheckable(true);
+        sorts->addAction(mnSort[i]);
+        connect(mnSort[i], &QAction::triggered, this, [this, i] { sortBy(i); });
+    }
+    mnSort[0]->setChecked(true);
+    connect(DBGridSbj, &QWidget::customContextMenuRequested, this,
+            [this, pmnSort](const QPoint& p) { pmnSort->popup(DBGridSbj->viewport()->mapToGlobal(p)); });
+}
+
+// ---- start-up and close ------------------------------------------------------------------------
+
+bool TFormCz::start(const QString& startParam)
+{
+    if (!startup_.begin(this, startParam))
+        return false;
+    database = startup_.openDatabase(this);
+    if (!database) {
+        startup_.close(nullptr);
+        return false;
+    }
+    try {
+        openTables();
+        bindViews();
+        // The shell's subject and row: a testing is stored for the subject the shell named.
+        startup_.locateSubject(this, *TblSbj);
+        startup_.locateResult(*tblRslt);
+    } catch (const db::Error& e) {
+        reportDbError(e);
+        startup_.close(nullptr);
+        return false;
+    }
+    for (int k = 0; k < 6; ++k)
+        lblPro[k]->setText(tblName->isEmpty()
+                               ? QString()
+                               : tblName->asString(QStringLiteral("Fld%1").arg(k + 1)));
+
+    // The stored settings of the screen, over the defaults.
+    settingsRecord = LoadCzRecord(tblFont.get(), settings);
+    LoadFromRecord(settingsRecord.rec, settings);
+    mnoptnShow->setChecked(settings.ShowOptionsBeforeTest);
+    mnOptnShowBefore->setChecked(settings.ShowOptionsBeforeTest);
+    response.ResetResponseState(0, settings.CardBehaviour, settings.BackgroundOn);
+    applyFrameColours();
+    lblSbjCount->setText(QString::number(TblSbj->recordCount()));
+
+    DisplayOn = true;
+    ShowCurrentRslt();
+    RefreshOn = true;
+    return true;
+}
+
+void TFormCz::openTables()
+{
+    auto table = [this](const QString& name) {
+        auto t = std::make_unique<db::Table>(database, name, this);
+        t->open();
+        return t;
+    };
+    TblSbj = table(QStringLiteral("tblSubjects.DB"));
+    tblRslt = std::make_unique<db::Table>(database, QStringLiteral("czRslt.DB"), this);
+    tblRslt->setIndexName(QStringLiteral("IndxNoS"));
+    tblRslt->open();
+    tblRslt->setMasterLink(TblSbj.get(), {kNoSbj}, {QStringLiteral("NoSubject")});
+    TblDPSName = std::make_unique<db::Table>(database, QStringLiteral("ProGroup3.db"), this);
+    tblName = table(QStringLiteral("DPSName.DB"));
+    Tblfig = table(QStringLiteral("CzFig.DB"));
+    tblFont = std::make_unique<db::Table>(database, QStringLiteral("tblInit.DB"), this);
+    if (tblFont->exists())
+        tblFont->open();
+}
+
+void TFormCz::bindViews()
+{
+    sbjModel_ = new db::TableModel(TblSbj.get(), this);
+    sbjModel_->setColumns({{QStringLiteral("FIO"), QStringLiteral("Фамилия Имя Отчество")}});
+    DBGridSbj->setModel(sbjModel_);
+    connect(sbjModel_, &db::TableModel::currentRowChanged, this,
+            [this](int row) { DBGridSbj->selectRow(row); });
+    connect(DBGridSbj->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid() && current.row() + 1 != TblSbj->recNo())
+                    TblSbj->setRecNo(current.row() + 1);
+            });
+    rsltModel_ = new db::TableModel(tblRslt.get(), this);
+    rsltModel_->setColumns({{QStringLiteral("Date"), QStringLiteral("Дата")}});
+    DBGridDate->setModel(rsltModel_);
+    connect(rsltModel_, &db::TableModel::currentRowChanged, this,
+            [this](int row) { DBGridDate->selectRow(row); });
+    connect(DBGridDate->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid() && current.row() + 1 != tblRslt->recNo())
+                    tblRslt->setRecNo(current.row() + 1);
+            });
+    connect(EditFind, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!text.isEmpty())
+            TblSbj->locate(QStringLiteral("FIO"), text, {false, true});
+    });
+    // The detail follows its master first, so one handler sees subject and row together.
+    connect(tblRslt.get(), &db::Table::afterScroll, this, &TFormCz::rowChanged);
+    connect(TblSbj.get(), &db::Table::afterScroll, this, &TFormCz::rowChanged);
+}
+
+void TFormCz::closeEvent(QCloseEvent* e)
+{
+    if (!closing_) {
+        closing_ = true;
+        startup_.close(TblSbj.get(), tblRslt.get());
+    }
+    QMainWindow::closeEvent(e);
+}
+
+void TFormCz::reportDbError(const db::Error& e)
+{
+    ui::error(this, e.message());
+}
+
+void TFormCz::ShowTestHelp(int context)
+{
+    ShowHelpTopic(kStatusPosition, ProgramDir, context);
+    SetCurrentDir(ProgramDir);
+}
+
+// ---- display -----------------------------------------------------------------------------------
+
+bool TFormCz::hasRows() const
+{
+    return tblRslt && tblRslt->isOpen() && !tblRslt->isEmpty();
+}
+
+void TFormCz::rowChanged()
+{
+    if (!RefreshOn)
+        return;
+    ShowCurrentRslt();
+}
+
+QString TFormCz::CompletionText(bool hasRow, const CzResponse& r, bool complete)
+{
+    if (!hasRow)
+        return QStringLiteral("Тестирование\r\nне проводилось");
+    if (complete)
+        return QStringLiteral("Тест завершен.\r\n%1 из %1").arg(r.PickCount);
+    return QStringLiteral("Тест незавершен.\r\n%1 из %2")
+        .arg(r.PickCount)
+        .arg(r.BackgroundOn ? 48 : 24);
+}
+
+void TFormCz::ShowCurrentRslt()
+{
+    if (!DisplayOn)
+        return;
+    const bool row = hasRows() && tblRslt->asInt(QStringLiteral("Summ")) != 0;
+    bool complete = false;
+    if (!row) {
+        if (hasRows())
+            ReadCzRow(*tblRslt, response);  // an empty row still carries its settings
+        response.ResetResponseState(0, 0, response.BackgroundOn);
+        ScalesBuf.fill(0);
+    } else {
+        complete = ReadCzRow(*tblRslt, response);
+    }
+    lblCmpl->setText(CompletionText(row, response, complete));
+    syncSettingsFromResponse();
+    showSubject();
+    const bool refresh = RefreshOn;
+    RefreshOn = false;
+    showAge();
+    RefreshOn = refresh;
+    response.CountPicksByClass();
+    FillProfileC();
+}
+
+void TFormCz::syncSettingsFromResponse()
+{
+    // every stored testing carries the card behaviour and background flag it was made with
+    settings.CardBehaviour = response.CardBehaviour;
+    settings.BackgroundOn = response.BackgroundOn;
+}
+
+void TFormCz::showSubject()
+{
+    const bool any = !TblSbj->isEmpty();
+    lblFIO->setText(any ? TblSbj->asString(QStringLiteral("FIO")) : QString());
+    lblSex->setText(any ? TblSbj->asString(QStringLiteral("Sex")) : QString());
+    lblBDay->setText(any ? text::dateToText(TblSbj->asDate(QStringLiteral("BDay"))) : QString());
+    for (int n = 1; n <= 6; ++n) {
+        QString value;
+        try {
+            OpenProGroup(n, *TblDPSName);
+            if (any && TblDPSName->locate(QStringLiteral("NoPro"),
+                                          TblSbj->asInt(QStringLiteral("Group%1").arg(n))))
+                value = TblDPSName->asString(QStringLiteral("Prof"));
+        } catch (const db::Error&) {
+            // a missing value table shows no value
+        }
+        BoxLbl[n - 1]->setText(value);
+    }
+}
+
+void TFormCz::showAge()
+{
+    lblVoz->clear();
+    if (!hasRows() || TblSbj->isEmpty() || tblRslt->isNull(QStringLiteral("Date")))
+        return;
+    const int age = CzAgeMonths(TblSbj->asDate(QStringLiteral("BDay")),
+                                tblRslt->asDate(QStringLiteral("Date")));
+    if (age < 0) {
+        ui::error(this, QStringLiteral("Дата теста либо дня рождения некорректны"));
+        return;
+    }
+    if (tblRslt->isNull(QStringLiteral("Age")) || tblRslt->asInt(QStringLiteral("Age")) != age) {
+        try {
+            tblRslt->edit();
+            tblRslt->setValue(QStringLiteral("Age"), age);
+            tblRslt->post();
+        } catch (const db::Error& e) {
+            tblRslt->cancel();
+            reportDbError(e);
+        }
+    }
+    lblVoz->setText(text::ageText(age));
+}
+
+void TFormCz::FillProfileC()
+{
+    for (QTableWidget* g : {StrGrid1, StrGrid2})
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 8; ++c)
+                g->item(r, c)->setText(QStringLiteral(" "));
+    for (int s = 1; s <= kSeriesCount; ++s)
+        for (int p = 1; p <= kCardsPerSeries; ++p) {
+            const int c = response.code(s, p);
+            const bool sym = plan_ == 0 ? (c == 1 || c == 2) : (c == 5 || c == 6);
+            const bool anti = plan_ == 0 ? (c == 3 || c == 4) : (c == 7 || c == 8);
+            if (!sym && !anti)
+                continue;
+            // sympathetic picks of series 1 lie in the bottom row, antipathetic in the top row
+            QTableWidget* g = sym ? StrGrid1 : StrGrid2;
+            const int row = sym ? 6 - s : s - 1;
+            g->item(row, PortraitFactorTable[s - 1][p - 1] - 1)->setText(QStringLiteral(" X"));
+        }
+}
+
+void TFormCz::applyFrameColours()
+{
+    paintText(StrGrid1, settings.SympathyColor);
+    paintText(StrGrid2, settings.AntipathyColor);
+    QFont f = StrGrid1->font();
+    f.setBold(true);
+    for (QTableWidget* g : {StrGrid1, StrGrid2}) {
+        g->setFont(f);
+        const QColor ink = toQColor(g == StrGrid1 ? settings.SympathyColor : settings.AntipathyColor);
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 8; ++c)
+                g->item(r, c)->setForeground(ink);
+    }
+}
+
+void TFormCz::sortBy(int item)
+{
+    static const QString indexes[4] = {QString(), QStringLiteral("IndxFIO"),
+                                       QStringLiteral("IndxBDay"), QStringLiteral("IndxSex")};
+    try {
+        TblSbj->setIndexName(indexes[item]);
+    } catch (const db::Error& e) {
+        reportDbError(e);
+    }
+    mnSort[item]->setChecked(true);
+}
+
+// ---- commands ----------------------------------------------------------------------------------
+
+void TFormCz::ToggleShowOptions()
+{
+    settings.ShowOptionsBeforeTest = !settings.ShowOptionsBeforeTest;
+    mnoptnShow->setChecked(settings.ShowOptionsBeforeTest);
+    mnOptnShowBefore->setChecked(settings.ShowOptionsBeforeTest);
+}
+
+void TFormCz::TextColours()
+{
+    TFormColTB dialog(this);
+    dialog.exec();
+}
+
+void TFormCz::OpenSettings(const OptnContext& context)
+{
+    // the card behaviour and background flag are those of the response in hand
+    settings.CardBehaviour = response.CardBehaviour;
+    settings.BackgroundOn = response.BackgroundOn;
+    {
+        TFormOptnCz dialog(settings, settingsRecord, context, this);
+        dialog.exec();
+    }
+    mnoptnShow->setChecked(settings.ShowOptionsBeforeTest);
+    mnOptnShowBefore->setChecked(settings.ShowOptionsBeforeTest);
+    response.CardBehaviour = settings.CardBehaviour;
+    response.BackgroundOn = settings.BackgroundOn;
+    applyFrameColours();
+}
+
+void TFormCz::SettingsCommand()
+{
+    OpenSettings(OptnContext{});
+    ShowCurrentRslt();
+}
+
+void TFormCz::PortraitEditor()
+{
+    {
+        TFormFace dialog(*Tblfig, DefaultPortraitFolder(BaseDir, ProgramDir), this);
+        dialog.exec();
+    }
+    SetCurrentDir(ProgramDir);
+}
+
+void TFormCz::DeleteRecord()
+{
+    if (FilterOn) {
+        ui::showMessage(this, QStringLiteral("Сбросьте фильтр и повторите операцию"),
+                        ui::Icon::Information);
+        return;
+    }
+    if (!hasRows()) {
+        ui::showMessage(this, QStringLiteral("Нет данных"), ui::Icon::Information);
+        return;
+    }
+    if (!ui::confirm(this, QStringLiteral("Данная запись удаляется из картатеки. Удалить?")))
+        return;
+    RefreshOn = false;
+    try {
+        DeleteCzRow(*TblSbj, *tblRslt);
+    } catch (const db::Error& e) {
+        reportDbError(e);
+    }
+    TblSbj->refresh();
+    tblRslt->refresh();
+    RefreshOn = true;
+    ShowCurrentRslt();
+}
+
+}  // namespace marvik

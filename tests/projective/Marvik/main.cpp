@@ -1,0 +1,17 @@
+// The portrait-choice test program, started by the shell with the start parameter as its only
+// argument and the shell's folder as the current folder.
+
+#include <QApplication>
+
+#include "UnitCz.h"
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("MARVIK"));
+    marvik::TFormCz window;
+    if (!window.start(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString()))
+        return 1;
+    window.show();
+    return app.exec();
+}
