@@ -485,7 +485,11 @@ void TFormEys::buildCharts() {
     ChartScl = new charts::ProfileChart(PageControl1);
     ChartScl->setObjectName(QStringLiteral("ChartScl"));
     ChartScl->setAccessibleName(QStringLiteral("Личностный профиль"));
-    ChartScl->setRange(0, 10, 11);
+    // A little room beyond 0 and 10, so that the points at the ends are drawn whole.
+    ChartScl->setRange(-0.4, 10.4);
+    ChartScl->axisY()->setTickType(QValueAxis::TicksDynamic);
+    ChartScl->axisY()->setTickAnchor(0);
+    ChartScl->axisY()->setTickInterval(1);
     ChartScl->axisY()->setLabelFormat(QStringLiteral("%d"));
     ChartScl->setLineColor(ToQColor(kProfileColour).darker(160));
     ChartScl->setLevelLines({3.5, 7.5});

@@ -5,7 +5,7 @@
 #include <QComboBox>
 #include <QFontDialog>
 #include <QFontMetrics>
-#include <QHBoxLayout>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -112,14 +112,20 @@ TFormOptn::TFormOptn(QWidget* owner) : QDialog(owner), cur_(CurDspSettings) {
     pnlTool = new QFrame(this);
     pnlTool->setObjectName(QStringLiteral("pnlTool"));
     pnlTool->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    auto* tools = new QHBoxLayout(pnlTool);
-    tools->setContentsMargins(6, 4, 6, 4);
+    // The choices on the first row, the buttons on the second.
+    auto* rows = new QVBoxLayout(pnlTool);
+    rows->setContentsMargins(6, 4, 6, 4);
+    auto* tools = new QHBoxLayout;
+    auto* buttons = new QHBoxLayout;
+    rows->addLayout(tools);
+    rows->addLayout(buttons);
     auto labelled = [&](const QString& caption, QWidget* w) {
         auto* l = new QLabel(caption, pnlTool);
         l->setBuddy(w);
         w->setAccessibleName(caption);
         tools->addWidget(l);
         tools->addWidget(w);
+        tools->addSpacing(12);
     };
     CBoxBvl = new QComboBox(pnlTool);
     CBoxBvl->setObjectName(QStringLiteral("CBoxBvl"));
@@ -134,6 +140,7 @@ TFormOptn::TFormOptn(QWidget* owner) : QDialog(owner), cur_(CurDspSettings) {
     BoxMark->setAccessibleName(BoxMark->text());
     tools->addWidget(BoxMark);
     tools->addStretch(1);
+    buttons->addStretch(1);
     BtnFont = makeButton(pnlTool, "BtnFont", QStringLiteral("Шрифт"));
     btnGround = makeButton(pnlTool, "btnGround", QStringLiteral("Цвет фона"));
     btnDef = makeButton(pnlTool, "btnDef", QStringLiteral("По умолчанию"));
@@ -141,7 +148,7 @@ TFormOptn::TFormOptn(QWidget* owner) : QDialog(owner), cur_(CurDspSettings) {
     btnClose = makeButton(pnlTool, "btnClose", QStringLiteral("Ok"));
     for (QPushButton* b : {BtnFont, btnGround, btnDef, btnHelp, btnClose}) {
         b->setAutoDefault(false);
-        tools->addWidget(b);
+        buttons->addWidget(b);
     }
     pnlTool->adjustSize();
 
