@@ -420,6 +420,50 @@ TEST_F(MainWindow, StartMakesTheNamedOrMarkedRowCurrent) {
     sbj.open();
     sbj.locate("NoSbj", boy);
     EXPECT_EQ(sbj.asInt64("IntComm"), a);
+
+    // Moving through the card index: a subject without rows clears the display, the marked
+    // row of a subject with several becomes current again.
+    window->tblRslt->last();
+    window->tblSbj->locate("NoSbj", girl);
+    EXPECT_TRUE(window->tblRslt->isEmpty());
+    EXPECT_EQ(window->lblNoAns->text(), QStringLiteral("Вып. заданий 0"));
+    EXPECT_TRUE(window->lblVoz->text().isEmpty());
+    window->EditFind->setText(QStringLiteral("Андр"));  // finds by the start of the name
+    EXPECT_EQ(window->tblSbj->asInt("NoSbj"), boy);
+    EXPECT_EQ(window->tblRslt->asInt64("NoT"), a);
+    EXPECT_EQ(window->lblNoAns->text(), QStringLiteral("Вып. заданий 10"));
+}
+
+TEST_F(MainWindow, TestDateEditMovesTheAgeAndARowWithoutDateKeepsItsAge) {
+    addRow(boy, 10, QDate(2026, 1, 10));
+    const qint64 undated = addRow(boy, 10, QDate(2026, 1, 11));
+    {
+        db::Table rslt(database, QStringLiteral("catCPQRslt"));
+        rslt.open();
+        rslt.locate("NoT", undated);
+        rslt.edit();
+        rslt.setNull("Date");
+        rslt.setValue("Age", 77);
+        rslt.post();
+    }
+    start(boy, 1, undated);
+    EXPECT_TRUE(window->lblVoz->text().isEmpty());
+    EXPECT_EQ(rowsOf(boy)[1].age, 77);
+
+    window->tblRslt->first();
+    const QDate bday = today().addMonths(-130);
+    EXPECT_EQ(rowsOf(boy)[0].age, months(bday, QDate(2026, 1, 10)));  // written when shown
+    window->DBEditDate->setText(QStringLiteral("10.01.2025"));
+    window->btnAgePost->click();
+    EXPECT_EQ(rowsOf(boy)[0].date, QDate(2025, 1, 10));
+    EXPECT_EQ(rowsOf(boy)[0].age, months(bday, QDate(2025, 1, 10)));
+    EXPECT_EQ(window->lblVoz->text(), text::ageText(months(bday, QDate(2025, 1, 10))));
+
+    messages.clear();
+    window->DBEditDate->setText(QStringLiteral("31.02.2025"));
+    window->btnAgePost->click();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Дата теста либо дня рождения некорректны")});
+    EXPECT_EQ(rowsOf(boy)[0].date, QDate(2025, 1, 10));
 }
 
 TEST_F(MainWindow, NormSetIsChosenByAgeAndSexUnlessPicked) {
