@@ -5,7 +5,7 @@
 #include <QDir>
 
 #include "db/Table.h"
-#include "framework/FrameworkFixture.h"
+#include "framework/testsupport/FrameworkFixture.h"
 #include "text/Colors.h"
 
 using namespace UnitC0mm0n;

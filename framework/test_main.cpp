@@ -1,10 +1,2 @@
-// The framework's windows need an application object before the first widget.
-#include <gtest/gtest.h>
-
-#include <QApplication>
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+// Kept for the window tests that still list this file instead of linking ostrel_testsupport.
+#include "testsupport/TestMain.cpp"

@@ -1,7 +1,6 @@
 #pragma once
 // Window tests of the projective programs: a small installation (alias database from the real
-// schema scripts, run flag, display records, attribute tables, operator password "12") and a
-// watcher that hands each modal window to the test.
+// schema scripts, run flag, display records, attribute tables, operator password "12").
 
 #include <QApplication>
 #include <QDir>
@@ -11,24 +10,15 @@
 #include <functional>
 
 #include "ProjectiveDb.h"
+#include "framework/testsupport/TestInstallation.h"
 
 inline db::DatabasePtr makeProjectiveInstallation(const QString& base, const char* programFolder)
 {
-    QDir(base).mkpath(QStringLiteral("DBNetKvari0"));
     QDir(base).mkpath(QString::fromLatin1(programFolder));
-    QFile pw(QDir(base).filePath(QStringLiteral("PssWrd")));
-    if (pw.open(QIODevice::WriteOnly))
-        pw.write("12");
-    pw.close();
-    auto database = db::Database::openFolder(QDir(base).filePath(QStringLiteral("DBNetKvari0")),
-                                             true);
-    for (const char* s : {"shell.sql", "framework.sql", "projective.sql"})
-        database->executeScript(ProjectiveDb::schemaScript(s));
-    db::Table run(database, QStringLiteral("tblRun"));
-    run.open();
-    run.append();
-    run.setValue(QStringLiteral("Run"), true);
-    run.post();
+    testsupport::writePassword(base, "12");
+    auto database = testsupport::makeAliasDatabase(
+        base, {QStringLiteral("shell.sql"), QStringLiteral("framework.sql"),
+               QStringLiteral("projective.sql")});
     db::Table init(database, QStringLiteral("tblInit"));
     init.open();
     for (int n = 1; n <= 31; ++n) {
@@ -53,7 +43,8 @@ inline db::DatabasePtr makeProjectiveInstallation(const QString& base, const cha
     return database;
 }
 
-// While alive, hands every modal window that becomes active to the handler, once.
+// Kept for the tests that do not link ostrel_testsupport yet; new tests use
+// testsupport::ModalWatcher. Hands every modal window that becomes active to the handler.
 class ModalHandler {
 public:
     explicit ModalHandler(std::function<void(QWidget*)> handler) : handler_(std::move(handler))

@@ -1,11 +1,2 @@
-// Window tests need an application object before any widget exists.
-
-#include <QApplication>
-#include <gtest/gtest.h>
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+// Kept for the window tests that still list this file instead of linking ostrel_testsupport.
+#include "../../framework/testsupport/TestMain.cpp"

@@ -9,10 +9,13 @@
 
 #include "JandorState.h"
 #include "JandorTestSupport.h"
+#include "framework/testsupport/ModalWatcher.h"
 #include "db/Table.h"
 #include "framework/UnitC0mm0n.h"
 
 using namespace jandor;
+using testsupport::ModalWatcher;
+using testsupport::pumpEvents;
 
 namespace {
 

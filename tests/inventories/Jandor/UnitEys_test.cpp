@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QButtonGroup>
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +19,8 @@
 #include "charts/Charts.h"
 #include "JandorState.h"
 #include "JandorTestSupport.h"
+#include "framework/testsupport/ModalWatcher.h"
+#include "framework/testsupport/TestInstallation.h"
 #include "UnitExp.h"
 #include "db/Table.h"
 #include "framework/UnitC0mm0n.h"
@@ -27,6 +28,8 @@
 #include "ui/Messages.h"
 
 using namespace jandor;
+using testsupport::ModalWatcher;
+using testsupport::pumpEvents;
 
 namespace {
 
@@ -39,10 +42,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         base = dir.path();
         QDir(base).mkpath(QStringLiteral("Jandor"));
-        QFile pw(QDir(base).filePath(QStringLiteral("PssWrd")));
-        ASSERT_TRUE(pw.open(QIODevice::WriteOnly));
-        pw.write("12");
-        pw.close();
+        ASSERT_TRUE(testsupport::writePassword(base, "12"));
         database = makeJandorDatabase(base);
         db::Table sbj(database, QStringLiteral("tblSubjects"));
         sbj.open();

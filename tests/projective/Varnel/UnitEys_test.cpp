@@ -5,12 +5,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QButtonGroup>
+#include <QTest>
 
 #include "../ProjectiveInstall.h"
 #include "UnitTest.h"
 #include "framework/Unitslct.h"
+#include "framework/testsupport/ModalWatcher.h"
 
 using namespace varnel;
+using testsupport::ModalWatcher;
 
 namespace {
 
@@ -152,7 +155,7 @@ TEST_F(VarnelWindow, AFinishedTestingIsSavedWhileASubjectFilterIsOn)
 {
     TFormEys& w = start(second, b1);
     UnitC0mm0n::FilterOn = true;
-    ModalHandler handler([](QWidget* dlg) { save(dlg, 0); });
+    ModalWatcher handler([](QWidget* dlg) { save(dlg, 0); });
     w.SaveAfterColourTest({QByteArray("34251607"), QByteArray("70615243")});
     UnitC0mm0n::FilterOn = false;
     EXPECT_EQ(rowCount(second), 2);
@@ -166,7 +169,7 @@ TEST_F(VarnelWindow, TestingOnTheCardScreenStoresBothRounds)
     TFormEys& w = start(second, b1);
     w.settings.Seed = 12345;
     w.settings.CardsToPick = 7;
-    ModalHandler handler([](QWidget* dlg) {
+    ModalWatcher handler([](QWidget* dlg) {
         if (auto* screen = qobject_cast<TFormTest*>(dlg)) {
             for (int round = 0; round < 2; ++round)
                 for (int k = 0; k < 7; ++k) {

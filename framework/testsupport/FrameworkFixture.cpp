@@ -1,9 +1,10 @@
-#include "framework/FrameworkFixture.h"
+#include "framework/testsupport/FrameworkFixture.h"
 
 #include <QDir>
 
 #include "db/Table.h"
 #include "framework/UnitC0mm0n.h"
+#include "framework/testsupport/TestInstallation.h"
 
 void FrameworkFixture::SetUp() {
     ASSERT_TRUE(dir.isValid());
@@ -60,18 +61,6 @@ QVector<int> FrameworkFixture::addSubjects(const QStringList& tests) {
     return ids;
 }
 
-bool FrameworkFixture::runFlag() {
-    db::Table run(db, u"tblRun"_qs);
-    run.open();
-    run.first();
-    return run.asBool(u"Run"_qs);
-}
+bool FrameworkFixture::runFlag() { return testsupport::runFlag(db); }
 
-void FrameworkFixture::setRunFlag(bool on) {
-    db::Table run(db, u"tblRun"_qs);
-    run.open();
-    run.first();
-    run.edit();
-    run.setValue(u"Run"_qs, on);
-    run.post();
-}
+void FrameworkFixture::setRunFlag(bool on) { testsupport::setRunFlag(db, on); }

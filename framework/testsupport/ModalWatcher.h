@@ -1,0 +1,32 @@
+#pragma once
+// Lets a window test answer the modal windows that a flow opens from inside its own event loop.
+
+#include <QList>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+
+class QWidget;
+
+namespace testsupport {
+
+// While alive, hands every modal window that becomes active to the handler, once: one already
+// active when the watcher started is left alone, and a window active again after another one
+// on top of it closed (a test screen after its instruction) is not handed over a second time.
+class ModalWatcher {
+  public:
+    explicit ModalWatcher(std::function<void(QWidget*)> handler);
+    ~ModalWatcher();
+    ModalWatcher(const ModalWatcher&) = delete;
+    ModalWatcher& operator=(const ModalWatcher&) = delete;
+
+  private:
+    QTimer timer_;
+    std::function<void(QWidget*)> handler_;
+    QList<QPointer<QWidget>> seen_;
+};
+
+// Lets the event loop run briefly, so that windows opened from a timer appear and get handled.
+void pumpEvents(int ms = 50);
+
+}  // namespace testsupport
