@@ -56,6 +56,7 @@ TFormExp::TFormExp(QWidget* owner, const Setup& setup, const QVector<ScreenItem>
     Pnl0 = new QFrame(this);
     Pnl0->setObjectName("Pnl0");
     Shape1 = new QLabel(Pnl0);
+    Shape1->setObjectName("Shape1");
     Shape1->setFixedSize(44, 44);
     Shape1->setStyleSheet("border: 2px solid #000080; border-radius: 22px;");
     LblN0 = new QLabel(Shape1);
@@ -63,15 +64,18 @@ TFormExp::TFormExp(QWidget* owner, const Setup& setup, const QVector<ScreenItem>
     LblN0->setAlignment(Qt::AlignCenter);
     LblN0->setGeometry(0, 0, 44, 44);
     PQstn = new QFrame(Pnl0);
+    PQstn->setObjectName("PQstn");
     Mem0 = new QLabel(PQstn);
     Mem0->setObjectName("Mem0");
     Mem0->setWordWrap(true);
     for (int a = 0; a < 3; ++a) {
         mBox[a] = new ClickFrame(Pnl0);
+        mBox[a]->setObjectName(QStringList{"mBox1", "Mbox2", "mBox3"}[a]);
         mBox[a]->setFixedSize(20, 20);
         pnl[a] = new ClickFrame(Pnl0);
         pnl[a]->setObjectName(QStringList{"pnlFree", "pnlPress", "PnlF0"}[a]);
         lbl[a] = new QLabel(pnl[a]);
+        lbl[a]->setObjectName(QStringList{"lblFree", "lblPress", "lblFree0"}[a]);
         lbl[a]->setWordWrap(true);
         lbl[a]->setAttribute(Qt::WA_TransparentForMouseEvents);
         connect(pnl[a], &ClickFrame::clicked, this, [this, a] { ClickAnswer(a + 1); });
@@ -86,10 +90,14 @@ TFormExp::TFormExp(QWidget* owner, const Setup& setup, const QVector<ScreenItem>
     if (!adult()) {
         lblOr1 = new QLabel(QStringLiteral("или"), Pnl0);
         lblOr2 = new QLabel(QStringLiteral("или"), Pnl0);
+        lblOr1->setObjectName("lblOr1");
+        lblOr2->setObjectName("lblOr2");
         Label1 = new QLabel(Pnl0);
+        Label1->setObjectName("Label1");
         Label1->setStyleSheet("color: silver; background: navy; font-weight: bold;");
     }
     DBNvgtr = new QWidget(Pnl0);
+    DBNvgtr->setObjectName("DBNvgtr");
     auto* navLayout = new QHBoxLayout(DBNvgtr);
     navLayout->setContentsMargins(0, 0, 0, 0);
     navLayout->setSpacing(0);
@@ -107,7 +115,12 @@ TFormExp::TFormExp(QWidget* owner, const Setup& setup, const QVector<ScreenItem>
     DBNvgtr->adjustSize();
     btnHelp = new QPushButton(QStringLiteral("Помощь"), Pnl0);
     btnExit = new QPushButton(QStringLiteral("Выход"), Pnl0);
-    for (QPushButton* b : {btnHelp, btnExit}) b->setFocusPolicy(Qt::NoFocus);
+    btnHelp->setObjectName("btnHelp");
+    btnExit->setObjectName("btnExit");
+    for (QPushButton* b : {btnHelp, btnExit}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAccessibleName(b->text());
+    }
     connect(btnHelp, &QPushButton::clicked, this, &TFormExp::btnHelpClick);
     connect(btnExit, &QPushButton::clicked, this, &TFormExp::finish);
 
