@@ -1,20 +1,14 @@
 #pragma once
-// Window tests of the portrait test: an installation made once per test program by the real
-// setup tool and copied for every test, the operator password "12", subjects and rows added
-// through the program's own row code, and the modal windows a flow opens handed to the test.
+// Window tests of the portrait test: an installation made by the real setup tool for every test
+// (operator password "12"), subjects and rows added through the program's own row code.
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QPushButton>
 #include <QButtonGroup>
 #include <QLineEdit>
-#include <QApplication>
-#include <QPointer>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -23,84 +17,27 @@
 #include "UnitCz.h"
 #include "UnitExpSz.h"
 #include "db/Table.h"
+#include "framework/TestCatalog.h"
 #include "framework/Unitslct.h"
+#include "framework/testsupport/ModalWatcher.h"
+#include "framework/testsupport/TestInstallation.h"
 #include "ui/Messages.h"
 
 namespace marvik_test {
 
 using namespace marvik;
 
-// While alive, hands every modal window that becomes active to the handler, once. Windows are
-// told apart by identity, so one made where a closed one stood is handed over too.
-class ModalHandler {
-public:
-    explicit ModalHandler(std::function<void(QWidget*)> handler) : handler_(std::move(handler))
-    {
-        if (QWidget* w = QApplication::activeModalWidget())
-            seen_.append(w);
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w || !w->isVisible() || seen_.contains(w))
-                return;
-            seen_.append(w);
-            handler_(w);
-        });
-        timer_.start();
-    }
-
-private:
-    QTimer timer_;
-    std::function<void(QWidget*)> handler_;
-    QList<QPointer<QWidget>> seen_;
-};
-
-inline void copyTree(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(path);
-        if (it.fileInfo().isDir())
-            QDir().mkpath(target);
-        else
-            QFile::copy(path, target);
-    }
-}
+using testsupport::ModalWatcher;
 
 class MarvikInstall : public testing::Test {
 protected:
-    // The setup tool's installation, made once for the test program.
-    static QString masterInstallation()
-    {
-        static QTemporaryDir dir;
-        static QString root;
-        if (root.isEmpty()) {
-            root = dir.filePath(QStringLiteral("master"));
-            QProcess p;
-            p.start(QStringLiteral(OSTREL_SETUP_EXE), {root});
-            p.waitForFinished(120000);
-            if (p.exitCode() != 0)
-                root.clear();
-        }
-        return root;
-    }
+    static QString folderWord() { return TestCatalog::row(kStatusPosition).folderWord; }
 
     void SetUp() override
     {
-        const QString master = masterInstallation();
-        ASSERT_FALSE(master.isEmpty()) << "the setup tool did not make an installation";
         base = dir.filePath(QStringLiteral("inst"));
-        for (const char* part : {"DBNetKvari0", "Marvik"})
-            copyTree(master + QLatin1Char('/') + QLatin1String(part),
-                     base + QLatin1Char('/') + QLatin1String(part));
-        QDir(base).mkpath(QStringLiteral("MARVIK"));
-        QFile pw(QDir(base).filePath(QStringLiteral("PssWrd")));
-        ASSERT_TRUE(pw.open(QIODevice::WriteOnly));
-        pw.write("12");
-        pw.close();
+        ASSERT_TRUE(testsupport::makeInstallation(base, folderWord()))
+            << "the setup tool did not make an installation";
         inst = db::Database::openFolder(QDir(base).filePath(QStringLiteral("DBNetKvari0")));
         ui::setMessageHandler([this](const ui::MessageRequest& r) {
             messages << r.text;

@@ -66,8 +66,11 @@ void TFormColTB::showEvent(QShowEvent* e)
 void TFormColTB::showWorking()
 {
     paintText(LblTxt, text_);
-    paintText(btnExit, text_);
     paintWidget(PnlBkGr, bk_);
+    // the exit button shows the text colour on the background colour, so it stays readable
+    btnExit->setStyleSheet(QStringLiteral("QPushButton { color: %1; background-color: %2;"
+                                          " border: 2px outset #808080; padding: 4px 12px; }")
+                               .arg(toQColor(text_).name(), toQColor(bk_).name()));
 }
 
 void TFormColTB::SelectTarget(bool text)

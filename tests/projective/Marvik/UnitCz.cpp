@@ -262,6 +262,7 @@ void TFormCz::buildUi()
     grids->addWidget(StrGrid1);
     grids->addSpacing(6);
     grids->addWidget(StrGrid2);
+    grids->addStretch();
     pl->addLayout(grids, 1, 0);
     RGroup = makeRadioGroup(Panel4, "RGroup", QStringLiteral(" План "),
                             {QStringLiteral("Передний"), QStringLiteral("Задний"),

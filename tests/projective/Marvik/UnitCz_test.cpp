@@ -35,7 +35,7 @@ TEST_F(MarvikWindow, AFullTestingOnTheScreenIsStoredScoredAndMarkedForTheShellsS
     // In each series two cards are taken by mouse and two by digit keys.
     CzResponse expected;
     QStringList seen;
-    ModalHandler handler([&](QWidget* dlg) {
+    ModalWatcher handler([&](QWidget* dlg) {
         seen << dlg->objectName();
         if (auto* optn = qobject_cast<TFormOptnCz*>(dlg)) {
             QTest::mouseClick(optn->BitBtn1, Qt::LeftButton);
@@ -101,7 +101,7 @@ TEST_F(MarvikWindow, AnUnfinishedRowIsFinishedReplacedOrLeftAsTheOperatorChooses
         ASSERT_FALSE(w.settings.ShowOptionsBeforeTest);
         QString seriesShown, prompt;
         bool screenSeen = false;
-        ModalHandler handler([&](QWidget* dlg) {
+        ModalWatcher handler([&](QWidget* dlg) {
             if (auto* choice = qobject_cast<TFormMsgD*>(dlg)) {
                 EXPECT_EQ(choice->LblMsg->text(), QStringLiteral("Тестирование незавершено.\r\n"
                                                                  "Завершить или начать новый тест ?"));
@@ -146,7 +146,7 @@ TEST_F(MarvikWindow, AScreenLeftBeforeTheRealRunAsksNoPasswordAndKeepsTheRow)
     const QByteArray before = w.response.ResponseString;
     w.mnOptnShowBefore->trigger();
     QStringList seen;
-    ModalHandler handler([&](QWidget* dlg) {
+    ModalWatcher handler([&](QWidget* dlg) {
         seen << dlg->objectName();
         if (auto* choice = qobject_cast<TFormMsgD*>(dlg)) {
             QTest::mouseClick(choice->btn0, Qt::LeftButton);
@@ -175,7 +175,7 @@ TEST_F(MarvikWindow, NoTestingStartsForASubjectTheCardIndexDoesNotHold)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("999")));
     bool modal = false;
-    ModalHandler handler([&](QWidget* dlg) {
+    ModalWatcher handler([&](QWidget* dlg) {
         modal = true;
         dlg->close();
     });
@@ -221,7 +221,7 @@ TEST_F(MarvikWindow, AnEmptyRecordCarriesTheSettingsAndIsFilledWithoutAQuestion)
     const int subject = addSubject(QStringLiteral("Егорова"));
     TFormCz& w = start(QStringLiteral("0|%1|30|").arg(subject));
     {
-        ModalHandler settingsHandler([&](QWidget* dlg) {
+        ModalWatcher settingsHandler([&](QWidget* dlg) {
             auto* optn = qobject_cast<TFormOptnCz*>(dlg);
             ASSERT_NE(optn, nullptr);
             QTest::mouseClick(optn->CBox[2], Qt::LeftButton);
@@ -235,7 +235,7 @@ TEST_F(MarvikWindow, AnEmptyRecordCarriesTheSettingsAndIsFilledWithoutAQuestion)
 
     w.mnOptnShowBefore->trigger();
     QStringList seen;
-    ModalHandler handler([&](QWidget* dlg) {
+    ModalWatcher handler([&](QWidget* dlg) {
         seen << dlg->objectName();
         if (auto* screen = qobject_cast<TFormExpCz*>(dlg)) {
             QTest::mouseClick(screen->pnlTest, Qt::LeftButton);

@@ -170,16 +170,16 @@ TFormExpCz::TFormExpCz(CzResponse& response, const PortraitSettings& settings,
     MInstr->setReadOnly(true);
     MInstr->setLineWrapMode(QTextEdit::WidgetWidth);
     QFont memoFont(QStringLiteral("Arial"));
-    memoFont.setPixelSize(13);
+    memoFont.setPixelSize(14);
     MInstr->setFont(memoFont);
     paintWidget(MInstr, s_.InstrBkColor);
     paintText(MInstr, s_.InstrTextColor);
     MInstr->setPlainText(InstructionLines(r_.BackgroundOn).join(QLatin1Char('\n')));
     MInstr->viewport()->installEventFilter(this);
     btnCloseHlp = UnitC0mm0n::makeButton(Pnl0, "btnCloseHlp", QStringLiteral(" X   "));
-    btnCloseHlp->setAccessibleName(QStringLiteral("Закрыть инструкцию"));
     btnCloseHlp->setStyleSheet(QStringLiteral("QPushButton { background-color: #ff0000;"
-                                              " color: white; font: bold 12px Arial; }"));
+                                              " color: white; font: bold 13px Arial;"
+                                              " border: 1px solid #800000; padding: 3px 6px; }"));
     btnCloseHlp->hide();
     connect(btnCloseHlp, &QPushButton::clicked, this, [this] { ShowInstruction(false); });
 

@@ -37,7 +37,7 @@ protected:
     {
         TFormCz& w = start(QStringLiteral("0|%1|30|").arg(subject));
         bool opened = false;
-        ModalHandler handler([&](QWidget* dlg) {
+        ModalWatcher handler([&](QWidget* dlg) {
             auto* editor = qobject_cast<TFormFace*>(dlg);
             ASSERT_NE(editor, nullptr);
             opened = true;

@@ -47,7 +47,7 @@ TEST_F(MarvikSettings, AcceptedSettingsAreStoredInTheTestsRecordAndLoadedAgain)
     const int subject = addSubject(QStringLiteral("Жукова"));
     TFormCz& w = start(QStringLiteral("0|%1|30|").arg(subject));
     {
-        ModalHandler handler([&](QWidget* dlg) {
+        ModalWatcher handler([&](QWidget* dlg) {
             auto* optn = qobject_cast<TFormOptnCz*>(dlg);
             ASSERT_NE(optn, nullptr);
             QTest::mouseClick(optn->CBox[2], Qt::LeftButton);
@@ -70,7 +70,7 @@ TEST_F(MarvikSettings, AcceptedSettingsAreStoredInTheTestsRecordAndLoadedAgain)
     TFormCz& again = start(QStringLiteral("0|%1|30|").arg(subject));
     again.settings.CardBehaviour = 0;
     bool checked = false;
-    ModalHandler reopen([&](QWidget* dlg) {
+    ModalWatcher reopen([&](QWidget* dlg) {
         auto* optn = qobject_cast<TFormOptnCz*>(dlg);
         ASSERT_NE(optn, nullptr);
         checked = optn->CBox[2]->isChecked();
@@ -91,7 +91,7 @@ TEST_F(MarvikSettings, OkPutsBackTheLoadedValuesWhileTheCloseBoxKeepsTheEditsUns
     for (const auto& c : cases) {
         SCOPED_TRACE(c.viaOk ? "Ok" : "close box");
         TFormCz& w = start(QStringLiteral("0|%1|30|").arg(subject));
-        ModalHandler handler([&](QWidget* dlg) {
+        ModalWatcher handler([&](QWidget* dlg) {
             auto* optn = qobject_cast<TFormOptnCz*>(dlg);
             ASSERT_NE(optn, nullptr);
             nextSympathyColour(optn);
@@ -131,7 +131,7 @@ TEST_F(MarvikSettings, ABegunBackgroundTestingCannotBeSwitchedOffBeforeItGoesOn)
 
     bool fromMenu = false, fromStart = true;
     {
-        ModalHandler menu([&](QWidget* dlg) {
+        ModalWatcher menu([&](QWidget* dlg) {
             auto* optn = qobject_cast<TFormOptnCz*>(dlg);
             ASSERT_NE(optn, nullptr);
             fromMenu = optn->CheckBox1->isEnabled();
@@ -142,7 +142,7 @@ TEST_F(MarvikSettings, ABegunBackgroundTestingCannotBeSwitchedOffBeforeItGoesOn)
     EXPECT_TRUE(fromMenu);
 
     int resumeSeries = 0;
-    ModalHandler flow([&](QWidget* dlg) {
+    ModalWatcher flow([&](QWidget* dlg) {
         if (auto* optn = qobject_cast<TFormOptnCz*>(dlg)) {
             fromStart = optn->CheckBox1->isEnabled();
             EXPECT_TRUE(optn->CheckBox1->isChecked());
