@@ -7,6 +7,7 @@ import shutil
 import sqlite3
 import subprocess
 import tempfile
+import threading
 import time
 
 import pyatspi
@@ -44,6 +45,7 @@ class Installation:
         subprocess.run(["cmake", "--install", os.environ["OSTREL_BUILD_DIR"], "--prefix", target],
                        check=True, stdout=subprocess.DEVNULL)
         self.path = target
+        _installations.append(self)
         if password is not None:
             # An older installation's plain first line, which the programs still accept.
             with open(os.path.join(target, "PssWrd"), "w") as f:
@@ -73,10 +75,16 @@ class Installation:
         shutil.rmtree(self.root, ignore_errors=True)
 
 
+_started = []
+_installations = []
+
+
 def start(inst, relpath, *args):
     """Starts a program the way the shell does: the shell's folder is the working folder."""
     env = dict(os.environ)
-    return subprocess.Popen([os.path.join(inst.path, relpath)] + list(args), cwd=inst.path, env=env)
+    proc = subprocess.Popen([os.path.join(inst.path, relpath)] + list(args), cwd=inst.path, env=env)
+    _started.append(proc)
+    return proc
 
 
 def _walk(node, pred, depth=0):
@@ -121,13 +129,22 @@ def find(name=None, role=None, app=None, timeout=20.0, showing=True, within=None
         desk = pyatspi.Registry.getDesktop(0)
         for i in range(desk.childCount):
             a = desk.getChildAtIndex(i)
-            if a is None or (app is not None and a.name != app):
+            if a is None or (app is not None and a.name != app) or not _alive(a):
                 continue
             hit = _walk(a, pred)
             if hit is not None:
                 return hit
         time.sleep(0.2)
     raise AssertionError("not found: name=%r role=%r" % (name, role))
+
+
+def _alive(app):
+    """An application entry of a program that has ended can linger on the bus for a while."""
+    try:
+        os.kill(app.get_process_id(), 0)
+        return True
+    except Exception:
+        return False
 
 
 def find_app(name, timeout=20.0):
@@ -137,7 +154,7 @@ def find_app(name, timeout=20.0):
         desk = pyatspi.Registry.getDesktop(0)
         for i in range(desk.childCount):
             a = desk.getChildAtIndex(i)
-            if a is not None and a.name == name:
+            if a is not None and a.name == name and _alive(a):
                 return a
         time.sleep(0.2)
     raise AssertionError("application not running: " + name)
@@ -157,7 +174,19 @@ def exists(name=None, role=None, app=None):
 
 
 def press(acc):
-    acc.queryAction().doAction(0)
+    """Presses a button or menu item. A press that opens a modal window is answered only when
+    that window closes, so the call is made on its own thread; the test checks the effect."""
+    action = acc.queryAction()
+    worker = threading.Thread(target=_do_action, args=(action,), daemon=True)
+    worker.start()
+    worker.join(1.0)
+
+
+def _do_action(action):
+    try:
+        action.doAction(0)
+    except Exception:  # the reply of a press that opened a modal window may never come
+        pass
 
 
 def is_enabled(acc):
@@ -165,7 +194,11 @@ def is_enabled(acc):
 
 
 def focus_window(title):
-    out = subprocess.run(["xdotool", "search", "--sync", "--limit", "1", "--name", title],
+    """Gives the keyboard to the window with exactly this title."""
+    meta = set(".^$*+?()[]{}|\\")
+    escaped = "".join("\\" + c if c in meta else c for c in title.strip())
+    pattern = "^ *" + escaped + " *$"
+    out = subprocess.run(["xdotool", "search", "--sync", "--limit", "1", "--name", pattern],
                          capture_output=True, text=True, timeout=20).stdout.split()
     if out:
         subprocess.run(["xdotool", "windowfocus", "--sync", out[0]], timeout=20)
@@ -219,3 +252,23 @@ def dump_tree(name):
         desk = pyatspi.Registry.getDesktop(0)
         for i in range(desk.childCount):
             walk(desk.getChildAtIndex(i), 0)
+
+
+def run(main):
+    """Runs a test's main; on a failure keeps a screenshot and the accessible tree of what was
+    on the screen, named after the script."""
+    import sys
+    name = os.path.splitext(os.path.basename(sys.argv[0]))[0]
+    try:
+        main()
+    except BaseException:
+        screenshot("FAILED_" + name)
+        dump_tree("FAILED_" + name)
+        raise
+    finally:
+        for proc in _started:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+        for inst in _installations:
+            inst.cleanup()

@@ -17,48 +17,43 @@ def main():
     assert inst.query("SELECT Sex FROM tblSubjects WHERE NoSbj=?", (SUBJECT,))[0][0] == "м"
     inst.execute("UPDATE tblRun SET Run=1")  # as the shell sets it before a start
     prog = e2e.start(inst, "Jandor/Jandor", "0|%d|17|" % SUBJECT)
-    try:
-        e2e.press(e2e.find("СТАРТ", "push button", app="Jandor", timeout=30))
-        e2e.find("Инструкция", "dialog", app="Jandor")
-        e2e.focus_window("Инструкция")
-        e2e.keys("space")
-        screen = e2e.find("Тест", "dialog", app="Jandor")
-        e2e.focus_window("Тест")
-        e2e.screenshot("jandor_test_screen")
-        # Each item: Left highlights "Верно", Return enters it and moves on.
-        for start in range(0, ITEMS, 40):
-            e2e.keys(*(["Left", "Return"] * min(40, ITEMS - start)))
-        # With every item answered the screen offers its exit.
-        e2e.press(e2e.find("Выход", "push button", within=screen))
-        e2e.find("Сохранение результатов", "dialog", app="Jandor", timeout=30)
-        e2e.focus_window("Сохранение результатов")
-        e2e.type_text("12")
-        e2e.keys("Return")
-        ok = e2e.find("Ok", "push button", app="Jandor")
-        e2e.screenshot("jandor_save_dialog")
-        e2e.press(ok)
+    e2e.press(e2e.find("СТАРТ", "push button", app="Jandor", timeout=30))
+    e2e.find("Инструкция", "dialog", app="Jandor")
+    e2e.focus_window("Инструкция")
+    e2e.keys("space")
+    screen = e2e.find("Тест", "dialog", app="Jandor")
+    e2e.focus_window("Тест")
+    e2e.screenshot("jandor_test_screen")
+    # Each item: Left highlights "Верно", Return enters it and moves on.
+    for start in range(0, ITEMS, 40):
+        e2e.keys(*(["Left", "Return"] * min(40, ITEMS - start)))
+    # With every item answered the screen offers its exit.
+    e2e.press(e2e.find("Выход", "push button", within=screen))
+    e2e.find("Сохранение результатов", "dialog", app="Jandor", timeout=30)
+    e2e.focus_window("Сохранение результатов")
+    e2e.type_text("12")
+    e2e.keys("Return")
+    ok = e2e.find("Ok", "push button", app="Jandor")
+    e2e.screenshot("jandor_save_dialog")
+    e2e.press(ok)
 
-        def saved():
-            return inst.query("SELECT Summ, Cmplt, Scales FROM JandorRslt WHERE NoSubject=?",
-                              (SUBJECT,))
-        e2e.wait_until(lambda: len(saved()) == 1 and saved()[0][0] == ITEMS, what="the saved row")
-        summ, cmplt, scales = saved()[0]
-        assert cmplt == 1, cmplt
-        words = struct.unpack("<33h", scales)
-        assert list(words[1:19]) == ALL_TRUE_MAN, words
-        assert all(w == 0 for w in words[19:]), words
-        test = inst.query("SELECT Test FROM tblSubjects WHERE NoSbj=?", (SUBJECT,))[0][0]
-        assert len(test) == 64 and test[16] == "*" and test.count("*") == 1, test
-        e2e.screenshot("jandor_after_save")
+    def saved():
+        return inst.query("SELECT Summ, Cmplt, Scales FROM JandorRslt WHERE NoSubject=?",
+                          (SUBJECT,))
+    e2e.wait_until(lambda: len(saved()) == 1 and saved()[0][0] == ITEMS, what="the saved row")
+    summ, cmplt, scales = saved()[0]
+    assert cmplt == 1, cmplt
+    words = struct.unpack("<33h", scales)
+    assert list(words[1:19]) == ALL_TRUE_MAN, words
+    assert all(w == 0 for w in words[19:]), words
+    test = inst.query("SELECT Test FROM tblSubjects WHERE NoSbj=?", (SUBJECT,))[0][0]
+    assert len(test) == 64 and test[16] == "*" and test.count("*") == 1, test
+    e2e.screenshot("jandor_after_save")
 
-        e2e.press(e2e.find("Выход", "push button", app="Jandor"))
-        prog.wait(timeout=30)
-        assert inst.query("SELECT Run FROM tblRun")[0][0] == 0
-    finally:
-        if prog.poll() is None:
-            prog.kill()
-        inst.cleanup()
+    e2e.press(e2e.find("Выход", "push button", app="Jandor"))
+    prog.wait(timeout=30)
+    assert inst.query("SELECT Run FROM tblRun")[0][0] == 0
 
 
 if __name__ == "__main__":
-    main()
+    e2e.run(main)

@@ -1,5 +1,8 @@
 #include "UnitExp.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -83,6 +86,9 @@ TFormExp::TFormExp(QWidget* owner, Testing& testing, db::Table& tblFig, int prev
     setWindowTitle(QStringLiteral("Тест"));
     // No close box: the testing ends only by its own ways.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // Maximising is only a hint to the window manager; the geometry makes the screen whole
+    // even where no manager honours it.
+    if (QScreen* sc = QGuiApplication::primaryScreen()) setGeometry(sc->availableGeometry());
     setWindowState(Qt::WindowMaximized);
     setAutoFillBackground(true);
     QPalette pal = palette();

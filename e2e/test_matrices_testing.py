@@ -1,0 +1,109 @@
+"""Whole testings in the real matrices programs, started as the shell starts them: every item
+answered by digit keys with the installation's answer key, saved with the operator password,
+and the scored row, the status character and the run flag read back from the database."""
+
+import struct
+
+import ostrel_e2e as e2e
+
+SUBJECT = 3
+
+
+def run_testing(inst, program, no_test, table, wanted_words):
+    inst.execute("UPDATE tblRun SET Run=1")
+    key = inst.query("SELECT AnswerKey FROM RavKey WHERE NoTest=?", (no_test,))[0][0]
+    prog = e2e.start(inst, program, "0|%d|%d|" % (SUBJECT, no_test))
+    app = program.split("/")[-1]
+    e2e.press(e2e.find("СТАРТ", "push button", app=app, timeout=30))
+    if e2e.exists("Инструкция", "dialog", app=app):
+        e2e.focus_window("Инструкция")
+        e2e.keys("space")
+    screen = e2e.find("Тест", "dialog", app=app, timeout=30)
+    e2e.focus_window("Тест")
+    e2e.screenshot("matrices_%d_screen" % no_test)
+    presses = []
+    for digit in key:
+        presses += [digit, "Right"]
+    for start in range(0, len(presses), 40):
+        e2e.keys(*presses[start:start + 40])
+    e2e.press(e2e.find("Выход", "push button", within=screen))
+    e2e.find("Сохранение результатов", "dialog", app=app, timeout=30)
+    e2e.focus_window("Сохранение результатов")
+    e2e.type_text("12")
+    e2e.keys("Return")
+    e2e.press(e2e.find("Ok", "push button", app=app))
+
+    def rows():
+        return inst.query("SELECT Cmplt, Scales FROM %s WHERE NoSubject=?" % table, (SUBJECT,))
+    e2e.wait_until(lambda: len(rows()) == 1 and rows()[0][0] == 1, what="the saved row")
+    words = struct.unpack("<33h", rows()[0][1])
+    for index, value in wanted_words.items():
+        assert words[index] == value, (table, index, words)
+    test = inst.query("SELECT Test FROM tblSubjects WHERE NoSbj=?", (SUBJECT,))[0][0]
+    assert test[no_test - 1] == "*", test
+    e2e.screenshot("matrices_%d_saved" % no_test)
+    e2e.press(e2e.find("Выход", "push button", app=app))
+    prog.wait(timeout=30)
+    assert inst.query("SELECT Run FROM tblRun")[0][0] == 0
+
+
+def time_limit_ends_testing(inst):
+    """A one-minute limit set in the conditions dialog ends a testing that the subject leaves
+    unanswered; the row is complete as far as the subject could go."""
+    subject = 4
+    inst.execute("UPDATE tblRun SET Run=1")
+    prog = e2e.start(inst, "Ulbrek/Quilmar", "0|%d|12|" % subject)
+    # Conditions belong to a row: a new one first, then the one-minute limit.
+    e2e.press(e2e.find("Новое тестирование", "push button", app="Quilmar", timeout=30))
+    e2e.wait_until(lambda: len(inst.query("SELECT 1 FROM RavSPMRslt WHERE NoSubject=?",
+                                          (subject,))) == 1, what="the new row")
+    e2e.press(e2e.find("Установки...", "menu item", app="Quilmar", showing=False))
+    e2e.find("Настройка", "dialog", app="Quilmar")
+    e2e.press(e2e.find("Время в мин:", "radio button", app="Quilmar"))
+    minutes = e2e.find("Время в мин:", "text", app="Quilmar")
+    e2e.focus_window("Настройка")
+    minutes.queryComponent().grabFocus()
+    e2e.type_text("1")
+    e2e.press(e2e.find("Принять", "push button", app="Quilmar"))
+    e2e.screenshot("matrices_limit_dialog")
+    e2e.press(e2e.find("Ок", "push button", app="Quilmar"))
+    e2e.wait_until(lambda: inst.query("SELECT TmLmt FROM RavSPMRslt WHERE NoSubject=?",
+                                      (subject,))[0][0] & 0xFFFF == 1, what="the limit stored")
+    e2e.press(e2e.find("СТАРТ", "push button", app="Quilmar"))
+    if e2e.exists("Инструкция", "dialog", app="Quilmar"):
+        e2e.focus_window("Инструкция")
+        e2e.keys("space")
+    e2e.find("Тест", "dialog", app="Quilmar")
+    e2e.focus_window("Тест")
+    e2e.keys("1", "Right", "2", "Right")  # two items, then the subject stops answering
+    e2e.find("Ваше время истекло. Спасибо", "label", app="Quilmar", timeout=120)
+    e2e.screenshot("matrices_limit_over")
+    e2e.press(e2e.find("OK", "push button", app="Quilmar"))
+    e2e.find("Сохранение результатов", "dialog", app="Quilmar", timeout=30)
+    e2e.focus_window("Сохранение результатов")
+    e2e.type_text("12")
+    e2e.keys("Return")
+    e2e.press(e2e.find("Ok", "push button", app="Quilmar"))
+
+    def rows():
+        return inst.query("SELECT Cmplt, TmLmt, Summ FROM RavSPMRslt WHERE NoSubject=?",
+                          (subject,))
+    e2e.wait_until(lambda: rows()[0][0] == 1, what="the row completed by the limit")
+    cmplt, tmlmt, summ = rows()[0]
+    assert cmplt == 1 and (tmlmt & 0xFFFF) == 1 and summ == 2, rows()
+    test = inst.query("SELECT Test FROM tblSubjects WHERE NoSbj=?", (subject,))[0][0]
+    assert test[11] == "*", test
+    e2e.press(e2e.find("Выход", "push button", app="Quilmar"))
+    prog.wait(timeout=30)
+
+
+def main():
+    inst = e2e.Installation()
+    # Standard form: five series of twelve, every answer right.
+    run_testing(inst, "Ulbrek/Quilmar", 12, "RavSPMRslt",
+                {1: 12, 2: 12, 3: 12, 4: 12, 5: 12, 6: 60})
+    time_limit_ends_testing(inst)
+
+
+if __name__ == "__main__":
+    e2e.run(main)
