@@ -8,6 +8,7 @@
 #include "db/Table.h"
 #include "help/Help.h"
 #include "text/ColorsGui.h"
+#include "text/Dates.h"
 #include "ui/Messages.h"
 
 namespace UnitC0mm0n {
@@ -351,6 +352,15 @@ bool WriteTestStatus(db::Table& table, int pos, QChar ch) {
 }
 
 QString NewTestStatus() { return QString(64, u'0'); }
+
+int CalcAgeMonths(const QDate& birthDay, const QDate& testDate) {
+    if (!birthDay.isValid() || !testDate.isValid()) return -1;
+    int days = text::dateToDays(testDate) - text::dateToDays(birthDay);
+    if (days < 0)
+        days = text::dateToDays(QDate(2000, 1, 1)) - text::dateToDays(birthDay) +
+               text::dateToDays(testDate) + 1;
+    return text::ageMonthsByDays(days);
+}
 
 bool OpenRsltTable(int noTest, const db::DatabasePtr& database, db::Table& table,
                    const QString& tableName) {

@@ -6,6 +6,7 @@
 
 #include <QChar>
 #include <QColor>
+#include <QDate>
 #include <QFont>
 #include <QString>
 #include <QVector>
@@ -193,6 +194,12 @@ QColor ToQColor(TColor color);
 bool WriteTestStatus(db::Table& table, int pos, QChar ch);
 // A new subject card's Test field: 64 characters "0".
 QString NewTestStatus();
+
+// The age in months kept in a result row: the days from birthDay to testDate divided by 30.45,
+// halves to even. A testing date before the birth (a two-digit year read into the wrong
+// century) counts from 1 January 2000 instead. -1 when either date is invalid. The age text is
+// text::ageText.
+int CalcAgeMonths(const QDate& birthDay, const QDate& testDate);
 
 // Opens a result table: closes it, sets the database when given and the table name; test
 // number 27, 28 or 29 filters it to its instrument ("noExp=4"), another number above 0 removes

@@ -7,6 +7,7 @@
 #include "db/Table.h"
 #include "framework/testsupport/FrameworkFixture.h"
 #include "text/Colors.h"
+#include "text/Dates.h"
 
 using namespace UnitC0mm0n;
 
@@ -412,4 +413,25 @@ TEST(PanelColor, SetPanelColor) {
     EXPECT_EQ(SetPanelColor(), 0xF0DCCD);
     EXPECT_EQ(PanelColor, 0xF0DCCD);
     EXPECT_EQ(ToQColor(PanelColor), QColor(205, 220, 240));
+}
+
+TEST(AgeAtTesting, MonthsAtTestingAndTheirText) {
+    EXPECT_EQ(CalcAgeMonths(QDate(1980, 3, 15), QDate(2005, 3, 15)), 300);
+    // A date typed with a two-digit year that landed before the birth.
+    EXPECT_EQ(CalcAgeMonths(QDate(1990, 5, 10), QDate(1905, 5, 10)), 180);
+    EXPECT_EQ(CalcAgeMonths(QDate(), QDate(2005, 3, 15)), -1);
+    EXPECT_EQ(CalcAgeMonths(QDate(1980, 3, 15), QDate()), -1);
+
+    struct Case {
+        int months;
+        const char* text;
+    };
+    const Case cases[] = {
+        {300, "25 лет 0 мес"},  {301, "25 лет 1 мес"},  {12, "1 год 0 мес"},
+        {29, "2 года 5 мес"},   {0, "0 лет 0 мес"},     {132, "11 лет 0 мес"},
+        {155, "12 лет 11 мес"}, {168, "14 лет 0 мес"},  {252, "21 год 0 мес"},
+        {264, "22 года 0 мес"}, {1332, "111 лет 0 мес"}, {1356, "113 лет 0 мес"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(text::ageText(c.months), QString::fromUtf8(c.text)) << c.months;
 }

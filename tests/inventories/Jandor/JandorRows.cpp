@@ -76,7 +76,7 @@ Answers LoadItemAnswers(const db::Table& rslt, bool* olderForm)
 int rowAgeMonths(const db::Table& sbj, const db::Table& rslt)
 {
     if (sbj.isEmpty() || rslt.isEmpty()) return -1;
-    return CalcAgeMonths(sbj.asDate(QStringLiteral("BDay")), rslt.asDate(kDate));
+    return UnitC0mm0n::CalcAgeMonths(sbj.asDate(QStringLiteral("BDay")), rslt.asDate(kDate));
 }
 
 bool WriteRsltRow(db::Table& rslt, const Answers& answers, const JandorScores& scores,
@@ -106,7 +106,7 @@ JandorScores ScoreAndSaveRslt(db::Table& sbj, db::Table& rslt, const Answers& an
     inTransaction(sbj, rslt, [&] {
         if (appendRow) {
             const QDate bday = sbj.asDate(QStringLiteral("BDay"));
-            NewRsltRow(true, rslt, CalcAgeMonths(bday, QDate::currentDate()));
+            NewRsltRow(true, rslt, UnitC0mm0n::CalcAgeMonths(bday, QDate::currentDate()));
         }
         if (WriteRsltRow(rslt, answers, scores, rowAgeMonths(sbj, rslt))) {
             const KeepDetailRow keep(rslt);

@@ -277,32 +277,4 @@ QByteArray OlderRespToPairCode(const QByteArray& resp)
     return EncodeResp(DecodeResp(resp));
 }
 
-int CalcAgeMonths(const QDate& birthDay, const QDate& testDate)
-{
-    if (!birthDay.isValid() || !testDate.isValid()) return -1;
-    qint64 days = birthDay.daysTo(testDate);
-    if (days < 0) {
-        // A testing date before the birth: a two-digit year read into the wrong century.
-        // Count from the start of the century that a two-digit year "00" falls into.
-        const QDate d0(2000, 1, 1);
-        const QDate origin(1899, 12, 30);
-        days = birthDay.daysTo(d0) + origin.daysTo(testDate) + 1;
-    }
-    return roundEven(std::llabs(days) / 30.45L);
-}
-
-QString FormatAgeText(int months)
-{
-    const int years = months / 12;
-    const int last = years % 10;
-    const int lastTwo = years % 100;
-    QString ending;
-    if (lastTwo >= 11 && lastTwo <= 14) ending = QStringLiteral(" лет");
-    else if (last == 1) ending = QStringLiteral(" год");
-    else if (last >= 2 && last <= 4) ending = QStringLiteral(" года");
-    else ending = QStringLiteral(" лет");
-    return QString::number(years) + ending + ' ' + QString::number(months % 12) +
-           QStringLiteral(" мес");
-}
-
 }  // namespace jandor

@@ -87,9 +87,4 @@ Answers DecodeResp(const QByteArray& resp, bool* olderForm = nullptr);
 // Older one-byte-per-pair form rewritten in pair code, byte by byte.
 QByteArray OlderRespToPairCode(const QByteArray& resp);
 
-// Age at testing in months, or -1 when the dates are not valid.
-int CalcAgeMonths(const QDate& birthDay, const QDate& testDate);
-// "25 лет 1 мес".
-QString FormatAgeText(int months);
-
 }  // namespace jandor

@@ -23,6 +23,7 @@
 #include "db/Table.h"
 #include "db/TableModel.h"
 #include "framework/UnitC0mm0n.h"
+#include "text/Dates.h"
 #include "text/Format.h"
 #include "ui/Messages.h"
 
@@ -776,7 +777,7 @@ void TFormEys::showAge()
         ui::error(this, QStringLiteral("Дата теста либо дня рождения некорректны"));
         return;
     }
-    lblAge->setText(FormatAgeText(months));
+    lblAge->setText(text::ageText(months));
 }
 
 void TFormEys::showAttributes()

@@ -197,7 +197,7 @@ TEST_F(MainWindow, FirstTestingAppendsACompleteRowAndMarksTheStatus)
     EXPECT_EQ(rowsOf(3, "Summ").value(0).toInt(), 480);
     EXPECT_TRUE(rowsOf(3, "cmplt").value(0).toBool());
     EXPECT_EQ(rowsOf(3, "Age").value(0).toInt(),
-              CalcAgeMonths(QDate(1980, 3, 15), QDate::currentDate()));
+              UnitC0mm0n::CalcAgeMonths(QDate(1980, 3, 15), QDate::currentDate()));
     EXPECT_EQ(status(3), QString(16, '0') + '*' + QString(47, '0'));
     EXPECT_EQ(window->lblNoAnsw->text(), QStringLiteral("Тест завершен"));
     EXPECT_EQ(window->GridScl->item(0, 0)->text(), QStringLiteral("23"));  // Do, all "Верно"

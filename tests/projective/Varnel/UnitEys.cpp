@@ -390,17 +390,12 @@ void TFormEys::ShowAgeText()
     lblAge->setText(QStringLiteral("Возраст"));
     if (TblRslt->isEmpty() || tblSbj->isEmpty() || TblRslt->isNull(QStringLiteral("Date")))
         return;
-    const QDate bday = tblSbj->asDate(QStringLiteral("BDay"));
-    const QDate date = TblRslt->asDate(QStringLiteral("Date"));
-    if (!bday.isValid() || !date.isValid()) {
+    const int age = CalcAgeMonths(tblSbj->asDate(QStringLiteral("BDay")),
+                                  TblRslt->asDate(QStringLiteral("Date")));
+    if (age < 0) {
         ui::error(this, QStringLiteral("Дата теста либо дня рождения некорректны"));
         return;
     }
-    int days = text::dateToDays(date) - text::dateToDays(bday);
-    if (days < 0)
-        days = text::dateToDays(QDate(2000, 1, 1)) - text::dateToDays(bday) +
-               text::dateToDays(date) + 1;
-    const int age = text::ageMonthsByDays(std::abs(days));
     if (TblRslt->asInt(QStringLiteral("Age")) != age) {
         try {
             handlersOn_ = false;
