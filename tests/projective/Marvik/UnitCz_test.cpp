@@ -252,3 +252,19 @@ TEST_F(MarvikWindow, AnEmptyRecordCarriesTheSettingsAndIsFilledWithoutAQuestion)
     EXPECT_TRUE(stored[0].cmplt);
     EXPECT_EQ(stored[0].resp.right(1), QByteArray("1"));  // with the background plan
 }
+
+TEST_F(MarvikWindow, TheCardIndexFindsByNameAndClosingHandsControlBackToTheShell)
+{
+    addSubject(QStringLiteral("Андреева"));
+    const int second = addSubject(QStringLiteral("Борисов"));
+    addSubject(QStringLiteral("Борисова"));
+    testsupport::setRunFlag(inst, true);
+    TFormCz& w = start(QStringLiteral("0|1|30|"));
+    // typed key by key (the test library's key names cover ASCII only)
+    for (const QChar ch : QStringLiteral("Бор"))
+        QTest::sendKeyEvent(QTest::Click, w.EditFind, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    EXPECT_EQ(w.TblSbj->asInt("NoSbj"), second);
+    EXPECT_EQ(w.lblFIO->text(), QStringLiteral("Борисов"));
+    w.close();
+    EXPECT_FALSE(testsupport::runFlag(inst));
+}
