@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 
@@ -94,6 +95,7 @@ TFormExp::TFormExp(QWidget* owner, const Setup& setup, const QVector<ScreenItem>
         lblOr2->setObjectName("lblOr2");
         Label1 = new QLabel(Pnl0);
         Label1->setObjectName("Label1");
+        Label1->setWordWrap(true);  // the long hint stays whole on a narrow screen
         Label1->setStyleSheet("color: silver; background: navy; font-weight: bold;");
     }
     DBNvgtr = new QWidget(Pnl0);
@@ -200,6 +202,10 @@ void TFormExp::FormActivate() {
     ShowItem(cur_);
     SetAnswerState(true, answers_.at(currentItem()));
     layoutScreen();
+    // Maximising is only a hint to the window manager; the geometry fills the screen even
+    // where no manager honours it.
+    if (QScreen* sc = screen()) setGeometry(sc->availableGeometry());
+    setWindowState(windowState() | Qt::WindowMaximized);
     if (setup_.testingMode) {
         if (!isVisible()) show();
         if (!adult() && setup_.showInstruction) QTimer::singleShot(0, this, setup_.showInstruction);
@@ -210,7 +216,7 @@ void TFormExp::layoutScreen() {
     const auto& d = setup_.dsp;
     Pnl0->setGeometry(rect());
     const int W = Pnl0->width(), H = Pnl0->height();
-    if (Label1) Label1->setGeometry(0, 0, W, Label1->sizeHint().height() + 4);
+    if (Label1) Label1->setGeometry(0, 0, W, Label1->heightForWidth(W) + 4);
     // Question panel.
     const int w = std::max(40, packedWidth(d.TxtSz)), h = std::max(16, packedHeight(d.TxtSz));
     Mem0->setGeometry(16, 16, w, h);
