@@ -108,10 +108,8 @@ JandorScores ScoreAndSaveRslt(db::Table& sbj, db::Table& rslt, const Answers& an
             const QDate bday = sbj.asDate(QStringLiteral("BDay"));
             NewRsltRow(true, rslt, UnitC0mm0n::CalcAgeMonths(bday, QDate::currentDate()));
         }
-        if (WriteRsltRow(rslt, answers, scores, rowAgeMonths(sbj, rslt))) {
-            const KeepDetailRow keep(rslt);
+        if (WriteRsltRow(rslt, answers, scores, rowAgeMonths(sbj, rslt)))
             UnitC0mm0n::WriteTestStatus(sbj, kNoTest, QLatin1Char('*'));
-        }
     });
     return scores;
 }
@@ -125,7 +123,6 @@ void DeleteRsltRow(db::Table& sbj, db::Table& rslt)
         bool another = false;
         rslt.first();
         while (!rslt.isEmpty() && !rslt.eof() && !(another = rowComplete(rslt))) rslt.next();
-        const KeepDetailRow keep(rslt);
         UnitC0mm0n::WriteTestStatus(sbj, kNoTest, QLatin1Char(another ? '*' : '0'));
     });
 }

@@ -7,26 +7,6 @@
 
 namespace jandor {
 
-// Keeps the current row of a detail table while its master row is written: posting the master
-// re-reads the detail rows, which would otherwise leave the first of them current.
-class KeepDetailRow {
-public:
-    explicit KeepDetailRow(db::Table& detail)
-        : detail_(detail), key_(detail.isEmpty() ? -1 : detail.currentKey())
-    {
-    }
-    ~KeepDetailRow()
-    {
-        if (key_ >= 0 && detail_.state() == db::TableState::Browse) detail_.locateKey(key_);
-    }
-    KeepDetailRow(const KeepDetailRow&) = delete;
-    KeepDetailRow& operator=(const KeepDetailRow&) = delete;
-
-private:
-    db::Table& detail_;
-    qint64 key_;
-};
-
 // The 66-byte Scales blob of a scored row: word 0 = 0, words 1..18 the raw scores.
 QByteArray scalesBlob(const JandorScores& s);
 

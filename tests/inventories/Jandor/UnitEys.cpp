@@ -741,7 +741,6 @@ void TFormEys::postCard()
         return;
     }
     const QDate oldBDay = TblSbj->asDate(QStringLiteral("BDay"));
-    const KeepDetailRow keep(*tblRslt);
     try {
         TblSbj->edit();
         TblSbj->setValue(QStringLiteral("FIO"), DBEditNm->text());
@@ -981,7 +980,6 @@ void TFormEys::toggleMarkedRow()
 {
     if (tblRslt->isEmpty() || TblSbj->isEmpty()) return;
     const int noT = tblRslt->asInt(kNoT);
-    const KeepDetailRow keep(*tblRslt);
     try {
         TblSbj->edit();
         TblSbj->setValue(kIntComm, TblSbj->asInt(kIntComm) == noT ? 0 : noT);
