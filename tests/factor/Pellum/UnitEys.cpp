@@ -178,6 +178,9 @@ TFormEys::TFormEys(QWidget* parent)
 }
 
 TFormEys::~TFormEys() {
+    // The widgets being destroyed must not reach the event filter of a window half gone.
+    for (QObject* o : std::initializer_list<QObject*>{DBGridSbj->viewport(), DBGridDate, EditFind})
+        o->removeEventFilter(this);
     // The views go before the tables they show.
     delete centralWidget();
 }

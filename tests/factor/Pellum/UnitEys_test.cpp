@@ -17,7 +17,8 @@
 
 #include "FactorDefs.h"
 #include "FactorRows.h"
-#include "PellumTestSupport.h"
+#include "framework/testsupport/ModalWatcher.h"
+#include "framework/testsupport/TestInstallation.h"
 #include "UnitExp.h"
 #include "charts/Charts.h"
 #include "db/Table.h"
@@ -28,6 +29,7 @@
 #include "ui/Messages.h"
 
 using namespace pellum;
+using testsupport::ModalWatcher;
 
 namespace {
 
@@ -38,9 +40,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         base = dir.path();
-        ASSERT_TRUE(makeInstallation(base)) << "the setup tool did not run";
+        ASSERT_TRUE(testsupport::makeInstallation(base, QString::fromLatin1(kFolderWord)))
+            << "the setup tool did not run";
         database = db::Database::openAlias(base);
-        setRunFlag(true);  // as the shell does before it starts a program
+        testsupport::setRunFlag(database, true);  // as the shell does before it starts a program
         boy = addSubject(QStringLiteral("Андреев Иван"), factor::kMale, today().addMonths(-130));
         girl = addSubject(QStringLiteral("Борисова Анна"), factor::kFemale, today().addMonths(-138));
         nobody = addSubject(QStringLiteral("Васильев"), QString(), today().addMonths(-120));
@@ -177,19 +180,6 @@ protected:
         sbj.setValue("IntComm", noT);
         sbj.post();
     }
-    void setRunFlag(bool on) {
-        db::Table run(database, QStringLiteral("tblRun"));
-        run.open();
-        run.edit();
-        run.setValue("Run", on);
-        run.post();
-    }
-    bool runFlag() {
-        db::Table run(database, QStringLiteral("tblRun"));
-        run.open();
-        return run.asBool("Run");
-    }
-
     QTemporaryDir dir;
     QString base;
     db::DatabasePtr database;
@@ -563,12 +553,12 @@ TEST_F(MainWindow, UnbuiltWindowsAreOfferedDisabled) {
 }
 
 TEST_F(MainWindow, ClosingClearsTheRunFlagAndKeepsTheDisplaySettings) {
-    ASSERT_TRUE(runFlag());
+    ASSERT_TRUE(testsupport::runFlag(database));
     start(boy);
     ASSERT_TRUE(UnitC0mm0n::DspRowFound);
     UnitC0mm0n::CurDspSettings.clWnd = 0x123456;
     window->close();
-    EXPECT_FALSE(runFlag());
+    EXPECT_FALSE(testsupport::runFlag(database));
     db::Table init(database, QStringLiteral("tblInit"));
     init.open();
     init.setRecNo(1);
@@ -582,7 +572,7 @@ TEST_F(MainWindow, StartParameterOfAnotherTestEndsTheProgram) {
     EXPECT_FALSE(window->start(QStringLiteral("0|%1|3|").arg(boy)));
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("тест № 3")));
-    EXPECT_FALSE(runFlag());
+    EXPECT_FALSE(testsupport::runFlag(database));
 }
 
 TEST_F(MainWindow, UnknownSubjectRefusesTesting) {

@@ -11,11 +11,13 @@
 #include <gtest/gtest.h>
 
 #include "FactorDsp.h"
-#include "PellumTestSupport.h"
+#include "framework/testsupport/ModalWatcher.h"
+#include "framework/testsupport/TestInstallation.h"
 #include "UnitExp.h"
 #include "ui/Messages.h"
 
 using namespace pellum;
+using testsupport::ModalWatcher;
 using namespace UnitC0mm0n;
 
 namespace {
