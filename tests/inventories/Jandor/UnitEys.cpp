@@ -1,6 +1,5 @@
 #include "UnitEys.h"
 
-#include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -8,10 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -21,7 +18,7 @@
 #include "charts/Charts.h"
 #include "JandorState.h"
 #include "db/Table.h"
-#include "db/TableModel.h"
+#include "framework/CardIndex.h"
 #include "framework/UnitC0mm0n.h"
 #include "text/Dates.h"
 #include "text/Format.h"
@@ -36,30 +33,6 @@ namespace {
 const QString kNoSbj = QStringLiteral("NoSbj");
 const QString kNoT = QStringLiteral("NoT");
 const QString kIntComm = QStringLiteral("IntComm");
-
-// Rows for which the predicate holds are drawn bold and blue (the selected subjects, the
-// marked result row).
-class MarkDelegate : public QStyledItemDelegate {
-public:
-    MarkDelegate(std::function<bool(int)> marked, QObject* parent)
-        : QStyledItemDelegate(parent), marked_(std::move(marked))
-    {
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (marked_(index.row())) {
-            option->font.setBold(true);
-            option->palette.setColor(QPalette::Text, Qt::blue);
-            option->palette.setColor(QPalette::HighlightedText, QColor(0xC0, 0xE0, 0xFF));
-        }
-    }
-
-private:
-    std::function<bool(int)> marked_;
-};
 
 QLabel* titleBar(const QString& text, QWidget* parent)
 {
@@ -182,13 +155,7 @@ void TFormEys::buildCardIndex()
 
     DBGridSbj = new QTableView(PnlDb);
     DBGridSbj->setObjectName(QStringLiteral("DBGridSbj"));
-    DBGridSbj->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGridSbj->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGridSbj->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGridSbj->horizontalHeader()->setStretchLastSection(true);
-    DBGridSbj->verticalHeader()->hide();
     DBGridSbj->verticalHeader()->setDefaultSectionSize(22);
-    DBGridSbj->viewport()->installEventFilter(this);
     v->addWidget(DBGridSbj, 1);
 
     auto* find = new QHBoxLayout;
@@ -202,8 +169,6 @@ void TFormEys::buildCardIndex()
     connect(DBNavigator1, &QToolButton::clicked, this, &TFormEys::postCard);
     connect(btnHelpK, &QToolButton::clicked, this, [this] { showHelp(7); });
     connect(btnExit, &QToolButton::clicked, this, &QWidget::close);
-    connect(EditFind, &QLineEdit::textEdited, this, &TFormEys::EditFindChange);
-    EditFind->installEventFilter(this);
 }
 
 void TFormEys::buildSubjectCard()
@@ -454,11 +419,6 @@ void TFormEys::buildResults()
 
     DBGrid1 = new QTableView(Panel4);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBGrid1->verticalHeader()->hide();
     DBGrid1->verticalHeader()->setDefaultSectionSize(20);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     DBGrid1->installEventFilter(this);
@@ -511,24 +471,8 @@ void TFormEys::buildMenus()
     add(card, QStringLiteral("Экспорт картотеки ..."), &MkExport, nullptr);
     add(card, QStringLiteral("Фильтр ..."), &MkFilter, nullptr);
     add(card, QStringLiteral("Отменить фильтр"), &mnUndoFltR, nullptr);
-    QMenu* sort = card->addMenu(QStringLiteral("Сортировка"));
-    auto* sorts = new QActionGroup(this);
-    const struct {
-        QString text, index;
-        QAction** slot;
-    } sortItems[] = {{QStringLiteral("Номер регистрации"), QString(), &mnSortRegNo},
-                     {QStringLiteral("ФИО"), QStringLiteral("IndxFIO"), &mnSortFIO},
-                     {QStringLiteral("Дата рождения"), QStringLiteral("IndxBDay"), &mnSortBD},
-                     {QStringLiteral("Пол"), QStringLiteral("IndxSex"), &mnSortSex}};
-    for (const auto& s : sortItems) {
-        QAction* a = sort->addAction(s.text);
-        a->setCheckable(true);
-        sorts->addAction(a);
-        *s.slot = a;
-        const QString index = s.index;
-        connect(a, &QAction::triggered, this, [this, index, a] { sortBy(index, a); });
-    }
-    mnSortRegNo->setChecked(true);
+    // Filled when the card index is bound to its table.
+    mnSort = card->addMenu(QStringLiteral("Сортировка"));
 
     QMenu* opts = menuBar()->addMenu(QStringLiteral("Опции"));
     add(opts, QStringLiteral("Настройка..."), &mnSetup, nullptr);
@@ -602,46 +546,25 @@ void TFormEys::openTables()
 
 void TFormEys::bindViews()
 {
-    sbjModel_ = new db::TableModel(TblSbj.get(), this);
-    sbjModel_->setColumns({{QStringLiteral("FIO"), QStringLiteral("Фамилия Имя Отчество")}});
-    DBGridSbj->setModel(sbjModel_);
-    DBGridSbj->setItemDelegate(new MarkDelegate(
-        [this](int row) {
-            return !SlctSbj.isEmpty() && FindSlctSbj(TblSbj->valueAt(row, kNoSbj).toInt()) >= 0;
-        },
-        this));
-    connect(sbjModel_, &db::TableModel::currentRowChanged, this, [this](int row) {
-        DBGridSbj->selectRow(row);
-        DBGridSbj->scrollTo(sbjModel_->index(row, 0));
-    });
-    connect(DBGridSbj->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                // Only the user moves the card index from the grid; the grid's own resets
-                // must not drag the table back to its first row.
-                if (!DBGridSbj->hasFocus() || !current.isValid() ||
-                    current.row() + 1 == TblSbj->recNo())
-                    return;
-                if (cardDirty_) postCard();
-                TblSbj->setRecNo(current.row() + 1);
-            });
+    SbjIndex = new SubjectCardIndex(DBGridSbj, EditFind, TblSbj.get(),
+                                    [this] {
+                                        if (cardDirty_) postCard();
+                                    },
+                                    this);
+    SbjIndex->enableMultiSelection();
+    const QList<QAction*> sorts = SbjIndex->addSortCommands(mnSort);
+    mnSortRegNo = sorts[0];
+    mnSortFIO = sorts[1];
+    mnSortBD = sorts[2];
+    mnSortSex = sorts[3];
 
-    rsltModel_ = new db::TableModel(tblRslt.get(), this);
-    rsltModel_->setColumns({{QStringLiteral("Date"), QStringLiteral("      Дата")}});
-    DBGrid1->setModel(rsltModel_);
+    BindTableGrid(DBGrid1, tblRslt.get(), {{QStringLiteral("Date"), QStringLiteral("      Дата")}});
     DBGrid1->setItemDelegate(new MarkDelegate(
         [this](int row) {
             return !TblSbj->isEmpty() &&
                    tblRslt->valueAt(row, kNoT).toInt() == TblSbj->asInt(kIntComm);
         },
         this));
-    connect(rsltModel_, &db::TableModel::currentRowChanged, this,
-            [this](int row) { DBGrid1->selectRow(row); });
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (DBGrid1->hasFocus() && current.isValid() &&
-                    current.row() + 1 != tblRslt->recNo())
-                    tblRslt->setRecNo(current.row() + 1);
-            });
 
     // The detail link refreshes first (it connected first), so the handlers see the rows of
     // the subject now current.
@@ -902,63 +825,10 @@ void TFormEys::showScale(int scale)
 
 // ---- Card index ----------------------------------------------------------------------------------
 
-void TFormEys::sortBy(const QString& index, QAction* item)
-{
-    item->setChecked(true);
-    try {
-        TblSbj->setIndexName(index);
-    } catch (const db::Error& e) {
-        reportDbError(e);
-    }
-}
-
-void TFormEys::EditFindChange()
-{
-    const QString t = EditFind->text();
-    if (t.isEmpty()) return;
-    db::LocateOptions o;
-    o.partialKey = true;
-    TblSbj->locate(QStringLiteral("FIO"), t, o);
-}
-
-void TFormEys::subjectClicked(Qt::KeyboardModifiers modifiers)
-{
-    if (TblSbj->isEmpty()) return;
-    const int n = TblSbj->asInt(kNoSbj);
-    if (modifiers & Qt::ControlModifier) {
-        if (SlctFrom == 0) SlctFrom = SlctTo = n;
-        ToggleSlctSbj(n);
-    } else if ((modifiers & Qt::ShiftModifier) && SlctFrom != 0) {
-        if (n < SlctFrom) SlctFrom = n;
-        else if (n > SlctTo) SlctTo = n;
-        else if (n == SlctFrom || n == SlctTo) SlctFrom = SlctTo = n;
-        else SlctTo = n;
-        if (SlctTo < SlctFrom) std::swap(SlctFrom, SlctTo);
-        SlctSbj.clear();
-        if (SlctFrom == SlctTo) {
-            SlctFrom = SlctTo = 0;
-        } else {
-            for (int k = SlctFrom; k <= SlctTo; ++k)
-                if (TblSbj->locate(kNoSbj, k)) SlctSbj.append(k);
-        }
-    } else if (modifiers & Qt::ShiftModifier) {
-        SlctFrom = SlctTo = n;
-        SlctSbj = {n};
-    }
-    DBGridSbj->viewport()->update();
-}
-
 bool TFormEys::eventFilter(QObject* watched, QEvent* e)
 {
     if (destroying_) return false;
-    if (watched == DBGridSbj->viewport()) {
-        if (e->type() == QEvent::MouseButtonRelease) {
-            subjectClicked(static_cast<QMouseEvent*>(e)->modifiers());
-        } else if (e->type() == QEvent::MouseButtonDblClick) {
-            SlctSbj.clear();
-            DBGridSbj->viewport()->update();
-        }
-    } else if (watched == DBGrid1 && e->type() == QEvent::KeyPress) {
+    if (watched == DBGrid1 && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             toggleMarkedRow();
@@ -970,8 +840,6 @@ bool TFormEys::eventFilter(QObject* watched, QEvent* e)
     } else if (watched == ShMarker1 && e->type() == QEvent::MouseButtonPress) {
         selectScale(markedScale_, false);
         return true;
-    } else if (watched == EditFind && e->type() == QEvent::MouseButtonPress) {
-        EditFindChange();
     }
     return QMainWindow::eventFilter(watched, e);
 }

@@ -28,7 +28,10 @@ class ProfileChart;
 
 namespace db {
 class Table;
-class TableModel;
+}
+
+namespace UnitC0mm0n {
+class SubjectCardIndex;
 }
 
 namespace jandor {
@@ -62,6 +65,7 @@ public:
     QToolButton* btnExit = nullptr;
     QTableView* DBGridSbj = nullptr;
     QLineEdit* EditFind = nullptr;
+    UnitC0mm0n::SubjectCardIndex* SbjIndex = nullptr;  // the grid's search, sorts and selection
 
     // Subject card.
     QFrame* PanelSBJ = nullptr;
@@ -128,8 +132,6 @@ public:
     void ShowCurrentRslt();
     void selectScale(int index, bool fromChart);
     void toggleMarkedRow();
-    // Multi-selection click on the subject now current, with the keyboard modifiers held.
-    void subjectClicked(Qt::KeyboardModifiers modifiers);
     void postCard();
 
 protected:
@@ -155,8 +157,6 @@ private:
     void drawChart();
     void placeMarker();
     void showScale(int scale);
-    void sortBy(const QString& index, QAction* item);
-    void EditFindChange();
     void SaveAfterTesting();
     int subjectAgeToday() const;
     void reportDbError(const db::Error& e);
@@ -164,8 +164,7 @@ private:
     void refreshCounts();
 
     UnitC0mm0n::TestProgramStartup startup_;
-    db::TableModel* sbjModel_ = nullptr;
-    db::TableModel* rsltModel_ = nullptr;
+    QMenu* mnSort = nullptr;
 
     bool displayOn_ = true;  // off while a testing is being saved
     bool chartOn_ = true;

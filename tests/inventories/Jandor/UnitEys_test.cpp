@@ -23,6 +23,7 @@
 #include "framework/testsupport/TestInstallation.h"
 #include "UnitExp.h"
 #include "db/Table.h"
+#include "framework/CardIndex.h"
 #include "framework/UnitC0mm0n.h"
 #include "framework/Unitslct.h"
 #include "ui/Messages.h"
@@ -338,7 +339,7 @@ TEST_F(MainWindow, MultiSelectionByCtrlAndShift)
     start(1);
     auto clickOn = [&](int n, Qt::KeyboardModifiers m) {
         window->TblSbj->locate("NoSbj", n);
-        window->subjectClicked(m);
+        window->SbjIndex->subjectClicked(m);
     };
     clickOn(4, Qt::ControlModifier);
     clickOn(9, Qt::ControlModifier);

@@ -23,7 +23,7 @@
 
 #include "Unitcol.h"
 #include "UnitTest.h"
-#include "db/TableModel.h"
+#include "framework/CardIndex.h"
 #include "framework/Unitslct.h"
 #include "text/ColorsGui.h"
 #include "text/Dates.h"
@@ -124,14 +124,11 @@ void TFormEys::buildUi()
     findRow->addWidget(new QLabel(QStringLiteral("Найти"), dbPanel));
     EditFind = new QLineEdit(dbPanel);
     EditFind->setAccessibleName(QStringLiteral("Найти"));
+    // Typing a name takes the keys away from the choice editor.
+    connect(EditFind, &QLineEdit::textChanged, this, [this] { EditorActive = false; });
     findRow->addWidget(EditFind);
     dl->addLayout(findRow);
     DBGridSbj = new QTableView(dbPanel);
-    DBGridSbj->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGridSbj->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGridSbj->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGridSbj->horizontalHeader()->setStretchLastSection(true);
-    DBGridSbj->verticalHeader()->hide();
     dl->addWidget(DBGridSbj);
     auto* bar = new QHBoxLayout;
     bar->addWidget(new QLabel(QStringLiteral("   Картотека"), dbPanel));
@@ -207,11 +204,6 @@ void TFormEys::buildUi()
     rl->addWidget(pnlStart);
     rl->addWidget(new QLabel(QStringLiteral("   Результаты"), rPanel));
     DBGrid1 = new QTableView(rPanel);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBGrid1->verticalHeader()->hide();
     rl->addWidget(DBGrid1);
     btnAddRec = new QPushButton(QStringLiteral("Добавить запись"), rPanel);
     connect(btnAddRec, &QPushButton::clicked, this, &TFormEys::NewRowCommand);
@@ -294,31 +286,8 @@ void TFormEys::openTables()
 
 void TFormEys::bindViews()
 {
-    sbjModel_ = new db::TableModel(tblSbj.get(), this);
-    sbjModel_->setColumns({{QStringLiteral("FIO"), QStringLiteral("Фамилия Имя Отчество")}});
-    DBGridSbj->setModel(sbjModel_);
-    connect(sbjModel_, &db::TableModel::currentRowChanged, this,
-            [this](int row) { DBGridSbj->selectRow(row); });
-    connect(DBGridSbj->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid() && current.row() + 1 != tblSbj->recNo())
-                    tblSbj->setRecNo(current.row() + 1);
-            });
-    rsltModel_ = new db::TableModel(TblRslt.get(), this);
-    rsltModel_->setColumns({{QStringLiteral("Date"), QStringLiteral("      Дата")}});
-    DBGrid1->setModel(rsltModel_);
-    connect(rsltModel_, &db::TableModel::currentRowChanged, this,
-            [this](int row) { DBGrid1->selectRow(row); });
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid() && current.row() + 1 != TblRslt->recNo())
-                    TblRslt->setRecNo(current.row() + 1);
-            });
-    connect(EditFind, &QLineEdit::textChanged, this, [this](const QString& text) {
-        EditorActive = false;
-        if (!text.isEmpty())
-            tblSbj->locate(QStringLiteral("FIO"), text, {false, true});
-    });
+    new SubjectCardIndex(DBGridSbj, EditFind, tblSbj.get(), {}, this);
+    BindTableGrid(DBGrid1, TblRslt.get(), {{QStringLiteral("Date"), QStringLiteral("      Дата")}});
     // The detail table follows its master first, so one handler sees subject and row together.
     connect(TblRslt.get(), &db::Table::afterScroll, this, &TFormEys::rowChanged);
     connect(tblSbj.get(), &db::Table::afterScroll, this, &TFormEys::rowChanged);

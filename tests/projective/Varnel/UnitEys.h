@@ -23,10 +23,6 @@ class QBarSeries;
 class QBarSet;
 class QChartView;
 
-namespace db {
-class TableModel;
-}
-
 namespace varnel {
 
 inline constexpr const char* kFolderWord = "Varnel";
@@ -122,8 +118,6 @@ private:
     UnitC0mm0n::TestProgramStartup startup_;
     UnitC0mm0n::TDspSettings initRecord_;
     bool settingsFound_ = false;
-    db::TableModel* sbjModel_ = nullptr;
-    db::TableModel* rsltModel_ = nullptr;
     QBarSeries* bars_ = nullptr;
     bool handlersOn_ = false;
     bool chartOn_ = true;
