@@ -123,4 +123,17 @@ bool CheckTestingAllowed(QWidget* window) {
     return SubjectValid;
 }
 
+bool CheckRowDeletable(QWidget* window, const db::Table& rslt) {
+    if (FilterOn) {
+        ui::showMessage(window, u"Эта операция возможна только после сброса фильтра"_qs,
+                        ui::Icon::Information);
+        return false;
+    }
+    if (rslt.isEmpty()) {
+        ui::showMessage(window, u"Нет данных"_qs, ui::Icon::Information);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace UnitC0mm0n

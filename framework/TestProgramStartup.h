@@ -79,4 +79,8 @@ bool ClearRunFlag(const QString& baseDir);
 // found at start.
 bool CheckTestingAllowed(QWidget* window);
 
+// Whether the current result row may be deleted: false, with the reason shown, while a subject
+// filter is in force or when the subject has no row.
+bool CheckRowDeletable(QWidget* window, const db::Table& rslt);
+
 }  // namespace UnitC0mm0n

@@ -127,3 +127,24 @@ TEST_F(Startup, CloseClearsRunAfterTidyingUp) {
     EXPECT_FALSE(other.openDatabase(nullptr));
     EXPECT_EQ(messages.size(), 1);
 }
+
+TEST_F(Startup, RowDeletionNeedsNoFilterAndARow) {
+    db::Table rslt(db, u"JandorRslt"_qs);
+    rslt.open();
+    FilterOn = false;
+    EXPECT_FALSE(CheckRowDeletable(nullptr, rslt));
+    EXPECT_EQ(messages, QStringList{u"Нет данных"_qs});
+
+    rslt.append();
+    rslt.setValue(u"NoSubject"_qs, 1);
+    rslt.post();
+    messages.clear();
+    FilterOn = true;
+    EXPECT_FALSE(CheckRowDeletable(nullptr, rslt));
+    EXPECT_EQ(messages, QStringList{u"Эта операция возможна только после сброса фильтра"_qs});
+
+    messages.clear();
+    FilterOn = false;
+    EXPECT_TRUE(CheckRowDeletable(nullptr, rslt));
+    EXPECT_TRUE(messages.isEmpty());
+}

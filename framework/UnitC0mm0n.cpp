@@ -351,6 +351,32 @@ bool WriteTestStatus(db::Table& table, int pos, QChar ch) {
     return true;
 }
 
+void PostOrCancel(db::Table& table) {
+    try {
+        table.post();
+    } catch (const db::Error&) {
+        table.cancel();
+        throw;
+    }
+}
+
+void InTransaction(db::Table& sbj, db::Table& rslt, const std::function<void()>& work) {
+    db::Database& database = *rslt.database();
+    database.beginTransaction();
+    try {
+        work();
+        database.commit();
+    } catch (const db::Error&) {
+        rslt.cancel();
+        sbj.cancel();
+        database.rollback();
+        database.touch();
+        rslt.refresh();
+        sbj.refresh();
+        throw;
+    }
+}
+
 QString NewTestStatus() { return QString(64, u'0'); }
 
 int CalcAgeMonths(const QDate& birthDay, const QDate& testDate) {

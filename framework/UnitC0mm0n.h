@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVector>
 #include <array>
+#include <functional>
 #include <stdexcept>
 
 #include "db/Database.h"
@@ -192,6 +193,14 @@ QColor ToQColor(TColor color);
 // The text is never lengthened: when Test is shorter than pos (or pos < 1) nothing is written
 // and the result is false, so the caller can tell the user. Database errors pass on.
 bool WriteTestStatus(db::Table& table, int pos, QChar ch);
+// Posts the table's pending edit; on a database error cancels it, so the table is left as it
+// was, and the error goes on.
+void PostOrCancel(db::Table& table);
+// Runs work (writes of a subject card and its result rows) in one transaction. On a database
+// error nothing is kept: both tables drop their pending edits and re-read what the database
+// holds, and the error goes on to the caller.
+void InTransaction(db::Table& sbj, db::Table& rslt, const std::function<void()>& work);
+
 // A new subject card's Test field: 64 characters "0".
 QString NewTestStatus();
 

@@ -367,6 +367,40 @@ TEST_F(CardAndTables, WriteTestStatusNeverLengthensAndSaysSo) {
     EXPECT_EQ(NewTestStatus(), QString(64, u'0'));
 }
 
+TEST_F(CardAndTables, TransactionKeepsAllOrNothingAndTheTablesShowWhatIsStored) {
+    addSubjects({u"0"_qs});
+    db::Table sbj(db, u"tblSubjects"_qs), rslt(db, u"JandorRslt"_qs);
+    sbj.open();
+    rslt.open();
+    rslt.setMasterLink(&sbj, {u"NoSbj"_qs}, {u"NoSubject"_qs});
+    auto addRowAndMark = [&](bool fail) {
+        rslt.append();
+        rslt.setValue(u"Summ"_qs, 5);
+        PostOrCancel(rslt);
+        sbj.edit();
+        sbj.setValue(u"IntComm"_qs, 7);
+        if (fail) throw db::Error(u"сбой"_qs);
+        PostOrCancel(sbj);
+    };
+    EXPECT_THROW(InTransaction(sbj, rslt, [&] { addRowAndMark(true); }), db::Error);
+    EXPECT_EQ(sbj.state(), db::TableState::Browse);
+    EXPECT_EQ(sbj.asInt(u"IntComm"_qs), 0);
+    EXPECT_TRUE(rslt.isEmpty());  // the row the database no longer holds is gone from view
+
+    InTransaction(sbj, rslt, [&] { addRowAndMark(false); });
+    EXPECT_EQ(rslt.recordCount(), 1);
+    EXPECT_EQ(sbj.asInt(u"IntComm"_qs), 7);
+
+    // A post the database refuses leaves the table as it was.
+    db->executeScript(
+        u"CREATE TRIGGER no_summ BEFORE UPDATE ON JandorRslt BEGIN SELECT RAISE(ABORT, 'x'); END;"_qs);
+    rslt.edit();
+    rslt.setValue(u"Summ"_qs, 9);
+    EXPECT_THROW(PostOrCancel(rslt), db::Error);
+    EXPECT_EQ(rslt.state(), db::TableState::Browse);
+    EXPECT_EQ(rslt.asInt(u"Summ"_qs), 5);
+}
+
 TEST_F(CardAndTables, OpenRsltTableFiltersSharedTables) {
     db::Table p(db, u"ptsdRslt"_qs);
     p.open();

@@ -322,4 +322,15 @@ void TFormslct::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
+SaveAction AskSaveAction(QWidget* owner, bool hasRow) {
+    if (!hasRow) SaveChoice = 0;
+    {
+        TFormslct dialog(owner);
+        dialog.exec();
+    }
+    SetCurrentDir(ProgramDir);
+    if (SaveChoice == 1 && hasRow) return SaveAction::ReplaceRow;
+    return SaveChoice >= 2 ? SaveAction::Discard : SaveAction::NewRow;
+}
+
 }  // namespace UnitC0mm0n

@@ -31,6 +31,14 @@ QString HashPassword(const QString& password);
 bool PasswordMatches(const QString& typed, const QString& stored);
 bool IsHashForm(const QString& stored);
 
+// What becomes of the results of a finished testing.
+enum class SaveAction { NewRow, ReplaceRow, Discard };
+
+// The saving step after a testing: the results-saving dialog, proposing SaveChoice, or a new
+// row when the subject has no current row; the operator's choice, where replacing without a row
+// makes a new one. ProgramDir is current again afterwards (the dialog's help moves elsewhere).
+SaveAction AskSaveAction(QWidget* owner, bool hasRow);
+
 class TFormslct : public QDialog {
     Q_OBJECT
   public:

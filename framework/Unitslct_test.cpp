@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "framework/UnitC0mm0n.h"
+#include "framework/testsupport/ModalWatcher.h"
 #include "ui/Messages.h"
 
 using namespace UnitC0mm0n;
@@ -272,4 +273,46 @@ TEST_F(SaveDialog, EscapeAndTheFrameDoNotCloseIt) {
     EXPECT_EQ(d.findChild<QRadioButton*>(u"RgSave1"_qs)->accessibleName(),
               u"вместо текущей записи"_qs);
     EXPECT_EQ(d.windowTitle(), u" Сохранение результатов"_qs);
+}
+
+TEST_F(SaveDialog, SaveActionFollowsTheChoiceAndARowToReplace) {
+    writeFile("12");
+    QDir(BaseDir).mkpath(u"Prog"_qs);
+    ProgramDir = BaseDir + u"/Prog"_qs;
+    struct Case {
+        int proposal;
+        bool hasRow;
+        int proposed;  // the choice the dialog shows
+        int pick;      // -1: "Не сохранять"
+        SaveAction action;
+    };
+    const Case cases[] = {
+        {1, true, 1, 1, SaveAction::ReplaceRow},
+        {1, true, 1, 0, SaveAction::NewRow},
+        {1, false, 0, 1, SaveAction::NewRow},  // nothing to replace: a new row
+        {0, true, 0, -1, SaveAction::Discard},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.proposal << " " << c.hasRow << " " << c.pick);
+        SaveChoice = c.proposal;
+        QDir::setCurrent(BaseDir);
+        int proposed = -1;
+        testsupport::ModalWatcher watcher([&](QWidget* w) {
+            auto* d = qobject_cast<TFormslct*>(w);
+            ASSERT_NE(d, nullptr);
+            type(d->EditPW, u"12"_qs);
+            QTest::keyClick(d->EditPW, Qt::Key_Return);
+            proposed = d->RgSaveGroup->checkedId();
+            answers = {QMessageBox::Yes};
+            if (c.pick < 0) {
+                QTest::mouseClick(d->btnNotSave, Qt::LeftButton);
+            } else {
+                d->RgSaveGroup->button(c.pick)->click();
+                QTest::mouseClick(d->btnOk, Qt::LeftButton);
+            }
+        });
+        EXPECT_EQ(AskSaveAction(nullptr, c.hasRow), c.action);
+        EXPECT_EQ(proposed, c.proposed);
+        EXPECT_EQ(QDir::current().canonicalPath(), QDir(ProgramDir).canonicalPath());
+    }
 }

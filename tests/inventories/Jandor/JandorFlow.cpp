@@ -72,20 +72,12 @@ void TFormEys::MnTTestClick()
 void TFormEys::SaveAfterTesting()
 {
     displayOn_ = false;
-    const bool noRow = tblRslt->isEmpty();
-    if (noRow) SaveChoice = 0;
-    {
-        TFormslct dialog(this);
-        dialog.exec();
-    }
-    SetCurrentDir(ProgramDir);
+    const SaveAction action = AskSaveAction(this, !tblRslt->isEmpty());
     const Answers answers = ItemAnswers;
     RefreshOn = false;
     try {
-        if (SaveChoice == 0 || (SaveChoice == 1 && noRow))
-            ScoreAndSaveRslt(*TblSbj, *tblRslt, answers, true);
-        else if (SaveChoice == 1)
-            ScoreAndSaveRslt(*TblSbj, *tblRslt, answers);
+        if (action != SaveAction::Discard)
+            ScoreAndSaveRslt(*TblSbj, *tblRslt, answers, action == SaveAction::NewRow);
     } catch (const db::Error& e) {
         reportDbError(e);
     }
@@ -111,15 +103,7 @@ void TFormEys::mnAddTestClick()
 
 void TFormEys::MnDelRsltClick()
 {
-    if (FilterOn) {
-        ui::showMessage(this, QStringLiteral("Эта операция возможна только после сброса фильтра"),
-                        ui::Icon::Information);
-        return;
-    }
-    if (tblRslt->isEmpty()) {
-        ui::showMessage(this, QStringLiteral("Нет данных"), ui::Icon::Information);
-        return;
-    }
+    if (!CheckRowDeletable(this, *tblRslt)) return;
     const QString question = QStringLiteral("Запись от ") + DBEditDate->text() +
                              QStringLiteral(" удаляется из картатеки. Удалить?");
     if (ui::showMessage(this, question, ui::Icon::Question, QMessageBox::Yes | QMessageBox::No) !=

@@ -14,27 +14,6 @@ const QString kAge = QStringLiteral("Age");
 const QString kDate = QStringLiteral("Date");
 const QString kScales = QStringLiteral("Scales");
 
-// Runs work in one transaction. On a database error the tables drop their pending edits and
-// re-read what the database holds, and the error goes on to the caller.
-template <typename Work>
-void inTransaction(db::Table& sbj, db::Table& rslt, Work work)
-{
-    db::Database& database = *rslt.database();
-    database.beginTransaction();
-    try {
-        work();
-        database.commit();
-    } catch (const db::Error&) {
-        rslt.cancel();
-        sbj.cancel();
-        database.rollback();
-        database.touch();
-        rslt.refresh();
-        sbj.refresh();
-        throw;
-    }
-}
-
 bool rowComplete(const db::Table& rslt) { return rslt.asBool(kCmplt); }
 
 }  // namespace
@@ -56,12 +35,7 @@ void NewRsltRow(bool append, db::Table& rslt, int ageMonths)
     rslt.setValue(kSumm, 0);
     rslt.setBytes(kResp, blankResp());
     rslt.setBytes(kScales, scalesBlob(JandorScores{}));
-    try {
-        rslt.post();
-    } catch (const db::Error&) {
-        rslt.cancel();
-        throw;
-    }
+    UnitC0mm0n::PostOrCancel(rslt);
 }
 
 Answers LoadItemAnswers(const db::Table& rslt, bool* olderForm)
@@ -89,12 +63,7 @@ bool WriteRsltRow(db::Table& rslt, const Answers& answers, const JandorScores& s
     rslt.setValue(kCmplt, complete);
     if (ageMonths >= 0) rslt.setValue(kAge, ageMonths);
     rslt.setBytes(kScales, scalesBlob(scores));
-    try {
-        rslt.post();
-    } catch (const db::Error&) {
-        rslt.cancel();
-        throw;
-    }
+    UnitC0mm0n::PostOrCancel(rslt);
     return complete;
 }
 
@@ -103,7 +72,7 @@ JandorScores ScoreAndSaveRslt(db::Table& sbj, db::Table& rslt, const Answers& an
 {
     const JandorScores scores =
         CalcScaleLevels(answers, sexCodeOf(sbj.asString(QStringLiteral("Sex"))));
-    inTransaction(sbj, rslt, [&] {
+    UnitC0mm0n::InTransaction(sbj, rslt, [&] {
         if (appendRow) {
             const QDate bday = sbj.asDate(QStringLiteral("BDay"));
             NewRsltRow(true, rslt, UnitC0mm0n::CalcAgeMonths(bday, QDate::currentDate()));
@@ -116,7 +85,7 @@ JandorScores ScoreAndSaveRslt(db::Table& sbj, db::Table& rslt, const Answers& an
 
 void DeleteRsltRow(db::Table& sbj, db::Table& rslt)
 {
-    inTransaction(sbj, rslt, [&] {
+    UnitC0mm0n::InTransaction(sbj, rslt, [&] {
         const bool wasComplete = rowComplete(rslt);
         rslt.remove();
         if (!wasComplete) return;
@@ -131,7 +100,7 @@ void UpdateRowAges(db::Table& sbj, db::Table& rslt)
 {
     if (rslt.isEmpty()) return;
     const qint64 current = rslt.currentKey();
-    inTransaction(sbj, rslt, [&] {
+    UnitC0mm0n::InTransaction(sbj, rslt, [&] {
         for (rslt.first(); !rslt.eof(); rslt.next()) {
             const int age = rowAgeMonths(sbj, rslt);
             if (age < 0 || age == rslt.asInt(kAge)) continue;

@@ -20,16 +20,6 @@ QByteArray scalesBytes(const ScaleWords& w)
 {
     return UnitC0mm0n::WordsToBytes(w.data(), int(w.size()));
 }
-
-void postOrCancel(db::Table& t)
-{
-    try {
-        t.post();
-    } catch (const db::Error&) {
-        t.cancel();
-        throw;
-    }
-}
 }  // namespace
 
 void NewLushRow(bool append, db::Table& rslt, int age)
@@ -43,7 +33,7 @@ void NewLushRow(bool append, db::Table& rslt, int age)
     rslt.setValue(kCmplt, false);
     rslt.setValue(QStringLiteral("Age"), age);
     rslt.setBytes(kScales, scalesBytes(EmptyLushScales()));
-    postOrCancel(rslt);
+    UnitC0mm0n::PostOrCancel(rslt);
 }
 
 bool ScoreAndSaveLush(db::Table& rslt, ColourResult& result)
@@ -54,7 +44,7 @@ bool ScoreAndSaveLush(db::Table& rslt, ColourResult& result)
     rslt.setValue(kCmplt, result.complete());
     rslt.setValue(kSumm, result.summ());
     rslt.setBytes(kScales, scalesBytes(w));
-    postOrCancel(rslt);
+    UnitC0mm0n::PostOrCancel(rslt);
     std::copy(w.begin(), w.end(), UnitC0mm0n::ScalesBuf.begin());
     return result.complete();
 }
@@ -89,7 +79,7 @@ qint64 StoreLushEdit(const db::DatabasePtr& database, const LushEdit& edit, bool
     if (dateToday) {
         rows.edit();
         rows.setValue(kDate, QDate::currentDate());
-        postOrCancel(rows);
+        UnitC0mm0n::PostOrCancel(rows);
     }
     const qint64 noT = rows.asInt64(kNoT);
     UnitC0mm0n::WriteTestStatus(sbj, kStatusPosition, LushStatusFromRows(rows));
@@ -99,16 +89,10 @@ qint64 StoreLushEdit(const db::DatabasePtr& database, const LushEdit& edit, bool
 
 void DeleteLushRow(db::Table& sbj, db::Table& rslt)
 {
-    db::Transaction tx(*rslt.database());
-    try {
+    UnitC0mm0n::InTransaction(sbj, rslt, [&] {
         rslt.remove();
         UnitC0mm0n::WriteTestStatus(sbj, kStatusPosition, LushStatusFromRows(rslt));
-        tx.commit();
-    } catch (const db::Error&) {
-        if (sbj.state() != db::TableState::Browse)
-            sbj.cancel();
-        throw;
-    }
+    });
 }
 
 }  // namespace varnel

@@ -135,6 +135,18 @@ TEST_F(LushRowsTest, DeletingSetsTheStatusFromTheRowsLeft)
     EXPECT_TRUE(rslt->isEmpty());
 }
 
+TEST_F(LushRowsTest, AFailedDeleteKeepsTheRowInTheTableAndTheStatus)
+{
+    ColourResult r;
+    StoreLushEdit(database, edit(first, 0, "34251607", "34251607"), false, r);
+    rslt->refresh();
+    failSubjectWrites();
+    EXPECT_THROW(DeleteLushRow(*sbj, *rslt), db::Error);
+    EXPECT_EQ(rslt->recordCount(), 1);  // the table shows the row the database still holds
+    EXPECT_EQ(rslt->asBytes("Resp"), QByteArray("3425160734251607"));
+    EXPECT_EQ(status(first), QLatin1Char('*'));
+}
+
 TEST_F(LushRowsTest, AFailedStatusWriteStoresNothing)
 {
     failSubjectWrites();

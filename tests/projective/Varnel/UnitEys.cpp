@@ -581,15 +581,8 @@ void TFormEys::writeRows(const std::function<void()>& work)
 
 void TFormEys::DeleteRowCommand()
 {
-    if (FilterOn) {
-        ui::showMessage(this, QStringLiteral("Эта операция возможна только после сброса фильтра"),
-                        ui::Icon::Information);
+    if (!CheckRowDeletable(this, *TblRslt))
         return;
-    }
-    if (TblRslt->isEmpty()) {
-        ui::showMessage(this, QStringLiteral("Нет данных"), ui::Icon::Information);
-        return;
-    }
     const qint64 noT = currentNoT();
     // edits typed for another row are stored (or dropped by the operator) before it goes
     if (pending && pending->noT != noT && !SaveEdits(false))
@@ -633,18 +626,12 @@ void TFormEys::SaveAfterColourTest(const std::array<ColourChoice, 2>& choices)
     // and the filter stays as it was.
     if (tblSbj->isEmpty())
         return;
-    if (TblRslt->isEmpty())
-        SaveChoice = 0;
-    {
-        TFormslct dialog(this);
-        dialog.exec();
-    }
-    SetCurrentDir(ProgramDir);
-    if (SaveChoice >= 2)
+    const SaveAction action = AskSaveAction(this, !TblRslt->isEmpty());
+    if (action == SaveAction::Discard)
         return;
     LushEdit edit;
     edit.noSbj = tblSbj->asInt(kNoSbj);
-    edit.noT = SaveChoice == 1 ? currentNoT() : 0;
+    edit.noT = action == SaveAction::ReplaceRow ? currentNoT() : 0;
     edit.choices = choices;
     try {
         ColourResult stored;
