@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <optional>
 
+#include "framework/TestCatalog.h"
 #include "db/Database.h"
 #include "db/Table.h"
 #include "rtf/Rtf.h"
@@ -247,7 +248,20 @@ TEST_F(Installation, DemoSubjectsAreNewCards) {
     ASSERT_GT(t->recordCount(), 0);
     for (; !t->eof(); t->next()) {
         SCOPED_TRACE(t->asString(QStringLiteral("FIO")).toStdString());
-        EXPECT_EQ(t->asString(QStringLiteral("Test")), QString(64, QLatin1Char('0')));
+        // 64 status characters; a '*' only where demo content gave the subject a complete row.
+        const QString test = t->asString(QStringLiteral("Test"));
+        ASSERT_EQ(test.size(), 64);
+        for (int n = 1; n <= 64; ++n) {
+            const QChar c = test.at(n - 1);
+            if (c == QLatin1Char('0')) continue;
+            ASSERT_EQ(c, QLatin1Char('*')) << n;
+            ASSERT_LE(n, 31);
+            auto rslt = open(TestCatalog::row(n).resultTable);
+            rslt->setFilter(QStringLiteral("(NoSubject=%1) and (Cmplt=True)")
+                                .arg(t->asInt(QStringLiteral("NoSbj"))));
+            rslt->setFiltered(true);
+            EXPECT_GT(rslt->recordCount(), 0) << n;
+        }
         EXPECT_TRUE(t->asString(QStringLiteral("Sex")) == u"м"_qs ||
                     t->asString(QStringLiteral("Sex")) == u"ж"_qs);
         EXPECT_TRUE(t->asDate(QStringLiteral("BDay")).isValid());
