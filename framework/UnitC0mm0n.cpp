@@ -334,6 +334,17 @@ void OpenProGroup(int list, db::Table& table) {
     table.open();
 }
 
+QString SubjectAttribute(const db::Table& sbj, int list, db::Table& proGroup) {
+    if (sbj.isEmpty()) return {};
+    try {
+        OpenProGroup(list, proGroup);
+        if (proGroup.locate(u"NoPro"_qs, sbj.asInt(u"Group"_qs + QString::number(list))))
+            return proGroup.asString(u"Prof"_qs);
+    } catch (const db::Error&) {
+    }
+    return {};
+}
+
 TColor SetPanelColor() {
     PanelColor = 205 + (220 << 8) + (240 << 16);
     return PanelColor;

@@ -184,6 +184,10 @@ inline QString ExportSeparators = QStringLiteral("~`*;");
 
 // Closes the table and opens "ProGroup<n>.db" of attribute list 1..6.
 void OpenProGroup(int list, db::Table& table);
+// The value of attribute list 1..6 of the subject current in sbj: its Group<list> looked up in
+// the list OpenProGroup opens in proGroup. Empty when the card index is empty, the subject has
+// no such value or the list's table is missing (shown as a missing value, not as an error).
+QString SubjectAttribute(const db::Table& sbj, int list, db::Table& proGroup);
 // PanelColor := RGB(205, 220, 240) and returns it.
 TColor SetPanelColor();
 // A stored colour as QColor (system colours from the palette).

@@ -434,6 +434,25 @@ TEST_F(CardAndTables, OpenProGroupUsesTheGroupOrder) {
     EXPECT_THROW(OpenProGroup(5, t), db::Error);  // ProGroup1 is not in this fixture
 }
 
+TEST_F(CardAndTables, SubjectAttributeIsTheValueOfItsListOrEmpty) {
+    db->executeScript(u"ALTER TABLE tblSubjects ADD COLUMN Group1 INTEGER;"
+                      u"ALTER TABLE tblSubjects ADD COLUMN Group5 INTEGER;"
+                      u"INSERT INTO ProGroup3 (NoPro, Prof) VALUES (1, 'не указано'), (2, 'высшее');"_qs);
+    db::Table sbj(db, u"tblSubjects"_qs), values(db, u"ProGroup3"_qs);
+    sbj.open();
+    EXPECT_EQ(SubjectAttribute(sbj, 1, values), QString());  // no subject
+    sbj.append();
+    sbj.setValue(u"Group1"_qs, 2);
+    sbj.setValue(u"Group5"_qs, 1);
+    sbj.post();
+    EXPECT_EQ(SubjectAttribute(sbj, 1, values), u"высшее"_qs);  // list 1 is ProGroup3
+    EXPECT_EQ(SubjectAttribute(sbj, 5, values), QString());     // ProGroup1 is missing here
+    sbj.edit();
+    sbj.setValue(u"Group1"_qs, 9);
+    sbj.post();
+    EXPECT_EQ(SubjectAttribute(sbj, 1, values), QString());  // no such value
+}
+
 TEST_F(CardAndTables, MissingHelpFileIsReportedByName) {
     HelpOpened = true;
     ShowHelpTopic(17, base, 4);

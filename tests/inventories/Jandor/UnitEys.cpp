@@ -704,18 +704,8 @@ void TFormEys::showAge()
 
 void TFormEys::showAttributes()
 {
-    for (int k = 0; k < 6; ++k) {
-        BoxLbl[k]->clear();
-        if (TblSbj->isEmpty()) continue;
-        try {
-            OpenProGroup(k + 1, *TblDPSName);
-            if (TblDPSName->locate(QStringLiteral("NoPro"),
-                                   TblSbj->asInt(QStringLiteral("Group%1").arg(k + 1))))
-                BoxLbl[k]->setText(TblDPSName->asString(QStringLiteral("Prof")).left(64));
-        } catch (const db::Error&) {
-            // A missing value table leaves the label empty, as a missing value does.
-        }
-    }
+    for (int k = 0; k < 6; ++k)
+        BoxLbl[k]->setText(SubjectAttribute(*TblSbj, k + 1, *TblDPSName).left(64));
 }
 
 void TFormEys::ShowCurrentRslt()

@@ -339,19 +339,8 @@ void TFormEys::ShowCurrentLush()
 
 void TFormEys::showAttributes()
 {
-    for (int n = 1; n <= 6; ++n) {
-        QString value;
-        try {
-            OpenProGroup(n, *TblDPSName);
-            if (!tblSbj->isEmpty() &&
-                TblDPSName->locate(QStringLiteral("NoPro"),
-                                   tblSbj->asInt(QStringLiteral("Group%1").arg(n))))
-                value = TblDPSName->asString(QStringLiteral("Prof"));
-        } catch (const db::Error&) {
-            // a missing value table shows no value
-        }
-        BoxLbl[n - 1]->setText(value);
-    }
+    for (int n = 1; n <= 6; ++n)
+        BoxLbl[n - 1]->setText(SubjectAttribute(*tblSbj, n, *TblDPSName));
 }
 
 void TFormEys::ShowAgeText()
