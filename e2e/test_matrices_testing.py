@@ -3,35 +3,60 @@ answered by digit keys with the installation's answer key, saved with the operat
 and the scored row, the status character and the run flag read back from the database."""
 
 import struct
+import time
 
 import ostrel_e2e as e2e
 
 SUBJECT = 3
 
 
-def run_testing(inst, program, no_test, table, wanted_words):
-    inst.execute("UPDATE tblRun SET Run=1")
-    key = inst.query("SELECT AnswerKey FROM RavKey WHERE NoTest=?", (no_test,))[0][0]
-    prog = e2e.start(inst, program, "0|%d|%d|" % (SUBJECT, no_test))
-    app = program.split("/")[-1]
-    e2e.press(e2e.find("СТАРТ", "push button", app=app, timeout=30))
-    if e2e.exists("Инструкция", "dialog", app=app):
-        e2e.focus_window("Инструкция")
-        e2e.keys("space")
-    screen = e2e.find("Тест", "dialog", app=app, timeout=30)
+def enter_screen():
+    """Waits for the test screen; the instruction may come up over it a moment later, and any
+    key takes it away."""
+    screen = e2e.find("Тест", "dialog", timeout=30)
+    for _ in range(10):
+        if e2e.exists("Инструкция", "dialog"):
+            e2e.focus_window("Инструкция")
+            e2e.keys("space")
+            break
+        time.sleep(0.3)
     e2e.focus_window("Тест")
-    e2e.screenshot("matrices_%d_screen" % no_test)
+    return screen
+
+
+def answer_screen(key):
+    """Answers the test screen's items with the key's pieces by digit keys, then leaves it."""
+    screen = enter_screen()
     presses = []
     for digit in key:
         presses += [digit, "Right"]
     for start in range(0, len(presses), 40):
         e2e.keys(*presses[start:start + 40])
     e2e.press(e2e.find("Выход", "push button", within=screen))
-    e2e.find("Сохранение результатов", "dialog", app=app, timeout=30)
+
+
+def save_with_password():
+    e2e.find("Сохранение результатов", "dialog", timeout=30)
     e2e.focus_window("Сохранение результатов")
     e2e.type_text("12")
     e2e.keys("Return")
-    e2e.press(e2e.find("Ok", "push button", app=app))
+    e2e.press(e2e.find("Ok", "push button", within=e2e.find("Сохранение результатов", "dialog")))
+
+
+def run_testing(inst, program, no_test, table, wanted_words, sets=((None, None),)):
+    """One testing per entry of sets: (set button or None, (first, end) item slice)."""
+    inst.execute("UPDATE tblRun SET Run=1")
+    key = inst.query("SELECT AnswerKey FROM RavKey WHERE NoTest=?", (no_test,))[0][0]
+    prog = e2e.start(inst, program, "0|%d|%d|" % (SUBJECT, no_test))
+    e2e.find("СТАРТ", "push button", timeout=30)
+    for button, items in sets:
+        if button is not None:
+            e2e.press(e2e.find(button))
+        e2e.press(e2e.find("СТАРТ", "push button"))
+        answer_screen(key if items is None else key[items[0]:items[1]])
+        e2e.screenshot("matrices_%d_screen_done" % no_test)
+        save_with_password()
+        time.sleep(1)
 
     def rows():
         return inst.query("SELECT Cmplt, Scales FROM %s WHERE NoSubject=?" % table, (SUBJECT,))
@@ -42,7 +67,7 @@ def run_testing(inst, program, no_test, table, wanted_words):
     test = inst.query("SELECT Test FROM tblSubjects WHERE NoSbj=?", (SUBJECT,))[0][0]
     assert test[no_test - 1] == "*", test
     e2e.screenshot("matrices_%d_saved" % no_test)
-    e2e.press(e2e.find("Выход", "push button", app=app))
+    e2e.press(e2e.find("Выход", "push button"))
     prog.wait(timeout=30)
     assert inst.query("SELECT Run FROM tblRun")[0][0] == 0
 
@@ -70,11 +95,7 @@ def time_limit_ends_testing(inst):
     e2e.wait_until(lambda: inst.query("SELECT TmLmt FROM RavSPMRslt WHERE NoSubject=?",
                                       (subject,))[0][0] & 0xFFFF == 1, what="the limit stored")
     e2e.press(e2e.find("СТАРТ", "push button", app="Quilmar"))
-    if e2e.exists("Инструкция", "dialog", app="Quilmar"):
-        e2e.focus_window("Инструкция")
-        e2e.keys("space")
-    e2e.find("Тест", "dialog", app="Quilmar")
-    e2e.focus_window("Тест")
+    enter_screen()
     e2e.keys("1", "Right", "2", "Right")  # two items, then the subject stops answering
     e2e.find("Ваше время истекло. Спасибо", "label", app="Quilmar", timeout=120)
     e2e.screenshot("matrices_limit_over")
@@ -103,6 +124,9 @@ def main():
     run_testing(inst, "Ulbrek/Quilmar", 12, "RavSPMRslt",
                 {1: 12, 2: 12, 3: 12, 4: 12, 5: 12, 6: 60})
     time_limit_ends_testing(inst)
+    # Advanced form: set I (twelve items), then set II (thirty-six) into the same row.
+    run_testing(inst, "Ulbrek/Quilden", 10, "RavAPMRslt", {1: 12, 2: 36},
+                sets=((None, (0, 12)), ("Серия II", (12, 48))))
 
 
 if __name__ == "__main__":
