@@ -272,3 +272,34 @@ def run(main):
                 proc.wait()
         for inst in _installations:
             inst.cleanup()
+
+
+def start_as_shell(inst, relpath, param):
+    """Starts a test program as the shell does: Run set first, the start parameter its only
+    argument."""
+    inst.execute("UPDATE tblRun SET Run=1")
+    return start(inst, relpath, param)
+
+
+def save_with_password(app=None, password="12"):
+    """Answers the results-saving dialog: the password (clearing whatever keys landed in the box
+    before), then "Ok" on the proposed choice."""
+    find("Сохранение результатов", "dialog", app=app, timeout=30)
+    focus_window("Сохранение результатов")
+    keys("ctrl+a", "BackSpace")
+    type_text(password)
+    keys("Return")
+    press(find("Ok", "push button", within=find("Сохранение результатов", "dialog", app=app)))
+
+
+def status_char(inst, subject, no_test):
+    test = inst.query("SELECT Test FROM tblSubjects WHERE NoSbj=?", (subject,))[0][0]
+    assert len(test) == 64, test
+    return test[no_test - 1]
+
+
+def close_program(inst, prog, exit_acc):
+    """Closes a test program by its exit and checks it handed control back (Run false)."""
+    press(exit_acc)
+    prog.wait(timeout=30)
+    assert inst.query("SELECT Run FROM tblRun")[0][0] == 0

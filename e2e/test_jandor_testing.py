@@ -15,8 +15,7 @@ ALL_TRUE_MAN = [23, 11, 22, 25, 17, 6, 17, 22, 6, 3, 9, 14, 12, 3, 18, 6, 1, 17]
 def main():
     inst = e2e.Installation()
     assert inst.query("SELECT Sex FROM tblSubjects WHERE NoSbj=?", (SUBJECT,))[0][0] == "м"
-    inst.execute("UPDATE tblRun SET Run=1")  # as the shell sets it before a start
-    prog = e2e.start(inst, "Jandor/Jandor", "0|%d|17|" % SUBJECT)
+    prog = e2e.start_as_shell(inst, "Jandor/Jandor", "0|%d|17|" % SUBJECT)
     e2e.press(e2e.find("СТАРТ", "push button", app="Jandor", timeout=30))
     e2e.find("Инструкция", "dialog", app="Jandor")
     e2e.focus_window("Инструкция")
@@ -29,13 +28,7 @@ def main():
         e2e.keys(*(["Left", "Return"] * min(40, ITEMS - start)))
     # With every item answered the screen offers its exit.
     e2e.press(e2e.find("Выход", "push button", within=screen))
-    e2e.find("Сохранение результатов", "dialog", app="Jandor", timeout=30)
-    e2e.focus_window("Сохранение результатов")
-    e2e.type_text("12")
-    e2e.keys("Return")
-    ok = e2e.find("Ok", "push button", app="Jandor")
-    e2e.screenshot("jandor_save_dialog")
-    e2e.press(ok)
+    e2e.save_with_password("Jandor")
 
     def saved():
         return inst.query("SELECT Summ, Cmplt, Scales FROM JandorRslt WHERE NoSubject=?",
@@ -46,13 +39,10 @@ def main():
     words = struct.unpack("<33h", scales)
     assert list(words[1:19]) == ALL_TRUE_MAN, words
     assert all(w == 0 for w in words[19:]), words
-    test = inst.query("SELECT Test FROM tblSubjects WHERE NoSbj=?", (SUBJECT,))[0][0]
-    assert len(test) == 64 and test[16] == "*" and test.count("*") == 1, test
+    assert e2e.status_char(inst, SUBJECT, 17) == "*"
     e2e.screenshot("jandor_after_save")
 
-    e2e.press(e2e.find("Выход", "push button", app="Jandor"))
-    prog.wait(timeout=30)
-    assert inst.query("SELECT Run FROM tblRun")[0][0] == 0
+    e2e.close_program(inst, prog, e2e.find("Выход", "push button", app="Jandor"))
 
 
 if __name__ == "__main__":

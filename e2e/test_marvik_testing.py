@@ -10,8 +10,7 @@ SUBJECT = 3
 
 def main():
     inst = e2e.Installation()
-    inst.execute("UPDATE tblRun SET Run=1")
-    prog = e2e.start(inst, "MARVIK/MARVIK", "0|%d|30|" % SUBJECT)
+    prog = e2e.start_as_shell(inst, "MARVIK/MARVIK", "0|%d|30|" % SUBJECT)
     e2e.press(e2e.find("СТАРТ", "push button", app="MARVIK", timeout=30))
     settings = e2e.find("Установки", "dialog", app="MARVIK")
     e2e.press(e2e.find("Ok", "push button", within=settings))
@@ -27,24 +26,15 @@ def main():
         for card in cards:
             presses += [str(card), str(card)]
         e2e.keys(*presses)
-    e2e.find("Сохранение результатов", "dialog", app="MARVIK", timeout=30)
-    e2e.focus_window("Сохранение результатов")
-    e2e.keys("ctrl+a", "BackSpace")
-    e2e.type_text("12")
-    e2e.keys("Return")
-    save = e2e.find("Сохранение результатов", "dialog", app="MARVIK")
-    e2e.press(e2e.find("Ok", "push button", within=save))
+    e2e.save_with_password("MARVIK")
 
     def rows():
         return inst.query("SELECT Cmplt, Summ FROM czRslt WHERE NoSubject=?", (SUBJECT,))
     e2e.wait_until(lambda: len(rows()) == 1 and rows()[0][0] == 1, what="the saved row")
     assert rows()[0][1] == 24, rows()
-    test = inst.query("SELECT Test FROM tblSubjects WHERE NoSbj=?", (SUBJECT,))[0][0]
-    assert test[29] == "*", test
+    assert e2e.status_char(inst, SUBJECT, 30) == "*"
     e2e.screenshot("marvik_saved")
-    e2e.press(e2e.find("Выход", "push button", app="MARVIK"))
-    prog.wait(timeout=30)
-    assert inst.query("SELECT Run FROM tblRun")[0][0] == 0
+    e2e.close_program(inst, prog, e2e.find("Выход", "push button", app="MARVIK"))
 
 
 if __name__ == "__main__":

@@ -35,19 +35,10 @@ def answer_screen(key):
     e2e.press(e2e.find("Выход", "push button", within=screen))
 
 
-def save_with_password():
-    e2e.find("Сохранение результатов", "dialog", timeout=30)
-    e2e.focus_window("Сохранение результатов")
-    e2e.type_text("12")
-    e2e.keys("Return")
-    e2e.press(e2e.find("Ok", "push button", within=e2e.find("Сохранение результатов", "dialog")))
-
-
 def run_testing(inst, program, no_test, table, wanted_words, sets=((None, None),)):
     """One testing per entry of sets: (set button or None, (first, end) item slice)."""
-    inst.execute("UPDATE tblRun SET Run=1")
     key = inst.query("SELECT AnswerKey FROM RavKey WHERE NoTest=?", (no_test,))[0][0]
-    prog = e2e.start(inst, program, "0|%d|%d|" % (SUBJECT, no_test))
+    prog = e2e.start_as_shell(inst, program, "0|%d|%d|" % (SUBJECT, no_test))
     e2e.find("СТАРТ", "push button", timeout=30)
     for button, items in sets:
         if button is not None:
@@ -55,7 +46,7 @@ def run_testing(inst, program, no_test, table, wanted_words, sets=((None, None),
         e2e.press(e2e.find("СТАРТ", "push button"))
         answer_screen(key if items is None else key[items[0]:items[1]])
         e2e.screenshot("matrices_%d_screen_done" % no_test)
-        save_with_password()
+        e2e.save_with_password()
         time.sleep(1)
 
     def rows():
@@ -64,20 +55,16 @@ def run_testing(inst, program, no_test, table, wanted_words, sets=((None, None),
     words = struct.unpack("<33h", rows()[0][1])
     for index, value in wanted_words.items():
         assert words[index] == value, (table, index, words)
-    test = inst.query("SELECT Test FROM tblSubjects WHERE NoSbj=?", (SUBJECT,))[0][0]
-    assert test[no_test - 1] == "*", test
+    assert e2e.status_char(inst, SUBJECT, no_test) == "*"
     e2e.screenshot("matrices_%d_saved" % no_test)
-    e2e.press(e2e.find("Выход", "push button"))
-    prog.wait(timeout=30)
-    assert inst.query("SELECT Run FROM tblRun")[0][0] == 0
+    e2e.close_program(inst, prog, e2e.find("Выход", "push button"))
 
 
 def time_limit_ends_testing(inst):
     """A one-minute limit set in the conditions dialog ends a testing that the subject leaves
     unanswered; the row is complete as far as the subject could go."""
     subject = 4
-    inst.execute("UPDATE tblRun SET Run=1")
-    prog = e2e.start(inst, "Ulbrek/Quilmar", "0|%d|12|" % subject)
+    prog = e2e.start_as_shell(inst, "Ulbrek/Quilmar", "0|%d|12|" % subject)
     # Conditions belong to a row: a new one first, then the one-minute limit.
     e2e.press(e2e.find("Новое тестирование", "push button", app="Quilmar", timeout=30))
     e2e.wait_until(lambda: len(inst.query("SELECT 1 FROM RavSPMRslt WHERE NoSubject=?",
@@ -100,11 +87,7 @@ def time_limit_ends_testing(inst):
     e2e.find("Ваше время истекло. Спасибо", "label", app="Quilmar", timeout=120)
     e2e.screenshot("matrices_limit_over")
     e2e.press(e2e.find("OK", "push button", app="Quilmar"))
-    e2e.find("Сохранение результатов", "dialog", app="Quilmar", timeout=30)
-    e2e.focus_window("Сохранение результатов")
-    e2e.type_text("12")
-    e2e.keys("Return")
-    e2e.press(e2e.find("Ok", "push button", app="Quilmar"))
+    e2e.save_with_password("Quilmar")
 
     def rows():
         return inst.query("SELECT Cmplt, TmLmt, Summ FROM RavSPMRslt WHERE NoSubject=?",
@@ -112,10 +95,8 @@ def time_limit_ends_testing(inst):
     e2e.wait_until(lambda: rows()[0][0] == 1, what="the row completed by the limit")
     cmplt, tmlmt, summ = rows()[0]
     assert cmplt == 1 and (tmlmt & 0xFFFF) == 1 and summ == 2, rows()
-    test = inst.query("SELECT Test FROM tblSubjects WHERE NoSbj=?", (subject,))[0][0]
-    assert test[11] == "*", test
-    e2e.press(e2e.find("Выход", "push button", app="Quilmar"))
-    prog.wait(timeout=30)
+    assert e2e.status_char(inst, subject, 12) == "*"
+    e2e.close_program(inst, prog, e2e.find("Выход", "push button", app="Quilmar"))
 
 
 def main():

@@ -9,8 +9,7 @@ import ostrel_e2e as e2e
 
 
 def run_testing(inst, subject, no_test, table):
-    inst.execute("UPDATE tblRun SET Run=1")
-    prog = e2e.start(inst, "Fraskel/Pellum", "0|%d|%d|" % (subject, no_test))
+    prog = e2e.start_as_shell(inst, "Fraskel/Pellum", "0|%d|%d|" % (subject, no_test))
     e2e.press(e2e.find("СТАРТ", "push button", app="Pellum", timeout=30))
     screen = e2e.find("Тест", "dialog", app="Pellum", timeout=30)
     for _ in range(10):  # the instruction comes up over the screen; any key takes it away
@@ -30,23 +29,15 @@ def run_testing(inst, subject, no_test, table):
         except AssertionError:
             pass
     e2e.press(e2e.find("Выход", "push button", within=screen))
-    e2e.find("Сохранение результатов", "dialog", app="Pellum", timeout=30)
-    e2e.focus_window("Сохранение результатов")
-    e2e.type_text("12")
-    e2e.keys("Return")
-    e2e.press(e2e.find("Ok", "push button",
-                       within=e2e.find("Сохранение результатов", "dialog", app="Pellum")))
+    e2e.save_with_password("Pellum")
 
     def rows():
         return inst.query("SELECT Cmplt, Summ, Resp, Scales FROM %s WHERE NoSubject=?" % table,
                           (subject,))
     e2e.wait_until(lambda: len(rows()) == 1 and rows()[0][0] == 1, what="the saved row")
-    test = inst.query("SELECT Test FROM tblSubjects WHERE NoSbj=?", (subject,))[0][0]
-    assert test[no_test - 1] == "*", test
+    assert e2e.status_char(inst, subject, no_test) == "*"
     e2e.screenshot("pellum_%d_saved" % no_test)
-    e2e.press(e2e.find("Выход", "push button", app="Pellum"))
-    prog.wait(timeout=30)
-    assert inst.query("SELECT Run FROM tblRun")[0][0] == 0
+    e2e.close_program(inst, prog, e2e.find("Выход", "push button", app="Pellum"))
     return rows()[0]
 
 

@@ -9,8 +9,7 @@ SUBJECT = 3
 
 def main():
     inst = e2e.Installation()
-    inst.execute("UPDATE tblRun SET Run=1")
-    prog = e2e.start(inst, "Varnel/Varnel", "0|%d|14|" % SUBJECT)
+    prog = e2e.start_as_shell(inst, "Varnel/Varnel", "0|%d|14|" % SUBJECT)
     e2e.press(e2e.find("СТАРТ", "push button", app="Varnel", timeout=30))
     if e2e.exists("Инструкция", "dialog", app="Varnel"):
         e2e.focus_window("Инструкция")
@@ -26,12 +25,7 @@ def main():
             break
     if not e2e.exists("Сохранение результатов", "dialog", app="Varnel"):
         e2e.keys("space")  # the finished screen closes on any key
-    e2e.find("Сохранение результатов", "dialog", app="Varnel", timeout=30)
-    e2e.focus_window("Сохранение результатов")
-    e2e.keys("ctrl+a", "BackSpace")  # digits pressed after the last pick may have landed here
-    e2e.type_text("12")
-    e2e.keys("Return")
-    e2e.press(e2e.find("Ok", "push button", app="Varnel"))
+    e2e.save_with_password("Varnel")
 
     def rows():
         return inst.query("SELECT Cmplt, Resp FROM LushRslt WHERE NoSubject=?", (SUBJECT,))
@@ -39,12 +33,9 @@ def main():
     resp = bytes(rows()[0][1])
     # Two rounds of eight colours, each a permutation of the eight cards.
     assert len(resp) == 16 and sorted(resp[:8]) == sorted(resp[8:]) == list(b"01234567"), resp
-    test = inst.query("SELECT Test FROM tblSubjects WHERE NoSbj=?", (SUBJECT,))[0][0]
-    assert test[13] == "*", test
+    assert e2e.status_char(inst, SUBJECT, 14) == "*"
     e2e.screenshot("varnel_saved")
-    e2e.press(e2e.find("Выход", "menu item", app="Varnel", showing=False))
-    prog.wait(timeout=30)
-    assert inst.query("SELECT Run FROM tblRun")[0][0] == 0
+    e2e.close_program(inst, prog, e2e.find("Выход", "menu item", app="Varnel", showing=False))
 
 
 if __name__ == "__main__":
