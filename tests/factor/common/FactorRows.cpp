@@ -3,7 +3,6 @@
 #include "FactorDefs.h"
 #include "db/Table.h"
 #include "framework/UnitC0mm0n.h"
-#include "text/Dates.h"
 
 namespace factor {
 
@@ -110,10 +109,7 @@ void DeleteRsltRow(db::Table& sbj, db::Table& rslt, int noTest) {
 }
 
 int rowAgeMonths(const db::Table& sbj, const db::Table& rslt) {
-    const QDate birth = sbj.asDate("BDay");
-    const QDate date = rslt.asDate("Date");
-    if (!birth.isValid() || !date.isValid()) return -1;
-    return text::ageMonthsByDays(int(birth.daysTo(date)));
+    return UnitC0mm0n::CalcAgeMonths(sbj.asDate("BDay"), rslt.asDate("Date"));
 }
 
 }  // namespace factor

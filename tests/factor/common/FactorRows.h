@@ -41,8 +41,8 @@ bool ScoreAndSaveRslt(db::Table& sbj, db::Table& rslt, Build build, int variant,
 // of the subject remains, else "0"; with no rows left it is "0". One transaction.
 void DeleteRsltRow(db::Table& sbj, db::Table& rslt, int noTest);
 
-// Age in months at the current row's date from the subject's birth date (days / 30.45, halves
-// to even); -1 when either date is missing.
+// Age in months at the current row's date from the subject's birth date, a date read into the
+// wrong century mended; -1 when either date is missing.
 int rowAgeMonths(const db::Table& sbj, const db::Table& rslt);
 
 }  // namespace factor

@@ -196,6 +196,11 @@ TEST_F(FactorRowsTest, AgeAtTheRowsDate) {
     rslt->setValue("Date", QDate(2021, 6, 1));
     rslt->post();
     EXPECT_EQ(rowAgeMonths(*sbj, *rslt), 137);  // 4169 days / 30.45 = 136.9
+    // a testing date before the birth: counted as if the birth were a century earlier
+    rslt->edit();
+    rslt->setValue("Date", QDate(1921, 6, 1));
+    rslt->post();
+    EXPECT_EQ(rowAgeMonths(*sbj, *rslt), 137);
     rslt->edit();
     rslt->setNull("Date");
     rslt->post();

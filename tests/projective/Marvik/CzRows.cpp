@@ -22,32 +22,6 @@ QByteArray scalesBytes(const ScaleWords& w)
     return UnitC0mm0n::WordsToBytes(w.data(), int(w.size()));
 }
 
-void postOrCancel(db::Table& t)
-{
-    try {
-        t.post();
-    } catch (const db::Error&) {
-        t.cancel();
-        throw;
-    }
-}
-
-template <typename Work>
-void inTransaction(db::Table& sbj, db::Table& rslt, Work work)
-{
-    db::Transaction tx(*rslt.database());
-    try {
-        work();
-        tx.commit();
-    } catch (...) {
-        if (sbj.state() != db::TableState::Browse && sbj.isOpen())
-            sbj.cancel();
-        if (rslt.state() != db::TableState::Browse && rslt.isOpen())
-            rslt.cancel();
-        throw;
-    }
-}
-
 }  // namespace
 
 void AppendEmptyCzRow(bool append, db::Table& rslt, int age, int cardBehaviour, bool background)
@@ -66,7 +40,7 @@ void AppendEmptyCzRow(bool append, db::Table& rslt, int age, int cardBehaviour, 
     if (append)
         rslt.setValue(kMrk, false);
     rslt.setBytes(kScales, scalesBytes(w));
-    postOrCancel(rslt);
+    UnitC0mm0n::PostOrCancel(rslt);
     UnitC0mm0n::ScalesBuf = w;
 }
 
@@ -98,7 +72,7 @@ bool SaveCzRow(bool append, db::Table& rslt, int age, const CzResponse& response
     rslt.setValue(kCmplt, cmplt);
     rslt.setValue(kSumm, response.PickCount);
     rslt.setBytes(kScales, scalesBytes(w));
-    postOrCancel(rslt);
+    UnitC0mm0n::PostOrCancel(rslt);
     UnitC0mm0n::ScalesBuf = w;
     return cmplt;
 }
@@ -112,7 +86,7 @@ void SetCzRowMark(bool value, db::Table& rslt)
 {
     rslt.edit();
     rslt.setValue(kMrk, value);
-    postOrCancel(rslt);
+    UnitC0mm0n::PostOrCancel(rslt);
 }
 
 QChar CzStatusFromRows(const db::Table& rslt)
@@ -128,7 +102,7 @@ bool SaveTestingWithStatus(db::Table& sbj, db::Table& rslt, bool append,
                            const CzResponse& response)
 {
     bool cmplt = false;
-    inTransaction(sbj, rslt, [&] {
+    UnitC0mm0n::InTransaction(sbj, rslt, [&] {
         cmplt = SaveCzRow(append, rslt, 0, response);
         // The status follows the rows: a replaced complete row may leave none complete.
         UnitC0mm0n::WriteTestStatus(sbj, kStatusPosition, CzStatusFromRows(rslt));
@@ -138,25 +112,12 @@ bool SaveTestingWithStatus(db::Table& sbj, db::Table& rslt, bool append,
 
 void DeleteCzRow(db::Table& sbj, db::Table& rslt)
 {
-    inTransaction(sbj, rslt, [&] {
+    UnitC0mm0n::InTransaction(sbj, rslt, [&] {
         const bool wasComplete = rslt.asBool(kCmplt);
         rslt.remove();
         if (wasComplete)
             UnitC0mm0n::WriteTestStatus(sbj, kStatusPosition, CzStatusFromRows(rslt));
     });
-}
-
-int CzAgeMonths(const QDate& birthDay, const QDate& testDate)
-{
-    if (!birthDay.isValid() || !testDate.isValid())
-        return -1;
-    int days = text::dateToDays(testDate) - text::dateToDays(birthDay);
-    if (days < 0) {
-        // a testing date before the birth: a two-digit year read into the wrong century
-        days = text::dateToDays(QDate(2000, 1, 1)) - text::dateToDays(birthDay) +
-               text::dateToDays(testDate) + 1;
-    }
-    return text::ageMonthsByDays(days < 0 ? -days : days);
 }
 
 }  // namespace marvik

@@ -34,7 +34,4 @@ bool SaveTestingWithStatus(db::Table& sbj, db::Table& rslt, bool append,
 // Deletes the current row; a complete row sets the status from the rows left. One transaction.
 void DeleteCzRow(db::Table& sbj, db::Table& rslt);
 
-// Age in months on the test date; -1 when a date is missing.
-int CzAgeMonths(const QDate& birthDay, const QDate& testDate);
-
 }  // namespace marvik

@@ -133,11 +133,3 @@ TEST_F(CzRowsTest, MarksToggleOnTheCurrentRow)
     SetCzRowMark(true, *rslt);
     EXPECT_TRUE(GetCzRowMark(*rslt));
 }
-
-TEST(CzAge, CountsDaysAndMendsACenturyReadWrongly)
-{
-    EXPECT_EQ(CzAgeMonths(QDate(1980, 3, 15), QDate(2005, 3, 15)), 300);
-    EXPECT_EQ(CzAgeMonths(QDate(), QDate(2005, 3, 15)), -1);
-    // born 01.06.1905 but read as 2005, tested 01.06.2004: 99 years, as from the right century
-    EXPECT_EQ(CzAgeMonths(QDate(2005, 6, 1), QDate(2004, 6, 1)), 1188);
-}

@@ -613,7 +613,7 @@ void TFormCz::showAge()
     lblVoz->clear();
     if (!hasRows() || TblSbj->isEmpty() || tblRslt->isNull(QStringLiteral("Date")))
         return;
-    const int age = CzAgeMonths(TblSbj->asDate(QStringLiteral("BDay")),
+    const int age = UnitC0mm0n::CalcAgeMonths(TblSbj->asDate(QStringLiteral("BDay")),
                                 tblRslt->asDate(QStringLiteral("Date")));
     if (age < 0) {
         ui::error(this, QStringLiteral("Дата теста либо дня рождения некорректны"));
