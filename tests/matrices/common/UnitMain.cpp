@@ -16,6 +16,7 @@
 #include "charts/Charts.h"
 #include "db/Table.h"
 #include "db/TableModel.h"
+#include "framework/CardIndex.h"
 #include "framework/UnitC0mm0n.h"
 #include "help/Help.h"
 #include "text/Dates.h"
@@ -75,11 +76,6 @@ QLineEdit* field(QGridLayout* g, int row, const QString& caption, const QString&
 QTableView* grid(const QString& name, QWidget* parent) {
     auto* v = new QTableView(parent);
     v->setObjectName(name);
-    v->setSelectionBehavior(QAbstractItemView::SelectRows);
-    v->setSelectionMode(QAbstractItemView::SingleSelection);
-    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    v->horizontalHeader()->setStretchLastSection(true);
-    v->verticalHeader()->hide();
     v->verticalHeader()->setDefaultSectionSize(20);
     return v;
 }
@@ -465,26 +461,10 @@ void TFormR::openTables() {
 }
 
 void TFormR::bindViews() {
-    // A grid follows its table's cursor, and a row picked in the grid becomes current.
-    auto bind = [this](QTableView* view, db::Table* table, const QString& field,
-                       const QString& caption) {
-        auto* model = new db::TableModel(table, this);
-        model->setColumns({{field, caption}});
-        view->setModel(model);
-        connect(model, &db::TableModel::currentRowChanged, view, [view, model](int row) {
-            view->selectRow(row);
-            view->scrollTo(model->index(row, 0));
-        });
-        connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [table](const QModelIndex& current) {
-                    if (current.isValid() && current.row() + 1 != table->recNo())
-                        table->setRecNo(current.row() + 1);
-                });
-        return model;
-    };
-    sbjModel_ = bind(DBGridSbj, TblSbj.get(), QStringLiteral("FIO"),
-                     QStringLiteral("Фамилия Имя Отчество"));
-    rsltModel_ = bind(DBGridDate, TblScore.get(), QStringLiteral("Date"), QStringLiteral("Дата"));
+    sbjModel_ = BindTableGrid(DBGridSbj, TblSbj.get(),
+                              {{QStringLiteral("FIO"), QStringLiteral("Фамилия Имя Отчество")}});
+    rsltModel_ =
+        BindTableGrid(DBGridDate, TblScore.get(), {{QStringLiteral("Date"), QStringLiteral("Дата")}});
     // The detail link refreshes first (it connected first), so the handlers see the rows of
     // the subject now current.
     connect(TblSbj.get(), &db::Table::afterScroll, this, &TFormR::subjectChanged);
@@ -553,7 +533,7 @@ void TFormR::showAge() {
                         ui::Icon::Error);
         return;
     }
-    const int age = text::ageMonthsByDays(std::abs(int(bday.daysTo(date))));
+    const int age = UnitC0mm0n::CalcAgeMonths(bday, date);
     if (TblScore->asInt(QStringLiteral("Age")) != age) {
         try {
             TblScore->edit();
