@@ -42,27 +42,3 @@ inline db::DatabasePtr makeProjectiveInstallation(const QString& base, const cha
     }
     return database;
 }
-
-// Kept for the tests that do not link ostrel_testsupport yet; new tests use
-// testsupport::ModalWatcher. Hands every modal window that becomes active to the handler.
-class ModalHandler {
-public:
-    explicit ModalHandler(std::function<void(QWidget*)> handler) : handler_(std::move(handler))
-    {
-        last_ = QApplication::activeModalWidget();
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w || w == last_ || !w->isVisible())
-                return;
-            last_ = w;
-            handler_(w);
-        });
-        timer_.start();
-    }
-
-private:
-    QTimer timer_;
-    std::function<void(QWidget*)> handler_;
-    QWidget* last_ = nullptr;
-};
