@@ -14,16 +14,6 @@ QByteArray wordsBlob(const QVector<qint16>& words) {
     return UnitC0mm0n::WordsToBytes(w.constData(), w.size());
 }
 
-// Edit unless the caller already did; on a failed post the edit is undone.
-void postOrCancel(db::Table& t) {
-    try {
-        t.post();
-    } catch (const db::Error&) {
-        t.cancel();
-        throw;
-    }
-}
-
 }  // namespace
 
 void InitRsltRow(bool append, db::Table& rslt, int variant, int ageMonths) {
@@ -38,7 +28,7 @@ void InitRsltRow(bool append, db::Table& rslt, int variant, int ageMonths) {
     rslt.setValue("Age", ageMonths);
     rslt.setBytes("Resp", QByteArray(d.respLength, 'p'));
     rslt.setBytes("Scales", wordsBlob({}));
-    postOrCancel(rslt);
+    UnitC0mm0n::PostOrCancel(rslt);
 }
 
 DecodedResp LoadItemAnswers(db::Table& rslt, int variant) {
@@ -81,31 +71,32 @@ bool WriteRsltRow(db::Table& rslt, int variant, const ItemAnswers& answers,
     rslt.setValue("Summ", answered);
     rslt.setValue("Cmplt", complete);
     rslt.setBytes("Scales", wordsBlob(words));
-    postOrCancel(rslt);
+    UnitC0mm0n::PostOrCancel(rslt);
     return complete;
 }
 
 bool ScoreAndSaveRslt(db::Table& sbj, db::Table& rslt, Build build, int variant,
                       const ItemAnswers& answers) {
-    db::Transaction tx(*rslt.database());
     const RawScores raw = CalcRawScores(variant, answers);
-    const bool complete = WriteRsltRow(rslt, variant, answers, scalesWords(build, variant, raw));
-    if (complete) UnitC0mm0n::WriteTestStatus(sbj, variant, QChar('*'));
-    tx.commit();
+    bool complete = false;
+    UnitC0mm0n::InTransaction(sbj, rslt, [&] {
+        complete = WriteRsltRow(rslt, variant, answers, scalesWords(build, variant, raw));
+        if (complete) UnitC0mm0n::WriteTestStatus(sbj, variant, QChar('*'));
+    });
     return complete;
 }
 
 void DeleteRsltRow(db::Table& sbj, db::Table& rslt, int noTest) {
     if (rslt.isEmpty()) return;
-    db::Transaction tx(*rslt.database());
-    const bool wasComplete = rslt.asBool("Cmplt");
-    rslt.remove();
-    bool anotherComplete = false;
-    for (int pos = 0; pos < rslt.recordCount() && !anotherComplete; ++pos)
-        anotherComplete = rslt.valueAt(pos, "Cmplt").toBool();
-    if (wasComplete || rslt.isEmpty())
-        UnitC0mm0n::WriteTestStatus(sbj, noTest, anotherComplete ? QChar('*') : QChar('0'));
-    tx.commit();
+    UnitC0mm0n::InTransaction(sbj, rslt, [&] {
+        const bool wasComplete = rslt.asBool("Cmplt");
+        rslt.remove();
+        bool anotherComplete = false;
+        for (int pos = 0; pos < rslt.recordCount() && !anotherComplete; ++pos)
+            anotherComplete = rslt.valueAt(pos, "Cmplt").toBool();
+        if (wasComplete || rslt.isEmpty())
+            UnitC0mm0n::WriteTestStatus(sbj, noTest, anotherComplete ? QChar('*') : QChar('0'));
+    });
 }
 
 int rowAgeMonths(const db::Table& sbj, const db::Table& rslt) {

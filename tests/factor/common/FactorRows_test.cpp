@@ -166,6 +166,20 @@ TEST_F(FactorRowsTest, FailedStatusWriteStoresNothing) {
     fresh.open();
     EXPECT_EQ(fresh.asBytes("Resp"), QByteArray(60, 'p'));
     EXPECT_EQ(fresh.asInt("Summ"), 0);
+    // the open table shows what is stored, not the undone row
+    EXPECT_EQ(rslt->asBytes("Resp"), QByteArray(60, 'p'));
+    EXPECT_EQ(rslt->asInt("Summ"), 0);
+
+    // a delete whose status write fails keeps the row, in the database and on screen
+    ASSERT_EQ(rslt->recordCount(), 1);
+    rslt->edit();
+    rslt->setValue("Cmplt", true);
+    rslt->post();
+    EXPECT_THROW(DeleteRsltRow(*sbj, *rslt, 1), db::Error);
+    EXPECT_EQ(rslt->recordCount(), 1);
+    db::Table after(database, variantDef(1).rsltTable);
+    after.open();
+    EXPECT_EQ(after.recordCount(), 1);
 }
 
 TEST_F(FactorRowsTest, DeletingRowsSetsTheStatusFromWhatRemains) {
