@@ -2,12 +2,9 @@
 // Window tests of the projective programs: a small installation (alias database from the real
 // schema scripts, run flag, display records, attribute tables, operator password "12").
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 
 #include "ProjectiveDb.h"
 #include "framework/testsupport/TestInstallation.h"

@@ -33,6 +33,7 @@
 #include "charts/Charts.h"
 #include "db/Table.h"
 #include "db/TableModel.h"
+#include "framework/CardIndex.h"
 #include "framework/UnitC0mm0n.h"
 #include "text/Dates.h"
 #include "text/Format.h"
@@ -57,24 +58,6 @@ constexpr quint32 kMultiColourSeed = 90818912;
 
 // Rows for which the predicate holds are drawn bold and blue: the selected subjects, the
 // marked result row.
-class BoldBlueRows : public QStyledItemDelegate {
-public:
-    BoldBlueRows(std::function<bool(int)> marked, QObject* parent)
-        : QStyledItemDelegate(parent), marked_(std::move(marked)) {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(o, index);
-        if (!marked_(index.row())) return;
-        o->font.setBold(true);
-        o->palette.setColor(QPalette::Text, QColor(0, 0, 0xFF));
-        o->palette.setColor(QPalette::HighlightedText, QColor(0xC0, 0xE0, 0xFF));
-    }
-
-private:
-    std::function<bool(int)> marked_;
-};
-
 QFrame* makePanel(QWidget* parent, const char* name) {
     auto* f = new QFrame(parent);
     f->setObjectName(QLatin1String(name));
@@ -212,11 +195,6 @@ void TFormEys::buildCardIndex() {
     DBGridSbj = new QTableView(PnlDb);
     DBGridSbj->setObjectName(QStringLiteral("DBGridSbj"));
     DBGridSbj->setAccessibleName(QStringLiteral("Картотека"));
-    DBGridSbj->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGridSbj->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGridSbj->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGridSbj->horizontalHeader()->setStretchLastSection(true);
-    DBGridSbj->verticalHeader()->hide();
     DBGridSbj->verticalHeader()->setDefaultSectionSize(22);
     DBGridSbj->viewport()->installEventFilter(this);
     DBGridSbj->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -309,11 +287,6 @@ void TFormEys::buildSubjectPanel() {
     DBGridDate = new QTableView(PanelSBJ);
     DBGridDate->setObjectName(QStringLiteral("DBGridDate"));
     DBGridDate->setAccessibleName(QStringLiteral("Тестирования"));
-    DBGridDate->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGridDate->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGridDate->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGridDate->horizontalHeader()->setStretchLastSection(true);
-    DBGridDate->verticalHeader()->hide();
     DBGridDate->verticalHeader()->setDefaultSectionSize(20);
     DBGridDate->setContextMenuPolicy(Qt::CustomContextMenu);
     DBGridDate->installEventFilter(this);
@@ -750,44 +723,22 @@ void TFormEys::openTables() {
 }
 
 void TFormEys::bindViews() {
-    sbjModel_ = new db::TableModel(tblSbj.get(), this);
-    sbjModel_->setColumns({{QStringLiteral("FIO"), QStringLiteral("Фамилия Имя Отчество")}});
-    DBGridSbj->setModel(sbjModel_);
-    DBGridSbj->setItemDelegate(new BoldBlueRows(
+    sbjModel_ = BindTableGrid(DBGridSbj, tblSbj.get(),
+                              {{QStringLiteral("FIO"), QStringLiteral("Фамилия Имя Отчество")}});
+    DBGridSbj->setItemDelegate(new MarkDelegate(
         [this](int row) {
             return !SlctSbj.isEmpty() && FindSlctSbj(tblSbj->valueAt(row, kNoSbj).toInt()) >= 0;
         },
         this));
-    connect(sbjModel_, &db::TableModel::currentRowChanged, this, [this](int row) {
-        DBGridSbj->selectRow(row);
-        DBGridSbj->scrollTo(sbjModel_->index(row, 0));
-    });
-    connect(DBGridSbj->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                // Only the user moves the card index from the grid; the grid's own resets must
-                // not drag the table back to its first row.
-                if (DBGridSbj->hasFocus() && current.isValid() &&
-                    current.row() + 1 != tblSbj->recNo())
-                    tblSbj->setRecNo(current.row() + 1);
-            });
 
-    rsltModel_ = new db::TableModel(tblRslt.get(), this);
-    rsltModel_->setColumns({{QStringLiteral("Date"), QStringLiteral("Дата")}});
-    DBGridDate->setModel(rsltModel_);
-    DBGridDate->setItemDelegate(new BoldBlueRows(
+    rsltModel_ = BindTableGrid(DBGridDate, tblRslt.get(),
+                               {{QStringLiteral("Date"), QStringLiteral("Дата")}});
+    DBGridDate->setItemDelegate(new MarkDelegate(
         [this](int row) {
             return !tblSbj->isEmpty() &&
                    tblRslt->valueAt(row, kNoT).toInt() == tblSbj->asInt(kIntComm);
         },
         this));
-    connect(rsltModel_, &db::TableModel::currentRowChanged, this,
-            [this](int row) { DBGridDate->selectRow(row); });
-    connect(DBGridDate->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (DBGridDate->hasFocus() && current.isValid() &&
-                    current.row() + 1 != tblRslt->recNo())
-                    tblRslt->setRecNo(current.row() + 1);
-            });
 
     // The detail link refreshes first (it connected first), so the handlers see the rows of
     // the subject now current.

@@ -25,6 +25,7 @@
 #include "UnitColTB.h"
 #include "UnitFace.h"
 #include "db/TableModel.h"
+#include "framework/CardIndex.h"
 #include "framework/FormWidgets.h"
 #include "framework/TestCatalog.h"
 #include "framework/UnitC0mm0n.h"
@@ -159,11 +160,6 @@ void TFormCz::buildUi()
     DBGridSbj = new QTableView(PnlDB);
     DBGridSbj->setObjectName(QStringLiteral("DBGridSbj"));
     DBGridSbj->setAccessibleName(QStringLiteral("Картотека"));
-    DBGridSbj->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGridSbj->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGridSbj->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGridSbj->horizontalHeader()->setStretchLastSection(true);
-    DBGridSbj->verticalHeader()->hide();
     DBGridSbj->verticalHeader()->setDefaultSectionSize(20);
     DBGridSbj->setContextMenuPolicy(Qt::CustomContextMenu);
     dl->addWidget(DBGridSbj);
@@ -195,11 +191,6 @@ void TFormCz::buildUi()
     DBGridDate = new QTableView(pnlRslt);
     DBGridDate->setObjectName(QStringLiteral("DBGridDate"));
     DBGridDate->setAccessibleName(QStringLiteral("Тестирования"));
-    DBGridDate->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGridDate->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGridDate->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGridDate->horizontalHeader()->setStretchLastSection(true);
-    DBGridDate->verticalHeader()->hide();
     DBGridDate->verticalHeader()->setDefaultSectionSize(20);
     DBGridDate->setContextMenuPolicy(Qt::CustomContextMenu);
     DBGridDate->setFixedWidth(150);
@@ -482,26 +473,10 @@ void TFormCz::openTables()
 
 void TFormCz::bindViews()
 {
-    sbjModel_ = new db::TableModel(TblSbj.get(), this);
-    sbjModel_->setColumns({{QStringLiteral("FIO"), QStringLiteral("Фамилия Имя Отчество")}});
-    DBGridSbj->setModel(sbjModel_);
-    connect(sbjModel_, &db::TableModel::currentRowChanged, this,
-            [this](int row) { DBGridSbj->selectRow(row); });
-    connect(DBGridSbj->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid() && current.row() + 1 != TblSbj->recNo())
-                    TblSbj->setRecNo(current.row() + 1);
-            });
-    rsltModel_ = new db::TableModel(tblRslt.get(), this);
-    rsltModel_->setColumns({{QStringLiteral("Date"), QStringLiteral("Дата")}});
-    DBGridDate->setModel(rsltModel_);
-    connect(rsltModel_, &db::TableModel::currentRowChanged, this,
-            [this](int row) { DBGridDate->selectRow(row); });
-    connect(DBGridDate->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid() && current.row() + 1 != tblRslt->recNo())
-                    tblRslt->setRecNo(current.row() + 1);
-            });
+    sbjModel_ = BindTableGrid(DBGridSbj, TblSbj.get(),
+                              {{QStringLiteral("FIO"), QStringLiteral("Фамилия Имя Отчество")}});
+    rsltModel_ = BindTableGrid(DBGridDate, tblRslt.get(),
+                               {{QStringLiteral("Date"), QStringLiteral("Дата")}});
     connect(EditFind, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!text.isEmpty())
             TblSbj->locate(QStringLiteral("FIO"), text, {false, true});
