@@ -2,18 +2,16 @@
 # Runs a command inside its own X server and D-Bus session with the accessibility bus, the way
 # a user's desktop would run the programs.
 set -euo pipefail
-xvfb_display() {
-  for n in $(seq 90 140); do
-    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { echo $n; return; }
-  done
-  echo 99
-}
 if [ -z "${OSTREL_IN_SESSION:-}" ]; then
-  n=$(xvfb_display)
-  Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  # The server picks a free display itself and names it when it is ready, so that sessions
+  # started side by side never take the same one.
+  dfile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dfile" >/dev/null 2>&1 &
   xpid=$!
-  trap 'kill $xpid 2>/dev/null || true' EXIT
-  for _ in $(seq 1 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
+  trap 'kill $xpid 2>/dev/null || true; rm -f "$dfile"' EXIT
+  for _ in $(seq 1 300); do [ -s "$dfile" ] && break; sleep 0.1; done
+  n=$(head -n 1 "$dfile")
+  [ -n "$n" ] || { echo "Xvfb did not start" >&2; exit 1; }
   export DISPLAY=:$n OSTREL_IN_SESSION=1
   dbus-run-session -- "$0" "$@"
   exit $?
