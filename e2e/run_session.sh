@@ -3,15 +3,25 @@
 # a user's desktop would run the programs.
 set -euo pipefail
 if [ -z "${OSTREL_IN_SESSION:-}" ]; then
-  # The server picks a free display itself and names it when it is ready, so that sessions
-  # started side by side never take the same one.
+  # A display number far from the ones desktops and other tools take; the server's own lock
+  # decides between sessions started side by side, and it names the display once it is ready.
   dfile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dfile" >/dev/null 2>&1 &
-  xpid=$!
+  xpid=""
   trap 'kill $xpid 2>/dev/null || true; rm -f "$dfile"' EXIT
-  for _ in $(seq 1 300); do [ -s "$dfile" ] && break; sleep 0.1; done
-  n=$(head -n 1 "$dfile")
-  [ -n "$n" ] || { echo "Xvfb did not start" >&2; exit 1; }
+  for _ in $(seq 1 50); do
+    n=$((200 + RANDOM % 800))
+    : >"$dfile"
+    Xvfb :$n -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dfile" >/dev/null 2>&1 &
+    xpid=$!
+    for _ in $(seq 1 300); do
+      [ -s "$dfile" ] && break
+      kill -0 $xpid 2>/dev/null || break
+      sleep 0.1
+    done
+    [ -s "$dfile" ] && break
+    kill $xpid 2>/dev/null || true
+  done
+  [ -s "$dfile" ] || { echo "Xvfb did not start" >&2; exit 1; }
   export DISPLAY=:$n OSTREL_IN_SESSION=1
   dbus-run-session -- "$0" "$@"
   exit $?
