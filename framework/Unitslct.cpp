@@ -514,7 +514,8 @@ SaveAction SaveTesting(QWidget* owner, const TestingSave& save) {
                 kept + u"\n\n«Повторить» — ещё раз записать результаты в базу данных;\n"_qs +
                 u"«Сохранить» — записать ответы в текстовый файл;\n"_qs +
                 u"«Отмена» — отказаться от сохранения."_qs,
-            ui::Icon::Error, QMessageBox::Retry | QMessageBox::Save | QMessageBox::Cancel);
+            ui::Icon::Error, QMessageBox::Retry | QMessageBox::Save | QMessageBox::Cancel, {},
+            QMessageBox::Retry);
         if (b == QMessageBox::Retry) continue;
         attempt = false;
         if (b == QMessageBox::Save) {
