@@ -447,10 +447,17 @@ QString writeAnswersFile(QWidget* owner, const TestingSave& save, const QString&
     const QString proposed = QDir(BaseDir).filePath(
         QFileInfo(ProgramDir).fileName() + u'_' + QString::number(ParamNoSbj) + u'_' +
         now.toString(u"yyyyMMdd_hhmmss"_qs) + u".txt"_qs);
-    const QString path = QFileDialog::getSaveFileName(
-        owner, u"Записать ответы в файл"_qs, proposed, u"Текстовые файлы (*.txt)"_qs, nullptr,
-        QFileDialog::DontUseNativeDialog);
-    if (path.isEmpty()) return {};
+    QFileDialog chooser(owner, u"Записать ответы в файл"_qs, proposed,
+                        u"Текстовые файлы (*.txt)"_qs);
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    chooser.setAcceptMode(QFileDialog::AcceptSave);
+    chooser.setLabelText(QFileDialog::LookIn, u"Папка:"_qs);
+    chooser.setLabelText(QFileDialog::FileName, u"Имя файла:"_qs);
+    chooser.setLabelText(QFileDialog::FileType, u"Тип файла:"_qs);
+    chooser.setLabelText(QFileDialog::Accept, u"Записать"_qs);
+    chooser.setLabelText(QFileDialog::Reject, u"Отмена"_qs);
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) return {};
+    const QString path = chooser.selectedFiles().constFirst();
     const QString text =
         u"Результаты тестирования, не записанные в базу данных\n"_qs + u"Тест № "_qs +
         QString::number(ParamNoTest) + u" ("_qs + QFileInfo(ProgramDir).fileName() + u")\n"_qs +
