@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QButtonGroup>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include "charts/Charts.h"
 #include "JandorState.h"
 #include "JandorTestSupport.h"
+#include "framework/testsupport/DatabaseFaults.h"
 #include "framework/testsupport/ModalWatcher.h"
 #include "framework/testsupport/TestInstallation.h"
 #include "UnitExp.h"
@@ -110,9 +112,10 @@ protected:
     }
 
     // Runs a testing from "СТАРТ": the screen gets `screenKeys`, then the save dialog the
-    // password and the choice (0 new, 1 replace, 2 discard). Returns the proposal the dialog
-    // made.
-    int runTesting(const std::function<void(TFormExp&)>& screenKeys, int choice)
+    // password and the choice (0 new, 1 replace, 2 discard); other windows go to `other` when
+    // it takes them. Returns the proposal the dialog made.
+    int runTesting(const std::function<void(TFormExp&)>& screenKeys, int choice,
+                   const std::function<bool(QWidget*)>& other = {})
     {
         int proposal = -1;
         ModalWatcher watcher([&](QWidget* w) {
@@ -130,7 +133,7 @@ protected:
                     answers = {QMessageBox::Yes};  // the replace confirmation
                     dlg->btnOk->click();
                 }
-            } else {
+            } else if (!other || !other(w)) {
                 QTest::keyClick(w, Qt::Key_Space);  // the instruction
             }
         });
@@ -401,6 +404,101 @@ TEST_F(MainWindow, UnknownSubjectRefusesTesting)
     pumpEvents();
     EXPECT_EQ(screens, 0);
     EXPECT_EQ(messages.size(), 1);
+}
+
+TEST_F(MainWindow, UnknownSubjectGetsNoNewRow)
+{
+    window = std::make_unique<TFormEys>();
+    EXPECT_TRUE(window->start(QStringLiteral("0|5|17|")));  // number 5 is not in the card index
+    const int current = window->TblSbj->asInt(QStringLiteral("NoSbj"));
+    messages.clear();
+    window->BtnNewT->click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Испытуемый № 5 не найден")));
+    EXPECT_TRUE(rowsOf(current, "NoT").isEmpty());
+}
+
+// A save the database refuses keeps the testing in memory; once the fault is gone "Повторить"
+// stores the row whole, the status mark with it.
+TEST_F(MainWindow, FailedSaveKeepsTheTestingAndTheNextTryLandsWhole)
+{
+    struct Case {
+        testsupport::SaveFault::Kind fault;
+        int subject;
+        const char* says;
+    };
+    for (const Case c : {Case{testsupport::SaveFault::DiskFull, 3,
+                              "На диске с базой данных не осталось места."},
+                         Case{testsupport::SaveFault::Lock, 4,
+                              "База данных занята другой программой"}}) {
+        QDir::setCurrent(base);  // the shell's folder, as for every start
+        start(c.subject);
+        testsupport::SaveFault fault(c.fault, base, database, QStringLiteral("JandorRslt"),
+                                     window->database);
+        int rowsWhileFailing = -1;
+        fault.answerFailures([&] { rowsWhileFailing = rowsOf(c.subject, "NoT").size(); });
+        const QStringList& failures = fault.failures;
+        runTesting(answerAll, 0);
+        ASSERT_EQ(failures.size(), 2) << c.says;
+        EXPECT_TRUE(failures[0].contains(QString::fromUtf8(c.says))) << failures[0].toStdString();
+        EXPECT_TRUE(failures[0].contains(QStringLiteral("\nПодробности: ")));
+        EXPECT_EQ(rowsWhileFailing, 0);
+        ASSERT_EQ(rowsOf(c.subject, "Summ"), QVariantList{480});
+        EXPECT_TRUE(rowsOf(c.subject, "cmplt").value(0).toBool());
+        EXPECT_EQ(status(c.subject).at(16), QLatin1Char('*'));
+        EXPECT_EQ(window->lblNoAnsw->text(), QStringLiteral("Тест завершен"));
+        window.reset();
+    }
+}
+
+TEST_F(MainWindow, AnswersTheDatabaseCannotTakeGoToAFileBeforeTheyAreGivenUp)
+{
+    start(3);
+    testsupport::shortenLockWait(window->database);
+    testsupport::HeldLock lock(base);
+    const QString file = base + QStringLiteral("/answers.txt");
+    QStringList failures;
+    ui::setMessageHandler([&](const ui::MessageRequest& r) {
+        messages << r.text;
+        if (!r.text.startsWith(QStringLiteral("Результаты тестирования не сохранены")))
+            return ui::Button(QMessageBox::Ok);
+        failures << r.text;
+        return ui::Button(failures.size() == 1 ? QMessageBox::Save : QMessageBox::Cancel);
+    });
+    runTesting(answerAll, 0, [&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        if (!dialog) return false;
+        dialog->selectFile(file);
+        static_cast<QDialog*>(dialog)->accept();
+        return true;
+    });
+    ASSERT_EQ(failures.size(), 2);
+    EXPECT_TRUE(failures[1].contains(QStringLiteral("Ответы записаны в файл ") +
+                                     QDir::toNativeSeparators(file)));
+    // Given up with the answers in a file: no second question, no row.
+    EXPECT_FALSE(messages.contains(
+        QStringLiteral("Результаты тестирования будут утрачены. Отказаться от сохранения?")));
+    EXPECT_TRUE(rowsOf(3, "NoT").isEmpty());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("Испытуемый № 3\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Причина: База данных занята")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\n1: Верно\n")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\n480: Верно\n"))) << text.right(40).toStdString();
+}
+
+TEST_F(MainWindow, ShortStatusOfAnOlderCardIsLengthenedAndMarked)
+{
+    db::Table sbj(database, QStringLiteral("tblSubjects"));
+    sbj.open();
+    sbj.locate("NoSbj", 9);
+    sbj.edit();
+    sbj.setValue("Test", QStringLiteral("0000000000"));
+    sbj.post();
+    start(9);
+    runTesting(answerAll, 0);
+    EXPECT_EQ(status(9), QString(16, '0') + '*' + QString(47, '0'));
 }
 
 TEST_F(MainWindow, ClosingClearsTheRunFlag)
