@@ -106,7 +106,7 @@ TEST_F(RtfTest, UnicodeEscapesSkipTheirStandIns) {
         const char* rtf;
         const char* text;
     } cases[] = {
-        {"{\\rtf1 \\u1046?\\u-3913?x}", "Ж\uF0B7x"},            // negative N is N + 65536
+        {"{\\rtf1 \\u1046?\\u-1046?x}", "Ж\uFBEAx"},            // negative N is N + 65536
         {"{\\rtf1 \\uc2\\u1046\\'3f\\'3fx}", "Жx"},               // two stand-ins skipped
         {"{\\rtf1 \\uc0\\u1046 x}", "Жx"},                        // none to skip
         {"{\\rtf1 {\\uc2\\u1046?}x}", "Жx"},                      // group end stops the skipping
