@@ -28,11 +28,14 @@ enum class Dest { Text, Skip, FontTable, ColorTable, Pict, Pn, PnBefore, PnAfter
 constexpr int kMaxDepth = 500;
 // Pseudo code page of the fonts with the symbol character set.
 constexpr int kSymbolCodePage = -2;
+// Cells of a table row beyond this many (more than word processors make) join the last one.
+constexpr int kMaxColumns = 63;
 
 struct CharState {
     bool bold = false, italic = false, underline = false, strike = false, hidden = false;
     bool caps = false, smallCaps = false;
     int vertical = 0;     // 1 superscript, -1 subscript
+    int leader = 0;       // of a tab character: the line style that fills it
     int halfPoints = 24;  // RTF's default of 12 points
     int color = 0;        // colour table index; 0 is the automatic colour
     int highlight = 0;
@@ -54,6 +57,7 @@ struct Numbering {
 struct TabStop {
     int pos = 0;  // twips
     QTextOption::TabType type = QTextOption::LeftTab;
+    int leader = 0;  // QTextCharFormat::UnderlineStyle drawn along the tab, 0 for none
     bool operator==(const TabStop&) const = default;
 };
 
@@ -203,6 +207,7 @@ struct Row {
 struct Output {
     QTextCursor cursor;
     bool blockHasContent = false;
+    int tabs = 0;  // tab characters in the paragraph so far
 };
 
 class Reader {
@@ -425,6 +430,7 @@ private:
         } else if (w == "pard") {
             para = ParaState{};
             tabType_ = QTextOption::LeftTab;
+            tabLeader_ = 0;
         } else if (w == "ql") para.align = Qt::AlignLeft;
         else if (w == "qc") para.align = Qt::AlignHCenter;
         else if (w == "qr") para.align = Qt::AlignRight;
@@ -439,9 +445,13 @@ private:
         else if (w == "tqr") tabType_ = QTextOption::RightTab;
         else if (w == "tqc") tabType_ = QTextOption::CenterTab;
         else if (w == "tqdec") tabType_ = QTextOption::DelimiterTab;
+        else if (w == "tldot" || w == "tlmdot") tabLeader_ = QTextCharFormat::DotLine;
+        else if (w == "tlhyph") tabLeader_ = QTextCharFormat::DashUnderline;
+        else if (w == "tlul" || w == "tlth" || w == "tleq") tabLeader_ = QTextCharFormat::SingleUnderline;
         else if (w == "tx" || w == "tb") {
-            para.tabs.append(TabStop{p, tabType_});
+            para.tabs.append(TabStop{p, tabType_, tabLeader_});
             tabType_ = QTextOption::LeftTab;
+            tabLeader_ = 0;
         } else {
             const QChar special = specialChar(w);
             if (!special.isNull()) putText(QString(special));
@@ -484,10 +494,22 @@ private:
         if (g().dest == Dest::NumberText) {
             if (numberText_.isEmpty()) numberCh_ = g().ch;
             numberText_ += s;
-        } else if (g().dest == Dest::Text && beginText(g().ch)) {
+        } else if (g().dest == Dest::Text) {
+            CharState ch = g().ch;
+            if (s == u"\t") ch.leader = leaderOfNextTab();
+            if (!beginText(ch)) return;
             decodePending();
             pendText_ += s;
+            out().tabs += s.count(u'\t');
         }
+    }
+
+    // The leader of the tab stop the next tab character reaches, taking the paragraph's tabs to
+    // reach its stops in turn, as they do in forms and contents lines.
+    int leaderOfNextTab() {
+        const int k = output().tabs;
+        const QList<TabStop> stops = tabStops(g().para);
+        return k < stops.size() ? stops[k].leader : 0;
     }
 
     void addBytes(char c) {
@@ -513,6 +535,7 @@ private:
                 pendCh_ = numberCh;
                 decodePending();
                 pendText_ += number;
+                o.tabs += number.count(u'\t');
             }
         }
         if (hasPending() && !(ch == pendCh_)) flushText();
@@ -554,6 +577,7 @@ private:
         f.setFontPointSize(ch.halfPoints / 2.0);
         if (ch.caps) f.setFontCapitalization(QFont::AllUppercase);
         else if (ch.smallCaps) f.setFontCapitalization(QFont::SmallCaps);
+        if (ch.leader) f.setUnderlineStyle(static_cast<QTextCharFormat::UnderlineStyle>(ch.leader));
         if (ch.vertical)
             f.setVerticalAlignment(ch.vertical > 0 ? QTextCharFormat::AlignSuperScript
                                                    : QTextCharFormat::AlignSubScript);
@@ -589,16 +613,25 @@ private:
         f.setTopMargin(p.before / 15.0);
         f.setBottomMargin(p.after / 15.0);
         QList<QTextOption::Tab> tabs;
-        // A hanging indent has a tab stop of its own at the left indent, where a number's tab
-        // takes the text.
-        if (p.first < 0) tabs.append(QTextOption::Tab(0, QTextOption::LeftTab));
-        for (const TabStop& t : p.tabs)
-            tabs.append(QTextOption::Tab((t.pos - p.left) / 15.0, t.type,
+        for (const TabStop& t : tabStops(p))
+            tabs.append(QTextOption::Tab(t.pos / 15.0, t.type,
                                          t.type == QTextOption::DelimiterTab ? QChar('.') : QChar()));
-        std::sort(tabs.begin(), tabs.end(),
-                  [](const QTextOption::Tab& a, const QTextOption::Tab& b) { return a.position < b.position; });
         if (!tabs.isEmpty()) f.setTabPositions(tabs);
         return f;
+    }
+
+    // The paragraph's tab stops in order, counted from the start of its first line: the file
+    // counts them from the page margin, the document from the line's start. A hanging indent
+    // has a stop of its own at the left indent, where a number's tab takes the text.
+    static QList<TabStop> tabStops(const ParaState& p) {
+        const int origin = p.left + p.first;
+        QList<TabStop> stops;
+        if (p.first < 0) stops.append(TabStop{-p.first});
+        for (const TabStop& t : p.tabs)
+            if (t.pos > origin) stops.append(TabStop{t.pos - origin, t.type, t.leader});
+        std::stable_sort(stops.begin(), stops.end(),
+                         [](const TabStop& a, const TabStop& b) { return a.pos < b.pos; });
+        return stops;
     }
 
     void paragraph() {
@@ -615,6 +648,7 @@ private:
         o.cursor.setBlockCharFormat(charFormat(g().ch));
         o.cursor.insertBlock();
         o.blockHasContent = false;
+        o.tabs = 0;
         numberSeen_ = false;
         pendingNumber_.clear();
         if (!numberedParagraph_) lastPn_ = Numbering{};
@@ -728,7 +762,7 @@ private:
             borderOwner_ = nullptr;
         } else if (w == "cellx") {
             cellDef_.right = p;
-            rowDefs_.push_back(cellDef_);
+            if (rowDefs_.size() < kMaxColumns) rowDefs_.push_back(cellDef_);
             cellDef_ = CellDef{};
             borderOwner_ = nullptr;
         } else if (w == "clmrg") cellDef_.hMerged = true;
@@ -805,12 +839,13 @@ private:
         for (size_t r = 0; r < rows.size(); ++r) {
             Row& row = rows[r];
             border = border || row.border;
-            const size_t n = std::max(row.cells.size(), row.defs.size());
+            const size_t n = std::min<size_t>(std::max(row.cells.size(), row.defs.size()), kMaxColumns);
             int last = 0;
             for (size_t i = 0; i < n; ++i) {
-                // A cell without an edge of its own (a bad file) gets the width of the one before.
+                // A cell without an edge of its own, or left of the one before (a bad file), is
+                // made wide enough to stay a column of its own.
                 int right = i < row.defs.size() ? row.defs[i].right : last + 1440;
-                right = std::max(right, last + 1);
+                right = std::max(right, last + 30);
                 rights[r].push_back(right);
                 edges.push_back(right);
                 last = right;
@@ -820,39 +855,48 @@ private:
         std::vector<int> grid;
         for (int e : edges)  // edges a few twips apart are one
             if (grid.empty() || e - grid.back() > 20) grid.push_back(e);
-        const auto column = [&grid](int edge) {
-            int best = 0;
-            for (int c = 0; c < static_cast<int>(grid.size()); ++c)
-                if (std::abs(grid[c] - edge) < std::abs(grid[best] - edge)) best = c;
-            return best;
+        const auto column = [&grid](int edge) {  // the nearest grid edge
+            const auto it = std::lower_bound(grid.begin(), grid.end(), edge);
+            int c = static_cast<int>(it - grid.begin());
+            if (c == static_cast<int>(grid.size()) || (c > 0 && edge - grid[c - 1] < grid[c] - edge)) --c;
+            return c;
         };
 
+        // Merged cells are written empty; text that a file puts in one is kept in the cell it
+        // joins.
         struct Placed {
             int row, col, rows = 1, cols = 1;
-            QTextDocument* doc;
+            std::vector<QTextDocument*> docs;
         };
         std::vector<Placed> placed;
         std::vector<int> above(grid.size(), -1);  // per column, the placed cell above
         for (size_t r = 0; r < rows.size(); ++r) {
             int col = 0;
             int previous = -1;
-            for (size_t i = 0; i < rights[r].size(); ++i) {
+            const size_t n = std::max(rows[r].cells.size(), rights[r].size());
+            for (size_t i = 0; i < n; ++i) {
                 const CellDef def = i < rows[r].defs.size() ? rows[r].defs[i] : CellDef{};
                 QTextDocument* doc = i < rows[r].cells.size() ? rows[r].cells[i].get() : nullptr;
+                if (i >= rights[r].size() || col >= static_cast<int>(grid.size())) {
+                    if (previous >= 0 && doc) placed[previous].docs.push_back(doc);
+                    continue;
+                }
                 const int end = std::max(col, column(rights[r][i]));
                 if (def.hMerged && previous >= 0) {
                     placed[previous].cols = end - placed[previous].col + 1;
+                    if (doc) placed[previous].docs.push_back(doc);
                 } else if (def.vMerged && above[col] >= 0 && placed[above[col]].col == col) {
                     Placed& top = placed[above[col]];
                     top.rows = static_cast<int>(r) - top.row + 1;
-                    previous = -1;
+                    if (doc) top.docs.push_back(doc);
+                    previous = above[col];
                 } else {
-                    placed.push_back(Placed{static_cast<int>(r), col, 1, end - col + 1, doc});
+                    placed.push_back(Placed{static_cast<int>(r), col, 1, end - col + 1, {}});
+                    if (doc) placed.back().docs.push_back(doc);
                     previous = static_cast<int>(placed.size()) - 1;
                     for (int c = col; c <= end; ++c) above[c] = previous;
                 }
                 col = end + 1;
-                if (col >= static_cast<int>(grid.size())) break;
             }
         }
 
@@ -868,14 +912,24 @@ private:
         tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
         tf.setBorderBrush(QColor(Qt::black));
         tf.setBorderCollapse(true);
+        // A table follows the paragraph before it: the empty one the last \par opened goes.
+        QTextCursor before = main_.cursor;
+        if (!main_.blockHasContent && before.movePosition(QTextCursor::PreviousCharacter) &&
+            !before.currentTable())
+            main_.cursor.deletePreviousChar();
         QTextTable* table = main_.cursor.insertTable(static_cast<int>(rows.size()),
                                                      static_cast<int>(grid.size()), tf);
         for (const Placed& p : placed)
             if (p.rows > 1 || p.cols > 1) table->mergeCells(p.row, p.col, p.rows, p.cols);
         for (const Placed& p : placed) {
-            if (!p.doc) continue;
             QTextCursor c = table->cellAt(p.row, p.col).firstCursorPosition();
-            copyDocument(*p.doc, c);
+            bool first = true;
+            for (const QTextDocument* doc : p.docs) {
+                if (!first && doc->isEmpty()) continue;
+                if (!first) c.insertBlock();
+                copyDocument(*doc, c);
+                first = false;
+            }
         }
         main_.cursor = table->lastCursorPosition();
         main_.cursor.movePosition(QTextCursor::NextBlock);
@@ -930,7 +984,8 @@ private:
     QByteArray fontNameBytes_;
     std::vector<QColor> colors_;
     int red_ = -1, green_ = -1, blue_ = -1;
-    QTextOption::TabType tabType_ = QTextOption::LeftTab;
+    QTextOption::TabType tabType_ = QTextOption::LeftTab;  // of the tab stop being read
+    int tabLeader_ = 0;
 
     // Text waiting to be inserted, all of one format.
     QString pendText_;
