@@ -232,9 +232,11 @@ public:
                 ++pos_;
                 readControl();
             } else if (g().dest == Dest::Pict) {
-                // Picture data: hex digits up to the next control or group mark.
-                for (; pos_ < n && d[pos_] != '\\' && d[pos_] != '{' && d[pos_] != '}'; ++pos_)
-                    if (std::isxdigit(static_cast<unsigned char>(d[pos_]))) pict_.hex += d[pos_];
+                // Picture data: hex digits up to the next control or group mark, taken whole
+                // (the line breaks in it are skipped when it is decoded).
+                const qsizetype from = pos_;
+                while (pos_ < n && d[pos_] != '\\' && d[pos_] != '{' && d[pos_] != '}') ++pos_;
+                pict_.hex.append(d + from, pos_ - from);
             } else {
                 ++pos_;
                 if (c == '\r' || c == '\n') continue;
@@ -406,7 +408,10 @@ private:
         else if (w == "deff") defaultFont_ = p;
         else if (w == "uc") g().uc = qMax(0, p);
         else if (w == "par" || w == "page" || w == "sect") paragraph();
-        else if (w == "line") putText(QString(QChar(QChar::LineSeparator)));
+        else if (w == "line") {
+            putText(QString(QChar(QChar::LineSeparator)));
+            if (g().dest == Dest::Text) output().tabs = 0;  // a new line reaches the first stop again
+        }
         else if (w == "tab" || w == "nestcell") putText(QStringLiteral("\t"));
         else if (w == "chftn") putText(QString::number(++footnotes_));
         else if (w == "b") ch.bold = on;
