@@ -3,7 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QImage>
+#include <QRandomGenerator>
 #include <QTextDocument>
 
 #include "rtf/Rtf.h"
@@ -40,7 +43,7 @@ void load(benchmark::State& state, const QByteArray& rtf) {
 }
 
 void BM_BoldSwitches(benchmark::State& state) { load(state, boldSwitches(int(state.range(0)))); }
-BENCHMARK(BM_BoldSwitches)->RangeMultiplier(4)->Range(1000, 64000)->Complexity()
+BENCHMARK(BM_BoldSwitches)->Arg(1000)->Arg(4000)->Arg(16000)->Arg(64000)->Complexity()
     ->Unit(benchmark::kMillisecond);
 
 void BM_UnicodeEscapes(benchmark::State& state) {
@@ -52,6 +55,28 @@ void BM_CodePageBytes(benchmark::State& state) {
     load(state, cyrillicText(int(state.range(0)), false));
 }
 BENCHMARK(BM_CodePageBytes)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// A file of some 20 MB: a photograph-sized picture that does not compress, between two lines.
+void BM_LargePicture(benchmark::State& state) {
+    QImage image(1700, 1700, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, random.generate());
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG", 0);
+    const QByteArray rtf = "{\\rtf1 before\\par{\\pict\\pngblip\\picwgoal9000\\pichgoal9000 " +
+                           png.toHex() + "}\\par after\\par}";
+    state.counters["MB"] = rtf.size() / 1e6;
+    for (auto _ : state) {
+        QTextDocument doc;
+        doc.documentLayout();
+        rtf::loadRtf(rtf, &doc);
+        benchmark::DoNotOptimize(doc.characterCount());
+    }
+}
+BENCHMARK(BM_LargePicture)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
