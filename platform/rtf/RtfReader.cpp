@@ -179,6 +179,7 @@ QString roman(int n, bool upper) {
     static const struct { int value; const char* digits; } kRoman[] = {
         {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"},
         {50, "l"},   {40, "xl"},  {10, "x"},  {9, "ix"},   {5, "v"},   {4, "iv"}, {1, "i"}};
+    if (n <= 0 || n >= 4000) return QString::number(n);  // no Roman numeral for these
     QString s;
     for (const auto& r : kRoman)
         for (; n >= r.value; n -= r.value) s += QLatin1String(r.digits);
@@ -631,9 +632,11 @@ private:
     static QList<TabStop> tabStops(const ParaState& p) {
         const int origin = p.left + p.first;
         QList<TabStop> stops;
-        if (p.first < 0) stops.append(TabStop{-p.first});
         for (const TabStop& t : p.tabs)
             if (t.pos > origin) stops.append(TabStop{t.pos - origin, t.type, t.leader});
+        const auto atIndent = [&](const TabStop& t) { return t.pos == -p.first; };
+        if (p.first < 0 && std::none_of(stops.begin(), stops.end(), atIndent))
+            stops.append(TabStop{-p.first});
         std::stable_sort(stops.begin(), stops.end(),
                          [](const TabStop& a, const TabStop& b) { return a.pos < b.pos; });
         return stops;
@@ -957,7 +960,6 @@ private:
     }
 
     void finish() {
-        if (g().dest != Dest::Text) groups_.resize(1);
         flushText();
         if (cellDoc_ || !rowCells_.empty() || !rows_.empty()) {
             g().para.inTable = false;

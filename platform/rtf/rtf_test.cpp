@@ -464,7 +464,8 @@ TEST_F(RtfTest, TabStopsLeadersAndHangingIndents) {
     QTextDocument doc;
     ASSERT_TRUE(rtf::loadRtf(
         kHead + "\\pard\\plain \\ql\\tqr\\tldot\\tx5000 Name\\tab 12\\par"
-                "\\pard\\plain \\fi-360\\li720\\tx2880\\tqc\\tx4320 a\\tab b\\tab c\\tab d\\par}",
+                "\\pard\\plain \\fi-360\\li720\\tx2880\\tqc\\tx4320 a\\tab b\\tab c\\tab d\\par"
+                "\\pard\\plain \\fi-360\\li720\\jclisttab\\tx720 1.\\tab x\\par}",
         &doc));
     const QTextBlock first = doc.begin();
     ASSERT_EQ(first.blockFormat().tabPositions().size(), 1);
@@ -485,6 +486,10 @@ TEST_F(RtfTest, TabStopsLeadersAndHangingIndents) {
     EXPECT_DOUBLE_EQ(tabs[2].position, (4320 - 360) / 15.0);
     EXPECT_EQ(tabs[2].type, QTextOption::CenterTab);
     EXPECT_EQ(first.next().text(), u"a\tb\tc\td"_qs);
+    // A list's stop at its indent is the hanging indent's own, not a second one.
+    const auto list = first.next().next().blockFormat().tabPositions();
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_DOUBLE_EQ(list[0].position, 360 / 15.0);
 }
 
 TEST_F(RtfTest, PicturesAreShownAtTheirSize) {
@@ -567,6 +572,7 @@ TEST_F(RtfTest, BadFilesShowWhatCanBeRead) {
          {"a", "z"}},
         {"{\\rtf1 x{\\pict\\pngblip 89504e470d0a", {"x"}},                         // truncated picture
         {"{\\rtf1 {\\*\\pn\\pnlvlbody\\pndec\\pnstart-5{\\pntxta .}}a\\par", {"a"}},
+        {"{\\rtf1 {\\*\\pn\\pnlvlbody\\pnucrm\\pnstart999999999}a\\par b\\par", {"a", "b"}},
         {"{\\rtf1 {\\listtext", {}},
         {"{\\rtf1 \\u", {}},
     };
