@@ -570,6 +570,9 @@ TEST_F(RtfTest, BadFilesShowWhatCanBeRead) {
         {"{\\rtf1 \\trowd\\cellx1000\\cellx2000\\intbl a\\cell\\row\\trowd\\clvmrg\\cellx1000"
          "\\clvmrg\\cellx2000\\intbl\\cell\\cell\\row\\pard z}",
          {"a", "z"}},
+        {"{\\rtf1 \\trowd\\clvmgf\\cellx2000\\cellx3000\\intbl a\\cell b\\cell\\row\\trowd\\clvmrg"
+         "\\cellx1000\\cellx2500\\cellx3000\\intbl\\cell c\\cell d\\cell\\row}",
+         {"a", "b", "c", "d"}},                                                   // spans that overlap
         {"{\\rtf1 x{\\pict\\pngblip 89504e470d0a", {"x"}},                         // truncated picture
         {"{\\rtf1 {\\*\\pn\\pnlvlbody\\pndec\\pnstart-5{\\pntxta .}}a\\par", {"a"}},
         {"{\\rtf1 {\\*\\pn\\pnlvlbody\\pnucrm\\pnstart999999999}a\\par b\\par", {"a", "b"}},
