@@ -50,6 +50,7 @@ struct Numbering {
     int level = 0;
     int start = 1;
     int font = -1;
+    bool continued = false;  // a paragraph inside the list that has no number of its own
     QByteArray before, after;
     bool operator==(const Numbering&) const = default;
 };
@@ -666,6 +667,10 @@ private:
     // The number a paragraph starts with: its \listtext or \pntext, or one made from its \pn.
     bool paragraphNumber(QString* text, CharState* ch) {
         const Numbering& pn = g().para.pn;
+        if (pn.continued) {
+            numberedParagraph_ = true;  // the numbers go on after it
+            return false;
+        }
         if (pn.style != Numbering::None) {
             numberedParagraph_ = true;
             const bool continues = lastPn_.style == pn.style && lastPn_.level == pn.level;
@@ -699,6 +704,7 @@ private:
         else if (w == "pnlvlbody") pn_.level = 10;
         else if (w == "pnlvl") pn_.level = p;
         else if (w == "pnlvlblt") pn_.style = Numbering::Bullet;
+        else if (w == "pnlvlcont") pn_.continued = true;
         else if (w == "pndec") pn_.style = Numbering::Decimal;
         else if (w == "pnucltr") pn_.style = Numbering::UpperLetter;
         else if (w == "pnlcltr") pn_.style = Numbering::LowerLetter;

@@ -413,6 +413,9 @@ TEST_F(RtfTest, WhatASubjectSeesOfFieldsHiddenTextSymbolsListsAndNotes) {
          "\\pard c\\par\\pard{\\*\\pn\\pnlvlbody\\pnucltr\\pnstart26}d\\par e\\par",
          "(iii)\ta\n(iv)\tb\nc\nZ\td\nAA\te"},
         {"\\pard{\\*\\pn\\pnlvlblt\\pnf3\\pnindent360{\\pntxtb\\'b7}}x\\par", "•\tx"},
+        {"\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}a\\par\\pard{\\*\\pn\\pnlvlcont}more\\par"
+         "\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}b\\par",
+         "1.\ta\nmore\n2.\tb"},
         // Lists from the list table show their \listtext; one holding only a tab is dropped.
         {"{\\listtext\\pard\\plain\\ltrpar \\rtlch\\fcs1 \\af0 \\ltrch\\fcs0 \\f3\\fs22\\insrsid1 "
          "\\loch\\af3\\dbch\\af0\\hich\\f3 \\'b7\\tab}\\pard\\plain \\ltrpar\\ql \\fi-360\\li720"
