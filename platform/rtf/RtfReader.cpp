@@ -935,8 +935,15 @@ private:
                                                      static_cast<int>(grid.size()), tf);
         for (const Placed& p : placed)
             if (p.rows > 1 || p.cols > 1) table->mergeCells(p.row, p.col, p.rows, p.cols);
-        for (const Placed& p : placed) {
-            QTextCursor c = table->cellAt(p.row, p.col).firstCursorPosition();
+        // Cells are filled from the last: the positions of those before stay as they were, and
+        // the table need not find its cells again after each insert.
+        std::vector<int> positions;
+        for (const Placed& p : placed)
+            positions.push_back(table->cellAt(p.row, p.col).firstCursorPosition().position());
+        for (size_t i = placed.size(); i-- > 0;) {
+            const Placed& p = placed[i];
+            QTextCursor c(doc_);
+            c.setPosition(positions[i]);
             bool first = true;
             for (const QTextDocument* doc : p.docs) {
                 if (!first && doc->isEmpty()) continue;
