@@ -456,11 +456,10 @@ TEST_F(RtfTest, SuperscriptSubscriptAndCapitals) {
         EXPECT_EQ(f.verticalAlignment(), r.vertical) << r.text.toStdString();
         EXPECT_EQ(f.fontCapitalization(), r.caps) << r.text.toStdString();
     }
-    // The subscript of H2O: the fragment holding only "2" after "H".
-    QTextBlock b = doc.begin();
-    for (auto it = b.begin(); !it.atEnd(); ++it)
-        if (it.fragment().text() == u"2"_qs && it.fragment().position() > 3)
-            EXPECT_EQ(it.fragment().charFormat().verticalAlignment(), QTextCharFormat::AlignSubScript);
+    // The subscript of H2O: the character after "H".
+    QTextCursor sub(&doc);
+    sub.setPosition(doc.toPlainText().indexOf(u"H2O"_qs) + 2);
+    EXPECT_EQ(sub.charFormat().verticalAlignment(), QTextCharFormat::AlignSubScript);
 }
 
 TEST_F(RtfTest, TabStopsLeadersAndHangingIndents) {
