@@ -1,0 +1,43 @@
+#include "ui/Startup.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QString plain(QString s) { return s.remove(QLatin1Char('&')); }
+
+TEST(Startup, QtsOwnTextsAreRussian)
+{
+    int argc = 1;
+    char name[] = "startup_test";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    ASSERT_TRUE(ui::useRussianTexts(app));
+
+    // The buttons of every question box.
+    QDialogButtonBox box(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel);
+    EXPECT_EQ(plain(box.button(QDialogButtonBox::Yes)->text()), QStringLiteral("Да"));
+    EXPECT_EQ(plain(box.button(QDialogButtonBox::No)->text()), QStringLiteral("Нет"));
+    EXPECT_EQ(plain(box.button(QDialogButtonBox::Cancel)->text()), QStringLiteral("Отмена"));
+
+    // The context menu of an edit field.
+    QLineEdit edit;
+    std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList items;
+    for (QAction* a : menu->actions()) items << plain(a->text()).section(QLatin1Char('\t'), 0, 0);
+    EXPECT_TRUE(items.contains(QStringLiteral("Копировать"))) << items.join(u'|').toStdString();
+    EXPECT_TRUE(items.contains(QStringLiteral("Вставить"))) << items.join(u'|').toStdString();
+
+    // The calendar's month names.
+    QCalendarWidget calendar;
+    EXPECT_EQ(calendar.locale().standaloneMonthName(1), QStringLiteral("январь"));
+}
+
+}  // namespace
