@@ -19,6 +19,7 @@
 #include "JandorState.h"
 #include "db/Table.h"
 #include "framework/CardIndex.h"
+#include "framework/SubjectCard.h"
 #include "framework/UnitC0mm0n.h"
 #include "text/Dates.h"
 #include "text/Format.h"
@@ -217,16 +218,14 @@ void TFormEys::buildSubjectCard()
     };
     DBEditNm = new QLineEdit(PnlAncet);
     DBEditNm->setObjectName(QStringLiteral("DBEditNm"));
-    DBEditNm->setMaxLength(64);
     field(QStringLiteral("ФИО"), DBEditNm);
     EditSex = new QLineEdit(PnlAncet);
     EditSex->setObjectName(QStringLiteral("EditSex"));
     EditSex->setMaxLength(1);
     EditSex->setFixedWidth(40);
     field(QStringLiteral("Пол"), EditSex);
-    EditBDay = new QLineEdit(PnlAncet);
+    EditBDay = new UnitC0mm0n::DateField(PnlAncet);
     EditBDay->setObjectName(QStringLiteral("EditBDay"));
-    EditBDay->setInputMask(QStringLiteral("99.99.9999"));
     EditBDay->setFixedWidth(100);
     field(QStringLiteral("Дата рождения"), EditBDay);
     DBEditDate = new QLineEdit(PnlAncet);
@@ -249,7 +248,6 @@ void TFormEys::buildSubjectCard()
     }
     DBEditNote = new QLineEdit(PnlAncet);
     DBEditNote->setObjectName(QStringLiteral("DBEditNote"));
-    DBEditNote->setMaxLength(96);
     field(QStringLiteral("Комментарий"), DBEditNote);
     DBNvgtr = toolButton(QStringLiteral("✔"), QStringLiteral("Сохранить запись"), PnlAncet,
                          QStringLiteral("DBNvgtr"));
@@ -656,11 +654,16 @@ void TFormEys::fillCard()
 void TFormEys::postCard()
 {
     if (!cardDirty_ || TblSbj->isEmpty()) return;
-    QString bdayText = EditBDay->text();
-    const QDate bday = QDate::fromString(bdayText, QStringLiteral("dd.MM.yyyy"));
-    const bool bdayEmpty = bdayText.remove(QLatin1Char('.')).trimmed().isEmpty();
-    if (!bday.isValid() && !bdayEmpty) {
-        ui::error(this, QStringLiteral("«%1» — неверная дата.").arg(EditBDay->text()));
+    // Nothing typed is cut or stored blank: a card that does not fit is refused as a whole.
+    const QDate testing = !tblRslt->isEmpty() && !tblRslt->isNull(QStringLiteral("Date"))
+                              ? std::min(tblRslt->asDate(QStringLiteral("Date")), QDate::currentDate())
+                              : QDate::currentDate();
+    QDate bday;
+    for (const QString& problem : {UnitC0mm0n::fioProblem(DBEditNm->text()),
+                                   UnitC0mm0n::birthDateProblem(EditBDay->text(), testing, &bday),
+                                   UnitC0mm0n::noteProblem(DBEditNote->text())}) {
+        if (problem.isEmpty()) continue;
+        ui::error(this, problem);
         return;
     }
     const QDate oldBDay = TblSbj->asDate(QStringLiteral("BDay"));
