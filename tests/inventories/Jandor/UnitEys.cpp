@@ -372,6 +372,13 @@ void TFormEys::buildResults()
     GridScl->setFixedHeight(GridScl->horizontalHeader()->sizeHint().height() + 30);
     GridScl->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     GridScl->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Every scale's column whole at the smallest window: its abbreviation or a raw score.
+    {
+        const QFontMetrics fm(GridScl->font());
+        const int column = fm.horizontalAdvance(QStringLiteral("Wb0")) + 6;
+        GridScl->horizontalHeader()->setMinimumSectionSize(column);
+        GridScl->setMinimumWidth(column * kScaleCount + 2 * GridScl->frameWidth());
+    }
     g->addWidget(GridScl, 1, 0, 1, 3);
     connect(GridScl, &QTableWidget::cellClicked, this,
             [this](int, int column) { selectScale(column, false); });

@@ -270,6 +270,44 @@ TEST_F(MainWindow, TheCardStoresExactlyWhatIsTypedOrRefusesIt)
     }
 }
 
+// However small the window is made, captions, scale columns and the profile's labels and points
+// stay whole.
+TEST_F(MainWindow, AtItsSmallestSizeEveryCaptionIsWhole)
+{
+    addRow(3, 480);
+    start(3);
+    window->resize(200, 150);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    pumpEvents();
+    for (QLabel* l : window->findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->wordWrap() || l->text().isEmpty()) continue;
+        EXPECT_GE(l->width(), l->minimumSizeHint().width()) << l->text().toStdString();
+    }
+
+    QTableWidget* grid = window->GridScl;
+    for (int i = 0; i < kScaleCount; ++i) {
+        const QString abbr = grid->horizontalHeaderItem(i)->text();
+        EXPECT_GT(grid->columnWidth(i), grid->fontMetrics().horizontalAdvance(abbr)) << i;
+        EXPECT_LE(grid->columnViewportPosition(i) + grid->columnWidth(i), grid->viewport()->width())
+            << abbr.toStdString();
+    }
+
+    charts::ProfileChart* chart = window->Chart1;
+    const QRectF plot =
+        chart->mapFromScene(chart->chart()->mapToScene(chart->chart()->plotArea())).boundingRect();
+    const QFontMetrics fm(chart->axisX()->labelsFont());
+    for (int i = 0; i < kScaleCount; ++i) {
+        SCOPED_TRACE(scaleAbbr(i + 1).toStdString());
+        EXPECT_LT(fm.horizontalAdvance(scaleAbbr(i + 1)), plot.width() / kScaleCount);
+        const QPoint p = chart->pointPosition(i);
+        const double reach = chart->series()->markerSize() / 2;
+        EXPECT_GE(p.x() - reach, plot.left() - 0.5);
+        EXPECT_LE(p.x() + reach, plot.right() + 0.5);
+        EXPECT_GE(p.y() - reach, plot.top() - 0.5);
+        EXPECT_LE(p.y() + reach, plot.bottom() + 0.5);
+    }
+}
+
 TEST_F(MainWindow, EmptyRowIsProposedForReplacement)
 {
     start(4);
