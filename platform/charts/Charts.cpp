@@ -82,12 +82,11 @@ QSize ProfileChart::minimumSizeHint() const {
     int widest = 0;
     for (const QString& s : axisX_->categories()) widest = qMax(widest, labels.horizontalAdvance(s));
     // Each scale's column holds its label with a gap, and a whole point at either end.
-    const int column = qMax(widest + labels.horizontalAdvance(QStringLiteral("  ")),
-                            int(std::ceil(2 * markerReach())));
+    const int column = qMax(widest + labels.averageCharWidth(), int(std::ceil(2 * markerReach())));
     const QFontMetrics values(axisY_->labelsFont());
-    const int valueLabels = values.horizontalAdvance(QStringLiteral("-000")) + 24;
+    const int valueLabels = values.horizontalAdvance(QStringLiteral("-000")) + 16;
     const QMargins m = chart()->margins();
-    const int frame = 2 * frameWidth() + m.left() + m.right() + 30;
+    const int frame = 2 * frameWidth() + m.left() + m.right() + 20;
     const int ticks = qMax(axisY_->tickCount(), 2);
     return QSize(frame + valueLabels + column * qMax(axisX_->count(), 1),
                  2 * frameWidth() + m.top() + m.bottom() + 30 + labels.height() +

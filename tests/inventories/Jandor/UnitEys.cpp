@@ -375,7 +375,7 @@ void TFormEys::buildResults()
     // Every scale's column whole at the smallest window: its abbreviation or a raw score.
     {
         const QFontMetrics fm(GridScl->font());
-        const int column = fm.horizontalAdvance(QStringLiteral("Wb0")) + 6;
+        const int column = fm.horizontalAdvance(QStringLiteral("Wb")) + 8;
         GridScl->horizontalHeader()->setMinimumSectionSize(column);
         GridScl->setMinimumWidth(column * kScaleCount + 2 * GridScl->frameWidth());
     }
