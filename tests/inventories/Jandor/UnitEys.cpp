@@ -662,9 +662,17 @@ void TFormEys::postCard()
 {
     if (!cardDirty_ || TblSbj->isEmpty()) return;
     // Nothing typed is cut or stored blank: a card that does not fit is refused as a whole.
-    const QDate testing = !tblRslt->isEmpty() && !tblRslt->isNull(QStringLiteral("Date"))
-                              ? std::min(tblRslt->asDate(QStringLiteral("Date")), QDate::currentDate())
-                              : QDate::currentDate();
+    // The birth date may be no later than the subject's earliest testing, nor than today.
+    QDate testing = QDate::currentDate();
+    try {
+        for (const QVariantList& row : tblRslt->readAll({QStringLiteral("Date")})) {
+            const QDate d = row.value(0).toDate();
+            if (d.isValid() && d < testing) testing = d;
+        }
+    } catch (const db::Error& e) {
+        reportDbError(e);
+        return;
+    }
     QDate bday;
     for (const QString& problem : {UnitC0mm0n::fioProblem(DBEditNm->text()),
                                    UnitC0mm0n::birthDateProblem(EditBDay->text(), testing, &bday),

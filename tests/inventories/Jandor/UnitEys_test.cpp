@@ -221,6 +221,7 @@ TEST_F(MainWindow, FirstTestingAppendsACompleteRowAndMarksTheStatus)
 TEST_F(MainWindow, TheCardStoresExactlyWhatIsTypedOrRefusesIt)
 {
     addRow(3, 10, QDate(2005, 3, 15));
+    addRow(3, 0, QDate(2010, 6, 1));  // a later testing too
     start(3);
     ASSERT_EQ(window->EditBDay->text(), QStringLiteral("15.03.1980"));
     QApplication::setActiveWindow(window.get());
@@ -240,7 +241,8 @@ TEST_F(MainWindow, TheCardStoresExactlyWhatIsTypedOrRefusesIt)
         QString typed;
         const char* says;
     } refused[] = {
-        {"birth after the testing", window->EditBDay, QStringLiteral("16.03.2005"), "позже даты тестирования"},
+        {"birth after the earliest testing", window->EditBDay, QStringLiteral("16.03.2005"),
+         "позже даты тестирования 15.03.2005"},
         {"birth before 1900", window->EditBDay, QStringLiteral("31.12.1899"), "раньше 01.01.1900"},
         {"no such day", window->EditBDay, QStringLiteral("30.02.1990"), "неверная дата"},
         {"empty name", window->DBEditNm, QString(), "Не указаны фамилия"},
