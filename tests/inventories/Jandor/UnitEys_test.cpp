@@ -171,6 +171,13 @@ protected:
         for (const QVariantList& r : rslt.readAll({field})) out << r.value(0);
         return out;
     }
+    QVariant subjectField(int noSbj, const char* field)
+    {
+        db::Table sbj(database, QStringLiteral("tblSubjects"));
+        sbj.open();
+        sbj.locate("NoSbj", noSbj);
+        return sbj.value(QString::fromLatin1(field));
+    }
     QString status(int noSbj)
     {
         db::Table sbj(database, QStringLiteral("tblSubjects"));
@@ -211,6 +218,99 @@ TEST_F(MainWindow, FirstTestingAppendsACompleteRowAndMarksTheStatus)
     window->pnlStart->click();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Tестирование завершено.")));
+}
+
+// What is typed on the card is stored as typed, or refused with a message and nothing stored.
+TEST_F(MainWindow, TheCardStoresExactlyWhatIsTypedOrRefusesIt)
+{
+    addRow(3, 10, QDate(2005, 3, 15));
+    addRow(3, 0, QDate(2010, 6, 1));  // a later testing too
+    start(3);
+    ASSERT_EQ(window->EditBDay->text(), QStringLiteral("15.03.1980"));
+    QApplication::setActiveWindow(window.get());
+    // A click into the month part, then a whole date typed over the old one.
+    QTest::mouseClick(window->EditBDay, Qt::LeftButton, {},
+                      QPoint(window->EditBDay->width() / 3, window->EditBDay->height() / 2));
+    pumpEvents();
+    QTest::keyClicks(window->EditBDay, QStringLiteral("05.06.1990"));
+    window->DBNavigator1->click();
+    EXPECT_EQ(messages, QStringList());
+    EXPECT_EQ(subjectField(3, "BDay").toDate(), QDate(1990, 6, 5));
+
+    const QString longName(70, QChar(u'Щ'));
+    const struct {
+        const char* what;
+        QLineEdit* field;
+        QString typed;
+        const char* says;
+    } refused[] = {
+        {"birth after the earliest testing", window->EditBDay, QStringLiteral("16.03.2005"),
+         "позже даты тестирования 15.03.2005"},
+        {"birth before 1900", window->EditBDay, QStringLiteral("31.12.1899"), "раньше 01.01.1900"},
+        {"no such day", window->EditBDay, QStringLiteral("30.02.1990"), "неверная дата"},
+        {"empty name", window->DBEditNm, QString(), "Не указаны фамилия"},
+        {"name too long", window->DBEditNm, longName, "длиннее 64 символов (70)"},
+        {"note too long", window->DBEditNote, QString(100, QChar(u'ж')), "длиннее 96 символов (100)"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        window->DBEditNm->setText(QStringLiteral("Испытуемый 03"));
+        window->EditBDay->setText(QStringLiteral("05.06.1990"));
+        window->DBEditNote->setText(QString());
+        c.field->setFocus();
+        c.field->selectAll();
+        QTest::keyClick(c.field, Qt::Key_Delete);
+        for (QChar ch : c.typed) {  // key by key, as the keyboard types it
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(c.field, &press);
+        }
+        EXPECT_EQ(c.field->text(), c.typed);  // nothing cut
+        window->DBNavigator1->click();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains(QString::fromUtf8(c.says))) << messages[0].toStdString();
+        EXPECT_EQ(subjectField(3, "FIO").toString(), QStringLiteral("Испытуемый 03"));
+        EXPECT_EQ(subjectField(3, "BDay").toDate(), QDate(1990, 6, 5));
+        EXPECT_EQ(subjectField(3, "Note").toString(), QString());
+    }
+}
+
+// However small the window is made, captions, scale columns and the profile's labels and points
+// stay whole.
+TEST_F(MainWindow, AtItsSmallestSizeEveryCaptionIsWhole)
+{
+    addRow(3, 480);
+    start(3);
+    window->resize(200, 150);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    pumpEvents();
+    for (QLabel* l : window->findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->wordWrap() || l->text().isEmpty()) continue;
+        EXPECT_GE(l->width(), l->minimumSizeHint().width()) << l->text().toStdString();
+    }
+
+    QTableWidget* grid = window->GridScl;
+    for (int i = 0; i < kScaleCount; ++i) {
+        const QString abbr = grid->horizontalHeaderItem(i)->text();
+        EXPECT_GT(grid->columnWidth(i), grid->fontMetrics().horizontalAdvance(abbr)) << i;
+        EXPECT_LE(grid->columnViewportPosition(i) + grid->columnWidth(i), grid->viewport()->width())
+            << abbr.toStdString();
+    }
+
+    charts::ProfileChart* chart = window->Chart1;
+    const QRectF plot =
+        chart->mapFromScene(chart->chart()->mapToScene(chart->chart()->plotArea())).boundingRect();
+    const QFontMetrics fm(chart->axisX()->labelsFont());
+    for (int i = 0; i < kScaleCount; ++i) {
+        SCOPED_TRACE(scaleAbbr(i + 1).toStdString());
+        EXPECT_LT(fm.horizontalAdvance(scaleAbbr(i + 1)), plot.width() / kScaleCount);
+        const QPoint p = chart->pointPosition(i);
+        const double reach = chart->series()->markerSize() / 2;
+        EXPECT_GE(p.x() - reach, plot.left() - 0.5);
+        EXPECT_LE(p.x() + reach, plot.right() + 0.5);
+        EXPECT_GE(p.y() - reach, plot.top() - 0.5);
+        EXPECT_LE(p.y() + reach, plot.bottom() + 0.5);
+    }
 }
 
 TEST_F(MainWindow, EmptyRowIsProposedForReplacement)
