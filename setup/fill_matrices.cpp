@@ -11,6 +11,7 @@
 #include <QPolygon>
 
 #include "Filler.h"
+#include "RavNorms.h"
 #include "UnitC0mmRav.h"
 #include "db/Table.h"
 
@@ -156,10 +157,47 @@ void fillForm(db::Database& database, const Variant& v) {
     }
 }
 
+// A placeholder age norm set of one series: three age groups whose thresholds are spread
+// over the series' maximum score. Real norm sets come with the test materials.
+QByteArray placeholderNorms(int series, int maxScore) {
+    matrices::NormRecord r = matrices::NormRecord::cleared();
+    r.Ser = series;
+    r.ListNm = QStringLiteral("Заглушка (не из материалов теста)");
+    r.Title = QStringLiteral("Заглушка: нормы не из материалов теста");
+    r.Source = QStringLiteral("заглушка");
+    const QString groups[] = {QStringLiteral("96-143"), QStringLiteral("144-215"),
+                              QStringLiteral("216+")};
+    // Shares of the maximum at percentiles 95 90 75 50 25 10 5, a little lower for the young.
+    const int shares[] = {92, 84, 74, 64, 50, 40, 34};
+    r.NPoint = 3;
+    for (int j = 1; j <= 3; ++j) {
+        r.GrName[j] = groups[j - 1];
+        for (int row = 1; row <= 7; ++row)
+            r.Pct[row][j] = (maxScore * shares[row - 1] * (8 + j) / 11 + 50) / 100;
+    }
+    return r.encode();
+}
+
+void fillNorms(db::Database& database, const QString& table,
+               std::initializer_list<std::pair<int, int>> seriesAndMaximum) {
+    db::Table norms(database.shared_from_this(), table);
+    norms.open();
+    for (const auto& [series, maximum] : seriesAndMaximum) {
+        norms.append();
+        norms.setBytes(QStringLiteral("fld"), placeholderNorms(series, maximum));
+        norms.post();
+    }
+}
+
 void fillMatrices(setup::Context& ctx) {
     db::Transaction tx(*ctx.db);
     for (int n = 1; n <= 5; ++n) fillForm(*ctx.db, matrices::quilmarVariant(n));
     fillForm(*ctx.db, matrices::quildenVariant());
+    // The parallel forms share the norm table of their main form.
+    for (int n : {1, 2, 3})
+        fillNorms(*ctx.db, matrices::quilmarVariant(n).normTable,
+                  {{1, matrices::quilmarVariant(n).itemCount}});
+    fillNorms(*ctx.db, matrices::quildenVariant().normTable, {{1, 12}, {2, 36}});
     tx.commit();
 }
 

@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "MatricesWindowFixture.h"
+#include "RavNorms.h"
 #include "RsltRowIo.h"
 #include "UnitExp.h"
 #include "UnitMain.h"
@@ -59,7 +60,51 @@ RowImage partialRow(const Variant& v, int answered, int seconds, int tmLmt) {
     return row;
 }
 
+// A row whose first items are answered right.
+RowImage rightRow(const Variant& v, const QByteArray& key, int answered) {
+    Testing t(v);
+    t.setAnswerKey(key);
+    t.packOptns();
+    for (int k = 1; k <= answered; ++k) {
+        t.itemAnswers[k - 1] = key.at(k - 1);
+        t.itemSeconds[k] = 5;
+    }
+    RowImage row = t.newRow(false);
+    t.complete(row);
+    return row;
+}
+
 }  // namespace
+
+TEST_F(MatricesWindowTest, IntelligenceLineShowsThePercentileOfTheNearestNormSet) {
+    const Variant& v = quilmarVariant(1);
+    const int n = addSubject();  // born in 2000: an adult on any testing date of the row
+    addRow(v, n, rightRow(v, keyOf(v), 30));
+    {
+        TFormR w(Program::Quilmar);
+        ASSERT_TRUE(w.start(param(0, n, 12)));
+        EXPECT_EQ(w.Intell1->text(), "Интеллект: \r\nНормы отсутствуют");
+        w.close();
+    }
+    NormRecord adults = NormRecord::cleared();
+    adults.NPoint = 2;
+    adults.GrName[1] = QStringLiteral("96-143");
+    adults.GrName[2] = QStringLiteral("216+");
+    const int thresholds[] = {0, 55, 50, 44, 38, 30, 24, 20};
+    for (int row = 1; row <= 7; ++row) adults.Pct[row][1] = adults.Pct[row][2] = thresholds[row];
+    adults.Pct[5][1] = 29;  // the children's column would give another percentile
+    db::Table norms(database, v.normTable);
+    norms.open();
+    norms.append();
+    norms.setBytes(QStringLiteral("fld"), adults.encode());
+    norms.post();
+
+    QDir::setCurrent(base);  // the first program changed into its own folder
+    TFormR w(Program::Quilmar);
+    ASSERT_TRUE(w.start(param(0, n, 12)));
+    EXPECT_EQ(w.Intell1->text(), "Интеллект: 25\r\nЧуть ниже среднего ");
+    w.close();
+}
 
 TEST_F(MatricesWindowTest, TestNumberOfNoFormIsRefusedAndRunCleared) {
     const int n = addSubject();

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "RavNorms.h"
 #include "RsltRowIo.h"
 #include "charts/Charts.h"
 #include "db/Table.h"
@@ -577,10 +578,21 @@ void TFormR::ShowResult() {
         ShowSetLabels();
     } else {
         Intell1->setText(QStringLiteral("Интеллект: ") +
-                         (t.answeredCount > 0 || t.seriesScore[0] > 0 ? QString()
+                         (t.answeredCount > 0 || t.seriesScore[0] > 0 ? IntellText()
                                                                       : QStringLiteral("Нет данных")));
         ShowScoreCharts();
     }
+}
+
+QString TFormR::IntellText() {
+    if (!tblNorms || TblScore->isEmpty()) return QStringLiteral("\r\nНормы отсутствуют");
+    const Testing& t = *testing_;
+    NormQuery q;
+    q.ageMonths = TblScore->asInt(QStringLiteral("Age"));
+    q.limitMinutes = t.cond.tmLmt[0];
+    q.score = t.seriesScore[0];
+    q.maxScore = t.itemCount();
+    return ChooseNormSet(*tblNorms, q).text;
 }
 
 void TFormR::showConditions() {

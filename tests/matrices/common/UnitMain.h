@@ -121,6 +121,8 @@ private:
     void ShowAnswersGrid();
     void ShowScoreCharts();
     void ShowSetLabels();
+    // "Интеллект: " line of the form: the percentile and grade from the nearest norm set.
+    QString IntellText();
     void EditFindChange();
 
     void runScreen();
