@@ -104,6 +104,14 @@ TEST_F(MatricesWindowTest, IntelligenceLineShowsThePercentileOfTheNearestNormSet
     ASSERT_TRUE(w.start(param(0, n, 12)));
     EXPECT_EQ(w.Intell1->text(), "Интеллект: 25\r\nЧуть ниже среднего ");
     w.close();
+
+    // The advanced form evaluates each set apart, with its limit and progress.
+    QDir::setCurrent(base);
+    TFormR a(Program::Quilden);
+    ASSERT_TRUE(a.start(param(0, n, 10)));
+    EXPECT_EQ(a.intell2->text(), "Интеллект: \r\nДанные отсутствуют\r\n\r\nОграничение - 0"
+                                 "\r\nВып. заданий - 0 из 36");
+    a.close();
 }
 
 TEST_F(MatricesWindowTest, TestNumberOfNoFormIsRefusedAndRunCleared) {

@@ -236,6 +236,12 @@ void TFormR::buildResults(QWidget* parent) {
         l->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));
         return l;
     };
+    auto intell = [Panel2](const QString& name) {
+        auto* l = new QLabel(Panel2);
+        l->setObjectName(name);
+        l->setWordWrap(true);
+        return l;
+    };
     auto* labels = new QVBoxLayout;
     if (advanced()) {
         auto* sets = new QHBoxLayout;
@@ -256,11 +262,15 @@ void TFormR::buildResults(QWidget* parent) {
         labels->addWidget(new QLabel(QStringLiteral("Балл I"), Panel2));
         SCR1 = score(QStringLiteral("SCR1"));
         labels->addWidget(SCR1);
+        Intell1 = intell(QStringLiteral("Intell1"));
+        labels->addWidget(Intell1);
         ImgTmr = timer(QStringLiteral("ImgTmr1"));
         labels->addWidget(ImgTmr);
         labels->addWidget(new QLabel(QStringLiteral("Балл II"), Panel2));
         SCR2 = score(QStringLiteral("SCR2"));
         labels->addWidget(SCR2);
+        intell2 = intell(QStringLiteral("intell2"));
+        labels->addWidget(intell2);
         ImgTmr2 = timer(QStringLiteral("ImgTmr2"));
         labels->addWidget(ImgTmr2);
     } else {
@@ -270,9 +280,7 @@ void TFormR::buildResults(QWidget* parent) {
         labels->addWidget(lblNoAnsw);
         SCR1 = score(QStringLiteral("SCR1"));
         labels->addWidget(SCR1);
-        Intell1 = new QLabel(Panel2);
-        Intell1->setObjectName(QStringLiteral("Intell1"));
-        Intell1->setWordWrap(true);
+        Intell1 = intell(QStringLiteral("Intell1"));
         labels->addWidget(Intell1);
         ImgTmr = timer(QStringLiteral("ImgTmr"));
         labels->addWidget(ImgTmr);
@@ -578,20 +586,22 @@ void TFormR::ShowResult() {
         ShowSetLabels();
     } else {
         Intell1->setText(QStringLiteral("Интеллект: ") +
-                         (t.answeredCount > 0 || t.seriesScore[0] > 0 ? IntellText()
+                         (t.answeredCount > 0 || t.seriesScore[0] > 0 ? IntellText(1)
                                                                       : QStringLiteral("Нет данных")));
         ShowScoreCharts();
     }
 }
 
-QString TFormR::IntellText() {
+QString TFormR::IntellText(int series) {
     if (!tblNorms || TblScore->isEmpty()) return QStringLiteral("\r\nНормы отсутствуют");
     const Testing& t = *testing_;
     NormQuery q;
+    q.series = series;
+    q.quilden = advanced();
     q.ageMonths = TblScore->asInt(QStringLiteral("Age"));
-    q.limitMinutes = t.cond.tmLmt[0];
-    q.score = t.seriesScore[0];
-    q.maxScore = t.itemCount();
+    q.limitMinutes = t.cond.tmLmt[advanced() ? series - 1 : 0];
+    q.score = advanced() ? t.setScore[series] : t.seriesScore[0];
+    q.maxScore = advanced() ? setItemCount(series) : t.itemCount();
     return ChooseNormSet(*tblNorms, q).text;
 }
 
@@ -666,6 +676,19 @@ void TFormR::ShowSetLabels() {
                                QStringLiteral("\r\nВремя - ") + QString::number(t.setTime[i] / 60) +
                                QStringLiteral(" мин ") + QString::number(t.setTime[i] % 60) +
                                QLatin1Char('"'));
+    }
+    QLabel* intell[2] = {Intell1, intell2};
+    for (int s = 1; s <= 2; ++s) {
+        const bool data = t.setAnswered[s] != 0 || t.setScore[s] != 0;
+        intell[s - 1]->setText(
+            QStringLiteral("Интеллект: ") +
+            (data ? IntellText(s) + QStringLiteral("\r\n")
+                  : QStringLiteral("\r\nДанные отсутствуют\r\n")) +
+            QStringLiteral("\r\n") +
+            text::format(QStringLiteral("Ограничение - %d"), {t.cond.tmLmt[s - 1]}) +
+            QStringLiteral("\r\n") +
+            text::format(QStringLiteral("Вып. заданий - %d из %d"),
+                         {t.setAnswered[s], setItemCount(s)}));
     }
 }
 

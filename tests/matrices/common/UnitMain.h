@@ -76,6 +76,7 @@ public:
     QLabel* lblNoAnsw = nullptr;
     QLabel* SCR1 = nullptr;
     QLabel* SCR2 = nullptr;  // advanced form: set II
+    QLabel* intell2 = nullptr;  // advanced form: set II's evaluation
     QLabel* Intell1 = nullptr;
     QLabel* ImgTmr = nullptr;
     QLabel* ImgTmr2 = nullptr;
@@ -121,8 +122,8 @@ private:
     void ShowAnswersGrid();
     void ShowScoreCharts();
     void ShowSetLabels();
-    // "Интеллект: " line of the form: the percentile and grade from the nearest norm set.
-    QString IntellText();
+    // The evaluation of the form's score (Quilden: of a set) by the nearest norm set.
+    QString IntellText(int series);
     void EditFindChange();
 
     void runScreen();
