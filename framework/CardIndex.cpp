@@ -120,10 +120,10 @@ void SubjectCardIndex::subjectClicked(Qt::KeyboardModifiers modifiers) {
     grid_->viewport()->update();
 }
 
-QList<QAction*> SubjectCardIndex::addSortCommands(QMenu* menu) {
+QList<QAction*> SubjectCardIndex::addSortCommands(QMenu* menu, const QString& numberCaption) {
     const struct {
         QString text, index;
-    } orders[] = {{QStringLiteral("Номер регистрации"), QString()},
+    } orders[] = {{numberCaption, QString()},
                   {QStringLiteral("ФИО"), QStringLiteral("IndxFIO")},
                   {QStringLiteral("Дата рождения"), QStringLiteral("IndxBDay")},
                   {QStringLiteral("Пол"), QStringLiteral("IndxSex")}};

@@ -68,10 +68,12 @@ class SubjectCardIndex : public QObject {
     void enableMultiSelection();
     void subjectClicked(Qt::KeyboardModifiers modifiers);
 
-    // The sort commands "Номер регистрации", "ФИО", "Дата рождения" and "Пол" appended to menu,
-    // checkable in one group, the first checked; each orders the card index by its index and
-    // keeps the current subject. In that order.
-    QList<QAction*> addSortCommands(QMenu* menu);
+    // The sort commands "Номер регистрации" (or the caption a program gives its first entry),
+    // "ФИО", "Дата рождения" and "Пол" appended to menu, checkable in one group, the first
+    // checked; each orders the card index by its index and keeps the current subject. In that
+    // order.
+    QList<QAction*> addSortCommands(QMenu* menu,
+                                    const QString& numberCaption = QStringLiteral("Номер регистрации"));
 
     // Locates by the find box's text; nothing when it is empty.
     void find();

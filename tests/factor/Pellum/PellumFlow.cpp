@@ -166,7 +166,7 @@ void TFormEys::mnDelTestClick() {
         return;
     RefreshOn = false;
     try {
-        factor::DeleteRsltRow(*tblSbj, *tblRslt, ParamNoTest);
+        UnitC0mm0n::DeleteRsltRow(*tblSbj, *tblRslt, ParamNoTest);
     } catch (const db::Error& e) {
         tblRslt->refresh();
         tblSbj->refresh();

@@ -86,19 +86,6 @@ bool ScoreAndSaveRslt(db::Table& sbj, db::Table& rslt, Build build, int variant,
     return complete;
 }
 
-void DeleteRsltRow(db::Table& sbj, db::Table& rslt, int noTest) {
-    if (rslt.isEmpty()) return;
-    UnitC0mm0n::InTransaction(sbj, rslt, [&] {
-        const bool wasComplete = rslt.asBool("Cmplt");
-        rslt.remove();
-        bool anotherComplete = false;
-        for (int pos = 0; pos < rslt.recordCount() && !anotherComplete; ++pos)
-            anotherComplete = rslt.valueAt(pos, "Cmplt").toBool();
-        if (wasComplete || rslt.isEmpty())
-            UnitC0mm0n::WriteTestStatus(sbj, noTest, anotherComplete ? QChar('*') : QChar('0'));
-    });
-}
-
 int rowAgeMonths(const db::Table& sbj, const db::Table& rslt) {
     return UnitC0mm0n::CalcAgeMonths(sbj.asDate("BDay"), rslt.asDate("Date"));
 }

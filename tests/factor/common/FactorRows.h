@@ -37,9 +37,6 @@ bool WriteRsltRow(db::Table& rslt, int variant, const ItemAnswers& answers,
 bool ScoreAndSaveRslt(db::Table& sbj, db::Table& rslt, Build build, int variant,
                       const ItemAnswers& answers);
 
-// Deletes the current row. When it was complete the status becomes "*" if another complete row
-// of the subject remains, else "0"; with no rows left it is "0". One transaction.
-void DeleteRsltRow(db::Table& sbj, db::Table& rslt, int noTest);
 
 // Age in months at the current row's date from the subject's birth date, a date read into the
 // wrong century mended; -1 when either date is missing.

@@ -6,6 +6,7 @@
 
 #include "FactorDefs.h"
 #include "FactorRows.h"
+#include "framework/UnitC0mm0n.h"
 #include "db/Table.h"
 
 using namespace factor;
@@ -175,7 +176,7 @@ TEST_F(FactorRowsTest, FailedStatusWriteStoresNothing) {
     rslt->edit();
     rslt->setValue("Cmplt", true);
     rslt->post();
-    EXPECT_THROW(DeleteRsltRow(*sbj, *rslt, 1), db::Error);
+    EXPECT_THROW(UnitC0mm0n::DeleteRsltRow(*sbj, *rslt, 1), db::Error);
     EXPECT_EQ(rslt->recordCount(), 1);
     db::Table after(database, variantDef(1).rsltTable);
     after.open();
@@ -192,13 +193,13 @@ TEST_F(FactorRowsTest, DeletingRowsSetsTheStatusFromWhatRemains) {
     InitRsltRow(true, *rslt, 1, 0);
     ASSERT_EQ(status(1), '*');
     rslt->last();
-    DeleteRsltRow(*sbj, *rslt, 1);  // incomplete: status untouched
+    UnitC0mm0n::DeleteRsltRow(*sbj, *rslt, 1);  // incomplete: status untouched
     EXPECT_EQ(status(1), '*');
     rslt->first();
-    DeleteRsltRow(*sbj, *rslt, 1);  // a complete row remains
+    UnitC0mm0n::DeleteRsltRow(*sbj, *rslt, 1);  // a complete row remains
     EXPECT_EQ(status(1), '*');
     ASSERT_EQ(rslt->recordCount(), 1);
-    DeleteRsltRow(*sbj, *rslt, 1);  // the only complete row
+    UnitC0mm0n::DeleteRsltRow(*sbj, *rslt, 1);  // the only complete row
     EXPECT_EQ(status(1), '0');
     EXPECT_TRUE(rslt->isEmpty());
 }

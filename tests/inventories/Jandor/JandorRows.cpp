@@ -85,15 +85,7 @@ JandorScores ScoreAndSaveRslt(db::Table& sbj, db::Table& rslt, const Answers& an
 
 void DeleteRsltRow(db::Table& sbj, db::Table& rslt)
 {
-    UnitC0mm0n::InTransaction(sbj, rslt, [&] {
-        const bool wasComplete = rowComplete(rslt);
-        rslt.remove();
-        if (!wasComplete) return;
-        bool another = false;
-        rslt.first();
-        while (!rslt.isEmpty() && !rslt.eof() && !(another = rowComplete(rslt))) rslt.next();
-        UnitC0mm0n::WriteTestStatus(sbj, kNoTest, QLatin1Char(another ? '*' : '0'));
-    });
+    UnitC0mm0n::DeleteRsltRow(sbj, rslt, kNoTest, rowComplete);
 }
 
 void UpdateRowAges(db::Table& sbj, db::Table& rslt)

@@ -114,6 +114,51 @@ TEST_F(MatricesWindowTest, IntelligenceLineShowsThePercentileOfTheNearestNormSet
     a.close();
 }
 
+TEST_F(MatricesWindowTest, DeletingARowAsksAndKeepsTheStatusInStep) {
+    const Variant& v = quilmarVariant(1);
+    const int n = addSubject();
+    RowImage complete = rightRow(v, keyOf(v), v.itemCount);
+    addRow(v, n, partialRow(v, 20, 3, 0));
+    addRow(v, n, complete);
+    {
+        db::Table s(database, QStringLiteral("tblSubjects"));
+        s.open();
+        ASSERT_TRUE(s.locate("NoSbj", n));
+        s.edit();
+        s.setValue("Test", QString(11, '0') + '*' + QString(52, '0'));
+        s.post();
+    }
+    TFormR w(Program::Quilmar);
+    ASSERT_TRUE(w.start(param(0, n, 12)));
+    w.TblScore->last();
+    ASSERT_TRUE(w.TblScore->asBool("Cmplt"));
+
+    answers = {QMessageBox::No};
+    w.mnDelRslt->trigger();
+    EXPECT_EQ(rowCount(v), 2);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "Запись от " + w.DBEditDate->text() +
+                               " удаляется из картатеки. Удалить?");
+
+    w.mnDelRslt->trigger();  // yes: the only complete row goes, the mark with it
+    EXPECT_EQ(rowCount(v), 1);
+    EXPECT_EQ(status(n).at(11), QLatin1Char('0'));
+    EXPECT_EQ(w.lblNoAnsw->text(), "Ограничение - 0\r\nВып. заданий - 20 из 60 ");
+
+    w.mnDelRslt->trigger();
+    EXPECT_EQ(rowCount(v), 0);
+    messages.clear();
+    w.mnDelRslt->trigger();
+    EXPECT_EQ(messages, QStringList{"Пустое множество тестирований."});
+
+    // The card index sorts from its menu and its pop-up menu alike.
+    EXPECT_EQ(w.DBGridSbj->actions().size(), 4);
+    EXPECT_EQ(w.DBGridSbj->actions().at(0)->text(), "Регистрационный номер");
+    w.DBGridSbj->actions().at(1)->trigger();
+    EXPECT_EQ(w.TblSbj->indexName(), "IndxFIO");
+    w.close();
+}
+
 TEST_F(MatricesWindowTest, TestNumberOfNoFormIsRefusedAndRunCleared) {
     const int n = addSubject();
     struct Case {

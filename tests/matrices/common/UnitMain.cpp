@@ -146,7 +146,6 @@ void TFormR::buildCardIndex(QWidget* parent) {
     EditFind->setAccessibleName(QStringLiteral("Найти"));
     find->addWidget(EditFind, 1);
     v->addLayout(find);
-    connect(EditFind, &QLineEdit::textEdited, this, &TFormR::EditFindChange);
 }
 
 void TFormR::buildSubjectCard(QWidget* parent) {
@@ -340,9 +339,9 @@ void TFormR::buildMenus() {
         return a;
     };
     QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
-    QMenu* send = file->addMenu(QStringLiteral("Послать протокол"));
-    add(send, QStringLiteral("Файл"), nullptr);
-    add(send, QStringLiteral("Принтер"), nullptr);
+    mnSend = file->addMenu(QStringLiteral("Послать протокол"));
+    add(mnSend, QStringLiteral("Файл"), nullptr);
+    add(mnSend, QStringLiteral("Принтер"), nullptr);
     mnExit = add(file, QStringLiteral("Выход"), &QWidget::close);
     mnExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
 
@@ -365,12 +364,13 @@ void TFormR::buildMenus() {
     add(rslt, QStringLiteral("Оценка интеллекта..."), nullptr);
     add(rslt, QStringLiteral("Распределение ответов..."), nullptr);
     mnNewTest = add(rslt, QStringLiteral("Новое тестирование"), &TFormR::mnNewTestClick);
-    add(rslt, QStringLiteral("Удалить запись..."), nullptr);
+    mnDelRslt = add(rslt, QStringLiteral("Удалить запись..."), &TFormR::mnDelRsltClick);
 
     QMenu* card = menuBar()->addMenu(QStringLiteral("Картотека"));
     add(card, QStringLiteral("Экспорт картотеки..."), nullptr);
     add(card, QStringLiteral("Фильтр..."), nullptr);
     add(card, QStringLiteral("Отменить фильтр"), nullptr);
+    mnSort = card->addMenu(QStringLiteral("Сортировка"));
 
     QMenu* norms = menuBar()->addMenu(QStringLiteral("Нормы"));
     add(norms, advanced() ? QStringLiteral("Редактор норм...") : QStringLiteral("Редактор норм"),
@@ -470,8 +470,18 @@ void TFormR::openTables() {
 }
 
 void TFormR::bindViews() {
-    sbjModel_ = BindTableGrid(DBGridSbj, TblSbj.get(),
-                              {{QStringLiteral("FIO"), QStringLiteral("Фамилия Имя Отчество")}});
+    SbjIndex = new SubjectCardIndex(DBGridSbj, EditFind, TblSbj.get(), {}, this);
+    // The card index's pop-up menu repeats the sort entries, the result panels' pop-up menu
+    // the protocol, new-testing and delete entries.
+    const QList<QAction*> sorts =
+        SbjIndex->addSortCommands(mnSort, QStringLiteral("Регистрационный номер"));
+    DBGridSbj->setContextMenuPolicy(Qt::ActionsContextMenu);
+    DBGridSbj->addActions(sorts);
+    for (QWidget* w : {static_cast<QWidget*>(DBGridDate), static_cast<QWidget*>(StrGrid)}) {
+        if (!w) continue;
+        w->setContextMenuPolicy(Qt::ActionsContextMenu);
+        w->addActions({mnSend->menuAction(), mnNewTest, mnDelRslt});
+    }
     rsltModel_ =
         BindTableGrid(DBGridDate, TblScore.get(), {{QStringLiteral("Date"), QStringLiteral("Дата")}});
     // The detail link refreshes first (it connected first), so the handlers see the rows of
@@ -692,13 +702,32 @@ void TFormR::ShowSetLabels() {
     }
 }
 
-void TFormR::EditFindChange() {
-    const QString t = EditFind->text();
-    if (t.isEmpty()) return;
-    db::LocateOptions o;
-    o.partialKey = true;
-    o.caseInsensitive = true;
-    TblSbj->locate(QStringLiteral("FIO"), t, o);
+void TFormR::mnDelRsltClick() {
+    if (!FilterCheck()) return;
+    if (TblScore->isEmpty()) {
+        ui::showMessage(this,
+                        advanced() ? QStringLiteral("Пустое множество тестирований")
+                                   : QStringLiteral("Пустое множество тестирований."),
+                        ui::Icon::Information);
+        return;
+    }
+    const QString question = QStringLiteral("Запись от ") + DBEditDate->text() +
+                             QStringLiteral(" удаляется из картатеки. Удалить?");
+    if (ui::showMessage(this, question, ui::Icon::Question, QMessageBox::Yes | QMessageBox::No) !=
+        QMessageBox::Yes) {
+        if (!advanced()) ShowResult();
+        return;
+    }
+    try {
+        UnitC0mm0n::DeleteRsltRow(*TblSbj, *TblScore, ParamNoTest);
+    } catch (const db::Error& e) {
+        reportDbError(e);
+    }
+    if (TblScore->isEmpty()) {
+        testing_->answeredCount = 0;
+        testing_->setAnswered = {0, 0, 0};
+    }
+    ShowResult();
 }
 
 }  // namespace matrices

@@ -8,6 +8,7 @@
 
 #include "UnitC0mmRav.h"
 #include "db/Database.h"
+#include "framework/CardIndex.h"
 #include "framework/TestProgramStartup.h"
 
 class QAction;
@@ -87,6 +88,7 @@ public:
     charts::PagedBarChart* Chart1 = nullptr;  // scores by series
     charts::PagedBarChart* Chart2 = nullptr;  // time by series
 
+    QAction* mnDelRslt = nullptr;
     QAction *mnTest = nullptr, *mnNewTest = nullptr, *mnSetUp = nullptr, *mnExit = nullptr,
             *mnGuidG = nullptr, *mnGuidS = nullptr, *mnHelp = nullptr;
 
@@ -124,7 +126,7 @@ private:
     void ShowSetLabels();
     // The evaluation of the form's score (Quilden: of a set) by the nearest norm set.
     QString IntellText(int series);
-    void EditFindChange();
+    void mnDelRsltClick();
 
     void runScreen();
     void SaveAfterTesting();
@@ -136,7 +138,9 @@ private:
     const Variant* variant_ = nullptr;
     std::unique_ptr<Testing> testing_;
     UnitC0mm0n::TestProgramStartup startup_;
-    db::TableModel* sbjModel_ = nullptr;
+    UnitC0mm0n::SubjectCardIndex* SbjIndex = nullptr;
+    QMenu* mnSort = nullptr;
+    QMenu* mnSend = nullptr;
     db::TableModel* rsltModel_ = nullptr;
     bool displayOn_ = true;
     int answeredBefore_ = 0;
