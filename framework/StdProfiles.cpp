@@ -61,34 +61,16 @@ TNearest NearestStdProfile(db::Table& profiles, const TStdProfileStore& store,
                            const QVector<int>& subject, const QString& subjectSex, bool sexRule)
 {
     TNearest best;
-    const QVector<TProfileRow> rows = ReadProfiles(profiles, store);
-    QVector<QPair<int, int>> changed;  // NoTp, new Corr
-    for (const TProfileRow& p : rows) {
+    for (const TProfileRow& p : ReadProfiles(profiles, store)) {
         if (!ProfileQualifies(p.TSex, subjectSex, sexRule)) continue;
         const double r = ProfileCorrelation(subject, p.Values);
-        const int corr = text::roundHalfEven(r * 100);
-        if (corr != p.Corr) changed.append({p.NoTp, corr});
+        best.Corr.insert(p.NoTp, text::roundHalfEven(r * 100));
         if (!best.found || r > best.r) {
             best.found = true;
             best.r = r;
             best.NoTp = p.NoTp;
             best.SName = p.SName;
             best.SDescr = p.SDescr;
-        }
-    }
-    if (!changed.isEmpty()) {
-        db::Transaction tx(*profiles.database());
-        try {
-            for (const auto& [noTp, corr] : changed) {
-                if (!profiles.locate(QStringLiteral("NoTp"), noTp)) continue;
-                profiles.edit();
-                profiles.setValue(QStringLiteral("Corr"), corr);
-                profiles.post();
-            }
-            tx.commit();
-        } catch (...) {
-            profiles.cancel();
-            throw;
         }
     }
     if (best.found) profiles.locate(QStringLiteral("NoTp"), best.NoTp);

@@ -3,6 +3,7 @@
 // with a profile, the nearest profile of a result, and the mean scores of a sample. A program
 // describes how its profile table keeps the values (TStdProfileStore).
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -58,10 +59,11 @@ struct TNearest {
     int NoTp = 0;
     double r = -2;
     QString SName, SDescr;
+    QHash<int, int> Corr;  // NoTp -> round(100 r) of every qualifying profile
 };
-// Correlates the result with every qualifying profile, stores Corr = round(100 r) of those
-// whose stored value differs (one transaction), and moves the table to the best one (the
-// first of equal values). With none qualifying nothing is chosen and the table stays.
+// Correlates the result with every qualifying profile and moves the table to the best one
+// (the first of equal values). With none qualifying nothing is chosen and the table stays.
+// The search only reads: the correlations come back in Corr for display.
 TNearest NearestStdProfile(db::Table& profiles, const TStdProfileStore& store,
                            const QVector<int>& subject, const QString& subjectSex, bool sexRule);
 

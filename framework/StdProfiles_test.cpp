@@ -81,7 +81,7 @@ TEST(ProfileCorrelationTest, KnownCases)
     for (const Case& c : cases) EXPECT_NEAR(ProfileCorrelation(subject, c.profile), c.r, 1e-12);
 }
 
-TEST_F(Profiles, NearestFollowsTheSexRuleAndWritesCorr)
+TEST_F(Profiles, NearestFollowsTheSexRuleAndOnlyReads)
 {
     const QVector<int> subject{4000, 5000, 6000};
     addProfile(QStringLiteral("Мужской"), QStringLiteral("м"), subject);
@@ -101,7 +101,10 @@ TEST_F(Profiles, NearestFollowsTheSexRuleAndWritesCorr)
         EXPECT_EQ(table->asString("SName"), c.nearest);
         EXPECT_NEAR(n.r, 1.0, 1e-12);
     }
-    EXPECT_EQ(rows()[1].Corr, -100);
+    const TNearest n = NearestStdProfile(*table, store, subject, QStringLiteral("м"), true);
+    EXPECT_EQ(n.Corr.value(2), -100);
+    EXPECT_FALSE(n.Corr.contains(3));  // skipped by the sex rule
+    EXPECT_EQ(rows()[1].Corr, 0);      // the search writes nothing
 }
 
 TEST_F(Profiles, NoQualifyingProfileNamesNone)

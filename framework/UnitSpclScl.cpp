@@ -165,16 +165,22 @@ void TFormSpclScl::buildUi()
         connect(s, &QLineSeries::clicked, this,
                 [this](const QPointF& p) { showItem(itemOrder().at(std::clamp(int(std::lround(p.x())) - 1, 0, test_.ItemCount - 1))); });
     }
-    Series7 = new QScatterSeries;
-    Series7->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
-    Series7->setMarkerSize(7);
-    Series7->setPen(Qt::NoPen);
-    chart->addSeries(Series7);
-    Series7->attachAxis(ax);
-    Series7->attachAxis(ay);
-    connect(Series7, &QScatterSeries::clicked, this, [this](const QPointF& p) {
-        showItem(itemOrder().at(std::clamp(int(std::lround(p.x())) - 1, 0, test_.ItemCount - 1)));
-    });
+    // The selected subject's answers: one point series per option, in the option's colour.
+    for (int o = 0; o < test_.OptCount; ++o) {
+        auto* points = new QScatterSeries;
+        points->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+        points->setMarkerSize(7);
+        points->setColor(colorOf(test_.OptColor.value(o)));
+        points->setPen(Qt::NoPen);
+        chart->addSeries(points);
+        points->attachAxis(ax);
+        points->attachAxis(ay);
+        connect(points, &QScatterSeries::clicked, this, [this](const QPointF& p) {
+            showItem(itemOrder().at(std::clamp(int(std::lround(p.x())) - 1, 0, test_.ItemCount - 1)));
+        });
+        PointSeries << points;
+    }
+    Series7 = PointSeries.value(0);
     ShLvl = new QLineSeries;
     ShLvl->setPen(QPen(Qt::white, 1, Qt::DotLine));
     chart->addSeries(ShLvl);
@@ -659,22 +665,17 @@ void TFormSpclScl::drawDistribution()
 
 void TFormSpclScl::drawSubjectPoints()
 {
-    Series7->clear();
-    if (curSbj_ < 0 || dist_->sampleSize() < 1) return;
-    const quint8* a = dist_->answersOf(curSbj_);
-    const std::vector<int> order = itemOrder();
-    QList<QPointF> pts;
-    QList<QColor> colors;
-    for (int x = 0; x < test_.ItemCount; ++x) {
-        const int item = order[x];
-        const int o = (a && item > 0) ? a[item - 1] : 0;
-        const bool answered = o >= 1 && o <= test_.OptCount;
-        pts.append(QPointF(x + 1, answered ? dist_->share(o, item) : -100));
-        colors.append(answered ? colorOf(test_.OptColor.value(o - 1)) : QColor(Qt::black));
+    QVector<QList<QPointF>> pts(test_.OptCount);
+    if (curSbj_ >= 0 && dist_->sampleSize() >= 1) {
+        const quint8* a = dist_->answersOf(curSbj_);
+        const std::vector<int> order = itemOrder();
+        for (int x = 0; x < test_.ItemCount; ++x) {
+            const int item = order[x];
+            const int o = (a && item > 0) ? a[item - 1] : 0;
+            if (o >= 1 && o <= test_.OptCount) pts[o - 1].append(QPointF(x + 1, dist_->share(o, item)));
+        }
     }
-    Series7->replace(pts);
-    for (int x = 0; x < pts.size(); ++x)
-        Series7->setPointConfiguration(x, QXYSeries::PointConfiguration::Color, colors[x]);
+    for (int o = 0; o < test_.OptCount; ++o) PointSeries[o]->replace(pts[o]);
 }
 
 void TFormSpclScl::setItemPage(int first)

@@ -47,7 +47,8 @@ class TFormSpclScl : public QDialog {
     // Components.
     QChartView* ChartResp = nullptr;
     QList<QLineSeries*> OptSeries;  // one line per option
-    QScatterSeries* Series7 = nullptr;
+    QList<QScatterSeries*> PointSeries;  // the selected subject's answers, per option
+    QScatterSeries* Series7 = nullptr;   // the first of them
     QLineSeries* ShLvl = nullptr;
     QLabel* lblSclNm = nullptr;
     QLabel* lblSample = nullptr;

@@ -49,6 +49,7 @@ TStdProfileEditor::TStdProfileEditor(const TStdProfileTest& test, db::Table& pro
     setWindowTitle(QStringLiteral("Стандартные профили"));
     buildUi();
     rows_ = ReadProfiles(table_, test_.Store);
+    applyCorr();
     fillGrid();
     drawCorr();
     setCurrent(rows_.isEmpty() ? -1 : 0);
@@ -415,6 +416,7 @@ bool TStdProfileEditor::storeProfile()
         return false;
     }
     dirty_ = false;
+    test_.Corr.insert(p.NoTp, p.Corr);
     valCorr->setText(QString::number(p.Corr) + QStringLiteral("%"));
     drawCorr();
     drawProfile();
@@ -433,9 +435,15 @@ bool TStdProfileEditor::askSave()
     return true;
 }
 
+void TStdProfileEditor::applyCorr()
+{
+    for (TProfileRow& p : rows_) p.Corr = test_.Corr.value(p.NoTp, p.Corr);
+}
+
 void TStdProfileEditor::reload(int noTpToShow)
 {
     rows_ = ReadProfiles(table_, test_.Store);
+    applyCorr();
     fillGrid();
     int index = rows_.isEmpty() ? -1 : int(rows_.size()) - 1;
     for (int i = 0; i < rows_.size(); ++i)

@@ -34,6 +34,8 @@ struct TStdProfileTest {
     QVector<int> SubjectT;     // the current result: T × 100 per scale (empty: none)
     QVector<int> SubjectRaw;   // ... raw scores × 100
     QVector<int> MaxRaw;       // per scale the largest raw score × 100
+    QHash<int, int> Corr;      // correlations of the last search (NoTp -> r × 100), shown
+                               // in place of the stored ones
     std::function<int(const QString& tsex)> NormSetOf;
     std::function<int(int normSet, int scale, double raw)> TFromRaw;  // T × 100; scale 1-based
     std::function<int(int normSet, int scale, int t100)> RawFromT;    // raw × 100
@@ -90,6 +92,7 @@ class TStdProfileEditor : public QDialog {
   private:
     void buildUi();
     void reload(int noTpToShow);
+    void applyCorr();
     void drawProfile();
     void drawCorr();
     void fillGrid();

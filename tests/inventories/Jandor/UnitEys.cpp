@@ -973,7 +973,8 @@ void TFormEys::mnSProClick()
 {
     if (AnsweredCount > 0) bringNearestUpToDate();
     withSelectedSubjects([this] {
-        TFormSPro dlg(Scores, database, *TblSbj, *tblSpro, this);
+        TFormSPro dlg(Scores, database, *TblSbj, *tblSpro,
+                      AnsweredCount > 0 ? nearest_.Corr : QHash<int, int>(), this);
         dlg.exec();
     });
     nearestCurrent_ = false;

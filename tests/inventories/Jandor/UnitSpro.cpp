@@ -6,9 +6,10 @@
 namespace jandor {
 
 UnitSpro::TStdProfileTest ProfileTest(const JandorScores& scores, const db::DatabasePtr& database,
-                                      const db::Table& subjects)
+                                      const db::Table& subjects, const QHash<int, int>& corr)
 {
     UnitSpro::TStdProfileTest t;
+    t.Corr = corr;
     t.Store = ProfileStore();
     for (int k = 1; k <= kScaleCount; ++k) {
         t.Abbr << scaleAbbr(k);
@@ -31,8 +32,9 @@ UnitSpro::TStdProfileTest ProfileTest(const JandorScores& scores, const db::Data
 }
 
 TFormSPro::TFormSPro(const JandorScores& scores, const db::DatabasePtr& database,
-                     const db::Table& subjects, db::Table& profiles, QWidget* owner)
-    : UnitSpro::TStdProfileEditor(ProfileTest(scores, database, subjects), profiles, owner)
+                     const db::Table& subjects, db::Table& profiles,
+                     const QHash<int, int>& corr, QWidget* owner)
+    : UnitSpro::TStdProfileEditor(ProfileTest(scores, database, subjects, corr), profiles, owner)
 {
 }
 
