@@ -35,6 +35,10 @@ def main():
     e2e.wait_until(lambda: len(stored()) == 1, what="the stored scale")
     assert stored()[0] == ("Проба", 17, answered, 2048), stored()
     e2e.screenshot("jandor_distribution_saved")
+    e2e.press(e2e.find("Вклад шкал в соответствие", "menu item", within=window, showing=False))
+    e2e.press(e2e.find("Описание шкалы", "menu item", within=window, showing=False))
+    e2e.find("Описание шкалы", "text", within=window, timeout=10, showing=True)
+    e2e.screenshot("jandor_distribution_contributions")
     e2e.press(e2e.find("Выход", "menu item", within=window, showing=False))
     e2e.wait_until(lambda: not e2e.exists(WINDOW, "dialog", app="Jandor"),
                    what="the distribution window to close")

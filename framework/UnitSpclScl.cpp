@@ -38,6 +38,7 @@ namespace UnitSpclScl {
 namespace {
 
 constexpr int kBarsPerPage = 11;
+constexpr int kWghtPerPage = 6;
 const QString kCurrentSample = QStringLiteral("Текущая выборка");
 const QString kCannotSave = QStringLiteral("Не может сохранить шкалу. ");
 
@@ -263,10 +264,18 @@ void TFormSpclScl::buildUi()
     ChartSclWght = new QChartView(wghtChart_, PnlSclWght);
     ChartSclWght->setObjectName(QStringLiteral("ChartSclWght"));
     ChartSclWght->setToolTip(QStringLiteral("Скроллинг - правая кнопка мыши"));
-    ChartSclWght->setMinimumHeight(260);
+    ChartSclWght->setMinimumHeight(240);
+    scrSclWght = new QScrollBar(Qt::Vertical, PnlSclWght);
+    scrSclWght->setObjectName(QStringLiteral("scrSclWght"));
+    scrSclWght->setRange(0, std::max(0, test_.SclCount - kWghtPerPage));
+    scrSclWght->setPageStep(kWghtPerPage);
+    connect(scrSclWght, &QScrollBar::valueChanged, this, [this] { drawContributions(); });
     btnCls = new QPushButton(QStringLiteral("Закрыть"), PnlSclWght);
     btnCls->setObjectName(QStringLiteral("btnCls"));
-    w->addWidget(ChartSclWght, 1);
+    auto* wb = new QHBoxLayout;
+    wb->addWidget(ChartSclWght, 1);
+    wb->addWidget(scrSclWght);
+    w->addLayout(wb, 1);
     w->addWidget(btnCls, 0, Qt::AlignRight);
     btnCls->setVisible(test_.Contrib != ContribMode::AlwaysShown);
     connect(btnCls, &QPushButton::clicked, this, [this] {
@@ -783,19 +792,27 @@ void TFormSpclScl::drawContributions()
 {
     charts::clearChart(wghtChart_);
     const std::vector<double> bars = dist_->contributions(curSbj_);
+    // Scales from the top down; six at a time, the scroll bar pages through them.
+    std::vector<int> order;
+    for (int j = 0; j < test_.SclCount; ++j)
+        order.push_back(test_.FirstScaleAtTop ? j : test_.SclCount - 1 - j);
+    const int first = scrSclWght->value();
+    const int last = std::min(test_.SclCount, first + kWghtPerPage);
     auto* series = new QHorizontalBarSeries;
     auto* set = new QBarSet(QStringLiteral("Вклад"));
     set->setColor(kSelected);
+    set->setLabelColor(Qt::black);
     QStringList labels;
-    for (int j = 0; j < test_.SclCount; ++j) {
-        const int k = test_.FirstScaleAtTop ? test_.SclCount - 1 - j : j;
-        set->append(bars[k]);
-        labels << test_.SclAbbr.value(k);
+    for (int j = last - 1; j >= first; --j) {
+        set->append(bars[order[j]]);
+        labels << test_.SclAbbr.value(order[j]);
     }
     series->append(set);
     series->setLabelsVisible(true);
+    series->setLabelsFormat(QStringLiteral("@value"));
     series->setLabelsPrecision(3);
-    charts::addHorizontalBars(wghtChart_, series, labels, 0, 100);
+    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    charts::addHorizontalBars(wghtChart_, series, labels, 0, 100, 7);
 }
 
 // ---- Commands ----------------------------------------------------------------------------------

@@ -68,6 +68,7 @@ class TFormSpclScl : public QDialog {
     QTableView* StrGridCM = nullptr;
     QFrame* PnlSclWght = nullptr;
     QChartView* ChartSclWght = nullptr;
+    QScrollBar* scrSclWght = nullptr;  // pages through the scales, six at a time
     QPushButton* btnCls = nullptr;
     QFrame* PnlEdit = nullptr;
     QPlainTextEdit* DBMemo1 = nullptr;

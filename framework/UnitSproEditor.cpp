@@ -88,6 +88,9 @@ void TStdProfileEditor::buildUi()
     ax->setStartValue(-0.5);
     for (int i = 0; i < test_.Abbr.size(); ++i) ax->append(test_.Abbr[i], i + 0.5);
     ax->setRange(-0.5, test_.Abbr.size() - 0.5);
+    QFont small = ax->labelsFont();
+    small.setPointSize(7);
+    ax->setLabelsFont(small);
     auto* ay = new QValueAxis;
     ay->setLabelFormat(QStringLiteral("%d"));
     chart->addAxis(ax, Qt::AlignBottom);
