@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 
 #include "db/Table.h"
@@ -287,6 +288,44 @@ TEST_F(Distribution, GavrelKeyPutsEveryItemInOneType)
     EXPECT_EQ(key[22], 133);
     EXPECT_EQ(key[35], 146);
     EXPECT_EQ(key[36], 12);  // type 2 starts with item 12
+}
+
+TEST_F(Distribution, VariantsOfTheOtherQuestionnaires)
+{
+    // Orvath: scales 5 and 6 have five empty slots each, every item keyed once.
+    std::vector<int> key;
+    int item = 1;
+    for (int k = 1; k <= 6; ++k)
+        for (int s = 1; s <= 35; ++s) key.push_back(k >= 5 && s > 30 ? 0 : item++);
+    const TSpclSclTest orvath = OrvathSpclScl(key, {"1", "2", "3", "4", "5", "6"}, {});
+    TSample none;
+    none.itemCount = orvath.ItemCount;
+    TDistribution d(orvath, none);
+    EXPECT_EQ(d.keyedCount(4), 35);
+    EXPECT_EQ(d.keyedCount(5), 30);
+    EXPECT_EQ(d.keyedCount(6), 30);
+    const std::vector<int> scales = orvath.itemScales();
+    EXPECT_EQ(std::count(scales.begin(), scales.end(), 0), 0);  // no item left unmarked
+    EXPECT_EQ(orvath.OptColor, (QVector<TColor>{0x00FF00, 0x0000FF, 0x00FFFF}));
+
+    struct View {
+        TSpclSclTest t;
+        bool fullView, groupEnabled;
+        ContribMode contrib;
+    } views[] = {
+        {FerlinSpclScl({}, {}, {}), false, false, ContribMode::AlwaysShown},
+        {GavrelSpclScl({}, {}), true, true, ContribMode::MenuHidden},
+        {TormicSpclScl({}, {}, {}), true, true, ContribMode::MenuHidden},
+        {orvath, true, true, ContribMode::ShownUnchecked},
+    };
+    for (const View& v : views) {
+        EXPECT_EQ(!v.t.FullViewCaption.isEmpty(), v.fullView) << v.t.NoTest;
+        EXPECT_EQ(v.t.GroupEnabled && v.t.HasGroupMenu, v.groupEnabled) << v.t.NoTest;
+        EXPECT_EQ(v.t.Contrib, v.contrib) << v.t.NoTest;
+        EXPECT_EQ(int(v.t.Key.size()), v.t.SclCount * v.t.KeySlots) << v.t.NoTest;
+        EXPECT_EQ(v.t.OptCaption.size(), v.t.OptCount);
+    }
+    EXPECT_EQ(Rgb(216, 255, 0), TColor(0x00FFD8));
 }
 
 // ---- The store ---------------------------------------------------------------------------------
