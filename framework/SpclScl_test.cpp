@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -535,6 +536,16 @@ TEST_F(Window, EmptySampleIsReportedAndCannotBeSaved)
 TEST_F(Window, GridSelectsSubjectsAndTheReferenceListShowsItems)
 {
     standardSample();
+    // Whatever the window shows or computes, the database file and its log stay as they are.
+    const QString file = dir.path() + QStringLiteral("/DBNetKvari0/tables.sqlite");
+    database->executeScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);"));
+    auto fingerprint = [&] {
+        return QStringList{QString::number(QFileInfo(file).size()),
+                           QString::number(QFileInfo(file + QStringLiteral("-wal")).size()),
+                           QFileInfo(file).lastModified().toString(Qt::ISODateWithMs)};
+    };
+    ASSERT_TRUE(QFileInfo::exists(file));
+    const QStringList before = fingerprint();
     auto w = open();
     // Below the diagonal the row's subject, above it the column's.
     w->StrGridCM->setCurrentIndex(w->StrGridCM->model()->index(3, 1));
@@ -553,6 +564,10 @@ TEST_F(Window, GridSelectsSubjectsAndTheReferenceListShowsItems)
     EXPECT_TRUE(messages.contains(QStringLiteral("Вопрос № 3 не является референтным.")));
     w->pickRefItem(QStringLiteral("x"));
     EXPECT_TRUE(messages.contains(QStringLiteral("Неправильно выделен вопрос.")));
+    w->mnLast->trigger();
+    w->mnWithDistr->trigger();
+    w.reset();
+    EXPECT_EQ(fingerprint(), before);
 }
 
 TEST_F(Window, ManySubjectsCanAllBeSelected)
