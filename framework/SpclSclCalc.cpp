@@ -30,22 +30,38 @@ int TSample::pickRow(int subject, SampleRule rule) const
     return s.firstRow;
 }
 
+void OpenRowsOf(db::Table& rslt, const QVector<int>& subjects)
+{
+    rslt.open();
+    // A selection of a few subjects should not cost a read of every result row.
+    constexpr int kLookedUp = 200;
+    if (subjects.isEmpty() || subjects.size() > kLookedUp) return;
+    QStringList terms;
+    for (int n : subjects) terms << QStringLiteral("(NoSubject=%1)").arg(n);
+    rslt.setFilter(terms.join(QStringLiteral(" or ")));
+    rslt.setFiltered(true);
+}
+
 TSample ReadSample(const TSpclSclTest& test, const db::DatabasePtr& database,
                    const db::Table& subjects)
 {
     TSample sample;
     sample.itemCount = test.ItemCount;
-    // The result rows first, grouped by subject in the table's order.
+    const QVector<QVariantList> sbj = subjects.readAll(
+        {QStringLiteral("NoSbj"), QStringLiteral("FIO"), QStringLiteral("IntComm")});
+    QVector<int> numbers;
+    numbers.reserve(sbj.size());
+    for (const QVariantList& s : sbj) numbers.append(s.value(0).toInt());
+    if (numbers.isEmpty()) return sample;
+    // The result rows, grouped by subject in the table's order.
     db::Table rslt(database, test.RsltTable);
-    rslt.open();
+    OpenRowsOf(rslt, numbers);
     const QVector<QVariantList> rows =
         rslt.readAll({QStringLiteral("NoT"), QStringLiteral("NoSubject"), test.RespField});
     QHash<int, QVector<int>> rowsOf;
     rowsOf.reserve(rows.size());
     for (int i = 0; i < rows.size(); ++i) rowsOf[rows[i].value(1).toInt()].append(i);
 
-    const QVector<QVariantList> sbj = subjects.readAll(
-        {QStringLiteral("NoSbj"), QStringLiteral("FIO"), QStringLiteral("IntComm")});
     for (const QVariantList& s : sbj) {
         const auto it = rowsOf.constFind(s.value(0).toInt());
         if (it == rowsOf.constEnd()) continue;

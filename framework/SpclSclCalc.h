@@ -95,6 +95,10 @@ struct TSample {
     int pickRow(int subject, SampleRule rule) const;
 };
 
+// Opens a result table for reading the rows of the given subjects: a small set is looked up
+// through the subject index, a large one reads the whole table.
+void OpenRowsOf(db::Table& rslt, const QVector<int>& subjects);
+
 // Reads the sample in bulk: the card index as subjects shows it now (order and filter) and all
 // rows of the result table, grouped per subject in the table's order. No cursor moves.
 TSample ReadSample(const TSpclSclTest& test, const db::DatabasePtr& database,

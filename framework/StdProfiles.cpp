@@ -3,6 +3,7 @@
 #include <QSet>
 #include <cmath>
 
+#include "SpclSclCalc.h"
 #include "UnitC0mm0n.h"
 #include "db/Table.h"
 #include "text/Format.h"
@@ -83,10 +84,14 @@ TSampleMean SampleScalesMean(const db::DatabasePtr& database, const db::Table& s
     TSampleMean m;
     m.mean = QVector<double>(scaleCount, 0.0);
     QSet<int> listed;
-    for (const QVariantList& s : subjects.readAll({QStringLiteral("NoSbj")}))
+    QVector<int> numbers;
+    for (const QVariantList& s : subjects.readAll({QStringLiteral("NoSbj")})) {
         listed.insert(s.value(0).toInt());
+        numbers.append(s.value(0).toInt());
+    }
+    if (numbers.isEmpty()) return m;
     db::Table rslt(database, rsltTable);
-    rslt.open();
+    UnitSpclScl::OpenRowsOf(rslt, numbers);
     QVector<qint64> sums(scaleCount, 0);
     std::array<qint16, UnitC0mm0n::kScalesWords> words{};
     for (const QVariantList& r : rslt.readAll({QStringLiteral("NoSubject"), QStringLiteral("Summ"),
