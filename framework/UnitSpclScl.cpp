@@ -741,11 +741,7 @@ void TFormSpclScl::drawFitPage()
         if (dist_->sampleSize() <= 0 || j < 0 || j >= shown.size()) return;
         const int b = shown[j];
         // Through the grid, which selects it, as a click there would.
-        const QModelIndex cell = byRow_ ? matrix_->index(b, 0) : matrix_->index(0, b);
-        if (b == 0 && byRow_ && dist_->listedCount() > 1)
-            StrGridCM->setCurrentIndex(matrix_->index(0, 0));
-        else
-            StrGridCM->setCurrentIndex(cell);
+        StrGridCM->setCurrentIndex(byRow_ ? matrix_->index(b, 0) : matrix_->index(0, b));
         selectSubject(b);
     });
     drawCorridor();
