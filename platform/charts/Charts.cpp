@@ -312,4 +312,33 @@ void PagedBarChart::rebuild() {
             [this, first](int index, QBarSet*) { emit barClicked(first + index); });
 }
 
+void clearChart(QChart* chart)
+{
+    chart->removeAllSeries();
+    for (QAbstractAxis* a : chart->axes()) {
+        chart->removeAxis(a);
+        delete a;
+    }
+}
+
+void addHorizontalBars(QChart* chart, QAbstractBarSeries* series, const QStringList& labels,
+                       double min, double max, int labelPoints)
+{
+    chart->addSeries(series);
+    auto* ay = new QBarCategoryAxis;
+    ay->append(labels);
+    if (labelPoints > 0) {
+        QFont f = ay->labelsFont();
+        f.setPointSize(labelPoints);
+        ay->setLabelsFont(f);
+    }
+    auto* ax = new QValueAxis;
+    ax->setRange(min, max);
+    ax->setLabelFormat(QStringLiteral("%d"));
+    chart->addAxis(ax, Qt::AlignBottom);
+    chart->addAxis(ay, Qt::AlignLeft);
+    series->attachAxis(ax);
+    series->attachAxis(ay);
+}
+
 }  // namespace charts

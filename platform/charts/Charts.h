@@ -21,6 +21,14 @@ QValueAxis* valueAxis(QChart* chart, Qt::Orientation orientation);
 void setAxisRange(QChart* chart, Qt::Orientation orientation, double min, double max,
                   int tickCount = -1);
 
+// Empties a chart: every series and every axis removed and freed.
+void clearChart(QChart* chart);
+// Adds horizontal bars to a chart: categories from the bottom up along the left, values along
+// the bottom from min to max; labelPoints > 0 sets the category labels' size (many bars share
+// the height).
+void addHorizontalBars(QChart* chart, QAbstractBarSeries* series, const QStringList& labels,
+                       double min, double max, int labelPoints = 0);
+
 // A profile: one point per scale, the scale abbreviations along the bottom, values upwards,
 // points coloured one by one, horizontal level lines; a click on a point reports its index.
 class ProfileChart : public QChartView {

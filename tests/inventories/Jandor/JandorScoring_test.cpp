@@ -1,4 +1,5 @@
 #include "JandorScoring.h"
+#include "JandorProfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -257,4 +258,19 @@ TEST(JandorResp, OlderFormIsReadAndRewrittenInPairCode) {
     bool stillOlder = true;
     EXPECT_EQ(DecodeResp(converted, &stillOlder), a);
     EXPECT_FALSE(stillOlder);
+}
+
+TEST(JandorProfiles, RawFromTIsTheInverseWithinTheScaleRange)
+{
+    for (int set : {kNormMen, kNormWomen, kNormPooled})
+        for (int scale = 1; scale <= kScaleCount; ++scale) {
+            const int t = JandorTScore(set, scale, maxRawScore100(scale) / 200.0);
+            const int raw = RawFromT(set, scale, t);
+            EXPECT_NEAR(raw, maxRawScore100(scale) / 2, 1) << set << " " << scale;
+            EXPECT_EQ(RawFromT(set, scale, -10000), 0);
+            EXPECT_EQ(RawFromT(set, scale, 20000), maxRawScore100(scale));
+        }
+    EXPECT_EQ(profileNormSet(QStringLiteral("м")), kNormMen);
+    EXPECT_EQ(profileNormSet(QStringLiteral("ж")), kNormWomen);
+    EXPECT_EQ(profileNormSet(QStringLiteral("-")), kNormPooled);
 }

@@ -14,7 +14,10 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include "JandorProfiles.h"
 #include "JandorRows.h"
+#include "UnitSpro.h"
+#include "framework/UnitSpclScl.h"
 #include "charts/Charts.h"
 #include "JandorState.h"
 #include "db/Table.h"
@@ -395,8 +398,9 @@ void TFormEys::buildResults()
     CBSex->setObjectName(QStringLiteral("CBSex"));
     mc->addWidget(LblPROFILE);
     mc->addWidget(CBSex);
-    // The nearest standard profile comes with the standard-profile tools.
-    pnlMaxCorr->setEnabled(false);
+    pnlMaxCorr->installEventFilter(this);
+    LblPROFILE->installEventFilter(this);
+    connect(CBSex, &QCheckBox::toggled, this, [this] { nearestCurrent_ = false; });
     g->addWidget(pnlMaxCorr, 2, 2, 2, 1, Qt::AlignTop);
 
     pnlStart = new QPushButton(QStringLiteral("СТАРТ"), Panel4);
@@ -465,7 +469,7 @@ void TFormEys::buildMenus()
     QMenu* rsend = rslt->addMenu(QStringLiteral("Послать результат"));
     add(rsend, QStringLiteral("Файл..."), &mnSendtoF, nullptr);
     add(rsend, QStringLiteral("Принтер..."), &mnSendtoPrnt, nullptr);
-    add(rslt, QStringLiteral("Распределение ответов..."), &mnSpScl, nullptr);
+    add(rslt, QStringLiteral("Распределение ответов..."), &mnSpScl, &TFormEys::mnSpSclClick);
     rslt->addSeparator();
     add(rslt, QStringLiteral("Новое тестирование"), &mnAddTest, &TFormEys::mnAddTestClick);
     add(rslt, QStringLiteral("Удалить запись..."), &MnDelRslt, &TFormEys::MnDelRsltClick);
@@ -481,7 +485,7 @@ void TFormEys::buildMenus()
 
     QMenu* opts = menuBar()->addMenu(QStringLiteral("Опции"));
     add(opts, QStringLiteral("Настройка..."), &mnSetup, nullptr);
-    add(opts, QStringLiteral("Стандартные профили..."), &mnSPro, nullptr);
+    add(opts, QStringLiteral("Стандартные профили..."), &mnSPro, &TFormEys::mnSProClick);
     mnfunny = opts->addAction(QStringLiteral("MultiColors"));
     mnfunny->setCheckable(true);
     connect(mnfunny, &QAction::toggled, this, [this] { drawChart(); });
@@ -845,6 +849,10 @@ bool TFormEys::eventFilter(QObject* watched, QEvent* e)
     } else if (watched == Chart1->viewport() && e->type() == QEvent::Resize) {
         // The points move with the chart's size; the marker follows after the new layout.
         QMetaObject::invokeMethod(this, &TFormEys::placeMarker, Qt::QueuedConnection);
+    } else if ((watched == pnlMaxCorr || watched == LblPROFILE) &&
+               e->type() == QEvent::MouseButtonRelease) {
+        pnlMaxCorrClick();
+        return true;
     } else if (watched == ShMarker1 && e->type() == QEvent::MouseButtonPress) {
         selectScale(markedScale_, false);
         return true;
@@ -912,6 +920,82 @@ void TFormEys::mnMarkAllClick()
     tblRslt->locateKey(rsltKey);
     RefreshOn = true;
     DBGrid1->viewport()->update();
+}
+
+// ---- Standard profiles and answer distribution ----------------------------------------------
+
+bool TFormEys::bringNearestUpToDate()
+{
+    if (nearestCurrent_) return nearest_.found;
+    const QVector<int> subject(Scores.stdScore.begin(), Scores.stdScore.end());
+    const QString sex = TblSbj->isEmpty() ? QString() : TblSbj->asString(QStringLiteral("Sex"));
+    try {
+        nearest_ = UnitSpro::NearestStdProfile(*tblSpro, ProfileStore(), subject, sex,
+                                               CBSex->isChecked());
+    } catch (const db::Error& e) {
+        reportDbError(e);
+        nearest_ = {};
+        return false;
+    }
+    nearestCurrent_ = true;
+    return nearest_.found;
+}
+
+void TFormEys::pnlMaxCorrClick()
+{
+    if (AnsweredCount <= 0) return;
+    const bool found = bringNearestUpToDate();
+    Pnl45->show();
+    Pnl45->raise();
+    PnlScl->setText(QStringLiteral(" Наиболее близкий стандартный"));
+    if (!found) {
+        // No profile takes part (the sex rule skipped them all): none is named.
+        lblScore->setText(QStringLiteral("Нет данных"));
+        memo1->clear();
+        return;
+    }
+    lblScore->setText(nearest_.SName + QStringLiteral("\r\n") +
+                      text::format(QStringLiteral("Коэффициент корреляции: %0.2f"), {nearest_.r}));
+    memo1->setPlainText(nearest_.SDescr);
+}
+
+// Runs a window over the card index restricted to the selected subjects; positions, filter
+// and the display come back afterwards.
+void TFormEys::withSelectedSubjects(const std::function<void()>& window)
+{
+    if (cardDirty_) postCard();
+    SlctCount = int(SlctSbj.size());
+    const qint64 sbjKey = TblSbj->currentKey();
+    const qint64 rsltKey = tblRslt->currentKey();
+    RefreshOn = false;
+    FilterSlctSbj(*TblSbj);
+    window();
+    RestoreSbjFilter(*TblSbj);
+    TblSbj->locateKey(sbjKey);
+    tblRslt->locateKey(rsltKey);
+    RefreshOn = true;
+    refreshCounts();
+    shownNoT_ = -2;
+    ShowCurrentRslt();
+}
+
+void TFormEys::mnSpSclClick()
+{
+    withSelectedSubjects([this] {
+        UnitSpclScl::TFormSpclScl dlg(SpclSclTest(), database, *TblSbj, this);
+        dlg.exec();
+    });
+}
+
+void TFormEys::mnSProClick()
+{
+    if (AnsweredCount > 0) bringNearestUpToDate();
+    withSelectedSubjects([this] {
+        TFormSPro dlg(Scores, database, *TblSbj, *tblSpro,
+                      AnsweredCount > 0 ? nearest_.Corr : QHash<int, int>(), this);
+        dlg.exec();
+    });
+    nearestCurrent_ = false;
 }
 
 }  // namespace jandor

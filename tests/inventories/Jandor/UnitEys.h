@@ -8,7 +8,9 @@
 
 #include "JandorScoring.h"
 #include "db/Database.h"
+#include "framework/StdProfiles.h"
 #include "framework/TestProgramStartup.h"
+#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -133,6 +135,13 @@ public:
     void selectScale(int index, bool fromChart);
     void toggleMarkedRow();
     void postCard();
+    void mnSpSclClick();
+    void mnSProClick();
+    void pnlMaxCorrClick();
+    // Computes the nearest standard profile of the current result when it is out of date
+    // (it becomes current in tblSpro); false when no profile takes part.
+    bool bringNearestUpToDate();
+    const UnitSpro::TNearest& nearestProfile() const { return nearest_; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -162,6 +171,7 @@ private:
     void reportDbError(const db::Error& e);
     void showHelp(int context);
     void refreshCounts();
+    void withSelectedSubjects(const std::function<void()>& window);
 
     UnitC0mm0n::TestProgramStartup startup_;
     QMenu* mnSort = nullptr;
@@ -175,6 +185,7 @@ private:
     bool started_ = false;
     bool destroying_ = false;
     bool nearestCurrent_ = false;
+    UnitSpro::TNearest nearest_;
 };
 
 }  // namespace jandor

@@ -1,6 +1,8 @@
 #include "UnitEys.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QTextEdit>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QButtonGroup>
@@ -24,6 +26,9 @@
 #include "framework/testsupport/ModalWatcher.h"
 #include "framework/testsupport/TestInstallation.h"
 #include "UnitExp.h"
+#include "JandorProfiles.h"
+#include "UnitSpro.h"
+#include "framework/UnitSpclScl.h"
 #include "db/Table.h"
 #include "framework/CardIndex.h"
 #include "framework/UnitC0mm0n.h"
@@ -634,3 +639,132 @@ TEST_F(MainWindow, CardIndexSortsAndFindsByNamePrefix)
     type(QStringLiteral("испытуемый"));  // letter case counts
     EXPECT_EQ(window->TblSbj->asInt("NoSbj"), 10);
 }
+
+// ---- Answer distribution and standard profiles --------------------------------------------------
+
+namespace {
+
+// A profile of jandorTypes with the given sex mark and 18 values (T × 100).
+int addProfile(const db::DatabasePtr& database, int noTp, const QString& name, const QString& sex,
+               const QVector<int>& values)
+{
+    db::Table t(database, QStringLiteral("jandorTypes"));
+    t.open();
+    t.append();
+    t.setValue("NoTp", noTp);
+    t.setValue("SName", name);
+    t.setValue("TSex", sex);
+    t.setValue("SDescr", QStringLiteral("Описание ") + name);
+    ProfileStore().WriteValues(t, values);
+    t.post();
+    return noTp;
+}
+
+}  // namespace
+
+TEST_F(MainWindow, AnswerDistributionRunsOverTheSelectionAndWritesNothing)
+{
+    addRow(1, 480);
+    addRow(2, 100);
+    addRow(3, 0);
+    addRow(4, 200);
+    start(1);
+    UnitC0mm0n::SlctSbj = {2, 3};
+    EXPECT_TRUE(window->mnSpScl->isEnabled());
+    const int rows = window->tblRslt->recordCount();
+    int listed = -1;
+    QString sample;
+    {
+        ModalWatcher watcher([&](QWidget* w) {
+            if (auto* d = qobject_cast<UnitSpclScl::TFormSpclScl*>(w)) {
+                listed = d->distribution().listedCount();
+                sample = d->lblSample->text();
+                d->close();
+            }
+        });
+        window->mnSpScl->trigger();
+    }
+    EXPECT_EQ(listed, 2);  // the two selected subjects with rows
+    EXPECT_EQ(sample, QStringLiteral("Объем выборки 1"));  // one of them answered something
+    EXPECT_EQ(window->TblSbj->recordCount(), 10);          // the card index is whole again
+    EXPECT_EQ(window->TblSbj->asInt("NoSbj"), 1);
+    EXPECT_EQ(window->tblRslt->recordCount(), rows);
+    db::Table scales(database, QStringLiteral("TblSpScale"));
+    scales.open();
+    EXPECT_TRUE(scales.isEmpty());
+    UnitC0mm0n::SlctSbj.clear();
+}
+
+TEST_F(MainWindow, NearestProfileFollowsTheSexRuleAndNamesNoneWhenNoneQualifies)
+{
+    addRow(1, 480);  // a man
+    start(1);
+    const QVector<int> own(Scores.stdScore.begin(), Scores.stdScore.end());
+    QVector<int> reversed;
+    for (int v : own) reversed << 10000 - v;
+    addProfile(database, 1, QStringLiteral("Противоположный"), QStringLiteral("-"), reversed);
+    addProfile(database, 2, QStringLiteral("Свой"), QStringLiteral("ж"), own);
+    window->tblSpro->refresh();
+
+    window->pnlMaxCorrClick();
+    EXPECT_EQ(window->lblScore->text(),
+              QStringLiteral("Свой\r\nКоэффициент корреляции: 1.00"));
+    EXPECT_EQ(window->memo1->toPlainText(), QStringLiteral("Описание Свой"));
+
+    // With the sex rule the women's profile is skipped; the other one is nearest.
+    window->CBSex->setChecked(true);
+    window->pnlMaxCorrClick();
+    EXPECT_EQ(window->lblScore->text(),
+              QStringLiteral("Противоположный\r\nКоэффициент корреляции: -1.00"));
+
+    db::Table t(database, QStringLiteral("jandorTypes"));
+    t.open();
+    t.first();
+    t.edit();
+    t.setValue("TSex", QStringLiteral("ж"));
+    t.post();
+    window->tblSpro->refresh();
+    window->CBSex->setChecked(false);
+    window->CBSex->setChecked(true);
+    window->pnlMaxCorrClick();
+    EXPECT_EQ(window->lblScore->text(), QStringLiteral("Нет данных"));
+    EXPECT_FALSE(window->nearestProfile().found);
+}
+
+TEST_F(MainWindow, StandardProfilesWindowKeepsShippedProfiles)
+{
+    addRow(1, 480);
+    addRow(2, 480);
+    for (int n = 1; n <= 21; ++n)
+        addProfile(database, n, QStringLiteral("Встроенный %1").arg(n), QStringLiteral("-"),
+                   QVector<int>(kScaleCount, 5000));
+    start(1);
+    EXPECT_TRUE(window->mnSPro->isEnabled());
+    int shown = -1;
+    {
+        ModalWatcher watcher([&](QWidget* w) {
+            if (auto* d = qobject_cast<TFormSPro*>(w)) {
+                shown = int(d->profiles().size());
+                answers = {QMessageBox::Yes};
+                d->profileFromSample();  // on a shipped profile: a new one
+                d->close();
+            }
+        });
+        window->mnSPro->trigger();
+    }
+    EXPECT_EQ(shown, 21);
+    EXPECT_TRUE(messages.contains(
+        QStringLiteral("Получен СП на основе выборки с объемом = 2. Сохранить?")));
+    db::Table t(database, QStringLiteral("jandorTypes"));
+    t.open();
+    ASSERT_EQ(t.recordCount(), 22);
+    t.first();
+    EXPECT_EQ(ProfileStore().ReadValues({t.asBytes("SScore")}), QVector<int>(kScaleCount, 5000));
+    t.last();
+    EXPECT_EQ(t.asInt("NoTp"), 22);
+    // Both rows answered "Верно" throughout: the new profile is the men's T of those scores.
+    const QVector<int> values = ProfileStore().ReadValues({t.asBytes("SScore")});
+    EXPECT_EQ(values[0], JandorTScore(kNormPooled, 1, Scores.raw[0]));
+    EXPECT_EQ(window->TblSbj->asInt("NoSbj"), 1);
+}
+

@@ -1,0 +1,124 @@
+// The answer distribution of 20 000 inventory results (480 items) as the window computes it
+// on opening, and the nearest standard profile among 100 000 profiles.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include "JandorProfiles.h"
+#include "JandorScoring.h"
+#include "db/Table.h"
+#include "framework/SpclSclCalc.h"
+#include "framework/StdProfiles.h"
+
+namespace {
+
+constexpr int kSample = 20000;
+constexpr int kProfiles = 100000;
+
+db::DatabasePtr benchDatabase()
+{
+    static QTemporaryDir dir;
+    static db::DatabasePtr d;
+    if (d) return d;
+    d = db::Database::openFolder(dir.path(), true);
+    d->executeScript(QStringLiteral(R"(
+CREATE TABLE tblSubjects (NoSbj INTEGER PRIMARY KEY AUTOINCREMENT, FIO TEXT, Sex TEXT,
+  IntComm INTEGER);
+CREATE TABLE JandorRslt ("NoT" INTEGER PRIMARY KEY AUTOINCREMENT, NoSubject INTEGER,
+  Resp BLOB, Summ SMALLINT, Scales BLOB);
+CREATE INDEX JandorRslt_IndxNoS ON JandorRslt (NoSubject);
+CREATE TABLE jandorTypes (NoTp INTEGER PRIMARY KEY AUTOINCREMENT, SName TEXT, TSex TEXT,
+  Corr INTEGER, SDescr MEMO, SScore BLOB);
+WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 100000)
+INSERT INTO jandorTypes (SName, TSex, Corr, SScore)
+  SELECT 'Профиль ' || x, CASE x % 3 WHEN 0 THEN 'м' WHEN 1 THEN 'ж' ELSE '-' END, 0,
+         randomblob(36) FROM c;
+)"));
+    db::Transaction tx(*d);
+    db::Table sbj(d, QStringLiteral("tblSubjects"));
+    db::Table rslt(d, QStringLiteral("JandorRslt"));
+    sbj.open();
+    rslt.open();
+    auto* rng = QRandomGenerator::global();
+    for (int i = 0; i < kSample; ++i) {
+        sbj.append();
+        sbj.setValue(QStringLiteral("FIO"), QStringLiteral("Испытуемый %1").arg(i));
+        sbj.post();
+        jandor::Answers a = jandor::blankAnswers();
+        for (int k = 0; k < jandor::kItemCount; ++k) a[k] = quint8(1 + rng->bounded(2));
+        rslt.append();
+        rslt.setValue(QStringLiteral("NoSubject"), sbj.asInt(QStringLiteral("NoSbj")));
+        rslt.setBytes(QStringLiteral("Resp"), jandor::EncodeResp(a));
+        rslt.setValue(QStringLiteral("Summ"), jandor::kItemCount);
+        rslt.setBytes(QStringLiteral("Scales"), QByteArray(66, '\x05'));
+        rslt.post();
+    }
+    tx.commit();
+    return d;
+}
+
+// Opening the window: the sample read in bulk, counted, its reference data at a level and the
+// fit statistics.
+void BM_AnswerDistribution20000(benchmark::State& state)
+{
+    auto d = benchDatabase();
+    const UnitSpclScl::TSpclSclTest test = jandor::SpclSclTest();
+    db::Table sbj(d, QStringLiteral("tblSubjects"));
+    sbj.open();
+    for (auto _ : state) {
+        const UnitSpclScl::TSample sample = UnitSpclScl::ReadSample(test, d, sbj);
+        UnitSpclScl::TDistribution dist(test, sample);
+        dist.countSample();
+        dist.evalReference(50);
+        benchmark::DoNotOptimize(dist.sampleStats());
+    }
+}
+BENCHMARK(BM_AnswerDistribution20000)->Unit(benchmark::kMillisecond);
+
+// The mean-distance bars at the largest sample the window compares pair by pair.
+void BM_MeanDistances2000(benchmark::State& state)
+{
+    auto d = benchDatabase();
+    const UnitSpclScl::TSpclSclTest test = jandor::SpclSclTest();
+    db::Table sbj(d, QStringLiteral("tblSubjects"));
+    sbj.open();
+    sbj.setFilter(QStringLiteral("NoSbj<=2000"));
+    sbj.setFiltered(true);
+    const UnitSpclScl::TSample sample = UnitSpclScl::ReadSample(test, d, sbj);
+    UnitSpclScl::TDistribution dist(test, sample);
+    dist.countSample();
+    std::vector<double> bars;
+    for (auto _ : state) benchmark::DoNotOptimize(dist.meanDistances(true, bars));
+}
+BENCHMARK(BM_MeanDistances2000)->Unit(benchmark::kMillisecond);
+
+// The nearest standard profile among 100 000 profiles (their correlations already stored
+// once, as after the first search).
+void BM_NearestProfile100000(benchmark::State& state)
+{
+    auto d = benchDatabase();
+    db::Table profiles(d, QStringLiteral("jandorTypes"));
+    profiles.open();
+    const UnitSpro::TStdProfileStore store = jandor::ProfileStore();
+    QVector<int> subject;
+    for (int i = 0; i < jandor::kScaleCount; ++i) subject << 4000 + 300 * i;
+    UnitSpro::NearestStdProfile(profiles, store, subject, QStringLiteral("м"), false);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            UnitSpro::NearestStdProfile(profiles, store, subject, QStringLiteral("м"), false));
+}
+BENCHMARK(BM_NearestProfile100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchDatabase();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,410 @@
+#include "SpclSclCalc.h"
+
+#include <QHash>
+#include <cmath>
+
+#include "db/Table.h"
+#include "text/Format.h"
+
+namespace UnitSpclScl {
+
+std::vector<int> TSpclSclTest::itemScales() const
+{
+    std::vector<int> scales(size_t(ItemCount), 0);
+    for (int k = 1; k <= SclCount; ++k)
+        for (int s = 1; s <= KeySlots; ++s) {
+            const int p = keyItemAt(k, s);
+            if (p >= 1 && p <= ItemCount) scales[p - 1] = k;
+        }
+    return scales;
+}
+
+int TSample::pickRow(int subject, SampleRule rule) const
+{
+    const Subject& s = subjects[subject];
+    if (s.rowCount < 1) return -1;
+    if (s.rowCount < 2 || rule == SampleRule::First) return s.firstRow;
+    if (rule == SampleRule::Last) return s.firstRow + s.rowCount - 1;
+    for (int r = s.firstRow; r < s.firstRow + s.rowCount; ++r)
+        if (rowNoT[r] == s.intComm) return r;
+    return s.firstRow;
+}
+
+void OpenRowsOf(db::Table& rslt, const QVector<int>& subjects)
+{
+    rslt.open();
+    // A selection of a few subjects should not cost a read of every result row.
+    constexpr int kLookedUp = 200;
+    if (subjects.isEmpty() || subjects.size() > kLookedUp) return;
+    QStringList terms;
+    for (int n : subjects) terms << QStringLiteral("(NoSubject=%1)").arg(n);
+    rslt.setFilter(terms.join(QStringLiteral(" or ")));
+    rslt.setFiltered(true);
+}
+
+TSample ReadSample(const TSpclSclTest& test, const db::DatabasePtr& database,
+                   const db::Table& subjects)
+{
+    TSample sample;
+    sample.itemCount = test.ItemCount;
+    const QVector<QVariantList> sbj = subjects.readAll(
+        {QStringLiteral("NoSbj"), QStringLiteral("FIO"), QStringLiteral("IntComm")});
+    QVector<int> numbers;
+    numbers.reserve(sbj.size());
+    for (const QVariantList& s : sbj) numbers.append(s.value(0).toInt());
+    if (numbers.isEmpty()) return sample;
+    // The result rows, grouped by subject in the table's order.
+    db::Table rslt(database, test.RsltTable);
+    OpenRowsOf(rslt, numbers);
+    const QVector<QVariantList> rows =
+        rslt.readAll({QStringLiteral("NoT"), QStringLiteral("NoSubject"), test.RespField});
+    QHash<int, QVector<int>> rowsOf;
+    rowsOf.reserve(rows.size());
+    for (int i = 0; i < rows.size(); ++i) rowsOf[rows[i].value(1).toInt()].append(i);
+
+    for (const QVariantList& s : sbj) {
+        const auto it = rowsOf.constFind(s.value(0).toInt());
+        if (it == rowsOf.constEnd()) continue;
+        TSample::Subject subject;
+        subject.noSbj = s.value(0).toInt();
+        subject.fio = s.value(1).toString();
+        subject.intComm = s.value(2).toInt();
+        subject.firstRow = int(sample.rowNoT.size());
+        subject.rowCount = int(it->size());
+        for (int r : *it) {
+            sample.rowNoT.push_back(rows[r].value(0).toInt());
+            std::vector<quint8> codes = test.LoadItemAnswers(rows[r].value(2).toByteArray());
+            codes.resize(size_t(test.ItemCount), 0);
+            sample.codes.insert(sample.codes.end(), codes.begin(),
+                                codes.begin() + test.ItemCount);
+        }
+        sample.subjects.push_back(subject);
+    }
+    return sample;
+}
+
+qint64 RoundDiv(qint64 a, qint64 b)
+{
+    if (b < 0) a = -a, b = -b;
+    qint64 q = a / b, r = a % b;
+    if (r < 0) --q, r += b;  // floor division
+    const qint64 twice = 2 * r;
+    if (twice > b || (twice == b && (q & 1))) ++q;
+    return q;
+}
+
+TDistribution::TDistribution(const TSpclSclTest& test, const TSample& sample)
+    : test_(test), sample_(sample)
+{
+    counts_.assign(size_t(test.ItemCount) * test.OptCount, 0);
+    refWeight_.assign(size_t(test.ItemCount), 0);
+    keyedCount_.assign(size_t(test.SclCount), 0);
+    for (int k = 1; k <= test.SclCount; ++k)
+        for (int s = 1; s <= test.KeySlots; ++s) {
+            const int p = test.keyItemAt(k, s);
+            if (p >= 1 && p <= test.ItemCount) ++keyedCount_[k - 1];
+        }
+    setRule(SampleRule::First);
+}
+
+void TDistribution::setRule(SampleRule rule)
+{
+    rule_ = rule;
+    const int l = listedCount();
+    chosen_.assign(size_t(l), nullptr);
+    chosenRow_.assign(size_t(l), -1);
+    for (int b = 0; b < l; ++b) {
+        chosenRow_[b] = sample_.pickRow(b, rule);
+        if (chosenRow_[b] >= 0) chosen_[b] = sample_.rowCodes(chosenRow_[b]);
+    }
+    fit_.assign(size_t(l), 0);
+    contrib_.assign(size_t(l) * test_.SclCount, 0);
+}
+
+void TDistribution::countSample()
+{
+    std::fill(counts_.begin(), counts_.end(), 0);
+    n_ = 0;
+    loaded_ = false;
+    const int items = test_.ItemCount, k = test_.OptCount;
+    for (const quint8* a : chosen_) {
+        if (!a) continue;
+        bool any = false;
+        for (int i = 0; i < items; ++i) {
+            const int o = a[i];
+            if (o >= 1 && o <= k) {
+                ++counts_[size_t(i) * k + o - 1];
+                any = true;
+            }
+        }
+        // A testing without an answered item does not enter the sample; its counts are none.
+        if (any) ++n_;
+    }
+    simCounts_ = counts_;
+    simN_ = n_;
+}
+
+void TDistribution::loadStored(const std::array<qint16, 1024>& valScl, int n, int homog,
+                               int level, const TSmplStats& stats)
+{
+    const size_t words = std::min(counts_.size(), valScl.size());
+    std::fill(counts_.begin(), counts_.end(), 0);
+    for (size_t w = 0; w < words; ++w) counts_[w] = valScl[w];
+    n_ = n;
+    loaded_ = true;
+    homogSum_ = homog;
+    h_ = level;
+    stored_ = stats;
+}
+
+bool TDistribution::toValScl(std::array<qint16, 1024>& words) const
+{
+    words.fill(0);
+    for (size_t w = 0; w < counts_.size() && w < words.size(); ++w) {
+        if (counts_[w] > 32767) return false;
+        words[w] = qint16(counts_[w]);
+    }
+    return true;
+}
+
+void TDistribution::evalReference(int h)
+{
+    h_ = h;
+    if (n_ < 1) {
+        // An empty sample has no reference data; nothing is left from an earlier one.
+        std::fill(refWeight_.begin(), refWeight_.end(), 0);
+        std::fill(fit_.begin(), fit_.end(), 0);
+        std::fill(contrib_.begin(), contrib_.end(), 0);
+        refCount_ = 0;
+        fitTotal_ = 0;
+        if (!loaded_) homogSum_ = 0;
+        return;
+    }
+    const int items = test_.ItemCount, k = test_.OptCount;
+    const qint64 bar = qint64(h) * n_;
+    auto qualifies = [&](int c) { return qint64(c) * 100 >= bar; };
+    refCount_ = 0;
+    qint64 homog = 0;
+    for (int i = 0; i < items; ++i) {
+        int w = 0;
+        for (int o = 0; o < k; ++o) {
+            const int c = counts_[size_t(i) * k + o];
+            if (qualifies(c)) w += c;
+        }
+        refWeight_[i] = w;
+        if (w > 0) ++refCount_;
+        homog += w;
+    }
+    if (!loaded_) homogSum_ = homog;
+
+    const int l = listedCount(), scl = test_.SclCount;
+    fitTotal_ = 0;
+    std::vector<qint64> e(static_cast<size_t>(scl));
+    std::vector<int> countedFor(static_cast<size_t>(items), -1);
+    for (int b = 0; b < l; ++b) {
+        fit_[b] = 0;
+        std::fill(e.begin(), e.end(), 0);
+        qint64 d = 0;
+        int* contrib = contrib_.data() + size_t(b) * scl;
+        std::fill(contrib, contrib + scl, 0);
+        const quint8* a = chosen_[b];
+        if (!a) continue;
+        for (int sc = 1; sc <= scl; ++sc)
+            for (int s = 1; s <= test_.KeySlots; ++s) {
+                const int p = test_.keyItemAt(sc, s);
+                if (p < 1 || p > items) continue;
+                const int o = a[p - 1];
+                if (o < 1 || o > k || refWeight_[p - 1] <= 0) continue;
+                const int c = counts_[size_t(p - 1) * k + o - 1];
+                if (!qualifies(c)) continue;
+                e[sc - 1] += c;
+                d += c;
+                // An item keyed in several scales counts once in the fit.
+                if (countedFor[p - 1] != b) {
+                    countedFor[p - 1] = b;
+                    fit_[b] += c;
+                }
+            }
+        fitTotal_ += fit_[b];
+        if (d > 0)
+            for (int sc = 0; sc < scl; ++sc) contrib[sc] = int(RoundDiv(e[sc] * 10000, d));
+    }
+}
+
+std::vector<double> TDistribution::contributions(int listed) const
+{
+    const int scl = test_.SclCount;
+    std::vector<double> r(size_t(scl), 0.0), bars(size_t(scl), 0.0);
+    if (listed < 0 || listed >= listedCount()) return bars;
+    double sum = 0;
+    for (int k = 1; k <= scl; ++k) {
+        if (keyedCount_[k - 1] <= 0) continue;  // no keyed slot: nothing to share
+        r[k - 1] = double(sclContrib(listed, k)) / keyedCount_[k - 1];
+        sum += r[k - 1];
+    }
+    if (sum > 0)
+        for (int k = 0; k < scl; ++k) bars[k] = 100.0 * r[k] / sum;
+    return bars;
+}
+
+std::optional<TDistribution::Stats> TDistribution::sampleStats() const
+{
+    const int l = listedCount();
+    if (n_ < 1 || l < 1) return std::nullopt;
+    Stats st;
+    st.percent.assign(size_t(l), 0);
+    st.mean = double(fitTotal_) / l;
+    double squares = 0;
+    for (int b = 0; b < l; ++b) {
+        int q = 0;
+        if (homogSum_ > 0) {
+            q = int(RoundDiv(qint64(fit_[b]) * 100, homogSum_));
+            squares += (st.mean - fit_[b]) * (st.mean - fit_[b]);
+        }
+        st.percent[b] = q;
+        st.qMin = std::min(st.qMin, q);
+        st.qMax = std::max(st.qMax, q);
+    }
+    st.sd = l > 1 ? std::sqrt(squares / (l - 1)) : 0.0;
+    if (homogSum_ <= 0) return st;
+    const double hs = double(homogSum_);
+    st.generalFit = text::format(QStringLiteral(" X=%d SD=%d "),
+                                 {text::roundHalfEven(100 * st.mean / hs),
+                                  text::roundHalfEven(100 * st.sd / hs)});
+    if (st.mean > 1e-7)
+        st.generalFit +=
+            text::format(QStringLiteral("VAR=%d "), {text::roundHalfEven(100 * st.sd / st.mean)});
+    if (!loaded_) {
+        TSmplStats s;
+        s.avrg = text::roundHalfEven(10000 * st.mean / hs);
+        s.sgm = text::roundHalfEven(10000 * st.sd / hs);
+        s.xmin = st.qMin * 100;
+        s.xmax = st.qMax * 100;
+        s.cVar = st.mean > 1e-7 ? text::roundHalfEven(10000 * st.sd / st.mean) : -1;
+        st.stats = s;
+    }
+    return st;
+}
+
+QString TDistribution::sampleLabel() const
+{
+    return n_ < 1 ? QStringLiteral("Пустая выборка")
+                  : QStringLiteral("Объем выборки ") + QString::number(n_);
+}
+
+QString TDistribution::homogLabel() const
+{
+    if (n_ < 1 || test_.ItemCount < 1) return QStringLiteral("Референтность");
+    return QStringLiteral("Согласованность ") +
+           QString::number(RoundDiv(homogSum_ * 100, qint64(n_) * test_.ItemCount)) +
+           QStringLiteral("% (") + QString::number(refCount_) + QStringLiteral(")");
+}
+
+QString TDistribution::refItemList() const
+{
+    if (n_ < 1) return {};
+    if (refCount_ == test_.ItemCount) return QStringLiteral(" Все");
+    QString list;
+    for (int i = 1; i <= test_.ItemCount; ++i)
+        if (refWeight_[i - 1] > 0) list += QLatin1Char(' ') + QString::number(i);
+    return list;
+}
+
+QString TDistribution::caption(const QString& name, const TSmplStats& s)
+{
+    QString c = name + text::format(QStringLiteral(" (X=%1.0f SD=%1.0f Min=%1.0f Max=%1.0f"),
+                                    {s.avrg / 100.0, s.sgm / 100.0, s.xmin / 100.0,
+                                     s.xmax / 100.0});
+    if (s.cVar < 0) return c + QStringLiteral(")");
+    return c + text::format(QStringLiteral(" VAR=%1.0f)"), {s.cVar / 100.0});
+}
+
+int TDistribution::share(int option, int item) const
+{
+    if (n_ < 1) return 0;
+    return int(RoundDiv(qint64(count(option, item)) * 100, n_));
+}
+
+TDistribution::Pair TDistribution::similarity(int u, int v, bool weighted) const
+{
+    const int items = test_.ItemCount, k = test_.OptCount;
+    const quint8* a = chosen_[u];
+    const quint8* c = chosen_[v];
+    auto component = [&](const quint8* x, int i) -> qint64 {
+        if (!x) return 0;
+        const int o = x[i];
+        if (!weighted) return o;
+        return (o >= 1 && o <= k) ? simCounts_[size_t(i) * k + o - 1] : 0;
+    };
+    qint64 ab = 0, aa = 0, cc = 0, dd = 0;
+    for (int i = 0; i < items; ++i) {
+        const qint64 x = component(a, i), y = component(c, i);
+        ab += x * y;
+        aa += x * x;
+        cc += y * y;
+        dd += (x - y) * (x - y);
+    }
+    Pair p;
+    const double root = std::sqrt(double(aa) * double(cc));
+    p.cos = root > 1e-8 ? double(ab) / root : 1.0;
+    p.dist = std::sqrt(double(dd));
+    return p;
+}
+
+QString TDistribution::cellText(int row, int column, bool weighted) const
+{
+    if (row == column || row < 1 || column < 1 || row > listedCount() ||
+        column > listedCount())
+        return {};
+    const Pair p = similarity(row - 1, column - 1, weighted);
+    if (column > row) return QString::number(text::roundHalfEven(100 * p.cos));
+    if (simN_ < 1 || test_.ItemCount < 1) return {};
+    return text::format(QStringLiteral("%1.2f"),
+                        {100 * p.dist / (double(simN_) * test_.ItemCount)});
+}
+
+bool TDistribution::meanDistances(bool weighted, std::vector<double>& bars, int limit) const
+{
+    const int l = listedCount();
+    bars.assign(size_t(l), 0.0);
+    if (l > limit) return false;
+    if (l < 2 || simN_ < 1) return true;
+    const int items = test_.ItemCount, k = test_.OptCount;
+    // The vectors once, so each pair is one tight loop.
+    std::vector<qint32> vec(size_t(l) * items, 0);
+    for (int b = 0; b < l; ++b) {
+        const quint8* a = chosen_[b];
+        if (!a) continue;
+        qint32* v = vec.data() + size_t(b) * items;
+        for (int i = 0; i < items; ++i) {
+            const int o = a[i];
+            v[i] = !weighted ? o : (o >= 1 && o <= k ? simCounts_[size_t(i) * k + o - 1] : 0);
+        }
+    }
+    const double scale = 100.0 / (double(simN_) * items);
+    std::vector<double> sums(size_t(l), 0.0);
+    double largest = 0;
+    for (int u = 0; u < l; ++u) {
+        const qint32* x = vec.data() + size_t(u) * items;
+        for (int w = u + 1; w < l; ++w) {
+            const qint32* y = vec.data() + size_t(w) * items;
+            qint64 dd = 0;
+            for (int i = 0; i < items; ++i) {
+                const qint64 d = qint64(x[i]) - y[i];
+                dd += d * d;
+            }
+            const double dist = std::sqrt(double(dd));
+            largest = std::max(largest, dist);
+            // The numbers as the grid shows them, to two decimals.
+            const double shown = std::round(scale * dist * 100) / 100;
+            sums[u] += shown;
+            sums[w] += shown;
+        }
+    }
+    const double denom = (l - 1) * largest;
+    if (denom <= 0) return true;
+    for (int b = 0; b < l; ++b) bars[b] = double(simN_) * items * sums[b] / denom;
+    return true;
+}
+
+}  // namespace UnitSpclScl

@@ -1,0 +1,218 @@
+#pragma once
+// The answer distribution of a sample and its special scales, without widgets: what a test
+// program gives (TSpclSclTest), the sample read in bulk from the card index and the result
+// table (ReadSample), and the computations on it (TDistribution): counts per item and option,
+// reference items at a homogeneity level, fits, scale contributions, the fit statistics and
+// the two similarity matrices. Nothing here writes to the database.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "db/Database.h"
+
+namespace db {
+class Table;
+}
+
+namespace UnitSpclScl {
+
+using TColor = qint64;  // 0x00BBGGRR as stored
+
+// How the contribution chart "Вклад шкал в соответствие" is offered.
+enum class ContribMode {
+    MenuHidden,     // hidden at start; a menu item and the close button show and hide it
+    AlwaysShown,    // always shown, no menu item, no close button
+    ShownUnchecked  // shown at start while its menu item starts unchecked
+};
+
+// What a test program gives the answer-distribution window.
+struct TSpclSclTest {
+    int NoTest = 0;
+    int ItemCount = 0;
+    int OptCount = 0;  // K
+    int SclCount = 0;
+    int KeySlots = 0;
+    // Key[(k - 1) * KeySlots + (s - 1)]: the item in slot s of scale k; outside 1..ItemCount
+    // (0 in practice) is an empty slot.
+    std::vector<int> Key;
+    // The test's reader of Resp: one code per item (index i - 1), 1..K the chosen option.
+    std::function<std::vector<quint8>(const QByteArray& resp)> LoadItemAnswers;
+    QStringList SclAbbr;     // scale abbreviations, in scale order
+    QStringList OptCaption;  // per option
+    QVector<TColor> OptColor;
+
+    // Tables: the result table (detail rows by NoSubject), the item table (row n = item n).
+    QString RsltTable;
+    QString QstnTable;
+    QString ItemTextField = QStringLiteral("Field1");
+    QString RespField = QStringLiteral("Resp");
+
+    // View options.
+    bool ScaleInHeading = false;  // "Вопрос n <abbr> (a)"
+    QString FullViewCaption = QStringLiteral("Распределение целиком");
+    QString CorridorCaption = QStringLiteral("Корридор");
+    QStringList CorridorItems = {QStringLiteral("МиниМакс"), QStringLiteral("SD"),
+                                 QStringLiteral("2SD")};
+    bool HasGroupMenu = true;        // "Группировка по шкалам" in the "Вид" menu
+    bool GroupEnabled = false;       // ... and enabled
+    ContribMode Contrib = ContribMode::MenuHidden;
+    bool FirstScaleAtTop = false;    // contribution bars
+    bool DescrTogglesItself = false; // "Описание шкалы" checks itself
+    bool LegendTitleLeft = false;
+    bool LegendCaptionsBold = true;
+
+    int keyItemAt(int scale, int slot) const { return Key[(scale - 1) * KeySlots + (slot - 1)]; }
+    // Per item its scale (the last scale that keys it), 0 when none.
+    std::vector<int> itemScales() const;
+};
+
+// Which testing of a subject enters the sample.
+enum class SampleRule { First, Selected, Last };
+
+// A sample as read from the database: the subjects of the card index (in its order and filter)
+// that have at least one result row, with the answers of every row.
+struct TSample {
+    struct Subject {
+        int noSbj = 0;
+        QString fio;
+        int intComm = 0;
+        int firstRow = 0;  // rows firstRow .. firstRow + rowCount - 1 of the sample's rows
+        int rowCount = 0;
+    };
+    int itemCount = 0;
+    std::vector<Subject> subjects;
+    std::vector<int> rowNoT;     // per row
+    std::vector<quint8> codes;   // per row itemCount codes
+
+    const quint8* rowCodes(int row) const { return codes.data() + size_t(row) * itemCount; }
+    // The chosen row of a subject (index into the rows), -1 when it has none.
+    int pickRow(int subject, SampleRule rule) const;
+};
+
+// Opens a result table for reading the rows of the given subjects: a small set is looked up
+// through the subject index, a large one reads the whole table.
+void OpenRowsOf(db::Table& rslt, const QVector<int>& subjects);
+
+// Reads the sample in bulk: the card index as subjects shows it now (order and filter) and all
+// rows of the result table, grouped per subject in the table's order. No cursor moves.
+TSample ReadSample(const TSpclSclTest& test, const db::DatabasePtr& database,
+                   const db::Table& subjects);
+
+// Integer a / b rounded to the nearest, halves to even (b > 0).
+qint64 RoundDiv(qint64 a, qint64 b);
+
+struct TSmplStats {
+    int avrg = 0, sgm = 0, xmin = 0, xmax = 0, cVar = -1;
+};
+
+// The computations over one sample for one test. Bars (listed subjects) are in card-index
+// order here; the window turns them round for drawing.
+class TDistribution {
+  public:
+    TDistribution(const TSpclSclTest& test, const TSample& sample);
+
+    const TSpclSclTest& test() const { return test_; }
+    const TSample& sample() const { return sample_; }
+    int listedCount() const { return int(sample_.subjects.size()); }
+
+    // The chosen testing of each listed subject under the rule (codes, nullptr for none).
+    void setRule(SampleRule rule);
+    SampleRule rule() const { return rule_; }
+    const quint8* answersOf(int listed) const { return chosen_[listed]; }
+    int chosenRow(int listed) const { return chosenRow_[listed]; }
+
+    // Counts the distribution of the current sample: N and the counts (loaded = false).
+    void countSample();
+    // Takes a stored scale instead: its counts (ValScl words), N, Homog, level and statistics.
+    void loadStored(const std::array<qint16, 1024>& valScl, int n, int homog, int level,
+                    const TSmplStats& stats);
+    bool loaded() const { return loaded_; }
+
+    int count(int option, int item) const { return counts_[(item - 1) * test_.OptCount + option - 1]; }
+    // The counts as the 1024 words of ValScl; false when a count does not fit 16 bits.
+    bool toValScl(std::array<qint16, 1024>& words) const;
+    int sampleSize() const { return n_; }  // N
+
+    // Reference items, fits and contributions at level h (0..100); nothing when N < 1.
+    void evalReference(int h);
+    int level() const { return h_; }
+    int refWeight(int item) const { return refWeight_[item - 1]; }
+    int refCount() const { return refCount_; }
+    qint64 homogSum() const { return homogSum_; }
+    int fit(int listed) const { return fit_[listed]; }
+    qint64 fitTotal() const { return fitTotal_; }
+    // The listed subject's share of each scale in hundredths of a percent.
+    int sclContrib(int listed, int scale) const { return contrib_[size_t(listed) * test_.SclCount + scale - 1]; }
+    int keyedCount(int scale) const { return keyedCount_[scale - 1]; }
+
+    // Bars of the contribution chart for a listed subject, in scale order (percent). A scale
+    // without a keyed slot contributes nothing.
+    std::vector<double> contributions(int listed) const;
+
+    // Fit statistics (only when N > 0): per listed subject its percentage (0 when HomogSum is 0),
+    // and the statistics of the sample; stats is empty when HomogSum is 0 (the label is hidden).
+    struct Stats {
+        std::vector<int> percent;
+        int qMin = 100, qMax = 0;
+        double mean = 0, sd = 0;
+        std::optional<TSmplStats> stats;  // stored form, the current sample only
+        QString generalFit;               // " X=.. SD=.. VAR=.. ", empty when hidden
+    };
+    std::optional<Stats> sampleStats() const;
+    const TSmplStats& storedStats() const { return stored_; }
+    void setStoredStats(const TSmplStats& s) { stored_ = s; }
+
+    // "Объем выборки ..." and "Согласованность ...% (..)" and the reference-item list.
+    QString sampleLabel() const;
+    QString homogLabel() const;
+    QString refItemList() const;
+    // The chart caption: name followed by the statistics.
+    static QString caption(const QString& name, const TSmplStats& s);
+
+    // Percent of the sample choosing option o on item i (0 when N < 1).
+    int share(int option, int item) const;
+
+    // Similarity of two listed subjects: cos and dist over all items, weighted by the counts or
+    // by the codes themselves.
+    struct Pair {
+        double cos = 1, dist = 0;
+    };
+    Pair similarity(int u, int v, bool weighted) const;
+    // The texts of the matrix cells: upper triangle round(100 cos), lower triangle the distance
+    // in percent of N * ItemCount ("%1.2f"); empty when N < 1 or on the diagonal.
+    QString cellText(int row, int column, bool weighted) const;  // 1-based grid numbers
+    // The mean-distance bars per listed subject; all pairs are compared, so above limit listed
+    // subjects this is left at zeros (returns false).
+    bool meanDistances(bool weighted, std::vector<double>& bars, int limit = 2000) const;
+
+  private:
+    const TSpclSclTest& test_;
+    const TSample& sample_;
+    SampleRule rule_ = SampleRule::First;
+    std::vector<const quint8*> chosen_;
+    std::vector<int> chosenRow_;
+    std::vector<int> counts_;
+    int n_ = 0;
+    // The current sample's counts, which the similarity compares with even while a stored
+    // scale is loaded.
+    std::vector<int> simCounts_;
+    int simN_ = 0;
+    bool loaded_ = false;
+    int h_ = 0;
+    std::vector<int> refWeight_;
+    int refCount_ = 0;
+    qint64 homogSum_ = 0;
+    std::vector<int> fit_;
+    qint64 fitTotal_ = 0;
+    std::vector<int> contrib_;
+    std::vector<int> keyedCount_;
+    TSmplStats stored_;
+};
+
+}  // namespace UnitSpclScl

@@ -1,0 +1,93 @@
+#include "SpclSclVariants.h"
+
+namespace UnitSpclScl {
+
+namespace {
+
+// The view of the questionnaires other than the reference inventory: the item's scale in the
+// heading, the grouping by scales, "Коридор" and a description item that checks itself.
+TSpclSclTest questionnaire(int noTest, int items, int scales, int slotCount, std::vector<int> key,
+                           QStringList abbr, AnswerReader reader)
+{
+    TSpclSclTest t;
+    t.NoTest = noTest;
+    t.ItemCount = items;
+    t.SclCount = scales;
+    t.KeySlots = slotCount;
+    t.Key = std::move(key);
+    t.Key.resize(size_t(scales) * slotCount, 0);
+    t.SclAbbr = std::move(abbr);
+    t.LoadItemAnswers = std::move(reader);
+    t.ScaleInHeading = true;
+    t.FullViewCaption = QStringLiteral("Гистограмма oтветов целиком");
+    t.CorridorCaption = QStringLiteral("Коридор");
+    t.GroupEnabled = true;
+    t.DescrTogglesItself = true;
+    return t;
+}
+
+const QStringList kYesNo = {QStringLiteral("Да"), QStringLiteral("Нет")};
+
+}  // namespace
+
+TSpclSclTest FerlinSpclScl(std::vector<int> key, QStringList abbr, AnswerReader reader)
+{
+    TSpclSclTest t = questionnaire(18, 46, 6, 9, std::move(key), std::move(abbr), std::move(reader));
+    t.OptCount = 4;
+    t.OptCaption = {QStringLiteral("Верно"), QStringLiteral("Пожалуй, верно"),
+                    QStringLiteral("Неверно"), QStringLiteral("Пожалуй, неверно")};
+    t.OptColor = {Rgb(0, 200, 0), Rgb(216, 255, 0), Rgb(216, 0, 0), Rgb(255, 196, 0)};
+    t.FullViewCaption.clear();
+    t.HasGroupMenu = false;
+    t.Contrib = ContribMode::AlwaysShown;
+    t.FirstScaleAtTop = true;
+    t.CorridorItems = {QStringLiteral("Минимакс"), QStringLiteral("SD"), QStringLiteral("2SD")};
+    return t;
+}
+
+std::vector<int> GavrelTypeKey()
+{
+    const int bounds[4] = {0, 66, 132, 216};
+    std::vector<std::vector<int>> types(6);
+    for (int part = 0; part < 3; ++part) {
+        const int len = (bounds[part + 1] - bounds[part]) / 6;
+        for (int t = 0; t < 6; ++t)
+            for (int i = 0; i < len; ++i) types[t].push_back(bounds[part] + t * len + i + 1);
+    }
+    std::vector<int> key;
+    for (const auto& items : types) key.insert(key.end(), items.begin(), items.end());
+    return key;
+}
+
+TSpclSclTest GavrelSpclScl(QStringList abbr, AnswerReader reader)
+{
+    TSpclSclTest t = questionnaire(9, 216, 6, 36, GavrelTypeKey(), std::move(abbr), std::move(reader));
+    t.OptCount = 2;
+    t.OptCaption = kYesNo;
+    t.OptColor = {Rgb(0, 216, 0), Rgb(216, 0, 0)};
+    return t;
+}
+
+TSpclSclTest TormicSpclScl(std::vector<int> key, QStringList abbr, AnswerReader reader)
+{
+    TSpclSclTest t = questionnaire(5, 200, 10, 20, std::move(key), std::move(abbr), std::move(reader));
+    t.OptCount = 3;
+    t.OptCaption = {kYesNo[0], kYesNo[1], QStringLiteral("Не могу выбрать")};
+    t.OptColor = {Rgb(0, 216, 0), Rgb(216, 0, 0), 0x00FFFF};
+    return t;
+}
+
+TSpclSclTest OrvathSpclScl(std::vector<int> key, QStringList abbr, AnswerReader reader)
+{
+    TSpclSclTest t = questionnaire(6, 200, 6, 35, std::move(key), std::move(abbr), std::move(reader));
+    t.OptCount = 3;
+    t.OptCaption = {kYesNo[0], kYesNo[1], QStringLiteral("Не могу выбрать")};
+    t.OptColor = {0x00FF00, 0x0000FF, 0x00FFFF};
+    t.Contrib = ContribMode::ShownUnchecked;
+    t.FirstScaleAtTop = true;
+    t.LegendTitleLeft = true;
+    t.LegendCaptionsBold = false;
+    return t;
+}
+
+}  // namespace UnitSpclScl

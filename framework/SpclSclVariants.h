@@ -1,0 +1,26 @@
+#pragma once
+// What each questionnaire gives the answer-distribution window: dimensions, answer captions
+// and colours, view options. The scale key and the answer reader come from the program's own
+// scoring unit; only the vocational test's key follows from its part bounds and is built here.
+
+#include "SpclSclCalc.h"
+
+namespace UnitSpclScl {
+
+// RGB(r, g, b) as a stored colour.
+constexpr TColor Rgb(int r, int g, int b) { return TColor(b) << 16 | TColor(g) << 8 | r; }
+
+using AnswerReader = std::function<std::vector<quint8>(const QByteArray& resp)>;
+
+// The self-regulation questionnaire (46 items, four options, 6 × 9 key).
+TSpclSclTest FerlinSpclScl(std::vector<int> key, QStringList abbr, AnswerReader reader);
+// The vocational questionnaire (216 items, "Да"/"Нет", six types of 36 items).
+TSpclSclTest GavrelSpclScl(QStringList abbr, AnswerReader reader);
+// The vocational key: parts 1–66, 67–132, 133–216 cut into six runs each, run t to type t.
+std::vector<int> GavrelTypeKey();
+// The ten-scale personality questionnaire (200 items, three options, 10 × 20 key).
+TSpclSclTest TormicSpclScl(std::vector<int> key, QStringList abbr, AnswerReader reader);
+// The adjustment inventory (200 items, three options, 6 × 35 key).
+TSpclSclTest OrvathSpclScl(std::vector<int> key, QStringList abbr, AnswerReader reader);
+
+}  // namespace UnitSpclScl

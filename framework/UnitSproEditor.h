@@ -1,0 +1,117 @@
+#pragma once
+// The standard-profile editor the inventories share: each stored profile drawn against the
+// current result, the correlation of the result with every profile, new, changed and deleted
+// user profiles, values typed or clicked as standard or raw scores, and a profile made from
+// the mean of a sample. The shipped profiles are never changed. A program gives it its
+// profile store, its result and its score conversions (TStdProfileTest).
+
+#include <QDialog>
+#include <memory>
+
+#include "StdProfiles.h"
+
+class QBarSet;
+class QChart;
+class QChartView;
+class QLabel;
+class QLineEdit;
+class QLineSeries;
+class QAreaSeries;
+class QScatterSeries;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollBar;
+class QTableWidget;
+
+namespace UnitSpro {
+
+// The raw-score mode is kept for the run of the program.
+inline bool ProfileRawMode = false;
+
+struct TStdProfileTest {
+    TStdProfileStore Store;
+    QStringList Abbr;          // scale abbreviations in scale order
+    QVector<int> SubjectT;     // the current result: T × 100 per scale (empty: none)
+    QVector<int> SubjectRaw;   // ... raw scores × 100
+    QVector<int> MaxRaw;       // per scale the largest raw score × 100
+    QHash<int, int> Corr;      // correlations of the last search (NoTp -> r × 100), shown
+                               // in place of the stored ones
+    std::function<int(const QString& tsex)> NormSetOf;
+    std::function<int(int normSet, int scale, double raw)> TFromRaw;  // T × 100; scale 1-based
+    std::function<int(int normSet, int scale, int t100)> RawFromT;    // raw × 100
+    // The sample for "СП по выборке".
+    db::DatabasePtr Database;
+    const db::Table* Subjects = nullptr;
+    QString RsltTable;
+    int HelpIndex = 0;
+    int HelpContext = 19;
+};
+
+class TStdProfileEditor : public QDialog {
+    Q_OBJECT
+  public:
+    // profiles: the program's profile table (open); the editor writes through it.
+    TStdProfileEditor(const TStdProfileTest& test, db::Table& profiles, QWidget* owner);
+    ~TStdProfileEditor() override;
+
+    QChartView* ChartEvl0 = nullptr;
+    QAreaSeries* SeriesEvl0 = nullptr;
+    QLineSeries* Series1 = nullptr;
+    QScatterSeries* ShMarker1 = nullptr;
+    QLabel* LblScl = nullptr;
+    QLabel* LblInput = nullptr;
+    QLineEdit* EditScl = nullptr;
+    QTableWidget* DBGrid1 = nullptr;
+    QChartView* ChartCorr = nullptr;
+    QScrollBar* scrCorr = nullptr;
+    QLabel* valCorr = nullptr;
+    QPlainTextEdit* DBCont = nullptr;
+    QPushButton *btnNew = nullptr, *BtnDel = nullptr, *btnSave = nullptr, *BtnHelp = nullptr,
+                *btnExit = nullptr, *btnSP = nullptr, *btnSwich = nullptr;
+
+    int current() const { return cur_; }  // index of the current profile, -1 none
+    const QVector<TProfileRow>& profiles() const { return rows_; }
+    int selectedScale() const { return scale_; }
+    bool rawMode() const { return ProfileRawMode; }
+    bool dirty() const { return dirty_; }
+
+    void setCurrent(int index);
+    void selectScale(int scale);  // 0-based, -1 none
+    // A value for the selected scale as typed in the current mode; false after the message.
+    bool enterValue(const QString& text);
+    void switchMode();
+    bool storeProfile();  // "Сохранить"
+    void newProfile();
+    void deleteProfile();
+    void profileFromSample();
+
+  protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+  private:
+    void buildUi();
+    void reload(int noTpToShow);
+    void applyCorr();
+    void drawProfile();
+    void drawCorr();
+    void fillGrid();
+    void refreshEditing();
+    bool askSave();
+    bool editable() const;
+    int normSet() const;
+    double shown(int scale, int t100) const;
+    void writeRow(const TProfileRow& p, bool withText);
+
+    TStdProfileTest test_;
+    db::Table& table_;
+    QVector<TProfileRow> rows_;
+    int cur_ = -1;
+    int scale_ = -1;
+    bool dirty_ = false;
+    bool filling_ = false;
+    bool settingEdit_ = false;
+    QChart* corrChart_ = nullptr;
+};
+
+}  // namespace UnitSpro
