@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -141,6 +142,27 @@ public:
     // Reads the given fields of every row of the active order and filter in one query
     // (sample walks: statistics, exports), without moving the cursor.
     QVector<QVariantList> readAll(const QStringList& fields) const;
+    // The same walk streamed: visit gets each row's values in turn and may return false to stop.
+    // Memory stays bounded whatever the size of the table.
+    void forEach(const QStringList& fields,
+                 const std::function<bool(const QVariantList& row)>& visit) const;
+
+    // Bulk work in one set-based statement each (never a post per row).
+    //
+    // The values of field, ascending and without repeats, of the rows of the active filter and
+    // master link whose field lies between from and to (both included).
+    QVariantList valuesBetween(const QString& field, const QVariant& from, const QVariant& to) const;
+    // Those of values that some row of the active filter and master link has in field, in the
+    // order given.
+    QVariantList valuesPresent(const QString& field, const QVariantList& values) const;
+    // Every row of the active filter that has rows in detailTable (detailLink equal to its
+    // keyField) gets in field the detailValue of its first such row (in the detail table's row
+    // order) whose detailCond equals condValue, or `otherwise` when none has. One transaction;
+    // the cursor keeps its row. Returns the number of rows changed.
+    int setFromDetail(const QString& field, const QString& keyField, const QString& detailTable,
+                      const QString& detailLink, const QString& detailValue,
+                      const QString& detailCond, const QVariant& condValue,
+                      const QVariant& otherwise);
 
 signals:
     void afterScroll();    // the current row changed (or the row set changed)
@@ -162,7 +184,17 @@ private:
     QString selectList() const;
     QVariant fromStorage(int field, const QVariant& stored) const;
     void setPos(int pos);
-    void fetchRows(int pos) const;
+    void fetchRows(int pos, int block) const;
+    QString conditions(QVariantList& binds) const;  // filter and master link, AND-joined
+    // Incremental upkeep of keys_ after one row was written or deleted.
+    void placeKey(qint64 key, int oldPos);
+    bool rowPasses(qint64 key) const;
+    bool rowBefore(qint64 a, qint64 b) const;  // a comes before b in the active order
+    int insertionPos(qint64 key, int hint) const;
+    void invalidateKeyPos();
+    // DISTINCT values of a field under the filter and master link and condition ("%1" stands
+    // for the column), ascending.
+    QVariantList distinctValues(int field, const QString& condition, const QVariantList& binds) const;
 
     DatabasePtr db_;
     QString tableName_;       // as given
