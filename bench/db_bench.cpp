@@ -34,6 +34,8 @@ sqlite3* openRaw(const QString& folder) {
     sqlite3* h = nullptr;
     sqlite3_open((folder + "/tables.sqlite").toUtf8().constData(), &h);
     sqlite3_create_collation(h, "RU_NOCASE", SQLITE_UTF16, nullptr, ruNoCase);
+    // The same journal settings as the table layer's connection.
+    sqlite3_exec(h, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     return h;
 }
 
@@ -401,7 +403,7 @@ BENCHMARK(BM_MarkAllWithDate)->Apply(sizes)->Unit(benchmark::kMillisecond);
 void BM_Sql_MarkAllWithDate(benchmark::State& state) {
     sqlite3* h = rawHandle(subjectsOf(state));
     Raw q(h, "UPDATE tblSubjects SET IntComm = COALESCE((SELECT \"NoT\" FROM JandorRslt WHERE "
-             "NoSubject = tblSubjects.NoSbj AND Date = ?1 ORDER BY rowid LIMIT 1), 0) "
+             "NoSubject = tblSubjects.NoSbj AND +Date = ?1 ORDER BY rowid LIMIT 1), 0) "
              "WHERE EXISTS (SELECT 1 FROM JandorRslt WHERE NoSubject = tblSubjects.NoSbj)");
     int k = 0;
     for (auto _ : state) {

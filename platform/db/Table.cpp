@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <limits>
+
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -117,13 +119,41 @@ struct Table::Impl {
     QVector<OrderCol> order;
     std::unique_ptr<Stmt> beforeStmt;  // "row a before row b" in the active order
     int lastFetchPos = -2;
+    bool keysComplete = true;
+    int total = 0;  // the count while only the first keys are read
+    // Where keys sit in keys_: by key minus posBase when the keys are dense (row numbers
+    // mostly are), else through keyPos.
+    QVector<int> posByKey;
+    qint64 posBase = 0;
+    // Prepared point queries (a locate, a row read), reused: preparing costs more than running.
+    QHash<QString, std::shared_ptr<Stmt>> statements;
 
     void orderChanged() {
         orderSql.clear();
         order.clear();
         beforeStmt.reset();
     }
+    // A cached statement, reset when the caller's use of it ends (a statement left on a row
+    // would hold its read snapshot and hide other programs' writes).
+    std::shared_ptr<Stmt> statement(sqlite3* h, const QString& sql, const QString& failure) {
+        auto it = statements.find(sql);
+        if (it != statements.end()) return *it;
+        if (statements.size() >= 32) statements.clear();
+        auto s = std::shared_ptr<Stmt>(new Stmt(h, sql, failure), [](Stmt* p) { delete p; });
+        statements.insert(sql, s);
+        return s;
+    }
 };
+
+namespace {
+
+// Resets a cached statement when a point query is done with it.
+struct ResetAfter {
+    Stmt& s;
+    ~ResetAfter() { s.reset(); }
+};
+
+}  // namespace
 
 namespace {
 
@@ -150,6 +180,7 @@ FieldType typeFromDeclared(const QString& declared, bool pk, int pkCount) {
 bool isText(FieldType t) { return t == FieldType::String || t == FieldType::Memo; }
 
 constexpr int kFetchBlock = 64;
+constexpr int kFirstKeys = 256;  // keys read by an open: more than a screen
 constexpr int kCacheLimit = 4096;
 
 QString readFailure(const QString& table) {
@@ -166,6 +197,7 @@ Table::~Table() { clearMasterLink(); }
 void Table::setDatabase(DatabasePtr db) {
     close();
     impl_->orderChanged();
+    impl_->statements.clear();
     db_ = std::move(db);
 }
 
@@ -447,16 +479,21 @@ QString Table::selectList() const {
 void Table::invalidateKeyPos() {
     impl_->keyPosValid = false;
     impl_->keyPos.clear();
+    impl_->posByKey.clear();
 }
 
-void Table::reloadKeys(std::optional<qint64> keepKey, int fallbackPos) {
+void Table::reloadKeys(std::optional<qint64> keepKey, int fallbackPos, bool whole) {
     QVariantList binds;
     // A detail set is small: read its rows with the keys and save a second query.
     const bool withRows = master_ != nullptr;
+    // Nothing to keep and no place to reach deep in the order: the first keys and the count do.
+    const bool firstOnly =
+        !whole && !withRows && (!keepKey || *keepKey < 0) && fallbackPos < kFirstKeys / 2;
+    const QString where = whereClause(binds);
     const QString sql = QStringLiteral("SELECT rowid") +
                         (withRows ? QStringLiteral(", ") + selectList() : QString()) +
-                        QStringLiteral(" FROM ") + quoteIdent(storedName_) + whereClause(binds) +
-                        orderClause();
+                        QStringLiteral(" FROM ") + quoteIdent(storedName_) + where + orderClause() +
+                        (firstOnly ? QStringLiteral(" LIMIT %1").arg(kFirstKeys) : QString());
     Stmt q(db_->handle(), sql, readFailure(tableName_));
     q.bind(binds);
     if (withRows && (impl_->rowsGeneration != db_->generation() || impl_->rows.size() > kCacheLimit)) {
@@ -479,6 +516,16 @@ void Table::reloadKeys(std::optional<qint64> keepKey, int fallbackPos) {
         }
     }
     keys_ = std::move(keys);
+    impl_->keysComplete = true;
+    if (firstOnly && keys_.size() == kFirstKeys) {
+        q.reset();
+        Stmt count(db_->handle(),
+                   QStringLiteral("SELECT count(*) FROM ") + quoteIdent(storedName_) + where,
+                   readFailure(tableName_));
+        count.bind(binds);
+        impl_->total = count.step() ? int(count.int64(0)) : 0;
+        impl_->keysComplete = impl_->total <= keys_.size();
+    }
     invalidateKeyPos();
     impl_->keysShifted = false;
     impl_->lastFetchPos = -2;
@@ -489,16 +536,35 @@ void Table::reloadKeys(std::optional<qint64> keepKey, int fallbackPos) {
     eof_ = keys_.isEmpty();
 }
 
+void Table::completeKeys() const {
+    if (impl_->keysComplete) return;
+    auto* self = const_cast<Table*>(this);
+    const quint64 version = keysVersion_;
+    const int expected = impl_->total;
+    const bool bof = bof_, eof = eof_;
+    self->reloadKeys(currentKey(), pos_, true);
+    self->bof_ = bof && pos_ == 0;
+    self->eof_ = eof || keys_.isEmpty();
+    // The same rows as counted: the grids showing them need no reset.
+    if (keys_.size() == expected) self->keysVersion_ = version;
+}
+
+const QVector<qint64>& Table::keys() const {
+    completeKeys();
+    return keys_;
+}
+
 bool Table::rowPasses(qint64 key) const {
     QVariantList binds;
     const QString c = conditions(binds);
     if (c.isEmpty()) return true;
     binds.prepend(key);
-    Stmt q(db_->handle(),
-           QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ? AND ").arg(quoteIdent(storedName_)) + c,
-           readFailure(tableName_));
-    q.bind(binds);
-    return q.step();
+    auto s = impl_->statement(
+        db_->handle(), QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ? AND ").arg(quoteIdent(storedName_)) + c,
+        readFailure(tableName_));
+    ResetAfter done{*s};
+    s->bind(binds);
+    return s->step();
 }
 
 bool Table::rowBefore(qint64 a, qint64 b) const {
@@ -580,11 +646,13 @@ void Table::fetchRows(int pos, int block) const {
         binds << keys_[i];
     }
     if (marks.isEmpty()) return;
-    Stmt q(db_->handle(),
-           QStringLiteral("SELECT rowid, ") + selectList() + QStringLiteral(" FROM ") +
-               quoteIdent(storedName_) + QStringLiteral(" WHERE rowid IN (") +
-               marks.join(QLatin1Char(',')) + QLatin1Char(')'),
-           readFailure(tableName_));
+    auto s = impl_->statement(db_->handle(),
+                              QStringLiteral("SELECT rowid, ") + selectList() + QStringLiteral(" FROM ") +
+                                  quoteIdent(storedName_) + QStringLiteral(" WHERE rowid IN (") +
+                                  marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                              readFailure(tableName_));
+    Stmt& q = *s;
+    ResetAfter done{q};
     q.bind(binds);
     while (q.step()) {
         QVariantList row;
@@ -653,6 +721,7 @@ void Table::first() {
 void Table::last() {
     ensureOpen();
     ensureBrowse("last");
+    completeKeys();
     pos_ = keys_.isEmpty() ? -1 : int(keys_.size()) - 1;
     eof_ = true;
     bof_ = keys_.isEmpty();
@@ -669,6 +738,7 @@ int Table::moveBy(int distance) {
         bof_ = eof_ = true;
         return 0;
     }
+    if (pos_ + distance >= keys_.size()) completeKeys();
     const int target = std::clamp(pos_ + distance, 0, int(keys_.size()) - 1);
     const int moved = target - pos_;
     bof_ = distance < 0 && moved != distance;
@@ -686,11 +756,15 @@ void Table::setRecNo(int recNo) {
     ensureOpen();
     ensureBrowse("recno");
     if (keys_.isEmpty()) return;
+    if (recNo > keys_.size()) completeKeys();
     bof_ = eof_ = false;
     setPos(std::clamp(recNo - 1, 0, int(keys_.size()) - 1));
 }
 
-int Table::recordCount() const { return isOpen() ? int(keys_.size()) : 0; }
+int Table::recordCount() const {
+    if (!isOpen()) return 0;
+    return impl_->keysComplete ? int(keys_.size()) : impl_->total;
+}
 
 void Table::refresh() {
     ensureOpen();
@@ -775,18 +849,24 @@ bool Table::locate(const QStringList& fields, const QVariantList& values, Locate
     }
     where += (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) +
              conds.join(QStringLiteral(" AND "));
-    Stmt q(db_->handle(),
-           QStringLiteral("SELECT rowid FROM ") + quoteIdent(storedName_) + where + orderClause() +
-               QStringLiteral(" LIMIT 1"),
-           QStringLiteral("Ошибка поиска в таблице %1: ").arg(tableName_));
-    q.bind(binds);
-    if (!q.step()) return false;
-    return locateKey(q.int64(0));
+    auto s = impl_->statement(db_->handle(),
+                              QStringLiteral("SELECT rowid FROM ") + quoteIdent(storedName_) + where +
+                                  orderClause() + QStringLiteral(" LIMIT 1"),
+                              QStringLiteral("Ошибка поиска в таблице %1: ").arg(tableName_));
+    qint64 found = -1;
+    {
+        ResetAfter done{*s};
+        s->bind(binds);
+        if (!s->step()) return false;
+        found = s->int64(0);
+    }
+    return locateKey(found);
 }
 
 bool Table::locateKey(qint64 key) {
     ensureOpen();
     ensureBrowse("locate");
+    completeKeys();
     int pos = -1;
     if (impl_->keysShifted) {
         // The order itself finds the row; a row changed by another program since the keys were
@@ -802,11 +882,28 @@ bool Table::locateKey(qint64 key) {
     } else {
         if (!impl_->keyPosValid) {
             impl_->keyPos.clear();
-            impl_->keyPos.reserve(keys_.size());
-            for (int i = 0; i < keys_.size(); ++i) impl_->keyPos.insert(keys_[i], i);
+            impl_->posByKey.clear();
+            qint64 lo = std::numeric_limits<qint64>::max(), hi = std::numeric_limits<qint64>::min();
+            for (qint64 k : keys_) {
+                lo = std::min(lo, k);
+                hi = std::max(hi, k);
+            }
+            if (!keys_.isEmpty() && hi - lo < 4 * qint64(keys_.size()) + 1024) {
+                impl_->posBase = lo;
+                impl_->posByKey.fill(-1, int(hi - lo + 1));
+                for (int i = 0; i < keys_.size(); ++i) impl_->posByKey[int(keys_[i] - lo)] = i;
+            } else {
+                impl_->keyPos.reserve(keys_.size());
+                for (int i = 0; i < keys_.size(); ++i) impl_->keyPos.insert(keys_[i], i);
+            }
             impl_->keyPosValid = true;
         }
-        pos = impl_->keyPos.value(key, -1);
+        if (!impl_->posByKey.isEmpty()) {
+            const qint64 at = key - impl_->posBase;
+            pos = at >= 0 && at < impl_->posByKey.size() ? impl_->posByKey[int(at)] : -1;
+        } else {
+            pos = impl_->keyPos.value(key, -1);
+        }
     }
     if (pos < 0) return false;
     bof_ = eof_ = false;
@@ -889,6 +986,7 @@ void Table::post() {
     for (const QVariant& b : binds) q.addBindValue(b);
     if (!q.exec())
         throw Error(QStringLiteral("Ошибка записи в таблицу %1: %2").arg(tableName_, q.lastError().text()));
+    completeKeys();
     const bool inserted = state_ == TableState::Insert;
     const qint64 key = inserted ? q.lastInsertId().toLongLong() : editKey_;
     lastPostedKey_ = key;
@@ -923,6 +1021,7 @@ void Table::remove() {
     }
     if (state_ == TableState::Edit) cancel();
     if (keys_.isEmpty()) throw Error(QStringLiteral("Таблица %1 пуста: нечего удалять.").arg(tableName_));
+    completeKeys();
     QSqlQuery q(db_->connection());
     q.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdent(storedName_)));
     q.addBindValue(keys_[pos_]);
@@ -991,6 +1090,7 @@ void Table::setNull(const QString& field) { setValue(field, QVariant()); }
 void Table::setBytes(const QString& field, const QByteArray& bytes) { setValue(field, bytes); }
 
 QVariant Table::valueAt(int pos, const QString& field) const {
+    if (pos >= keys_.size() && isOpen()) completeKeys();
     if (pos < 0 || pos >= keys_.size()) return QVariant();
     if (pos == pos_ && state_ != TableState::Browse) return value(field);
     const int i = fieldIndex(field);
@@ -1088,7 +1188,9 @@ int Table::setFromDetail(const QString& field, const QString& keyField, const QS
     const int li = detail.fieldIndex(detailLink), vi = detail.fieldIndex(detailValue),
               ci = detail.fieldIndex(detailCond);
     const QString link = d + QLatin1Char('.') + quoteIdent(detail.fields_[li].name);
-    const QString value = QStringLiteral("COALESCE((SELECT %1.%2 FROM %1 WHERE %3 = %4 AND %1.%5 = ? "
+    // The unary + keeps the engine on the link's index: an index on the condition's column
+    // (the date) would make it scan every row of that date for each subject.
+    const QString value = QStringLiteral("COALESCE((SELECT %1.%2 FROM %1 WHERE %3 = %4 AND +%1.%5 = ? "
                                          "ORDER BY %1.rowid LIMIT 1), ?)")
                               .arg(d, quoteIdent(detail.fields_[vi].name), link, key,
                                    quoteIdent(detail.fields_[ci].name));

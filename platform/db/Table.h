@@ -89,7 +89,7 @@ public:
     bool eof() const { return eof_; }
     int recNo() const;          // 1-based; 0 when empty
     void setRecNo(int recNo);   // clamps into range
-    int recordCount() const;
+    int recordCount() const;  // the count of the active order and filter
     bool isEmpty() const { return recordCount() == 0; }
     // Re-reads the keys (after another program or table wrote); stays on the same row if it
     // still passes, else on the nearest position.
@@ -138,7 +138,7 @@ public:
     // Changes whenever the ordered set of rows is read again (grids reset on a change).
     quint64 keysVersion() const { return keysVersion_; }
     // The row keys of the active order and filter, in order (bulk walks read through these).
-    const QVector<qint64>& keys() const { return keys_; }
+    const QVector<qint64>& keys() const;
     // Reads the given fields of every row of the active order and filter in one query
     // (sample walks: statistics, exports), without moving the cursor.
     QVector<QVariantList> readAll(const QStringList& fields) const;
@@ -172,7 +172,7 @@ signals:
 
 private:
     struct Impl;
-    void reloadKeys(std::optional<qint64> keepKey, int fallbackPos = 0);
+    void reloadKeys(std::optional<qint64> keepKey, int fallbackPos = 0, bool whole = false);
     void ensureOpen() const;
     void ensureBrowse(const char* what) const;
     const QVariantList& currentRow() const;
@@ -192,6 +192,9 @@ private:
     bool rowBefore(qint64 a, qint64 b) const;  // a comes before b in the active order
     int insertionPos(qint64 key, int hint) const;
     void invalidateKeyPos();
+    // An open reads the first screen of keys and the count; the rest of the keys are read in
+    // one pass when something needs them (a move past them, a locate, a write).
+    void completeKeys() const;
     // DISTINCT values of a field under the filter and master link and condition ("%1" stands
     // for the column), ascending.
     QVariantList distinctValues(int field, const QString& condition, const QVariantList& binds) const;

@@ -534,3 +534,51 @@ TEST_F(TableTest, FilterOfALongSelectionAndOfAKeywordField) {
     r.setFiltered(true);
     EXPECT_EQ(r.recordCount(), 2);
 }
+
+// An open reads the first keys and the count; every way of reaching past them reads the rest,
+// and gives what a whole read gives.
+TEST_F(KeyUpkeepTest, KeysPastTheFirstScreenAreReadWhenReached) {
+    {
+        Transaction tx(*database);
+        Table w(database, "tblSubjects");
+        w.open();
+        for (int i = 0; i < 700; ++i) {
+            w.append();
+            w.setValue("FIO", QStringLiteral("Фамилия %1").arg(i % 97, 3, 10, QLatin1Char('0')));
+            w.post();
+        }
+        tx.commit();
+    }
+    const QVector<qint64> whole = [&] {
+        Table t(database, "tblSubjects");
+        t.setIndexName("IndxFIO");
+        t.open();
+        return freshKeys(t);
+    }();
+    ASSERT_EQ(whole.size(), 705);
+    const std::function<void(Table&)> reaches[] = {
+        [](Table& t) { t.last(); },
+        [](Table& t) { t.moveBy(500); },
+        [](Table& t) { t.setRecNo(600); },
+        [](Table& t) { for (t.first(); !t.eof(); t.next()) {} },
+        [](Table& t) { EXPECT_TRUE(t.valueAt(650, "FIO").isValid()); },
+        [](Table& t) { EXPECT_TRUE(t.locate("FIO", QStringLiteral("Фамилия 096"))); },
+        [](Table& t) { t.edit(); t.setValue("FIO", QStringLiteral("Яяя")); t.post(); },
+        [](Table& t) { t.remove(); },
+    };
+    for (size_t i = 0; i < std::size(reaches); ++i) {
+        SCOPED_TRACE(i);
+        Table t(database, "tblSubjects");
+        t.setIndexName("IndxFIO");
+        t.open();
+        EXPECT_EQ(t.recordCount(), freshKeys(t).size());
+        EXPECT_FALSE(t.asString("FIO").isEmpty());
+        reaches[i](t);
+        const qint64 current = t.currentKey();
+        const QVector<qint64> now = freshKeys(t);
+        EXPECT_EQ(t.keys(), now);
+        EXPECT_EQ(t.recordCount(), now.size());
+        EXPECT_EQ(t.currentKey(), current);
+        EXPECT_EQ(t.recNo(), now.indexOf(current) + 1);
+    }
+}
