@@ -163,6 +163,10 @@ private:
 };
 
 int subjectsOf(const benchmark::State& state) { return int(state.range(0)); }
+
+// An open reads only the first keys; the first locate reads the rest once (BM_SwitchOrder shows
+// what that costs). The steady cost of a search is measured after it.
+void warmUp(db::Table& t) { benchmark::DoNotOptimize(t.recordCount() > 0 && t.locate("NoSbj", 1)); }
 int nextSubject(int& n, int subjects) { return n = int((qint64(n) * 7919 + 13) % subjects) + 1; }
 
 void sizes(benchmark::internal::Benchmark* b) { b->Arg(100000)->Arg(1000000); }
@@ -174,6 +178,7 @@ void BM_LocateByNumber(benchmark::State& state) {
     db::Table t(benchDb(subjects), "tblSubjects");
     t.setIndexName("IndxFIO");
     t.open();
+    warmUp(t);
     int n = 1;
     for (auto _ : state) {
         benchmark::DoNotOptimize(t.locate("NoSbj", nextSubject(n, subjects)));
@@ -204,6 +209,7 @@ void BM_NameSearch(benchmark::State& state) {
     db::Table t(benchDb(subjectsOf(state)), "tblSubjects");
     t.setIndexName("IndxFIO");
     t.open();
+    warmUp(t);
     db::LocateOptions o;
     o.partialKey = true;
     o.caseInsensitive = c.caseInsensitive;
@@ -227,9 +233,12 @@ void BM_Sql_NameSearch(benchmark::State& state) {
               "FIO COLLATE RU_NOCASE < ?2 AND FIO >= ?1 AND FIO < ?3 "
               "ORDER BY FIO COLLATE RU_NOCASE, rowid LIMIT 1");
     Raw& q = c.caseInsensitive ? ci : cs;
-    q.bind16(1, text).bind16(2, text + QChar(0xFFFF));
-    if (!c.caseInsensitive) q.bind16(3, end);
-    for (auto _ : state) q.run();
+    // Each keystroke binds its text.
+    for (auto _ : state) {
+        q.bind16(1, text).bind16(2, text + QChar(0xFFFF));
+        if (!c.caseInsensitive) q.bind16(3, end);
+        q.run();
+    }
 }
 BENCHMARK(BM_Sql_NameSearch)
     ->ArgsProduct({{100000, 1000000}, {0, 1, 2}})
@@ -267,6 +276,7 @@ void BM_EditAndPost(benchmark::State& state) {
     db::Table t(benchDb(subjects), "tblSubjects");
     t.setIndexName("IndxFIO");
     t.open();
+    warmUp(t);
     int n = 1, k = 0;
     for (auto _ : state) {
         t.locate("NoSbj", nextSubject(n, subjects));
@@ -333,6 +343,7 @@ void BM_WalkResultsThroughMasterLink(benchmark::State& state) {
     r.setIndexName("IndxNoS");
     r.setMasterLink(&s, {"NoSbj"}, {"NoSubject"});
     r.open();
+    warmUp(s);
     int n = 1;
     for (auto _ : state) {
         s.locate("NoSbj", nextSubject(n, subjects));

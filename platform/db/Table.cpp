@@ -116,6 +116,7 @@ struct Table::Impl {
     QList<QMetaObject::Connection> masterConnections;
     QVariantList lastLinkValues;  // the master's link values the detail rows were read for
     QString orderSql;  // cached: reading the index layout costs more than a keyed look-up
+    QString selectSql;  // the field list, cached for point queries
     QVector<OrderCol> order;
     std::unique_ptr<Stmt> beforeStmt;  // "row a before row b" in the active order
     int lastFetchPos = -2;
@@ -215,6 +216,7 @@ void Table::open() {
     if (storedName_.isEmpty())
         throw Error(QStringLiteral("Таблица %1 не найдена.").arg(tableName_));
     fields_.clear();
+    impl_->selectSql.clear();
     impl_->orderChanged();
     QSqlQuery q(db_->connection());
     if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(storedName_))))
@@ -471,9 +473,12 @@ QString Table::orderClause() const {
 }
 
 QString Table::selectList() const {
-    QStringList cols;
-    for (const FieldDef& f : fields_) cols << quoteIdent(f.name);
-    return cols.join(QStringLiteral(", "));
+    if (impl_->selectSql.isEmpty()) {
+        QStringList cols;
+        for (const FieldDef& f : fields_) cols << quoteIdent(f.name);
+        impl_->selectSql = cols.join(QStringLiteral(", "));
+    }
+    return impl_->selectSql;
 }
 
 void Table::invalidateKeyPos() {
@@ -494,14 +499,16 @@ void Table::reloadKeys(std::optional<qint64> keepKey, int fallbackPos, bool whol
                         (withRows ? QStringLiteral(", ") + selectList() : QString()) +
                         QStringLiteral(" FROM ") + quoteIdent(storedName_) + where + orderClause() +
                         (firstOnly ? QStringLiteral(" LIMIT %1").arg(kFirstKeys) : QString());
-    Stmt q(db_->handle(), sql, readFailure(tableName_));
+    auto statement = impl_->statement(db_->handle(), sql, readFailure(tableName_));
+    Stmt& q = *statement;
+    ResetAfter done{q};
     q.bind(binds);
     if (withRows && (impl_->rowsGeneration != db_->generation() || impl_->rows.size() > kCacheLimit)) {
         impl_->rows.clear();
         impl_->rowsGeneration = db_->generation();
     }
     QVector<qint64> keys;
-    keys.reserve(keys_.size());
+    keys.reserve(std::max(int(keys_.size()), impl_->keysComplete ? 0 : impl_->total));
     const qint64 wanted = keepKey ? *keepKey : -1;
     int pos = -1;
     while (q.step()) {
@@ -612,7 +619,18 @@ int Table::insertionPos(qint64 key, int hint) const {
 }
 
 void Table::placeKey(qint64 key, int oldPos) {
-    if (oldPos >= 0 && oldPos < keys_.size()) keys_.remove(oldPos);
+    const int n = int(keys_.size());
+    // Most edits leave the row where it was: then the keys stay as they are.
+    if (oldPos >= 0 && oldPos < n && rowPasses(key) &&
+        (oldPos == 0 || rowBefore(keys_[oldPos - 1], key)) &&
+        (oldPos == n - 1 || rowBefore(key, keys_[oldPos + 1]))) {
+        impl_->lastFetchPos = -2;
+        pos_ = oldPos;
+        bof_ = pos_ == 0;
+        eof_ = false;
+        return;
+    }
+    if (oldPos >= 0 && oldPos < n) keys_.remove(oldPos);
     int pos;
     if (rowPasses(key)) {
         pos = insertionPos(key, oldPos >= 0 ? oldPos : int(keys_.size()));
@@ -849,17 +867,26 @@ bool Table::locate(const QStringList& fields, const QVariantList& values, Locate
     }
     where += (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) +
              conds.join(QStringLiteral(" AND "));
+    // The row comes with its key: the cursor lands on it without a second look-up.
     auto s = impl_->statement(db_->handle(),
-                              QStringLiteral("SELECT rowid FROM ") + quoteIdent(storedName_) + where +
-                                  orderClause() + QStringLiteral(" LIMIT 1"),
+                              QStringLiteral("SELECT rowid, ") + selectList() + QStringLiteral(" FROM ") +
+                                  quoteIdent(storedName_) + where + orderClause() + QStringLiteral(" LIMIT 1"),
                               QStringLiteral("Ошибка поиска в таблице %1: ").arg(tableName_));
     qint64 found = -1;
+    QVariantList row;
     {
         ResetAfter done{*s};
         s->bind(binds);
         if (!s->step()) return false;
         found = s->int64(0);
+        row.reserve(fields_.size());
+        for (int i = 0; i < fields_.size(); ++i) row << s->value(i + 1);
     }
+    if (impl_->rowsGeneration != db_->generation() || impl_->rows.size() > kCacheLimit) {
+        impl_->rows.clear();
+        impl_->rowsGeneration = db_->generation();
+    }
+    impl_->rows.insert(found, row);
     return locateKey(found);
 }
 
@@ -951,7 +978,6 @@ void Table::insert() { append(); }
 
 void Table::post() {
     if (state_ != TableState::Edit && state_ != TableState::Insert) return;
-    QSqlQuery q(db_->connection());
     QStringList cols, marks;
     QVariantList binds;
     for (int i = 0; i < fields_.size(); ++i) {
@@ -982,13 +1008,16 @@ void Table::post() {
                   .arg(quoteIdent(storedName_), sets.join(QStringLiteral(", ")));
         binds << editKey_;
     }
-    q.prepare(sql);
-    for (const QVariant& b : binds) q.addBindValue(b);
-    if (!q.exec())
-        throw Error(QStringLiteral("Ошибка записи в таблицу %1: %2").arg(tableName_, q.lastError().text()));
+    {
+        auto s = impl_->statement(db_->handle(), sql,
+                                  QStringLiteral("Ошибка записи в таблицу %1: ").arg(tableName_));
+        ResetAfter done{*s};
+        s->bind(binds);
+        s->step();
+    }
     completeKeys();
     const bool inserted = state_ == TableState::Insert;
-    const qint64 key = inserted ? q.lastInsertId().toLongLong() : editKey_;
+    const qint64 key = inserted ? sqlite3_last_insert_rowid(db_->handle()) : editKey_;
     lastPostedKey_ = key;
     db_->touch();
     state_ = TableState::Browse;
@@ -1022,11 +1051,14 @@ void Table::remove() {
     if (state_ == TableState::Edit) cancel();
     if (keys_.isEmpty()) throw Error(QStringLiteral("Таблица %1 пуста: нечего удалять.").arg(tableName_));
     completeKeys();
-    QSqlQuery q(db_->connection());
-    q.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdent(storedName_)));
-    q.addBindValue(keys_[pos_]);
-    if (!q.exec())
-        throw Error(QStringLiteral("Ошибка удаления из таблицы %1: %2").arg(tableName_, q.lastError().text()));
+    {
+        auto s = impl_->statement(db_->handle(),
+                                  QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdent(storedName_)),
+                                  QStringLiteral("Ошибка удаления из таблицы %1: ").arg(tableName_));
+        ResetAfter done{*s};
+        s->bind({keys_[pos_]});
+        s->step();
+    }
     db_->touch();
     keys_.remove(pos_);
     invalidateKeyPos();
