@@ -6,7 +6,7 @@
 // The databases are generated once into bench_data/ beside the executable and reused.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -367,26 +367,30 @@ BENCHMARK(BM_Sql_WalkResults)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
 // ---- Every result row's Resp: a whole-table walk ----------------------------------------------
 
-long peakRssKb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
+// Resident memory now, in megabytes.
+double residentMb() {
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> parts = f.readAll().split(' ');
+    return parts.size() > 1 ? parts[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
 }
 
 void BM_ReadEveryResp(benchmark::State& state) {
     db::Table r(benchDb(subjectsOf(state)), "JandorRslt");
     r.open();
-    const long before = peakRssKb();
+    const double before = residentMb();
+    double peak = before;
     qint64 rows = 0;
     for (auto _ : state) {
         r.forEach({"Resp"}, [&](const QVariantList& row) {
             benchmark::DoNotOptimize(row[0]);
-            ++rows;
+            if (++rows % 100000 == 0) peak = std::max(peak, residentMb());
             return true;
         });
     }
     state.counters["rows"] = double(rows) / double(state.iterations());
-    state.counters["peak_growth_MB"] = double(peakRssKb() - before) / 1024.0;
+    // What the walk adds to the resident memory at its highest, sampled every 100 000 rows.
+    state.counters["walk_MB"] = peak - before;
 }
 BENCHMARK(BM_ReadEveryResp)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -1008,6 +1008,8 @@ void Table::post() {
                   .arg(quoteIdent(storedName_), sets.join(QStringLiteral(", ")));
         binds << editKey_;
     }
+    // The keys are made whole before the write, so that the written row is placed only once.
+    completeKeys();
     {
         auto s = impl_->statement(db_->handle(), sql,
                                   QStringLiteral("Ошибка записи в таблицу %1: ").arg(tableName_));
@@ -1015,7 +1017,6 @@ void Table::post() {
         s->bind(binds);
         s->step();
     }
-    completeKeys();
     const bool inserted = state_ == TableState::Insert;
     const qint64 key = inserted ? sqlite3_last_insert_rowid(db_->handle()) : editKey_;
     lastPostedKey_ = key;
@@ -1158,11 +1159,9 @@ void Table::forEach(const QStringList& fields,
                quoteIdent(storedName_) + whereClause(binds) + orderClause(),
            readFailure(tableName_));
     q.bind(binds);
-    QVariantList row;
+    QVariantList row(idx.size());
     while (q.step()) {
-        row.clear();
-        row.reserve(idx.size());
-        for (int j = 0; j < idx.size(); ++j) row << fromStorage(idx[j], q.value(j));
+        for (int j = 0; j < idx.size(); ++j) row[j] = fromStorage(idx[j], q.value(j));
         if (!visit(row)) break;
     }
 }

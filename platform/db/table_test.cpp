@@ -564,6 +564,7 @@ TEST_F(KeyUpkeepTest, KeysPastTheFirstScreenAreReadWhenReached) {
         [](Table& t) { EXPECT_TRUE(t.valueAt(650, "FIO").isValid()); },
         [](Table& t) { EXPECT_TRUE(t.locate("FIO", QStringLiteral("Фамилия 096"))); },
         [](Table& t) { t.edit(); t.setValue("FIO", QStringLiteral("Яяя")); t.post(); },
+        [](Table& t) { t.append(); t.setValue("FIO", QStringLiteral("Новиков")); t.post(); },
         [](Table& t) { t.remove(); },
     };
     for (size_t i = 0; i < std::size(reaches); ++i) {
