@@ -19,6 +19,7 @@ function(ostrel_add_gtest name)
   endforeach()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main Qt6::Test)
+  set_target_properties(${name} PROPERTIES OSTREL_UNIT_TEST ON)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;OSTREL_SOURCE_DIR=${PROJECT_SOURCE_DIR};OSTREL_BINARY_DIR=${PROJECT_BINARY_DIR}"
@@ -36,4 +37,54 @@ function(ostrel_add_program name)
   else()
     install(TARGETS ${name} RUNTIME DESTINATION .)
   endif()
+endfunction()
+
+# The two targets whose precompiled headers every other target reuses: one for the programs and
+# libraries, one with the test libraries for the unit tests. A target reusing one must compile with
+# the same options; extra Qt module defines in a target are not read by these headers.
+function(ostrel_add_pch_targets)
+  set(dir ${PROJECT_SOURCE_DIR}/cmake)
+  file(WRITE ${PROJECT_BINARY_DIR}/ostrel_pch.cpp "// precompiled headers only\n")
+  # The compiler refuses a PCH in a unit that lacks a define the PCH was made with, so the
+  # program PCH carries only the define every target has (QtCore's) and reaches the other
+  # modules' headers through their include folders alone.
+  add_library(ostrel_pch STATIC ${PROJECT_BINARY_DIR}/ostrel_pch.cpp)
+  target_link_libraries(ostrel_pch PRIVATE Qt6::Core)
+  target_include_directories(ostrel_pch PRIVATE
+    $<TARGET_PROPERTY:Qt6::Gui,INTERFACE_INCLUDE_DIRECTORIES>
+    $<TARGET_PROPERTY:Qt6::Widgets,INTERFACE_INCLUDE_DIRECTORIES>)
+  target_precompile_headers(ostrel_pch PRIVATE ${dir}/ostrel_pch.h)
+  if(OSTREL_TESTS)
+    add_library(ostrel_pch_tests STATIC ${PROJECT_BINARY_DIR}/ostrel_pch.cpp)
+    target_link_libraries(ostrel_pch_tests PRIVATE Qt6::Core GTest::gtest)
+    target_include_directories(ostrel_pch_tests PRIVATE
+      $<TARGET_PROPERTY:Qt6::Gui,INTERFACE_INCLUDE_DIRECTORIES>
+      $<TARGET_PROPERTY:Qt6::Widgets,INTERFACE_INCLUDE_DIRECTORIES>)
+    target_precompile_headers(ostrel_pch_tests PRIVATE ${dir}/ostrel_pch_tests.h)
+  endif()
+endfunction()
+
+# Every C++ target below dir reuses the shared precompiled headers (called once, after all
+# folders have joined the build).
+function(ostrel_share_precompiled_headers dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    if(target MATCHES "^ostrel_pch")
+      continue()
+    endif()
+    get_target_property(type ${target} TYPE)
+    if(NOT type STREQUAL "EXECUTABLE" AND NOT type STREQUAL "STATIC_LIBRARY")
+      continue()
+    endif()
+    get_target_property(unit_test ${target} OSTREL_UNIT_TEST)
+    if(unit_test AND TARGET ostrel_pch_tests)
+      target_precompile_headers(${target} REUSE_FROM ostrel_pch_tests)
+    else()
+      target_precompile_headers(${target} REUSE_FROM ostrel_pch)
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subdirs})
+    ostrel_share_precompiled_headers(${sub})
+  endforeach()
 endfunction()

@@ -2,18 +2,26 @@
 # Runs a command inside its own X server and D-Bus session with the accessibility bus, the way
 # a user's desktop would run the programs.
 set -euo pipefail
-xvfb_display() {
-  for n in $(seq 90 140); do
-    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { echo $n; return; }
-  done
-  echo 99
-}
 if [ -z "${OSTREL_IN_SESSION:-}" ]; then
-  n=$(xvfb_display)
-  Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xpid=$!
-  trap 'kill $xpid 2>/dev/null || true' EXIT
-  for _ in $(seq 1 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
+  # A display number far from the ones desktops and other tools take; the server's own lock
+  # decides between sessions started side by side, and it names the display once it is ready.
+  dfile=$(mktemp)
+  xpid=""
+  trap 'kill $xpid 2>/dev/null || true; rm -f "$dfile"' EXIT
+  for _ in $(seq 1 50); do
+    n=$((200 + RANDOM % 800))
+    : >"$dfile"
+    Xvfb :$n -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dfile" >/dev/null 2>&1 &
+    xpid=$!
+    for _ in $(seq 1 300); do
+      [ -s "$dfile" ] && break
+      kill -0 $xpid 2>/dev/null || break
+      sleep 0.1
+    done
+    [ -s "$dfile" ] && break
+    kill $xpid 2>/dev/null || true
+  done
+  [ -s "$dfile" ] || { echo "Xvfb did not start" >&2; exit 1; }
   export DISPLAY=:$n OSTREL_IN_SESSION=1
   dbus-run-session -- "$0" "$@"
   exit $?

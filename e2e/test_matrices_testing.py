@@ -60,9 +60,21 @@ def run_testing(inst, program, no_test, table, wanted_words, sets=((None, None),
     e2e.close_program(inst, prog, e2e.find("Выход", "push button"))
 
 
+def press_button(app, *names):
+    """Presses a message box's button by any of its names once it shows: Qt's own buttons
+    speak the language of the translations installed."""
+    shown = []
+    e2e.wait_until(lambda: shown.extend(n for n in names
+                                        if e2e.exists(n, "push button", app=app)) or shown,
+                   timeout=30, what="a button of %r" % (names,))
+    e2e.press(e2e.find(shown[0], "push button", app=app))
+
+
 def time_limit_ends_testing(inst):
     """A one-minute limit set in the conditions dialog ends a testing that the subject leaves
-    unanswered; the row is complete as far as the subject could go."""
+    unanswered; the row is complete as far as the subject could go. The limit is set on a new
+    row, and the testing then continues a row on which an earlier session left two answers and
+    50 of its 60 seconds, so the limit runs out after ten."""
     subject = 4
     prog = e2e.start_as_shell(inst, "Ulbrek/Quilmar", "0|%d|12|" % subject)
     # Conditions belong to a row: a new one first, then the one-minute limit.
@@ -81,20 +93,28 @@ def time_limit_ends_testing(inst):
     e2e.press(e2e.find("Ок", "push button", app="Quilmar"))
     e2e.wait_until(lambda: inst.query("SELECT TmLmt FROM RavSPMRslt WHERE NoSubject=?",
                                       (subject,))[0][0] & 0xFFFF == 1, what="the limit stored")
-    e2e.press(e2e.find("СТАРТ", "push button", app="Quilmar"))
+    e2e.close_program(inst, prog, e2e.find("Выход", "push button", app="Quilmar"))
+
+    inst.execute("UPDATE RavSPMRslt SET Resp=?, Summ=2, Time=50 WHERE NoSubject=?",
+                 (b"12" + b"0" * 58, subject))
+    prog = e2e.start_as_shell(inst, "Ulbrek/Quilmar", "0|%d|12|" % subject)
+    e2e.press(e2e.find("СТАРТ", "push button", app="Quilmar", timeout=30))
+    e2e.find("Тестирование незавершено. Подолжить ?", "label", app="Quilmar")
+    press_button("Quilmar", "Да", "&Да", "Yes")
     enter_screen()
-    e2e.keys("1", "Right", "2", "Right")  # two items, then the subject stops answering
-    e2e.find("Ваше время истекло. Спасибо", "label", app="Quilmar", timeout=120)
+    e2e.find("Ваше время истекло. Спасибо", "label", app="Quilmar", timeout=60)
     e2e.screenshot("matrices_limit_over")
-    e2e.press(e2e.find("OK", "push button", app="Quilmar"))
+    press_button("Quilmar", "OK", "ОК")
     e2e.save_with_password("Quilmar")
+    # The testing continued a stored row: its answers go back into that row.
+    press_button("Quilmar", "Да", "Yes")
 
     def rows():
-        return inst.query("SELECT Cmplt, TmLmt, Summ FROM RavSPMRslt WHERE NoSubject=?",
+        return inst.query("SELECT Cmplt, TmLmt, Summ, Time FROM RavSPMRslt WHERE NoSubject=?",
                           (subject,))
     e2e.wait_until(lambda: rows()[0][0] == 1, what="the row completed by the limit")
-    cmplt, tmlmt, summ = rows()[0]
-    assert cmplt == 1 and (tmlmt & 0xFFFF) == 1 and summ == 2, rows()
+    cmplt, tmlmt, summ, seconds = rows()[0]
+    assert cmplt == 1 and (tmlmt & 0xFFFF) == 1 and summ == 2 and seconds == 60, rows()
     assert e2e.status_char(inst, subject, 12) == "*"
     e2e.close_program(inst, prog, e2e.find("Выход", "push button", app="Quilmar"))
 

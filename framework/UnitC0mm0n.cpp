@@ -351,14 +351,15 @@ TColor SetPanelColor() {
 
 QColor ToQColor(TColor color) { return text::fromBgr(color); }
 
-bool WriteTestStatus(db::Table& table, int pos, QChar ch) {
-    QString status = table.asString(u"Test"_qs).left(64);
-    if (pos < 1 || pos > status.size()) return false;
+void WriteTestStatus(db::Table& table, int pos, QChar ch) {
+    if (pos < 1 || pos > 64)
+        throw db::Error(u"Отметка о тестировании не записана в карточку испытуемого: номер теста "_qs +
+                        QString::number(pos) + u" вне строки состояния тестов (1–64)."_qs);
+    QString status = table.asString(u"Test"_qs).left(64).leftJustified(64, u'0');
     status[pos - 1] = ch;
     table.edit();
     table.setValue(u"Test"_qs, status);
     table.post();
-    return true;
 }
 
 void PostOrCancel(db::Table& table) {

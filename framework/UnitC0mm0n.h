@@ -194,9 +194,11 @@ TColor SetPanelColor();
 QColor ToQColor(TColor color);
 
 // Writes ch at the 1-based position pos of field Test of the table's current row (edit, post).
-// The text is never lengthened: when Test is shorter than pos (or pos < 1) nothing is written
-// and the result is false, so the caller can tell the user. Database errors pass on.
-bool WriteTestStatus(db::Table& table, int pos, QChar ch);
+// A Test shorter than 64 characters (an older or imported card) is first lengthened with "0" to
+// the 64 that new cards have, so the mark is never silently dropped. A position outside 1..64
+// cannot be stored: a db::Error with a Russian message, like any database error, goes to the
+// caller.
+void WriteTestStatus(db::Table& table, int pos, QChar ch);
 // Posts the table's pending edit; on a database error cancels it, so the table is left as it
 // was, and the error goes on.
 void PostOrCancel(db::Table& table);

@@ -344,25 +344,47 @@ TEST_F(DspSettings, TooFewRowsOrNoTableGiveTheDefaults) {
 
 class CardAndTables : public FrameworkFixture {};
 
-TEST_F(CardAndTables, WriteTestStatusNeverLengthensAndSaysSo) {
-    const auto ids = addSubjects({NewTestStatus(), u"000"_qs, QString()});
+TEST_F(CardAndTables, WriteTestStatusLengthensAShortCardAndRefusesAPlaceBeyondIt) {
+    auto marked = [](int pos) {
+        QString s = NewTestStatus();
+        s[pos - 1] = u'*';
+        return s;
+    };
+    struct Case {
+        QString before;
+        int pos;
+        QString after;
+    };
+    const Case cases[] = {
+        {NewTestStatus(), 17, marked(17)},
+        {NewTestStatus(), 64, marked(64)},
+        {u"000"_qs, 17, marked(17)},  // an older card with a short status: lengthened with "0"
+        {QString(), 17, marked(17)},  // no status at all
+        {QString(70, u'0'), 17, marked(17)},  // characters beyond 64 are dropped
+    };
+    QStringList initial;
+    for (const Case& c : cases) initial << c.before;
+    const auto ids = addSubjects(initial);
     db::Table t(db, u"tblSubjects"_qs);
     t.open();
-    t.locate(u"NoSbj"_qs, ids[0]);
-    EXPECT_TRUE(WriteTestStatus(t, 17, u'*'));
-    QString expect = NewTestStatus();
-    expect[16] = u'*';
-    EXPECT_EQ(t.asString(u"Test"_qs), expect);
-    EXPECT_TRUE(WriteTestStatus(t, 64, u'*'));
-    EXPECT_EQ(t.asString(u"Test"_qs).size(), 64);
-    EXPECT_FALSE(WriteTestStatus(t, 0, u'*'));
-    EXPECT_FALSE(WriteTestStatus(t, 65, u'*'));
-
-    for (int i : {1, 2}) {
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SCOPED_TRACE(i);
         t.locate(u"NoSbj"_qs, ids[i]);
+        WriteTestStatus(t, cases[i].pos, u'*');
+        EXPECT_EQ(t.asString(u"Test"_qs), cases[i].after);
+    }
+    // A place outside the status cannot be stored, and the caller hears of it.
+    t.locate(u"NoSbj"_qs, ids[0]);
+    for (int pos : {0, 65}) {
         const QString before = t.asString(u"Test"_qs);
-        EXPECT_FALSE(WriteTestStatus(t, 17, u'*'));
+        try {
+            WriteTestStatus(t, pos, u'*');
+            ADD_FAILURE() << pos;
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.message().startsWith(u"Отметка о тестировании не записана"_qs));
+        }
         EXPECT_EQ(t.asString(u"Test"_qs), before);
+        EXPECT_EQ(t.state(), db::TableState::Browse);
     }
     EXPECT_EQ(NewTestStatus(), QString(64, u'0'));
 }

@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScrollBar>
 #include <QTextEdit>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include "framework/UnitC0mm0n.h"
 
@@ -111,4 +117,78 @@ TEST_F(InstructionWindow, FileNamesDifferingInLetterCaseAreFound) {
     w.show();
     EXPECT_TRUE(w.REditS->isVisible());
     EXPECT_TRUE(w.loadedFile().endsWith(u"JANDORINSTRCTN.RTF"_qs));
+}
+
+TEST_F(InstructionWindow, ShowsTheTableGridAndThePictureOfTheInstruction) {
+    QImage picture(60, 30, QImage::Format_RGB32);
+    picture.fill(QColor(220, 0, 0));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    const QByteArray border = "\\clbrdrt\\brdrs\\brdrw10 \\clbrdrl\\brdrs\\brdrw10 "
+                              "\\clbrdrb\\brdrs\\brdrw10 \\clbrdrr\\brdrs\\brdrw10 ";
+    const QByteArray row = "\\trowd\\trgaph108\\trleft-108" + border + "\\cellx3000" + border +
+                           "\\cellx6000";
+    // "Инструкция", a table of answers and their meaning, a picture of the stimulus.
+    writeInstruction(
+        u"jandorInstrctn.rtf"_qs,
+        "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fcharset204 Arial;}}\\pard\\qc\\b\\fs32 "
+        "\\'c8\\'ed\\'f1\\'f2\\'f0\\'f3\\'ea\\'f6\\'e8\\'ff\\b0\\fs24\\par " +
+            row + "\\pard\\intbl\\b \\'ce\\'f2\\'e2\\'e5\\'f2\\b0\\cell\\pard\\intbl\\b "
+                  "\\'c7\\'ed\\'e0\\'f7\\'e5\\'ed\\'e8\\'e5\\b0\\cell\\row " +
+            row + "\\pard\\intbl \\'c4\\'e0\\cell\\pard\\intbl \\'d1\\'ee\\'e3\\'eb\\'e0\\'f1\\'e5\\'ed"
+                  "\\cell\\row " +
+            row + "\\pard\\intbl \\'cd\\'e5\\'f2\\cell\\pard\\intbl \\'cd\\'e5 \\'f1\\'ee\\'e3\\'eb"
+                  "\\'e0\\'f1\\'e5\\'ed\\cell\\row " +
+            "\\pard\\qc {\\pict\\pngblip\\picwgoal1800\\pichgoal900 " + png.toHex() + "}\\par "
+            "\\pard\\qc \\'c3\\'ee\\'f2\\'ee\\'e2\\'fb?\\par}");
+    ParamNoTest = 17;
+    TFormInstr w;
+    w.setWindowState(Qt::WindowNoState);  // the size of a screen, whatever the test's screen is
+    w.resize(1024, 768);
+    w.show();
+    ASSERT_TRUE(w.REditS->isVisible());
+    QTextDocument* doc = w.REditS->document();
+    QTextTable* table = nullptr;
+    for (QTextFrame* f : doc->rootFrame()->childFrames())
+        if (auto* t = qobject_cast<QTextTable*>(f)) table = t;
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->rows(), 3);
+    EXPECT_EQ(table->columns(), 2);
+    EXPECT_TRUE(w.REditS->toPlainText().contains(u"Согласен"_qs));
+
+    QCoreApplication::processEvents();  // the layout of the resized window
+    const QImage shot = w.grab().toImage();
+    if (const QString folder = qEnvironmentVariable("OSTREL_SCREENSHOT_DIR"); !folder.isEmpty())
+        shot.save(folder + u"/instruction-table-picture.png"_qs);
+    // The picture is drawn at its size: 1800 by 900 twips are 120 by 60 pixels of red.
+    int red = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            if (qRed(p) > 180 && qGreen(p) < 60 && qBlue(p) < 60) ++red;
+        }
+    EXPECT_GE(red, 120 * 60 * 9 / 10);
+
+    // The grid is drawn: four lines across the table (400 pixels wide) and three down it (its
+    // three rows are 80 pixels or more high).
+    const auto dark = [&shot](int x, int y) {
+        const QRgb p = shot.pixel(x, y);
+        return qRed(p) < 100 && qGreen(p) < 100 && qBlue(p) < 100;
+    };
+    const auto lines = [&](bool across, int length) {
+        int count = 0;
+        for (int i = 0; i < (across ? shot.height() : shot.width()); ++i) {
+            int run = 0, longest = 0;
+            for (int j = 0; j < (across ? shot.width() : shot.height()); ++j) {
+                run = (across ? dark(j, i) : dark(i, j)) ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+            if (longest >= length) ++count;
+        }
+        return count;
+    };
+    EXPECT_GE(lines(true, 390), 4);
+    EXPECT_GE(lines(false, 80), 3);
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <functional>
 
+#include "db/Database.h"
 #include "framework/UnitC0mm0n.h"
 #include "framework/testsupport/ModalWatcher.h"
 #include "ui/Messages.h"
@@ -314,5 +316,157 @@ TEST_F(SaveDialog, SaveActionFollowsTheChoiceAndARowToReplace) {
         EXPECT_EQ(AskSaveAction(nullptr, c.hasRow), c.action);
         EXPECT_EQ(proposed, c.proposed);
         EXPECT_EQ(QDir::current().canonicalPath(), QDir(ProgramDir).canonicalPath());
+    }
+}
+
+TEST_F(SaveDialog, HashCheckNeverHoldsUpTyping) {
+    const QString stored = HashPassword(u"12345678"_qs);
+    writeFile(stored.toLatin1());
+    QElapsedTimer oneCheck;
+    oneCheck.start();
+    PasswordMatches(u"1"_qs, stored);
+    const qint64 checkMs = std::max<qint64>(oneCheck.elapsed(), 20);
+
+    struct Case {
+        QString text;
+        bool matches;
+    };
+    for (const Case& c : {Case{u"1234567"_qs, false}, Case{u"12345678"_qs, true}}) {
+        SCOPED_TRACE(c.text.toStdString());
+        TFormslct d;
+        d.show();
+        QElapsedTimer typing;
+        typing.start();
+        type(d.EditPW, c.text);
+        // A check per key on the window's thread would take one check time for every key.
+        EXPECT_LT(typing.elapsed(), checkMs * 3) << "one check takes " << checkMs << " ms";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !d.typedCheckPending(); }, 5000));
+        QTest::qWait(20);  // the outcome reaches the window through its event loop
+        EXPECT_EQ(green(d.EditPW), c.matches);
+        EXPECT_EQ(d.btnNewPW->isEnabled(), c.matches);
+        d.done(0);
+    }
+
+    // Enter straight after the last key, before any check came back, decides on the spot.
+    TFormslct d;
+    d.show();
+    type(d.EditPW, u"12345678"_qs);
+    QTest::keyClick(d.EditPW, Qt::Key_Return);
+    EXPECT_TRUE(onChoiceStep(d));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(SaveDialog, UnusableStoredPasswordNamesTheFileToRemoveAndKeepsTheDialogOpen) {
+    const QString path = QDir::toNativeSeparators(BaseDir + u"/PssWrd"_qs);
+    struct Case {
+        QByteArray line;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"123456789", "длиннее 8 символов"},  // an older plain password the box cannot take
+        {"$argon2id$v=19$m=65536,t=2,p=1$c2FsdA", "повреждена"},
+        {"12\x01\x02", "повреждена"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        writeFile(c.line);
+        messages.clear();
+        SaveChoice = 0;
+        TFormslct d;
+        d.show();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].startsWith(u"Сохранённый пароль оператора нельзя использовать: "_qs));
+        EXPECT_TRUE(messages[0].contains(QString::fromUtf8(c.reason)));
+        EXPECT_TRUE(messages[0].contains(u"удалите файл "_qs + path));
+
+        // Whatever is typed, the testing is not offered for loss: the same advice again.
+        type(d.EditPW, QString::fromLatin1(c.line.left(8)));
+        QTest::keyClick(d.EditPW, Qt::Key_Return);
+        ASSERT_EQ(messages.size(), 2);
+        EXPECT_EQ(messages[1], messages[0]);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_FALSE(onChoiceStep(d));
+
+        // Removing the file leads to a new password, and on to the choice.
+        ASSERT_TRUE(QFile::remove(BaseDir + u"/PssWrd"_qs));
+        QTest::keyClick(d.EditPW, Qt::Key_Return);
+        EXPECT_TRUE(messages.last().contains(u"не установлен"_qs));
+        ASSERT_TRUE(d.newPasswordMode());
+        type(d.EditPW, u"4711"_qs);
+        QTest::keyClick(d.EditPW, Qt::Key_Return);
+        QTest::keyClick(d.EditPW, Qt::Key_Return);
+        EXPECT_TRUE(onChoiceStep(d));
+        d.done(0);
+    }
+    EXPECT_EQ(UnusablePasswordReason(u"12345678"_qs), QString());
+    EXPECT_EQ(UnusablePasswordReason(HashPassword(u"1"_qs)), QString());
+}
+
+TEST_F(SaveDialog, PasswordFileIsForItsOwnerAlone) {
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    const QString path = BaseDir + u"/PssWrd"_qs;
+    for (const bool existed : {false, true}) {
+        SCOPED_TRACE(existed);
+        QFile::remove(path);
+        if (existed) {
+            writeFile("12");
+            QFile::setPermissions(path, QFile::permissions(path) | QFile::ReadGroup | QFile::ReadOther);
+        }
+        OperPssWrd = u"4711"_qs;
+        ASSERT_TRUE(ReadWritePssWrd('w'));
+        EXPECT_EQ(QFile::permissions(path) & others, QFile::Permissions());
+        EXPECT_TRUE(QFile::permissions(path) & QFile::ReadOwner);
+    }
+}
+
+// The saving step over a store that fails a given number of times.
+TEST_F(SaveDialog, SaveTestingKeepsTheTestingUntilItIsStoredOrGivenUp) {
+    writeFile("12");
+    QDir(BaseDir).mkpath(u"Prog"_qs);
+    ProgramDir = BaseDir + u"/Prog"_qs;
+    struct Case {
+        int failures;               // how many stores fail before one succeeds
+        bool notSave;               // "Не сохранять" in the dialog
+        QList<ui::Button> answers;  // to the messages after the dialog
+        SaveAction action;
+        int stores;
+        int failureMessages;
+        int questions;  // "Результаты тестирования будут утрачены..."
+    };
+    const Case cases[] = {
+        {2, false, {QMessageBox::Retry, QMessageBox::Retry}, SaveAction::NewRow, 3, 2, 0},
+        {9, false,
+         {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Retry, QMessageBox::Cancel,
+          QMessageBox::Yes},
+         SaveAction::Discard, 2, 3, 2},
+        {9, true, {QMessageBox::Yes}, SaveAction::Discard, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.failures << " " << c.notSave);
+        messages.clear();
+        int stores = 0;
+        TestingSave save;
+        save.store = [&](SaveAction) {
+            if (++stores <= c.failures) throw db::Error(u"Сбой записи."_qs);
+        };
+        testsupport::ModalWatcher watcher([&](QWidget* w) {
+            auto* d = qobject_cast<TFormslct*>(w);
+            ASSERT_NE(d, nullptr);
+            type(d->EditPW, u"12"_qs);
+            QTest::keyClick(d->EditPW, Qt::Key_Return);
+            answers = c.answers;
+            QTest::mouseClick(c.notSave ? d->btnNotSave : d->btnOk, Qt::LeftButton);
+        });
+        EXPECT_EQ(SaveTesting(nullptr, save), c.action);
+        EXPECT_EQ(stores, c.stores);
+        EXPECT_EQ(messages.filter(u"Результаты тестирования будут утрачены"_qs).size(),
+                  c.questions);
+        const QStringList failed = messages.filter(u"не сохранены в базе данных"_qs);
+        EXPECT_EQ(failed.size(), c.failureMessages);
+        for (const QString& m : failed) {
+            EXPECT_TRUE(m.contains(u"\n\nСбой записи.\n\n"_qs));
+            EXPECT_TRUE(m.contains(u"Ответы испытуемого не потеряны"_qs));
+        }
     }
 }

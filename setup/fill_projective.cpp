@@ -136,7 +136,7 @@ void fillStandardTypes(const db::DatabasePtr& database)
     }
 }
 
-void fillDescriptions(const db::DatabasePtr& database)
+void fillPortraitDescriptions(const db::DatabasePtr& database)
 {
     db::Table t(database, QStringLiteral("CzDscrptn"));
     t.open();
@@ -179,7 +179,7 @@ void fillProjective(setup::Context& ctx)
     fillPortraits(ctx.db);
     fillDefaultPortraits(ctx.root);
     fillStandardTypes(ctx.db);
-    fillDescriptions(ctx.db);
+    fillPortraitDescriptions(ctx.db);
     fillInterpretation(ctx.db);
 }
 

@@ -294,7 +294,7 @@ int descriptionRecord(int noTest) {
     return records[noTest - 1];
 }
 
-void fillDescriptions(const db::DatabasePtr& db) {
+void fillTestDescriptions(const db::DatabasePtr& db) {
     db::Table t(db, QStringLiteral("OOstrel"));
     t.open();
     for (int rec = 1; rec <= 32; ++rec) {
@@ -360,7 +360,7 @@ void fillShared(setup::Context& ctx) {
     fillRunFlag(ctx.db);
     fillDisplaySettings(ctx.db);
     fillAttributes(ctx.db);
-    fillDescriptions(ctx.db);
+    fillTestDescriptions(ctx.db);
     fillWorkPlaces(ctx.db);
     if (ctx.demo) fillDemoSubjects(ctx.db);
 }

@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -89,6 +88,7 @@ const QString kFIO = QStringLiteral("FIO");
 const QString kSex = QStringLiteral("Sex");
 const QString kBDay = QStringLiteral("BDay");
 const QString kNote = QStringLiteral("Note");
+constexpr int kNoteEditorLength = 85;  // the card's note editor takes less than the field holds
 const QString kTest = QStringLiteral("Test");
 const QString kNoT = QStringLiteral("NoT");
 const QString kMale = QStringLiteral("м");
@@ -335,22 +335,25 @@ QWidget* TFormTest::buildCard() {
     g->addLayout(head, row++, 0, 1, 4);
 
     DBEditNnM = named(new QLineEdit, QStringLiteral("DBEditNnM"), QStringLiteral("ФИО"));
-    DBEditNnM->setMaxLength(64);
     g->addWidget(DBEditNnM, row++, 0, 1, 4);
     connect(DBEditNnM, &QLineEdit::textEdited, this,
             [this](const QString& text) { setCardField(kFIO, text); });
 
     g->addWidget(new QLabel(QStringLiteral("Дата рождения")), row, 0);
-    EditBDay = named(new QDateEdit, QStringLiteral("EditBDay"), QStringLiteral("Дата рождения"));
-    EditBDay->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    EditBDay->setCalendarPopup(true);
-    // The lowest date stands for an empty birth date.
-    EditBDay->setMinimumDate(QDate(1800, 1, 1));
-    EditBDay->setSpecialValueText(QStringLiteral(" "));
+    EditBDay = named(new UnitC0mm0n::DateField(nullptr, true), QStringLiteral("EditBDay"),
+                     QStringLiteral("Дата рождения"));
+    EditBDay->setFixedWidth(EditBDay->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 40);
     g->addWidget(EditBDay, row, 1);
-    connect(EditBDay, &QDateEdit::dateChanged, this, [this](QDate d) {
-        if (!loadingCard_) setCardField(kBDay, d == EditBDay->minimumDate() ? QVariant() : QVariant(d));
+    // A whole, possible date goes into the card as typed; anything else is refused on posting.
+    connect(EditBDay, &QLineEdit::textEdited, this, [this](const QString& typed) {
+        QDate d;
+        if (UnitC0mm0n::birthDateProblem(typed, QDate::currentDate(), &d).isEmpty())
+            setCardField(kBDay, d.isValid() ? QVariant(d) : QVariant());
+        else if (tblSbj->isOpen() && !tblSbj->isEmpty())
+            setCardField(kBDay, tblSbj->value(kBDay));  // the edit is pending: checked on posting
     });
+    connect(EditBDay, &UnitC0mm0n::DateField::datePicked, this,
+            [this](const QDate& d) { setCardField(kBDay, d); });
 
     auto* EditSex = named(new QGroupBox(QStringLiteral(" Пол ")), QStringLiteral("EditSex"),
                           QStringLiteral(" Пол "));
@@ -367,7 +370,6 @@ QWidget* TFormTest::buildCard() {
 
     g->addWidget(new QLabel(QStringLiteral("Комментарий")), row++, 0, 1, 4);
     DBEditNote = named(new QLineEdit, QStringLiteral("DBEditNote"), QStringLiteral("Комментарий"));
-    DBEditNote->setMaxLength(85);
     g->addWidget(DBEditNote, row++, 0, 1, 4);
     connect(DBEditNote, &QLineEdit::textEdited, this,
             [this](const QString& text) { setCardField(kNote, text); });
@@ -767,7 +769,7 @@ void TFormTest::loadCard() {
     DBEdit2->setText(has ? QString::number(tblSbj->asInt(kNoSbj)) : QString());
     DBEditNnM->setText(has ? tblSbj->asString(kFIO) : QString());
     const QDate bday = has ? tblSbj->asDate(kBDay) : QDate();
-    EditBDay->setDate(bday.isValid() ? bday : EditBDay->minimumDate());
+    EditBDay->setDate(bday);
     const QString sex = has ? tblSbj->asString(kSex) : QString();
     // Neither button is checked for a card without a sex.
     for (QRadioButton* b : {sexMale, sexFemale}) b->setAutoExclusive(false);
@@ -793,6 +795,21 @@ void TFormTest::setCardField(const QString& field, const QVariant& value) {
 }
 
 void TFormTest::PostCardEdits() {
+    // A name, note or birth date that cannot be stored whole refuses the card's edit with the
+    // reason, rather than being cut or left blank.
+    if (tblSbj->isOpen() && tblSbj->state() == db::TableState::Edit) {
+        QDate birth;
+        for (const QString& problem :
+             {UnitC0mm0n::fioProblem(tblSbj->asString(kFIO)),
+              UnitC0mm0n::birthDateProblem(EditBDay->text(), QDate::currentDate(), &birth),
+              UnitC0mm0n::noteProblem(tblSbj->asString(kNote), kNoteEditorLength)}) {
+            if (problem.isEmpty()) continue;
+            ui::error(this, problem);
+            tblSbj->cancel();
+            loadCard();
+            break;
+        }
+    }
     try {
         for (db::Table* t : {tblSbj, tblDPS[0], tblDPS[1], tblDPS[2], tblDPS[3], tblDPS[4], tblDPS[5]})
             if (t->state() == db::TableState::Edit || t->state() == db::TableState::Insert) t->post();

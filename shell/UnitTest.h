@@ -12,12 +12,12 @@
 #include "db/Database.h"
 #include "db/Table.h"
 #include "db/TableModel.h"
+#include "framework/SubjectCard.h"
 
 class QAction;
 class QActionGroup;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
@@ -170,7 +170,7 @@ private:
     QLineEdit* DBEdit2 = nullptr;
     QToolButton* btnhlp1 = nullptr;
     QLineEdit* DBEditNnM = nullptr;
-    QDateEdit* EditBDay = nullptr;
+    UnitC0mm0n::DateField* EditBDay = nullptr;
     QRadioButton* sexMale = nullptr;
     QRadioButton* sexFemale = nullptr;
     QLineEdit* DBEditNote = nullptr;

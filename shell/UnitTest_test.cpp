@@ -456,7 +456,7 @@ TEST_F(ShellWindowTest, CardEditsArePosted) {
     child<QRadioButton>("EditSexF")->click();
     auto* note = child<QLineEdit>("DBEditNote");
     note->setFocus();
-    QTest::keyClicks(note, QString(90, 'x'));
+    QTest::keyClicks(note, QString(85, 'x'));  // all that the note editor takes
     child<QToolButton>("DBNavigator1")->click();
 
     EXPECT_EQ(fieldOf("tblSubjects", "NoSbj", s, "FIO").toString(), QStringLiteral("Сидоров Пётр"));
@@ -464,6 +464,56 @@ TEST_F(ShellWindowTest, CardEditsArePosted) {
     EXPECT_EQ(fieldOf("tblSubjects", "NoSbj", s, "Note").toString(), QString(85, 'x'));
     EXPECT_EQ(child<QTableView>("DBGridSbj")->model()->index(0, 0).data().toString(),
               QStringLiteral("Сидоров Пётр"));
+}
+
+// A birth date typed over the old one is stored as typed; what cannot be stored whole is refused
+// with the reason and leaves the stored card as it was.
+TEST_F(ShellWindowTest, CardStoresExactlyWhatIsTypedOrRefusesIt) {
+    const int s = addSubject(QStringLiteral("Иванов"));
+    open();
+    QApplication::setActiveWindow(window.get());
+    auto* bday = child<QLineEdit>("EditBDay");
+    bday->setText(QStringLiteral("17.11.1993"));
+    QTest::mouseClick(bday, Qt::LeftButton, {}, QPoint(bday->width() / 3, bday->height() / 2));
+    QTest::qWait(20);
+    QTest::keyClicks(bday, QStringLiteral("05.06.1990"));
+    child<QToolButton>("DBNavigator1")->click();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(fieldOf("tblSubjects", "NoSbj", s, "BDay").toDate(), QDate(1990, 6, 5));
+
+    const QString tomorrow = QDate::currentDate().addDays(1).toString(QStringLiteral("dd.MM.yyyy"));
+    const struct {
+        const char* what;
+        const char* field;
+        QString typed;
+        QString says;
+    } refused[] = {
+        {"birth after today", "EditBDay", tomorrow, QStringLiteral("позже даты тестирования")},
+        {"birth before 1900", "EditBDay", QStringLiteral("31.12.1899"), QStringLiteral("раньше 01.01.1900")},
+        {"no such day", "EditBDay", QStringLiteral("31.04.1990"), QStringLiteral("неверная дата")},
+        {"empty name", "DBEditNnM", QString(), QStringLiteral("Не указаны фамилия")},
+        {"name too long", "DBEditNnM", QString(65, QChar(u'Щ')), QStringLiteral("длиннее 64 символов (65)")},
+        {"note too long", "DBEditNote", QString(86, QChar(u'ж')), QStringLiteral("длиннее 85 символов (86)")},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        auto* field = child<QLineEdit>(QString::fromLatin1(c.field));
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        typeText(field, c.typed);
+        EXPECT_EQ(field->text(), c.typed);  // nothing cut
+        child<QToolButton>("DBNavigator1")->click();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains(c.says)) << messages[0].toStdString();
+        EXPECT_EQ(fieldOf("tblSubjects", "NoSbj", s, "FIO").toString(), QStringLiteral("Иванов"));
+        EXPECT_EQ(fieldOf("tblSubjects", "NoSbj", s, "BDay").toDate(), QDate(1990, 6, 5));
+        EXPECT_EQ(fieldOf("tblSubjects", "NoSbj", s, "Note").toString(), QString());
+        // The card shows what is stored again.
+        EXPECT_EQ(child<QLineEdit>("DBEditNnM")->text(), QStringLiteral("Иванов"));
+        EXPECT_EQ(bday->text(), QStringLiteral("05.06.1990"));
+    }
 }
 
 TEST_F(ShellWindowTest, ClosingPostsPendingCardEdit) {

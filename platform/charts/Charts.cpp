@@ -5,6 +5,7 @@
 #include <QLegend>
 #include <QStackedBarSeries>
 #include <algorithm>
+#include <cmath>
 
 namespace charts {
 namespace {
@@ -50,6 +51,9 @@ void setAxisRange(QChart* chart, Qt::Orientation orientation, double min, double
 ProfileChart::ProfileChart(QWidget* parent) : QChartView(parent) {
     setChart(plainChart());
     setRenderHint(QPainter::Antialiasing);
+    // Markers reach past the series' own area; a partial update would leave pieces of the
+    // previous profile behind.
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     series_ = new QLineSeries;
     series_->setPointsVisible(true);
     series_->setMarkerSize(9);
@@ -64,6 +68,29 @@ ProfileChart::ProfileChart(QWidget* parent) : QChartView(parent) {
         const int index = qRound(p.x());
         if (index >= 0 && index < series_->count()) emit pointClicked(index);
     });
+    connect(chart(), &QChart::plotAreaChanged, this, [this] { padRange(); });
+}
+
+double ProfileChart::markerReach() const {
+    double size = series_->markerSize();
+    if (marked_ >= 0) size *= 1.8;
+    return size / 2 + 1;
+}
+
+QSize ProfileChart::minimumSizeHint() const {
+    const QFontMetrics labels(axisX_->labelsFont());
+    int widest = 0;
+    for (const QString& s : axisX_->categories()) widest = qMax(widest, labels.horizontalAdvance(s));
+    // Each scale's column holds its label with a gap, and a whole point at either end.
+    const int column = qMax(widest + labels.averageCharWidth(), int(std::ceil(2 * markerReach())));
+    const QFontMetrics values(axisY_->labelsFont());
+    const int valueLabels = values.horizontalAdvance(QStringLiteral("-000")) + 16;
+    const QMargins m = chart()->margins();
+    const int frame = 2 * frameWidth() + m.left() + m.right() + 20;
+    const int ticks = qMax(axisY_->tickCount(), 2);
+    return QSize(frame + valueLabels + column * qMax(axisX_->count(), 1),
+                 2 * frameWidth() + m.top() + m.bottom() + 30 + labels.height() +
+                     ticks * (values.height() + 2));
 }
 
 void ProfileChart::setScales(const QStringList& abbreviations) {
@@ -112,6 +139,7 @@ void ProfileChart::applyColors() {
 void ProfileChart::setMarkedPoint(int index) {
     marked_ = index >= 0 ? index : -1;
     applyColors();
+    padRange();
 }
 
 void ProfileChart::setLevelLines(const QList<double>& levels, const QPen& pen) {
@@ -140,8 +168,30 @@ void ProfileChart::stretchLevels() {
 }
 
 void ProfileChart::setRange(double min, double max, int tickCount) {
+    min_ = min;
+    max_ = max;
+    rangeSet_ = max > min;
+    if (tickCount >= 2 && rangeSet_) {
+        // Labels at the given values, whatever margin the axis gets beyond them.
+        axisY_->setTickType(QValueAxis::TicksDynamic);
+        axisY_->setTickAnchor(min);
+        axisY_->setTickInterval((max - min) / (tickCount - 1));
+        axisY_->setTickCount(tickCount);
+    }
     axisY_->setRange(min, max);
-    if (tickCount >= 2) axisY_->setTickCount(tickCount);
+    padRange();
+}
+
+void ProfileChart::padRange() {
+    if (!rangeSet_) return;
+    // A margin of half a marker in value units: pad = reach * span / (height - 2 * reach).
+    const double height = chart()->plotArea().height();
+    const double reach = markerReach();
+    const double pad = height > 4 * reach ? reach * (max_ - min_) / (height - 2 * reach) : 0;
+    const double near = (max_ - min_) * 1e-9;
+    if (std::abs(axisY_->min() - (min_ - pad)) < near && std::abs(axisY_->max() - (max_ + pad)) < near)
+        return;
+    axisY_->setRange(min_ - pad, max_ + pad);
 }
 
 QPoint ProfileChart::pointPosition(int index) const {

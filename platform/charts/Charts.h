@@ -38,6 +38,9 @@ public:
     void setLineColor(const QColor& color);
     // Horizontal lines across the whole profile at these values.
     void setLevelLines(const QList<double>& levels, const QPen& pen = QPen(Qt::gray, 1, Qt::DashLine));
+    // The value range [min, max]; with tickCount >= 2 the labels stand at min, max and evenly
+    // between. Once laid out, the axis reaches a little beyond, so points at min or max are
+    // drawn whole.
     void setRange(double min, double max, int tickCount = -1);
     // Marks one point (drawn larger) as the selected scale; -1 marks none.
     void setMarkedPoint(int index);
@@ -50,12 +53,18 @@ public:
     // Where point index sits in the view's coordinates (for pointing at it).
     QPoint pointPosition(int index) const;
 
+    // Wide enough that no two scale labels run together and every point shows whole; high
+    // enough for the value labels.
+    QSize minimumSizeHint() const override;
+
 signals:
     void pointClicked(int index);
 
 private:
     void applyColors();
     void stretchLevels();
+    void padRange();
+    double markerReach() const;  // half the largest marker, plus a pixel, in pixels
 
     QLineSeries* series_;
     QValueAxis* axisY_;
@@ -64,6 +73,8 @@ private:
     QList<double> levelValues_;
     QList<QColor> colors_;
     int marked_ = -1;
+    double min_ = 0, max_ = 0;
+    bool rangeSet_ = false;
 };
 
 // Bars with labels shown a page at a time (barsPerPage bars per page), each bar its own colour

@@ -42,7 +42,10 @@ TEST_F(ChartsTest, ProfilePointsColoursAndLevels) {
     ASSERT_EQ(chart.levelSeries().size(), 2);
     EXPECT_EQ(chart.levelSeries()[1]->points(),
               (QList<QPointF>{QPointF(-0.5, 70), QPointF(3.5, 70)}));
-    EXPECT_EQ(chart.axisY()->min(), 20);
+    // The lowest label is 20; the axis reaches a little below it for the points drawn there.
+    EXPECT_EQ(chart.axisY()->tickAnchor(), 20);
+    EXPECT_LE(chart.axisY()->min(), 20);
+    EXPECT_GT(chart.axisY()->min(), 15);
     EXPECT_EQ(chart.axisY()->tickCount(), 9);
 
     // New values keep the colours by position; more scales stretch the level lines.
@@ -68,6 +71,51 @@ TEST_F(ChartsTest, ProfilePointsColoursAndLevels) {
     EXPECT_EQ(chart.markedPoint(), 4);
     chart.setMarkedPoint(-1);
     EXPECT_EQ(chart.markedPoint(), -1);
+}
+
+// At its smallest, a profile keeps its scale labels apart and every point whole, those at the
+// first and last scale and at both ends of the value range included.
+TEST_F(ChartsTest, ProfileAtItsMinimumSizeShowsEveryPointWholeAndEveryLabelApart) {
+    const QStringList scales = {"Do", "Cs", "Sy", "Sp", "Sa", "Wb", "Re", "So", "Sc",
+                                "To", "Gi", "Cm", "Ac", "Ai", "Ie", "Py", "Fx", "Fe"};
+    const struct {
+        const char* what;
+        double min, max;
+        int ticks;
+        double markerSize;
+    } cases[] = {{"T scores", 20, 80, 7, 11}, {"wide T range", -80, 120, 11, 11},
+                 {"stens", 1, 10, 10, 9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        charts::ProfileChart chart;
+        chart.setScales(scales);
+        chart.series()->setMarkerSize(c.markerSize);
+        QList<double> values;
+        for (int i = 0; i < scales.size(); ++i) values << (i % 2 ? c.max : c.min);
+        chart.setValues(values);
+        chart.setRange(c.min, c.max, c.ticks);
+        chart.resize(chart.minimumSizeHint());
+        chart.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+        QCoreApplication::processEvents();
+
+        const QRectF plot = chart.mapFromScene(chart.chart()->mapToScene(chart.chart()->plotArea()))
+                                .boundingRect();
+        const double reach = c.markerSize / 2;
+        for (int i = 0; i < scales.size(); ++i) {
+            const QPoint p = chart.pointPosition(i);
+            EXPECT_GE(p.x() - reach, plot.left() - 0.5) << scales[i].toStdString();
+            EXPECT_LE(p.x() + reach, plot.right() + 0.5) << scales[i].toStdString();
+            EXPECT_GE(p.y() - reach, plot.top() - 0.5) << scales[i].toStdString();
+            EXPECT_LE(p.y() + reach, plot.bottom() + 0.5) << scales[i].toStdString();
+        }
+        // The value labels stay at the values asked for.
+        EXPECT_EQ(chart.axisY()->tickAnchor(), c.min);
+        EXPECT_DOUBLE_EQ(chart.axisY()->tickInterval(), (c.max - c.min) / (c.ticks - 1));
+        const QFontMetrics fm(chart.axisX()->labelsFont());
+        for (const QString& s : scales)
+            EXPECT_LT(fm.horizontalAdvance(s), plot.width() / scales.size()) << s.toStdString();
+    }
 }
 
 TEST_F(ChartsTest, RepeatedAbbreviationsKeepTheirColumns) {

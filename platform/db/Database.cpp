@@ -11,7 +11,11 @@
 
 namespace db {
 
-Error::Error(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+Error::Error(const QString& message)
+    : Error(errorKindOf(message), userMessage(errorKindOf(message), message)) {}
+
+Error::Error(ErrorKind kind, const QString& message)
+    : std::runtime_error(message.toStdString()), kind_(kind), message_(message) {}
 
 QString foldCase(const QString& s) { return s.toCaseFolded(); }
 
@@ -84,6 +88,9 @@ std::shared_ptr<Database> Database::openAlias(const QString& baseDir) {
     if (!QFileInfo::exists(file))
         throw Error(QStringLiteral("База данных %1 не найдена в папке %2.")
                         .arg(QString::fromLatin1(kAliasName), QDir::toNativeSeparators(folder)));
+    // The engine keeps its journal beside the file: without the right to write into the folder
+    // nothing opens, and the tables would only seem to be missing.
+    if (!QFileInfo(folder).isWritable()) throw Error(ErrorKind::ReadOnly, readOnlyFolderMessage(folder));
     return std::shared_ptr<Database>(new Database(folder, file));
 }
 

@@ -11,17 +11,25 @@
 #include <memory>
 #include <stdexcept>
 
+#include "db/ErrorText.h"
+
 struct sqlite3;
 
 namespace db {
 
-// A failure of the database engine. what()/message() is a Russian text fit for a message box.
+// A failure of the database engine. what()/message() is a Russian text fit for a message box:
+// a failure the engine reports in its own words (a locked database, a full disk, no right to
+// write) is explained in Russian with advice, and the engine's text follows on a details line.
+// Error(kind, message) takes the message as it stands.
 class Error : public std::runtime_error {
 public:
     explicit Error(const QString& message);
+    Error(ErrorKind kind, const QString& message);
     QString message() const { return message_; }
+    ErrorKind kind() const { return kind_; }
 
 private:
+    ErrorKind kind_ = ErrorKind::Other;
     QString message_;
 };
 

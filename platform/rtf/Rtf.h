@@ -9,10 +9,12 @@ class QTextDocument;
 
 namespace rtf {
 
-// Replaces the document's content with the RTF in data: paragraphs, line breaks, tabs, bold,
-// italic, underline, strike-out, font size, font name, text colour, alignment, indents; pictures,
-// objects, headers and other destinations are left out. Returns false (document untouched) when
-// data is not RTF. A truncated file gives what was read.
+// Replaces the document's content with the RTF in data: paragraphs, line breaks, tabs and tab
+// stops, bold, italic, underline, strike-out, super- and subscript, capitals, font size, font
+// name, text colour, alignment, indents; tables, PNG and JPEG pictures, field results, list and
+// paragraph numbers, footnote marks. Hidden text, notes, headers, objects and other destinations
+// are left out. Returns false (document untouched) when data is not RTF. A truncated or broken
+// file gives what was read.
 bool loadRtf(const QByteArray& data, QTextDocument* doc);
 
 // Reads a file with loadRtf; false when the file cannot be read or is not RTF.

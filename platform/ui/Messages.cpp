@@ -1,5 +1,6 @@
 #include "Messages.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 
 namespace ui {
@@ -22,11 +23,20 @@ QMessageBox::Icon toQt(Icon icon) {
 }  // namespace
 
 Button showMessage(QWidget* parent, const QString& text, Icon icon, Buttons buttons,
-                   const QString& title) {
+                   const QString& title, Button defaultButton) {
     if (handler()) return handler()(MessageRequest{text, title, icon, buttons});
     QMessageBox box(toQt(icon), title.isEmpty() ? QApplication::applicationName() : title, text,
                     buttons, parent);
     box.setObjectName(QStringLiteral("messageBox"));
+    // Messages name their buttons in Russian, whatever translations are installed.
+    static const std::pair<Button, const char16_t*> captions[] = {
+        {QMessageBox::Ok, u"OK"},           {QMessageBox::Yes, u"Да"},
+        {QMessageBox::No, u"Нет"},          {QMessageBox::Cancel, u"Отмена"},
+        {QMessageBox::Retry, u"Повторить"}, {QMessageBox::Save, u"Сохранить"},
+    };
+    for (const auto& [button, caption] : captions)
+        if (QAbstractButton* b = box.button(button)) b->setText(QString::fromUtf16(caption));
+    if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
     return static_cast<Button>(box.exec());
 }
 

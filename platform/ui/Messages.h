@@ -24,8 +24,10 @@ struct MessageRequest {
 };
 
 // Shows a modal message box (or asks the installed handler) and returns the button pressed.
+// The buttons carry Russian captions; defaultButton, when given, is the one Enter presses.
 Button showMessage(QWidget* parent, const QString& text, Icon icon = Icon::None,
-                   Buttons buttons = QMessageBox::Ok, const QString& title = {});
+                   Buttons buttons = QMessageBox::Ok, const QString& title = {},
+                   Button defaultButton = QMessageBox::NoButton);
 
 // Convenience forms.
 void info(QWidget* parent, const QString& text);

@@ -13,6 +13,7 @@
 #include "framework/TestCatalog.h"
 #include "framework/TestProgramStartup.h"
 #include "framework/UnitC0mm0n.h"
+#include "ui/Startup.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ private:
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    ui::useRussianTexts(app);
     const QStringList args = QCoreApplication::arguments();
     StandInWindow window(args.size() > 1 ? args.at(1) : QString());
     // A bad start parameter has been reported and the run flag cleared: end in order.

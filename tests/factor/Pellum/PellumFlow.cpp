@@ -102,20 +102,12 @@ void TFormEys::runScreen(bool testing) {
 
 void TFormEys::SaveAfterTesting(bool fresh, int kept) {
     displayOn_ = false;
-    const bool noRow = tblRslt->isEmpty();
-    if (noRow) SaveChoice = 0;
-    {
-        TFormslct dialog(this);
-        dialog.exec();
-    }
-    SetCurrentDir(ProgramDir);
-    if (SaveChoice == 2) {
-        AnsweredCount = kept;
-    } else {
-        RefreshOn = false;
+    TestingSave save;
+    save.hasRow = !tblRslt->isEmpty();
+    save.store = [&](SaveAction action) {
         try {
             db::Transaction tx(*database);
-            if (SaveChoice == 0 || noRow)
+            if (action == SaveAction::NewRow)
                 factor::InitRsltRow(true, *tblRslt, FactorVariant, subjectAgeToday());
             else if (fresh)
                 // A new testing put into the current row replaces all of it, its date and age
@@ -124,14 +116,22 @@ void TFormEys::SaveAfterTesting(bool fresh, int kept) {
             factor::ScoreAndSaveRslt(*tblSbj, *tblRslt, factor::Build::Children, FactorVariant,
                                      ItemAnswers);
             tx.commit();
-        } catch (const db::Error& e) {
+        } catch (const db::Error&) {
             // Nothing was stored; the cursors are read again so they show what is there.
             tblRslt->refresh();
             tblSbj->refresh();
-            reportDbError(e);
+            throw;
         }
-        RefreshOn = true;
-    }
+    };
+    save.answersText = [&] {
+        return AnswerLines(ItemAnswers.items(), [&](int i) {
+            return factor::isAnswer(ItemAnswers.at(i)) ? QString::number(ItemAnswers.at(i))
+                                                       : QString();
+        });
+    };
+    RefreshOn = false;
+    if (SaveTesting(this, save) == SaveAction::Discard) AnsweredCount = kept;
+    RefreshOn = true;
     displayOn_ = true;
     shownNoT_ = tblRslt->isEmpty() ? -1 : tblRslt->asInt64(QStringLiteral("NoT"));
     ShowCurrentRslt();

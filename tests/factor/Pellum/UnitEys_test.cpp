@@ -17,6 +17,7 @@
 
 #include "FactorDefs.h"
 #include "FactorRows.h"
+#include "framework/testsupport/DatabaseFaults.h"
 #include "framework/testsupport/ModalWatcher.h"
 #include "framework/testsupport/TestInstallation.h"
 #include "UnitExp.h"
@@ -585,4 +586,24 @@ TEST_F(MainWindow, UnknownSubjectRefusesTesting) {
     QTest::qWait(50);
     EXPECT_EQ(screens, 0);
     EXPECT_EQ(messages.size(), 1);
+}
+
+// A save the database refuses keeps the testing; once the lock is gone "Повторить" stores the
+// row whole, the status mark with it.
+TEST_F(MainWindow, SaveAgainstAHeldLockIsKeptAndTheNextTryLandsWhole) {
+    start(boy);
+    testsupport::SaveFault fault(testsupport::SaveFault::Lock, base, database,
+                                 factor::variantDef(1).rsltTable, window->database);
+    int rowsWhileFailing = -1;
+    fault.answerFailures([&] { rowsWhileFailing = rowsOf(boy).size(); });
+    runTesting(answerAll, 0);
+    ASSERT_EQ(fault.failures.size(), 2);
+    EXPECT_TRUE(fault.failures[0].contains(QStringLiteral("База данных занята")));
+    EXPECT_EQ(rowsWhileFailing, 0);
+    const QVector<Row> rows = rowsOf(boy);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].summ, 120);
+    EXPECT_TRUE(rows[0].cmplt);
+    EXPECT_EQ(status(boy).left(1), QStringLiteral("*"));
+    EXPECT_EQ(window->lblNoAns->text(), QStringLiteral("Тест завершен (120)"));
 }

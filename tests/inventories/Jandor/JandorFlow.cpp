@@ -72,15 +72,21 @@ void TFormEys::MnTTestClick()
 void TFormEys::SaveAfterTesting()
 {
     displayOn_ = false;
-    const SaveAction action = AskSaveAction(this, !tblRslt->isEmpty());
     const Answers answers = ItemAnswers;
+    TestingSave save;
+    save.hasRow = !tblRslt->isEmpty();
+    save.store = [&](SaveAction action) {
+        ScoreAndSaveRslt(*TblSbj, *tblRslt, answers, action == SaveAction::NewRow);
+    };
+    save.answersText = [&] {
+        return AnswerLines(kItemCount, [&](int i) {
+            return answers[i - 1] == kTrue    ? QStringLiteral("Верно")
+                   : answers[i - 1] == kFalse ? QStringLiteral("Неверно")
+                                              : QString();
+        });
+    };
     RefreshOn = false;
-    try {
-        if (action != SaveAction::Discard)
-            ScoreAndSaveRslt(*TblSbj, *tblRslt, answers, action == SaveAction::NewRow);
-    } catch (const db::Error& e) {
-        reportDbError(e);
-    }
+    SaveTesting(this, save);
     RefreshOn = true;
     displayOn_ = true;
     shownNoT_ = tblRslt->isEmpty() ? -1 : tblRslt->asInt64(QStringLiteral("NoT"));
@@ -89,7 +95,8 @@ void TFormEys::SaveAfterTesting()
 
 void TFormEys::mnAddTestClick()
 {
-    if (TblSbj->isEmpty()) return;
+    // A row for whoever happens to be current would be a row of the wrong subject.
+    if (TblSbj->isEmpty() || !CheckTestingAllowed(this)) return;
     RefreshOn = false;
     try {
         NewRsltRow(true, *tblRslt, subjectAgeToday());

@@ -7,13 +7,21 @@ namespace jandor {
 
 namespace {
 
+// Mean and SD in tenths, as the published decimals: classes at |z| = 2 or 4 and T at exact
+// halves are decided on these integers, never on binary fractions such as 16.2 or 2.2.
+struct TenthsNorm {
+    int mean10;
+    int sd10;
+    Norm asNorm() const { return {mean10 / 10.0L, sd10 / 10.0L}; }
+};
+
 struct ScaleDef {
     const char* abbr;
     const char* name;
     std::vector<int> keyedTrue;
     std::vector<int> keyedFalse;
-    Norm men;
-    Norm women;
+    TenthsNorm men;
+    TenthsNorm women;
 };
 
 const std::vector<ScaleDef>& scaleDefs()
@@ -24,100 +32,101 @@ const std::vector<ScaleDef>& scaleDefs()
           359, 376, 403, 412, 448},
          {31, 54, 111, 113, 117, 177, 210, 233, 253, 258, 314, 315, 369, 370, 379, 383, 385, 390,
           418, 424, 443, 452, 456},
-         {26.8L, 5.1L}, {26.8L, 5.6L}},
+         {268, 51}, {268, 56}},
         {"Cs", "Способность к статусу",
          {17, 62, 72, 103, 154, 160, 167, 200, 201, 283, 287},
          {23, 25, 32, 40, 47, 49, 55, 68, 79, 94, 128, 137, 186, 190, 220, 227, 230, 233, 237, 258,
           273},
-         {19.4L, 3.8L}, {20.1L, 3.6L}},
+         {194, 38}, {201, 36}},
         {"Sy", "Общение",
          {1, 4, 45, 50, 61, 84, 102, 107, 108, 126, 146, 163, 167, 197, 202, 216, 218, 228, 242,
           269, 277, 283},
          {7, 64, 74, 83, 111, 121, 124, 134, 145, 188, 225, 258, 273, 284},
-         {24.5L, 5.0L}, {24.5L, 4.7L}},
+         {245, 50}, {245, 47}},
         {"Sp", "Социальный облик",
          {4, 10, 30, 50, 77, 80, 93, 97, 102, 108, 148, 152, 170, 180, 197, 200, 208, 224, 231,
           245, 251, 259, 275, 280, 296},
          {2, 5, 14, 23, 25, 47, 54, 58, 68, 69, 74, 76, 83, 92, 96, 98, 118, 123, 134, 137, 150,
           156, 174, 177, 187, 192, 226, 227, 229, 282, 285},
-         {34.1L, 5.3L}, {34.1L, 5.6L}},
+         {341, 53}, {341, 56}},
         {"Sa", "Самопринятие",
          {21, 42, 86, 101, 104, 112, 138, 146, 179, 197, 198, 211, 216, 247, 275, 296, 300},
          {3, 7, 31, 38, 47, 69, 111, 121, 174, 177, 182, 185, 227, 233, 258, 284, 291},
-         {19.2L, 3.7L}, {20.0L, 3.6L}},
+         {192, 37}, {200, 36}},
         {"Wb", "Чувство благополучия",
          {224, 259, 276, 312, 313, 413},
          {15, 54, 70, 89, 191, 236, 263, 297, 299, 301, 306, 308, 309, 318, 325, 330, 337, 341,
           344, 351, 353, 358, 372, 375, 381, 388, 398, 406, 411, 415, 425, 430, 434, 437, 438,
           449, 454, 455},
-         {37.5L, 4.0L}, {37.5L, 4.4L}},
+         {375, 40}, {375, 44}},
         {"Re", "Ответственность",
          {18, 22, 51, 61, 126, 138, 162, 179, 193, 212, 213, 221, 234, 235, 278, 283, 286},
          {16, 20, 26, 36, 43, 49, 73, 75, 77, 90, 105, 113, 121, 129, 139, 164, 189, 205, 206,
           210, 253, 261, 288, 294, 300},
-         {31.1L, 5.0L}, {32.1L, 4.8L}},
+         {311, 50}, {321, 48}},
         {"So", "Социализация",
          {62, 123, 144, 168, 180, 192, 198, 212, 223, 245, 284, 317, 323, 334, 367, 373, 389, 394,
           395, 409, 429, 439},
          {12, 36, 93, 94, 156, 164, 170, 182, 184, 214, 257, 302, 327, 336, 338, 339, 345, 369,
           385, 386, 393, 396, 398, 405, 416, 420, 428, 431, 435, 436, 444, 457},
-         {36.7L, 5.6L}, {39.5L, 5.3L}},
+         {367, 56}, {395, 53}},
         {"Sc", "Самоконтроль",
          {149, 168, 174, 223, 276, 286},
          {4, 20, 29, 42, 44, 48, 53, 54, 57, 66, 78, 81, 91, 93, 102, 104, 114, 115, 120, 132,
           146, 151, 170, 173, 178, 183, 185, 191, 196, 208, 211, 231, 243, 248, 251, 257, 267,
           275, 292, 294, 296, 297, 298, 300},
-         {31.0L, 7.4L}, {32.0L, 7.2L}},
+         {310, 74}, {320, 72}},
         {"To", "Терпимость",
          {122, 172, 269},
          {15, 20, 27, 33, 60, 67, 89, 94, 117, 134, 136, 139, 142, 151, 158, 176, 183, 184, 206,
           209, 219, 237, 241, 247, 257, 258, 266, 285, 294},
-         {22.9L, 4.8L}, {23.0L, 4.3L}},
+         {229, 48}, {230, 43}},
         {"Gi", "Хорошее впечатление",
          {14, 103, 127, 133, 140, 165, 195, 222, 254},
          {10, 30, 34, 38, 42, 44, 48, 56, 66, 70, 78, 81, 91, 101, 109, 120, 150, 153, 159, 170,
           178, 203, 207, 231, 238, 248, 262, 268, 275, 289, 293},
-         {20.0L, 6.0L}, {20.0L, 6.0L}},
+         {200, 60}, {200, 60}},
         {"Cm", "Обычность",
          {316, 322, 333, 342, 343, 348, 371, 410, 426, 427, 440, 445, 446, 447},
          {307, 311, 321, 324, 332, 349, 350, 360, 366, 374, 378, 384, 401, 421},
-         {25.2L, 2.2L}, {25.8L, 2.2L}},
+         {252, 22}, {258, 22}},
         {"Ac", "Достижение через конформность",
          {6, 8, 46, 125, 135, 202, 214, 228, 239, 246, 260, 292},
          {9, 20, 29, 36, 49, 119, 121, 145, 147, 157, 161, 164, 173, 175, 194, 236, 243, 250, 251,
           264, 270, 271, 279, 281, 291, 299},
-         {27.6L, 4.6L}, {28.2L, 4.4L}},
+         {276, 46}, {282, 44}},
         {"Ai", "Достижение через независимость",
          {8, 50, 122},
          {3, 5, 20, 37, 41, 52, 59, 63, 116, 117, 121, 130, 139, 141, 145, 169, 196, 204, 206, 225,
           237, 241, 252, 255, 263, 265, 270, 273, 294},
-         {18.6L, 4.2L}, {19.0L, 4.0L}},
+         {186, 42}, {190, 40}},
         {"Ie", "Интеллектуальная эффективность",
          {30, 50, 122, 152, 200, 269, 283, 290, 356, 362, 368, 389, 391, 399, 407, 414, 432, 433},
          {2, 20, 49, 64, 76, 92, 111, 121, 136, 141, 157, 164, 169, 184, 188, 205, 208, 258, 265,
           273, 298, 352, 365, 382, 392, 402, 417, 419, 422, 423, 434, 441, 450, 453},
-         {39.3L, 4.6L}, {39.0L, 4.9L}},
+         {393, 46}, {390, 49}},
         {"Py", "Психологическая направленность",
          {95, 166, 172, 207, 215, 234},
          {11, 12, 24, 54, 85, 88, 99, 118, 131, 145, 155, 185, 211, 226, 229, 282},
-         {11.0L, 2.8L}, {11.0L, 2.8L}},
+         {110, 28}, {110, 28}},
         {"Fx", "Гибкость",
          {331},
          {305, 326, 328, 329, 340, 347, 354, 357, 361, 363, 364, 377, 380, 387, 397, 400, 404, 408,
           442, 451, 458},
-         {9.0L, 3.5L}, {9.0L, 3.5L}},
+         {90, 35}, {90, 35}},
         {"Fe", "Женственность",
          {28, 35, 58, 64, 65, 71, 110, 115, 144, 181, 187, 217, 232, 240, 244, 272, 278},
          {13, 19, 38, 39, 78, 82, 87, 100, 106, 114, 123, 129, 143, 171, 199, 208, 210, 214, 249,
           256, 274},
-         {16.2L, 3.9L}, {23.0L, 3.4L}},
+         {162, 39}, {230, 34}},
     };
     return defs;
 }
 
 // Pooled set from the men's and women's sets, weighted by the sizes of the two norm samples.
-Norm pooledNorm(const Norm& m, const Norm& w)
+Norm pooledNorm(const TenthsNorm& men, const TenthsNorm& women)
 {
+    const Norm m = men.asNorm(), w = women.asNorm();
     const long double d = m.mean - w.mean;
     return {m.mean * 124.0L / 267.0L + w.mean * 143.0L / 267.0L,
             std::sqrt(d * d * 0.2487526594453764L + m.sd * m.sd * 0.464379354258746L +
@@ -128,6 +137,36 @@ const ScaleDef& def(int scale) { return scaleDefs().at(scale - 1); }
 
 // Rounds halves to the even neighbour (the default rounding mode of the FPU).
 int roundEven(long double v) { return static_cast<int>(std::nearbyint(v)); }
+
+// num / den rounded to the nearest integer, halves to even; den > 0.
+long long divRoundEven(long long num, long long den)
+{
+    long long q = num / den, r = num % den;
+    if (r < 0) {
+        q -= 1;
+        r += den;
+    }
+    if (2 * r > den || (2 * r == den && q % 2 != 0)) q += 1;
+    return q;
+}
+
+// Class of |z| = |n| / sd: 0 below 1, 1 below 1.5, 2 below 2, 3 below 3, 4 below 4, else 5.
+int levelClass(long long n, long long sd)
+{
+    const long long a = n < 0 ? -n : n;
+    return a < sd ? 0 : 2 * a < 3 * sd ? 1 : a < 2 * sd ? 2 : a < 3 * sd ? 3 : a < 4 * sd ? 4 : 5;
+}
+
+// A whole raw score against the men's or women's norm is decided exactly: n10 = 10 raw - mean10.
+bool exactCase(int normSet, int scale, double raw, TenthsNorm* norm, long long* n10)
+{
+    if (normSet != kNormMen && normSet != kNormWomen) return false;
+    if (raw != std::floor(raw) || std::fabs(raw) > 1e9) return false;
+    const ScaleDef& d = def(scale);
+    *norm = normSet == kNormMen ? d.men : d.women;
+    *n10 = static_cast<long long>(raw) * 10 - norm->mean10;
+    return true;
+}
 
 constexpr int kSpecialItem = 93;  // keyed for women as "Неверно"
 
@@ -171,8 +210,8 @@ Norm scaleNorm(int normSet, int scale)
 {
     const ScaleDef& d = def(scale);
     switch (normSet) {
-    case kNormMen: return d.men;
-    case kNormWomen: return d.women;
+    case kNormMen: return d.men.asNorm();
+    case kNormWomen: return d.women.asNorm();
     default: return pooledNorm(d.men, d.women);
     }
 }
@@ -197,12 +236,23 @@ int maxRawScore100(int scale)
 
 int JandorTScore(int normSet, int scale, double raw)
 {
+    TenthsNorm t;
+    long long n10 = 0;
+    // T x 100 = 5000 + 1000 z with z = n10 / sd10.
+    if (exactCase(normSet, scale, raw, &t, &n10))
+        return int(5000 + divRoundEven(1000 * n10, t.sd10));
     const Norm n = scaleNorm(normSet, scale);
     return roundEven(((raw - n.mean) / n.sd + 5.0L) * 1000.0L);
 }
 
 int scaleLevel(int normSet, int scale, double raw)
 {
+    TenthsNorm t;
+    long long n10 = 0;
+    if (exactCase(normSet, scale, raw, &t, &n10)) {
+        const int cls = levelClass(n10, t.sd10);
+        return n10 < 0 ? -cls : cls;
+    }
     const Norm n = scaleNorm(normSet, scale);
     const long double z = (raw - n.mean) / n.sd;
     const long double a = std::fabs(z);

@@ -1,14 +1,15 @@
 #include "JandorScoring.h"
 
-#include <set>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
 
 using namespace jandor;
 
 namespace {
 
-Answers allAnswered(quint8 code)
-{
+Answers allAnswered(quint8 code) {
     Answers a = blankAnswers();
     std::fill(a.begin(), a.begin() + kItemCount, code);
     return a;
@@ -21,15 +22,13 @@ struct KeyCount {
     int keyed;
 };
 const KeyCount kKeyCounts[kScaleCount] = {
-    {"Do", 23, 46}, {"Cs", 11, 32}, {"Sy", 22, 36}, {"Sp", 25, 56}, {"Sa", 17, 34},
-    {"Wb", 6, 44},  {"Re", 17, 42}, {"So", 22, 54}, {"Sc", 6, 50},  {"To", 3, 32},
-    {"Gi", 9, 40},  {"Cm", 14, 28}, {"Ac", 12, 38}, {"Ai", 3, 32},  {"Ie", 18, 52},
-    {"Py", 6, 22},  {"Fx", 1, 22},  {"Fe", 17, 38}};
+    {"Do", 23, 46}, {"Cs", 11, 32}, {"Sy", 22, 36}, {"Sp", 25, 56}, {"Sa", 17, 34}, {"Wb", 6, 44},
+    {"Re", 17, 42}, {"So", 22, 54}, {"Sc", 6, 50},  {"To", 3, 32},  {"Gi", 9, 40},  {"Cm", 14, 28},
+    {"Ac", 12, 38}, {"Ai", 3, 32},  {"Ie", 18, 52}, {"Py", 6, 22},  {"Fx", 1, 22},  {"Fe", 17, 38}};
 
 }  // namespace
 
-TEST(JandorKey, SlotsHoldEveryKeyedItemOnceAndLeaveUnscoredItemsOut)
-{
+TEST(JandorKey, SlotsHoldEveryKeyedItemOnceAndLeaveUnscoredItemsOut) {
     for (int s = 0; s < kScaleCount; ++s) {
         SCOPED_TRACE(kKeyCounts[s].abbr);
         EXPECT_EQ(scaleAbbr(s + 1), QString::fromLatin1(kKeyCounts[s].abbr));
@@ -49,8 +48,7 @@ TEST(JandorKey, SlotsHoldEveryKeyedItemOnceAndLeaveUnscoredItemsOut)
     }
 }
 
-TEST(JandorScoring, AllTrueAndAllFalseScoreTheKeyedCounts)
-{
+TEST(JandorScoring, AllTrueAndAllFalseScoreTheKeyedCounts) {
     for (int sex : {0, 1}) {
         const JandorScores t = CalcScaleLevels(allAnswered(kTrue), sex);
         const JandorScores f = CalcScaleLevels(allAnswered(kFalse), sex);
@@ -66,8 +64,7 @@ TEST(JandorScoring, AllTrueAndAllFalseScoreTheKeyedCounts)
     }
 }
 
-TEST(JandorScoring, ManAndWomanDifferOnlyInSpAndStandardScores)
-{
+TEST(JandorScoring, ManAndWomanDifferOnlyInSpAndStandardScores) {
     Answers a = blankAnswers();
     for (int i = 0; i < kItemCount; ++i) a[i] = (i * 7 % 3 == 0) ? kTrue : kFalse;
     for (quint8 item93 : {kTrue, kFalse}) {
@@ -86,8 +83,7 @@ TEST(JandorScoring, ManAndWomanDifferOnlyInSpAndStandardScores)
     }
 }
 
-TEST(JandorScoring, UnansweredAndForeignCodesNeverScore)
-{
+TEST(JandorScoring, UnansweredAndForeignCodesNeverScore) {
     Answers a = allAnswered(kTrue);
     a[52] = kNoAnswer;  // item 53, Do keyed "Верно"
     a[56] = 0;          // item 57, Do keyed "Верно"
@@ -107,33 +103,32 @@ TEST(JandorScoring, UnansweredAndForeignCodesNeverScore)
     EXPECT_DOUBLE_EQ(profilePointValue(s, 0), s.stdScore[0] / 100.0);
 }
 
-TEST(JandorNorms, TScoresAndLevelsAtTheBoundaries)
-{
+TEST(JandorNorms, TScoresAndLevelsAtTheBoundaries) {
     struct Case {
         int set, scale;
         double raw;
         int t100, level;
     };
     const Case cases[] = {
-        {kNormMen, 1, 40, 7588, 3},      // Do: z = 2.588
-        {kNormMen, 1, 20, 3667, -1},     // Do: z = -1.333
-        {kNormMen, 11, 20, 5000, 0},     // Gi at the mean
+        {kNormMen, 1, 40, 7588, 3},   // Do: z = 2.588
+        {kNormMen, 1, 20, 3667, -1},  // Do: z = -1.333
+        {kNormMen, 11, 20, 5000, 0},  // Gi at the mean
         {kNormMen, 11, 25, 5833, 0},
-        {kNormMen, 11, 26, 6000, 1},     // z = 1 starts class 1
+        {kNormMen, 11, 26, 6000, 1},  // z = 1 starts class 1
         {kNormMen, 11, 14, 4000, -1},
-        {kNormMen, 11, 11, 3500, -2},    // mean - 1.5 SD
-        {kNormMen, 11, 32, 7000, 3},     // z = 2 starts class 3
+        {kNormMen, 11, 11, 3500, -2},  // mean - 1.5 SD
+        {kNormMen, 11, 32, 7000, 3},   // z = 2 starts class 3
         {kNormWomen, 11, 38, 8000, 4},
-        {kNormWomen, 11, 44, 9000, 5},   // z = 4 and above
+        {kNormWomen, 11, 44, 9000, 5},  // z = 4 and above
         {kNormWomen, 11, 0, 1667, -4},
-        {kNormWomen, 18, 23, 5000, 0},   // Fe: the women's mean differs from the men's
+        {kNormWomen, 18, 23, 5000, 0},  // Fe: the women's mean differs from the men's
         {kNormMen, 18, 23, 6744, 2},
         {kNormPooled, 18, 20, 5032, 0},
         {kNormPooled, 18, 30, 7042, 3},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "set " << c.set << " scale " << c.scale << " raw "
-                                        << c.raw);
+        SCOPED_TRACE(testing::Message()
+                     << "set " << c.set << " scale " << c.scale << " raw " << c.raw);
         EXPECT_EQ(JandorTScore(c.set, c.scale, c.raw), c.t100);
         EXPECT_EQ(scaleLevel(c.set, c.scale, c.raw), c.level);
     }
@@ -141,8 +136,64 @@ TEST(JandorNorms, TScoresAndLevelsAtTheBoundaries)
     EXPECT_EQ(levelName(-1), QStringLiteral("умеренное отклонение"));
 }
 
-TEST(JandorNorms, PooledSetLiesBetweenTheTwoAndWidensWithTheirDistance)
-{
+// Every whole raw score of every scale against the published norms, read here as decimal text
+// and worked out in integers: classes start exactly at |z| = 1, 1.5, 2, 3, 4 and exact halves of
+// T x 100 go to the even neighbour.
+TEST(JandorNorms, EveryRawScoreMatchesTheDecimalNorms) {
+    struct Published {
+        const char *menMean, *menSd, *womenMean, *womenSd;
+    };
+    const Published norms[kScaleCount] = {
+        {"26.8", "5.1", "26.8", "5.6"}, {"19.4", "3.8", "20.1", "3.6"},
+        {"24.5", "5.0", "24.5", "4.7"}, {"34.1", "5.3", "34.1", "5.6"},
+        {"19.2", "3.7", "20.0", "3.6"}, {"37.5", "4.0", "37.5", "4.4"},
+        {"31.1", "5.0", "32.1", "4.8"}, {"36.7", "5.6", "39.5", "5.3"},
+        {"31.0", "7.4", "32.0", "7.2"}, {"22.9", "4.8", "23.0", "4.3"},
+        {"20.0", "6.0", "20.0", "6.0"}, {"25.2", "2.2", "25.8", "2.2"},
+        {"27.6", "4.6", "28.2", "4.4"}, {"18.6", "4.2", "19.0", "4.0"},
+        {"39.3", "4.6", "39.0", "4.9"}, {"11.0", "2.8", "11.0", "2.8"},
+        {"9.0", "3.5", "9.0", "3.5"},   {"16.2", "3.9", "23.0", "3.4"}};
+    const auto tenths = [](const char* text) {
+        return QString::fromLatin1(text).remove('.').toInt();
+    };
+    int halves = 0, boundaries = 0;
+    for (int scale = 1; scale <= kScaleCount; ++scale) {
+        for (int set : {kNormMen, kNormWomen}) {
+            const Published& p = norms[scale - 1];
+            const int m = tenths(set == kNormMen ? p.menMean : p.womenMean);
+            const int sd = tenths(set == kNormMen ? p.menSd : p.womenSd);
+            for (int raw = 0; raw <= maxRawScore100(scale) / 100; ++raw) {
+                SCOPED_TRACE(testing::Message()
+                             << scaleAbbr(scale).toStdString() << " set " << set << " raw " << raw);
+                // T x 100 - 5000 = 1000 (10 raw - m) / sd = q + r / sd with 0 <= r < sd.
+                const long long num = 1000LL * (10 * raw - m);
+                long long q = num / sd, r = num % sd;
+                if (r < 0) --q, r += sd;
+                if (2 * r == sd) ++halves;
+                const bool up = 2 * r > sd || (2 * r == sd && q % 2 != 0);
+                const long long t100 = 5000 + q + (up ? 1 : 0);
+                const long long a = std::llabs(10LL * raw - m);
+                int cls = 0;
+                for (long long bound2 : {2LL, 3LL, 4LL, 6LL, 8LL})  // 2|z| >= 2, 3, 4, 6, 8
+                    if (2 * a >= bound2 * sd) ++cls;
+                for (long long bound2 : {2LL, 3LL, 4LL, 6LL, 8LL})
+                    if (2 * a == bound2 * sd) ++boundaries;
+                EXPECT_EQ(JandorTScore(set, scale, raw), t100);
+                EXPECT_EQ(scaleLevel(set, scale, raw), 10 * raw < m ? -cls : cls);
+            }
+        }
+    }
+    // The published norms do put scores on both kinds of edge.
+    EXPECT_GT(halves, 0);
+    EXPECT_GT(boundaries, 0);
+
+    // The cases met in use.
+    EXPECT_EQ(scaleLevel(kNormMen, 18, 24), 3);      // Fe: z = 2
+    EXPECT_EQ(scaleLevel(kNormWomen, 12, 17), -5);   // Cm: z = -4
+    EXPECT_EQ(JandorTScore(kNormMen, 10, 4), 1062);  // To: 1062.5
+}
+
+TEST(JandorNorms, PooledSetLiesBetweenTheTwoAndWidensWithTheirDistance) {
     const Norm gi = scaleNorm(kNormPooled, 11);  // equal sets
     EXPECT_NEAR(double(gi.mean), 20.0, 1e-12);
     EXPECT_NEAR(double(gi.sd), 5.99977526, 1e-7);
@@ -151,8 +202,7 @@ TEST(JandorNorms, PooledSetLiesBetweenTheTwoAndWidensWithTheirDistance)
     EXPECT_NEAR(double(fe.sd), 4.97558455, 1e-7);
 }
 
-TEST(JandorResp, PairCodeRoundTripsEveryPair)
-{
+TEST(JandorResp, PairCodeRoundTripsEveryPair) {
     Answers a = blankAnswers();
     for (int i = 0; i < kItemCount; ++i) a[i] = quint8(1 + (i / 2 + i % 2 * (i / 6)) % 3);
     const QByteArray resp = EncodeResp(a);
@@ -173,11 +223,10 @@ TEST(JandorResp, PairCodeRoundTripsEveryPair)
     EXPECT_EQ(first[1], kTrue);
     EXPECT_EQ(first[2], kNoAnswer);  // "h" = (3, 2)
     EXPECT_EQ(first[3], kFalse);
-    EXPECT_EQ(first[4], kFalse);     // "e" = (2, 2)
+    EXPECT_EQ(first[4], kFalse);  // "e" = (2, 2)
 }
 
-TEST(JandorResp, ShortLongAndEmptyTextsAreTakenAs240Characters)
-{
+TEST(JandorResp, ShortLongAndEmptyTextsAreTakenAs240Characters) {
     EXPECT_EQ(countAnswered(DecodeResp(QByteArray())), 0);
     EXPECT_EQ(countAnswered(DecodeResp(QByteArray(10, 'a'))), 20);  // rest completed with "i"
     QByteArray longer(240, 'a');
@@ -187,8 +236,7 @@ TEST(JandorResp, ShortLongAndEmptyTextsAreTakenAs240Characters)
     EXPECT_EQ(a[kItemCount - 1], kTrue);
 }
 
-TEST(JandorResp, OlderFormIsReadAndRewrittenInPairCode)
-{
+TEST(JandorResp, OlderFormIsReadAndRewrittenInPairCode) {
     QByteArray older(240, char(0x33));
     older[0] = char(0x12);
     older[1] = char(0x21);

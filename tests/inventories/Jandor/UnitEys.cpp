@@ -19,6 +19,7 @@
 #include "JandorState.h"
 #include "db/Table.h"
 #include "framework/CardIndex.h"
+#include "framework/SubjectCard.h"
 #include "framework/UnitC0mm0n.h"
 #include "text/Dates.h"
 #include "text/Format.h"
@@ -217,16 +218,14 @@ void TFormEys::buildSubjectCard()
     };
     DBEditNm = new QLineEdit(PnlAncet);
     DBEditNm->setObjectName(QStringLiteral("DBEditNm"));
-    DBEditNm->setMaxLength(64);
     field(QStringLiteral("ФИО"), DBEditNm);
     EditSex = new QLineEdit(PnlAncet);
     EditSex->setObjectName(QStringLiteral("EditSex"));
     EditSex->setMaxLength(1);
     EditSex->setFixedWidth(40);
     field(QStringLiteral("Пол"), EditSex);
-    EditBDay = new QLineEdit(PnlAncet);
+    EditBDay = new UnitC0mm0n::DateField(PnlAncet);
     EditBDay->setObjectName(QStringLiteral("EditBDay"));
-    EditBDay->setInputMask(QStringLiteral("99.99.9999"));
     EditBDay->setFixedWidth(100);
     field(QStringLiteral("Дата рождения"), EditBDay);
     DBEditDate = new QLineEdit(PnlAncet);
@@ -249,7 +248,6 @@ void TFormEys::buildSubjectCard()
     }
     DBEditNote = new QLineEdit(PnlAncet);
     DBEditNote->setObjectName(QStringLiteral("DBEditNote"));
-    DBEditNote->setMaxLength(96);
     field(QStringLiteral("Комментарий"), DBEditNote);
     DBNvgtr = toolButton(QStringLiteral("✔"), QStringLiteral("Сохранить запись"), PnlAncet,
                          QStringLiteral("DBNvgtr"));
@@ -374,6 +372,13 @@ void TFormEys::buildResults()
     GridScl->setFixedHeight(GridScl->horizontalHeader()->sizeHint().height() + 30);
     GridScl->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     GridScl->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Every scale's column whole at the smallest window: its abbreviation or a raw score.
+    {
+        const QFontMetrics fm(GridScl->font());
+        const int column = fm.horizontalAdvance(QStringLiteral("Wb")) + 8;
+        GridScl->horizontalHeader()->setMinimumSectionSize(column);
+        GridScl->setMinimumWidth(column * kScaleCount + 2 * GridScl->frameWidth());
+    }
     g->addWidget(GridScl, 1, 0, 1, 3);
     connect(GridScl, &QTableWidget::cellClicked, this,
             [this](int, int column) { selectScale(column, false); });
@@ -659,11 +664,24 @@ void TFormEys::fillCard()
 void TFormEys::postCard()
 {
     if (!cardDirty_ || TblSbj->isEmpty()) return;
-    QString bdayText = EditBDay->text();
-    const QDate bday = QDate::fromString(bdayText, QStringLiteral("dd.MM.yyyy"));
-    const bool bdayEmpty = bdayText.remove(QLatin1Char('.')).trimmed().isEmpty();
-    if (!bday.isValid() && !bdayEmpty) {
-        ui::error(this, QStringLiteral("«%1» — неверная дата.").arg(EditBDay->text()));
+    // Nothing typed is cut or stored blank: a card that does not fit is refused as a whole.
+    // The birth date may be no later than the subject's earliest testing, nor than today.
+    QDate testing = QDate::currentDate();
+    try {
+        for (const QVariantList& row : tblRslt->readAll({QStringLiteral("Date")})) {
+            const QDate d = row.value(0).toDate();
+            if (d.isValid() && d < testing) testing = d;
+        }
+    } catch (const db::Error& e) {
+        reportDbError(e);
+        return;
+    }
+    QDate bday;
+    for (const QString& problem : {UnitC0mm0n::fioProblem(DBEditNm->text()),
+                                   UnitC0mm0n::birthDateProblem(EditBDay->text(), testing, &bday),
+                                   UnitC0mm0n::noteProblem(DBEditNote->text())}) {
+        if (problem.isEmpty()) continue;
+        ui::error(this, problem);
         return;
     }
     const QDate oldBDay = TblSbj->asDate(QStringLiteral("BDay"));

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QButtonGroup>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include "charts/Charts.h"
 #include "JandorState.h"
 #include "JandorTestSupport.h"
+#include "framework/testsupport/DatabaseFaults.h"
 #include "framework/testsupport/ModalWatcher.h"
 #include "framework/testsupport/TestInstallation.h"
 #include "UnitExp.h"
@@ -110,9 +112,10 @@ protected:
     }
 
     // Runs a testing from "СТАРТ": the screen gets `screenKeys`, then the save dialog the
-    // password and the choice (0 new, 1 replace, 2 discard). Returns the proposal the dialog
-    // made.
-    int runTesting(const std::function<void(TFormExp&)>& screenKeys, int choice)
+    // password and the choice (0 new, 1 replace, 2 discard); other windows go to `other` when
+    // it takes them. Returns the proposal the dialog made.
+    int runTesting(const std::function<void(TFormExp&)>& screenKeys, int choice,
+                   const std::function<bool(QWidget*)>& other = {})
     {
         int proposal = -1;
         ModalWatcher watcher([&](QWidget* w) {
@@ -130,7 +133,7 @@ protected:
                     answers = {QMessageBox::Yes};  // the replace confirmation
                     dlg->btnOk->click();
                 }
-            } else {
+            } else if (!other || !other(w)) {
                 QTest::keyClick(w, Qt::Key_Space);  // the instruction
             }
         });
@@ -167,6 +170,13 @@ protected:
         QVariantList out;
         for (const QVariantList& r : rslt.readAll({field})) out << r.value(0);
         return out;
+    }
+    QVariant subjectField(int noSbj, const char* field)
+    {
+        db::Table sbj(database, QStringLiteral("tblSubjects"));
+        sbj.open();
+        sbj.locate("NoSbj", noSbj);
+        return sbj.value(QString::fromLatin1(field));
     }
     QString status(int noSbj)
     {
@@ -208,6 +218,99 @@ TEST_F(MainWindow, FirstTestingAppendsACompleteRowAndMarksTheStatus)
     window->pnlStart->click();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Tестирование завершено.")));
+}
+
+// What is typed on the card is stored as typed, or refused with a message and nothing stored.
+TEST_F(MainWindow, TheCardStoresExactlyWhatIsTypedOrRefusesIt)
+{
+    addRow(3, 10, QDate(2005, 3, 15));
+    addRow(3, 0, QDate(2010, 6, 1));  // a later testing too
+    start(3);
+    ASSERT_EQ(window->EditBDay->text(), QStringLiteral("15.03.1980"));
+    QApplication::setActiveWindow(window.get());
+    // A click into the month part, then a whole date typed over the old one.
+    QTest::mouseClick(window->EditBDay, Qt::LeftButton, {},
+                      QPoint(window->EditBDay->width() / 3, window->EditBDay->height() / 2));
+    pumpEvents();
+    QTest::keyClicks(window->EditBDay, QStringLiteral("05.06.1990"));
+    window->DBNavigator1->click();
+    EXPECT_EQ(messages, QStringList());
+    EXPECT_EQ(subjectField(3, "BDay").toDate(), QDate(1990, 6, 5));
+
+    const QString longName(70, QChar(u'Щ'));
+    const struct {
+        const char* what;
+        QLineEdit* field;
+        QString typed;
+        const char* says;
+    } refused[] = {
+        {"birth after the earliest testing", window->EditBDay, QStringLiteral("16.03.2005"),
+         "позже даты тестирования 15.03.2005"},
+        {"birth before 1900", window->EditBDay, QStringLiteral("31.12.1899"), "раньше 01.01.1900"},
+        {"no such day", window->EditBDay, QStringLiteral("30.02.1990"), "неверная дата"},
+        {"empty name", window->DBEditNm, QString(), "Не указаны фамилия"},
+        {"name too long", window->DBEditNm, longName, "длиннее 64 символов (70)"},
+        {"note too long", window->DBEditNote, QString(100, QChar(u'ж')), "длиннее 96 символов (100)"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        window->DBEditNm->setText(QStringLiteral("Испытуемый 03"));
+        window->EditBDay->setText(QStringLiteral("05.06.1990"));
+        window->DBEditNote->setText(QString());
+        c.field->setFocus();
+        c.field->selectAll();
+        QTest::keyClick(c.field, Qt::Key_Delete);
+        for (QChar ch : c.typed) {  // key by key, as the keyboard types it
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(c.field, &press);
+        }
+        EXPECT_EQ(c.field->text(), c.typed);  // nothing cut
+        window->DBNavigator1->click();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains(QString::fromUtf8(c.says))) << messages[0].toStdString();
+        EXPECT_EQ(subjectField(3, "FIO").toString(), QStringLiteral("Испытуемый 03"));
+        EXPECT_EQ(subjectField(3, "BDay").toDate(), QDate(1990, 6, 5));
+        EXPECT_EQ(subjectField(3, "Note").toString(), QString());
+    }
+}
+
+// However small the window is made, captions, scale columns and the profile's labels and points
+// stay whole.
+TEST_F(MainWindow, AtItsSmallestSizeEveryCaptionIsWhole)
+{
+    addRow(3, 480);
+    start(3);
+    window->resize(200, 150);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    pumpEvents();
+    for (QLabel* l : window->findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->wordWrap() || l->text().isEmpty()) continue;
+        EXPECT_GE(l->width(), l->minimumSizeHint().width()) << l->text().toStdString();
+    }
+
+    QTableWidget* grid = window->GridScl;
+    for (int i = 0; i < kScaleCount; ++i) {
+        const QString abbr = grid->horizontalHeaderItem(i)->text();
+        EXPECT_GT(grid->columnWidth(i), grid->fontMetrics().horizontalAdvance(abbr)) << i;
+        EXPECT_LE(grid->columnViewportPosition(i) + grid->columnWidth(i), grid->viewport()->width())
+            << abbr.toStdString();
+    }
+
+    charts::ProfileChart* chart = window->Chart1;
+    const QRectF plot =
+        chart->mapFromScene(chart->chart()->mapToScene(chart->chart()->plotArea())).boundingRect();
+    const QFontMetrics fm(chart->axisX()->labelsFont());
+    for (int i = 0; i < kScaleCount; ++i) {
+        SCOPED_TRACE(scaleAbbr(i + 1).toStdString());
+        EXPECT_LT(fm.horizontalAdvance(scaleAbbr(i + 1)), plot.width() / kScaleCount);
+        const QPoint p = chart->pointPosition(i);
+        const double reach = chart->series()->markerSize() / 2;
+        EXPECT_GE(p.x() - reach, plot.left() - 0.5);
+        EXPECT_LE(p.x() + reach, plot.right() + 0.5);
+        EXPECT_GE(p.y() - reach, plot.top() - 0.5);
+        EXPECT_LE(p.y() + reach, plot.bottom() + 0.5);
+    }
 }
 
 TEST_F(MainWindow, EmptyRowIsProposedForReplacement)
@@ -401,6 +504,101 @@ TEST_F(MainWindow, UnknownSubjectRefusesTesting)
     pumpEvents();
     EXPECT_EQ(screens, 0);
     EXPECT_EQ(messages.size(), 1);
+}
+
+TEST_F(MainWindow, UnknownSubjectGetsNoNewRow)
+{
+    window = std::make_unique<TFormEys>();
+    EXPECT_TRUE(window->start(QStringLiteral("0|5|17|")));  // number 5 is not in the card index
+    const int current = window->TblSbj->asInt(QStringLiteral("NoSbj"));
+    messages.clear();
+    window->BtnNewT->click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Испытуемый № 5 не найден")));
+    EXPECT_TRUE(rowsOf(current, "NoT").isEmpty());
+}
+
+// A save the database refuses keeps the testing in memory; once the fault is gone "Повторить"
+// stores the row whole, the status mark with it.
+TEST_F(MainWindow, FailedSaveKeepsTheTestingAndTheNextTryLandsWhole)
+{
+    struct Case {
+        testsupport::SaveFault::Kind fault;
+        int subject;
+        const char* says;
+    };
+    for (const Case c : {Case{testsupport::SaveFault::DiskFull, 3,
+                              "На диске с базой данных не осталось места."},
+                         Case{testsupport::SaveFault::Lock, 4,
+                              "База данных занята другой программой"}}) {
+        QDir::setCurrent(base);  // the shell's folder, as for every start
+        start(c.subject);
+        testsupport::SaveFault fault(c.fault, base, database, QStringLiteral("JandorRslt"),
+                                     window->database);
+        int rowsWhileFailing = -1;
+        fault.answerFailures([&] { rowsWhileFailing = rowsOf(c.subject, "NoT").size(); });
+        const QStringList& failures = fault.failures;
+        runTesting(answerAll, 0);
+        ASSERT_EQ(failures.size(), 2) << c.says;
+        EXPECT_TRUE(failures[0].contains(QString::fromUtf8(c.says))) << failures[0].toStdString();
+        EXPECT_TRUE(failures[0].contains(QStringLiteral("\nПодробности: ")));
+        EXPECT_EQ(rowsWhileFailing, 0);
+        ASSERT_EQ(rowsOf(c.subject, "Summ"), QVariantList{480});
+        EXPECT_TRUE(rowsOf(c.subject, "cmplt").value(0).toBool());
+        EXPECT_EQ(status(c.subject).at(16), QLatin1Char('*'));
+        EXPECT_EQ(window->lblNoAnsw->text(), QStringLiteral("Тест завершен"));
+        window.reset();
+    }
+}
+
+TEST_F(MainWindow, AnswersTheDatabaseCannotTakeGoToAFileBeforeTheyAreGivenUp)
+{
+    start(3);
+    testsupport::shortenLockWait(window->database);
+    testsupport::HeldLock lock(base);
+    const QString file = base + QStringLiteral("/answers.txt");
+    QStringList failures;
+    ui::setMessageHandler([&](const ui::MessageRequest& r) {
+        messages << r.text;
+        if (!r.text.startsWith(QStringLiteral("Результаты тестирования не сохранены")))
+            return ui::Button(QMessageBox::Ok);
+        failures << r.text;
+        return ui::Button(failures.size() == 1 ? QMessageBox::Save : QMessageBox::Cancel);
+    });
+    runTesting(answerAll, 0, [&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        if (!dialog) return false;
+        dialog->selectFile(file);
+        static_cast<QDialog*>(dialog)->accept();
+        return true;
+    });
+    ASSERT_EQ(failures.size(), 2);
+    EXPECT_TRUE(failures[1].contains(QStringLiteral("Ответы записаны в файл ") +
+                                     QDir::toNativeSeparators(file)));
+    // Given up with the answers in a file: no second question, no row.
+    EXPECT_FALSE(messages.contains(
+        QStringLiteral("Результаты тестирования будут утрачены. Отказаться от сохранения?")));
+    EXPECT_TRUE(rowsOf(3, "NoT").isEmpty());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("Испытуемый № 3\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Причина: База данных занята")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\n1: Верно\n")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\n480: Верно\n"))) << text.right(40).toStdString();
+}
+
+TEST_F(MainWindow, ShortStatusOfAnOlderCardIsLengthenedAndMarked)
+{
+    db::Table sbj(database, QStringLiteral("tblSubjects"));
+    sbj.open();
+    sbj.locate("NoSbj", 9);
+    sbj.edit();
+    sbj.setValue("Test", QStringLiteral("0000000000"));
+    sbj.post();
+    start(9);
+    runTesting(answerAll, 0);
+    EXPECT_EQ(status(9), QString(16, '0') + '*' + QString(47, '0'));
 }
 
 TEST_F(MainWindow, ClosingClearsTheRunFlag)

@@ -127,31 +127,28 @@ void TFormR::runScreen() {
 
 void TFormR::SaveAfterTesting() {
     displayOn_ = false;
-    const bool noRow = TblScore->isEmpty();
-    if (noRow) SaveChoice = 0;
-    {
-        TFormslct dialog(this);
-        dialog.exec();
-    }
-    SetCurrentDir(ProgramDir);
     Testing& t = *testing_;
-    if (SaveChoice == 2) {
+    const int rowsBefore = TblScore->recordCount();
+    TestingSave save;
+    save.hasRow = !TblScore->isEmpty();
+    save.store = [&](SaveAction action) {
+        saveTesting(t, *TblSbj, *TblScore, action == SaveAction::NewRow);
+    };
+    save.answersText = [&] {
+        return AnswerLines(t.itemCount(), [&](int i) {
+            const char c = i - 1 < t.itemAnswers.size() ? t.itemAnswers.at(i - 1) : '0';
+            return c >= '1' && c <= '8' ? QString(QLatin1Char(c)) : QString();
+        });
+    };
+    RefreshOn = false;
+    const SaveAction action = SaveTesting(this, save);
+    RefreshOn = true;
+    if (action == SaveAction::Discard) {
         if (advanced())
             t.setAnswered[t.curSet] = answeredBefore_;
         t.answeredCount = answeredBefore_;
-    } else if (SaveChoice == 0 || SaveChoice == 1) {
-        const bool newRow = SaveChoice == 0 || noRow;
-        const int rowsBefore = TblScore->recordCount();
-        RefreshOn = false;
-        bool saved = false;
-        try {
-            saveTesting(t, *TblSbj, *TblScore, newRow);
-            saved = true;
-        } catch (const db::Error& e) {
-            reportDbError(e);
-        }
-        RefreshOn = true;
-        if (saved && newRow) offerHiddenRow(rowsBefore);
+    } else if (action == SaveAction::NewRow) {
+        offerHiddenRow(rowsBefore);
     }
     displayOn_ = true;
     ShowResult();

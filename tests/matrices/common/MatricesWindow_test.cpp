@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -16,6 +17,7 @@
 #include "UnitOpt.h"
 #include "db/Table.h"
 #include "framework/UnitC0mm0n.h"
+#include "framework/testsupport/DatabaseFaults.h"
 
 using namespace matrices;
 
@@ -355,4 +357,49 @@ TEST_F(MatricesWindowTest, SecondSetStartsWithoutAQuestionWhenTheFirstIsDone) {
     EXPECT_TRUE(w.TblScore->asBool("Cmplt"));
     EXPECT_EQ(status(n).at(9), QLatin1Char('*'));
     w.close();
+}
+
+// A save the database refuses keeps the testing in memory; once the fault is gone "Повторить"
+// stores the row whole, the status mark with it.
+TEST_F(MatricesWindowTest, FailedSaveKeepsTheTestingAndTheNextTryLandsWhole) {
+    const Variant& v = quilmarVariant(2);
+    auto rowsOf = [&](int noSbj) {
+        db::Table t(database, v.resultTable());
+        t.open();
+        t.setFilter(QStringLiteral("NoSubject=%1").arg(noSbj));
+        t.setFiltered(true);
+        return t.recordCount();
+    };
+    struct Case {
+        testsupport::SaveFault::Kind fault;
+        const char* says;
+    };
+    for (const Case c : {Case{testsupport::SaveFault::DiskFull,
+                              "На диске с базой данных не осталось места."},
+                         Case{testsupport::SaveFault::Lock, "База данных занята другой программой"}}) {
+        SCOPED_TRACE(c.says);
+        const int n = addSubject();
+        QDir::setCurrent(base);
+        TFormR w(Program::Quilmar);
+        ASSERT_TRUE(w.start(param(0, n, 11)));
+        testsupport::SaveFault fault(c.fault, base, database, v.resultTable(), w.database);
+        int rowsWhileFailing = -1;
+        fault.answerFailures([&] { rowsWhileFailing = rowsOf(n); });
+        const QStringList& failures = fault.failures;
+        ModalScript script;
+        const QByteArray key = keyOf(v);
+        script.then([&](QWidget* s) { answerAll(s, key); });
+        script.then([](QWidget* d) { answerSaveDialog(d, 0); });
+        w.Mm21Click();
+        ASSERT_EQ(failures.size(), 2);
+        EXPECT_TRUE(failures[0].contains(QString::fromUtf8(c.says))) << failures[0].toStdString();
+        EXPECT_EQ(rowsWhileFailing, 0);
+        EXPECT_EQ(rowsOf(n), 1);
+        EXPECT_TRUE(w.TblScore->asBool("Cmplt"));
+        EXPECT_EQ(w.TblScore->asInt("Summ"), 36);
+        EXPECT_EQ(w.TblScore->asInt("Rslt"), 36);
+        EXPECT_EQ(status(n).at(10), QLatin1Char('*'));
+        EXPECT_EQ(w.lblNoAnsw->text(), "Ограничение - 0\r\nТест завершен");
+        w.close();
+    }
 }

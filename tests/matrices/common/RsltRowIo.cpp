@@ -100,6 +100,7 @@ bool saveTesting(Testing& testing, db::Table& sbj, db::Table& rslt, bool newRow)
     // cursor can neither hide the new row nor move the write onto another row.
     db::Table row(rslt.database(), rslt.tableName());
     qint64 key = -1;
+    bool cmplt = false;
     try {
         db::Transaction tx(*rslt.database());
         row.open();
@@ -118,12 +119,9 @@ bool saveTesting(Testing& testing, db::Table& sbj, db::Table& rslt, bool newRow)
             sbj.setValue("DestTstng", noT);
             sbj.post();
         }
-        const bool cmplt = completeRsltRow(testing, row);
+        cmplt = completeRsltRow(testing, row);
         if (cmplt) UnitC0mm0n::WriteTestStatus(sbj, noTest, QLatin1Char('*'));
         tx.commit();
-        rslt.refresh();
-        rslt.locateKey(key);
-        return cmplt;
     } catch (const db::Error&) {
         if (sbj.state() == db::TableState::Edit || sbj.state() == db::TableState::Insert)
             sbj.cancel();
@@ -131,6 +129,14 @@ bool saveTesting(Testing& testing, db::Table& sbj, db::Table& rslt, bool newRow)
         rslt.refresh();
         throw;
     }
+    // The row is stored: a failed re-read must not pass for a failed save, which would be
+    // stored a second time when tried again.
+    try {
+        rslt.refresh();
+        rslt.locateKey(key);
+    } catch (const db::Error&) {
+    }
+    return cmplt;
 }
 
 QByteArray readAnswerKey(const db::DatabasePtr& database, int noTest) {

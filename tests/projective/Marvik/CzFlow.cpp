@@ -2,8 +2,6 @@
 // row or start anew, the settings before the testing, the test screen, and the saving under
 // the operator password.
 
-#include <QPushButton>
-
 #include "CzRows.h"
 #include "UnitCz.h"
 #include "UnitExpSz.h"
@@ -91,48 +89,43 @@ void TFormCz::RunTestScreen()
 void TFormCz::SaveAfterTesting()
 {
     DisplayOn = false;
-    if (!hasRows())
-        SaveChoice = 0;
-    {
-        TFormslct dialog(this);
-        // the saving dialog's help is this program's own
-        for (QPushButton* b : {dialog.btnHlp, dialog.btnHelp}) {
-            if (!b)
-                continue;
-            b->disconnect();
-            connect(b, &QPushButton::clicked, this, [this] { ShowTestHelp(8); });
-        }
-        dialog.exec();
-    }
-    SetCurrentDir(ProgramDir);
-    if (SaveChoice >= 2) {
+    qint64 stored = 0;
+    TestingSave save;
+    save.hasRow = hasRows();
+    save.help = [this] { ShowTestHelp(8); };  // the saving dialog's help is this program's own
+    save.store = [&](SaveAction action) {
+        const bool append = action == SaveAction::NewRow;
+        stored = append ? 0 : tblRslt->asInt64(QStringLiteral("NoT"));
+        SaveTestingWithStatus(*TblSbj, *tblRslt, append, response);
+    };
+    save.answersText = [&] {
+        // one line per series: the codes of its eight places
+        return AnswerLines(6, [&](int series) {
+            QString codes;
+            for (int place = 1; place <= 8; ++place)
+                codes += QString::number(response.code(series, place)) + QLatin1Char(' ');
+            return codes.trimmed();
+        });
+    };
+    RefreshOn = false;
+    const SaveAction action = SaveTesting(this, save);
+    if (action == SaveAction::Discard) {
         response.ResponseString = ResponseBackup;
         response.PickCount = CurRsltSumm;
-        DisplayOn = true;
-        ShowCurrentRslt();
-        return;
     }
-    const bool append = SaveChoice == 0 || !hasRows();
-    const qint64 replaced = append ? 0 : tblRslt->asInt64(QStringLiteral("NoT"));
-    RefreshOn = false;
-    qint64 stored = replaced;
     try {
-        SaveTestingWithStatus(*TblSbj, *tblRslt, append, response);
-        if (append) {
+        TblSbj->refresh();
+        tblRslt->refresh();
+        if (action == SaveAction::NewRow) {
             // the new row has the subject's highest number
-            stored = 0;
             for (const QVariantList& r : tblRslt->readAll({QStringLiteral("NoT")}))
                 stored = std::max(stored, r.value(0).toLongLong());
         }
+        if (stored > 0)
+            tblRslt->locate(QStringLiteral("NoT"), stored);
     } catch (const db::Error& e) {
         reportDbError(e);
-        response.ResponseString = ResponseBackup;
-        response.PickCount = CurRsltSumm;
     }
-    TblSbj->refresh();
-    tblRslt->refresh();
-    if (stored > 0)
-        tblRslt->locate(QStringLiteral("NoT"), stored);
     RefreshOn = true;
     DisplayOn = true;
     ShowCurrentRslt();

@@ -1,22 +1,17 @@
 #include "CzRun.h"
 
+#include "text/Format.h"
+
 #include <QString>
 #include <cmath>
 
 namespace marvik {
 
-namespace {
-int roundEven(double v)
-{
-    return int(std::nearbyint(v));  // the default rounding mode sends halves to the even side
-}
-}  // namespace
-
 CzLayout ComputeCzLayout(int panelWidth, int panelHeight, double cardScale)
 {
     CzLayout l;
-    l.CardWidth = roundEven(193 * cardScale);
-    l.CardHeight = roundEven(250 * cardScale);
+    l.CardWidth = text::roundHalfEven(193 * cardScale);
+    l.CardHeight = text::roundHalfEven(250 * cardScale);
     l.RowTop1 = (panelHeight - 2 * l.CardHeight - 140) / 2 + 56;
     l.RowTop2 = l.RowTop1 + l.CardHeight + 8;
     l.L0 = (panelWidth - 4 * l.CardWidth - 24) / 2;
@@ -24,8 +19,8 @@ CzLayout ComputeCzLayout(int panelWidth, int panelHeight, double cardScale)
         l.SlotLefts[j] = l.L0 + j * (l.CardWidth + 8);
     l.BarTop = cardScale < 1 ? l.RowTop2 + 266 : l.RowTop2 + l.CardHeight + 16;
     const double scale = cardScale > 0 ? cardScale : 1.0;
-    l.FrameRight = roundEven(l.CardWidth / scale) - 5;
-    l.FrameBottom = roundEven(l.CardHeight / scale) - 5;
+    l.FrameRight = text::roundHalfEven(l.CardWidth / scale) - 5;
+    l.FrameBottom = text::roundHalfEven(l.CardHeight / scale) - 5;
     return l;
 }
 

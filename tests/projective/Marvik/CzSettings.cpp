@@ -1,14 +1,12 @@
 #include "CzSettings.h"
 
+#include "text/Format.h"
+
 #include <cmath>
 
 namespace marvik {
 
 namespace {
-int roundEven(double v)
-{
-    return int(std::nearbyint(v));
-}
 // Steps of 0.05 add up with a little error; a step that lands on 1.0 must not count as above it.
 constexpr double kEps = 1e-9;
 }  // namespace
@@ -30,7 +28,7 @@ CzFontValues PackPortraitSettings(const PortraitSettings& s)
     v.freeSize = s.ScreenColor;
     v.freeColor = s.SympathyColor;
     v.freeBkColor = s.AntipathyColor;
-    v.freeSpare = roundEven(s.CardScale * 100);
+    v.freeSpare = text::roundHalfEven(s.CardScale * 100);
     v.subColor = s.InstrTextColor;
     v.subBkColor = s.InstrBkColor;
     v.subSpare = (s.BackgroundOn ? 1 : 0) + 4 * s.CardBehaviour;
@@ -63,7 +61,7 @@ int selectSizeItem(double base, double cardScale)
 }
 QString percent(double factor)
 {
-    return QString::number(roundEven(factor * 100)) + QLatin1Char('%');
+    return QString::number(text::roundHalfEven(factor * 100)) + QLatin1Char('%');
 }
 }  // namespace
 

@@ -7,12 +7,35 @@
 #include "UnitMsgD.h"
 #include "UnitOptnCz.h"
 #include "framework/UnitC0mm0n.h"
+#include "framework/testsupport/DatabaseFaults.h"
 
 using namespace marvik_test;
 
 namespace {
 
 class MarvikWindow : public MarvikInstall {};
+
+// Takes four cards in each series of the test screen, two by mouse and two by digit keys, and
+// records them in expected.
+void takeFourCardsPerSeries(TFormExpCz* screen, CzResponse& expected)
+{
+    QTest::mouseClick(screen->pnlTest, Qt::LeftButton);
+    for (int s = 1; s <= 6; ++s) {
+        EXPECT_EQ(screen->lblSer->text(), QString::number(s));
+        const int cards[4] = {(s - 1) % 8 + 1, (s + 1) % 8 + 1, (s + 3) % 8 + 1, (s + 5) % 8 + 1};
+        for (int i = 0; i < 4; ++i) {
+            expected.PickCode(i + 1, s, cards[i]);
+            if (i < 2) {
+                QTest::mouseClick(screen->img[cards[i] - 1], Qt::LeftButton);
+                QTest::mouseClick(screen->img[cards[i] - 1], Qt::LeftButton);
+            } else {
+                QTest::keyClick(screen, Qt::Key(Qt::Key_0 + cards[i]));
+                QTest::keyClick(screen, Qt::Key(Qt::Key_0 + cards[i]));
+            }
+        }
+        expected.PickCode(4, s, 0);
+    }
+}
 
 int crosses(QTableWidget* g)
 {
@@ -40,23 +63,7 @@ TEST_F(MarvikWindow, AFullTestingOnTheScreenIsStoredScoredAndMarkedForTheShellsS
         if (auto* optn = qobject_cast<TFormOptnCz*>(dlg)) {
             QTest::mouseClick(optn->BitBtn1, Qt::LeftButton);
         } else if (auto* screen = qobject_cast<TFormExpCz*>(dlg)) {
-            QTest::mouseClick(screen->pnlTest, Qt::LeftButton);
-            for (int s = 1; s <= 6; ++s) {
-                EXPECT_EQ(screen->lblSer->text(), QString::number(s));
-                const int cards[4] = {(s - 1) % 8 + 1, (s + 1) % 8 + 1, (s + 3) % 8 + 1,
-                                      (s + 5) % 8 + 1};
-                for (int i = 0; i < 4; ++i) {
-                    expected.PickCode(i + 1, s, cards[i]);
-                    if (i < 2) {
-                        QTest::mouseClick(screen->img[cards[i] - 1], Qt::LeftButton);
-                        QTest::mouseClick(screen->img[cards[i] - 1], Qt::LeftButton);
-                    } else {
-                        QTest::keyClick(screen, Qt::Key(Qt::Key_0 + cards[i]));
-                        QTest::keyClick(screen, Qt::Key(Qt::Key_0 + cards[i]));
-                    }
-                }
-                expected.PickCode(4, s, 0);
-            }
+            takeFourCardsPerSeries(screen, expected);
         } else {
             save(dlg, 0);
         }
@@ -267,4 +274,35 @@ TEST_F(MarvikWindow, TheCardIndexFindsByNameAndClosingHandsControlBackToTheShell
     EXPECT_EQ(w.lblFIO->text(), QStringLiteral("Борисов"));
     w.close();
     EXPECT_FALSE(testsupport::runFlag(inst));
+}
+
+// A save the database refuses keeps the picks; once the lock is gone "Повторить" stores the
+// row whole, the status mark with it.
+TEST_F(MarvikWindow, SaveAgainstAHeldLockIsKeptAndTheNextTryLandsWhole)
+{
+    const int subject = addSubject(QStringLiteral("Борисов"));
+    TFormCz& w = start(QStringLiteral("0|%1|30|").arg(subject));
+    testsupport::SaveFault fault(testsupport::SaveFault::Lock, base, inst, QStringLiteral("czRslt"),
+                                 w.database);
+    int rowsWhileFailing = -1;
+    fault.answerFailures([&] { rowsWhileFailing = rows(subject).size(); });
+    CzResponse expected;
+    ModalWatcher handler([&](QWidget* dlg) {
+        if (auto* optn = qobject_cast<TFormOptnCz*>(dlg))
+            QTest::mouseClick(optn->BitBtn1, Qt::LeftButton);
+        else if (auto* screen = qobject_cast<TFormExpCz*>(dlg))
+            takeFourCardsPerSeries(screen, expected);
+        else
+            save(dlg, 0);
+    });
+    QTest::mouseClick(w.pnlStart, Qt::LeftButton);
+    ASSERT_EQ(fault.failures.size(), 2);
+    EXPECT_TRUE(fault.failures[0].contains(QStringLiteral("База данных занята")));
+    EXPECT_EQ(rowsWhileFailing, 0);
+    const QVector<Row> stored = rows(subject);
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].resp, expected.ResponseString + "00");
+    EXPECT_TRUE(stored[0].cmplt);
+    EXPECT_EQ(status(subject), QLatin1Char('*'));
+    EXPECT_EQ(w.lblCmpl->text(), QStringLiteral("Тест завершен.\r\n24 из 24"));
 }

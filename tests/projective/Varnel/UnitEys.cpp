@@ -617,16 +617,24 @@ void TFormEys::SaveAfterColourTest(const std::array<ColourChoice, 2>& choices)
     // and the filter stays as it was.
     if (tblSbj->isEmpty())
         return;
-    const SaveAction action = AskSaveAction(this, !TblRslt->isEmpty());
-    if (action == SaveAction::Discard)
-        return;
-    LushEdit edit;
-    edit.noSbj = tblSbj->asInt(kNoSbj);
-    edit.noT = action == SaveAction::ReplaceRow ? currentNoT() : 0;
-    edit.choices = choices;
-    try {
+    qint64 noT = 0;
+    TestingSave save;
+    save.hasRow = !TblRslt->isEmpty();
+    save.store = [&](SaveAction action) {
+        LushEdit edit;
+        edit.noSbj = tblSbj->asInt(kNoSbj);
+        edit.noT = action == SaveAction::ReplaceRow ? currentNoT() : 0;
+        edit.choices = choices;
         ColourResult stored;
-        const qint64 noT = StoreLushEdit(database, edit, true, stored);
+        noT = StoreLushEdit(database, edit, true, stored);
+    };
+    // one line per choice: the colour numbers in the order picked
+    save.answersText = [&] {
+        return AnswerLines(2, [&](int i) { return QString::fromLatin1(choices[i - 1]).trimmed(); });
+    };
+    if (SaveTesting(this, save) == SaveAction::Discard)
+        return;
+    try {
         refreshTablesAt(noT);
     } catch (const db::Error& e) {
         reportDbError(e);

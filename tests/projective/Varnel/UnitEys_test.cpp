@@ -10,6 +10,7 @@
 #include "../ProjectiveInstall.h"
 #include "UnitTest.h"
 #include "framework/Unitslct.h"
+#include "framework/testsupport/DatabaseFaults.h"
 #include "framework/testsupport/ModalWatcher.h"
 
 using namespace varnel;
@@ -188,4 +189,23 @@ TEST_F(VarnelWindow, TestingOnTheCardScreenStoresBothRounds)
     EXPECT_TRUE(IsValidChoice(r.left(8))) << r.constData();
     EXPECT_TRUE(IsValidChoice(r.mid(8))) << r.constData();
     EXPECT_EQ(status(second), QLatin1Char('*'));
+}
+
+// A save the database refuses keeps the choices; once the lock is gone "Повторить" stores the
+// row whole, the status mark with it.
+TEST_F(VarnelWindow, SaveAgainstAHeldLockIsKeptAndTheNextTryLandsWhole)
+{
+    TFormEys& w = start(second, b1);
+    testsupport::SaveFault fault(testsupport::SaveFault::Lock, base, inst,
+                                 QStringLiteral("LushRslt"), w.database);
+    int rowsWhileFailing = -1;
+    fault.answerFailures([&] { rowsWhileFailing = rowCount(second); });
+    ModalWatcher handler([](QWidget* dlg) { save(dlg, 0); });
+    w.SaveAfterColourTest({QByteArray("34251607"), QByteArray("70615243")});
+    ASSERT_EQ(fault.failures.size(), 2);
+    EXPECT_TRUE(fault.failures[0].contains(QStringLiteral("База данных занята")));
+    EXPECT_EQ(rowsWhileFailing, 1);
+    EXPECT_EQ(rowCount(second), 2);
+    EXPECT_EQ(status(second), QLatin1Char('*'));
+    EXPECT_EQ(w.TblRslt->asBytes("Resp"), QByteArray("3425160770615243"));
 }

@@ -4,10 +4,12 @@
 #include <QApplication>
 
 #include "UnitEys.h"
+#include "ui/Startup.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    ui::useRussianTexts(app);
     app.setApplicationName(QStringLiteral("Varnel"));
     varnel::TFormEys window;
     if (!window.start(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString()))

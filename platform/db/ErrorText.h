@@ -1,0 +1,29 @@
+#pragma once
+// The Russian wording of the database engine's failures: what happened and what to do, for the
+// people who use the programs; the engine's own (English) text goes on a details line.
+
+#include <QString>
+
+namespace db {
+
+enum class ErrorKind {
+    Other,     // no engine failure recognised: the message stands as it is
+    Busy,      // another program holds the database past the wait
+    DiskFull,  // no room left on the disk of the database
+    ReadOnly,  // the database file or its folder cannot be written
+    CantOpen,  // the database file cannot be opened
+    DiskIo,    // the disk or network failed while reading or writing
+    Corrupt,   // the file is damaged or is no database
+};
+
+// The kind of failure an engine text (as the driver reports it) names.
+ErrorKind errorKindOf(const QString& engineText);
+
+// The message for the user: for a recognised engine failure the Russian explanation and advice,
+// then "Подробности: " with the original message; any other message unchanged.
+QString userMessage(ErrorKind kind, const QString& message);
+
+// The message for a database folder the programs cannot write into.
+QString readOnlyFolderMessage(const QString& folder);
+
+}  // namespace db
