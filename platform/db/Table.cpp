@@ -985,6 +985,10 @@ void Table::post() {
         cols << quoteIdent(fields_[i].name);
         binds << buffer_[i];
     }
+    // An edit of fields that neither order nor select the rows cannot move its row.
+    orderClause();
+    bool mayMove = filtered_ || master_ != nullptr;
+    for (const OrderCol& c : impl_->order) mayMove = mayMove || cols.contains(c.col);
     QString sql;
     if (state_ == TableState::Insert) {
         if (cols.isEmpty()) {
@@ -1028,7 +1032,12 @@ void Table::post() {
     if (!inserted) {
         oldPos = pos_ >= 0 && pos_ < keys_.size() && keys_[pos_] == key ? pos_ : int(keys_.indexOf(key));
     }
-    placeKey(key, oldPos);
+    if (inserted || mayMove || oldPos < 0) {
+        placeKey(key, oldPos);
+    } else {
+        pos_ = oldPos;
+        impl_->lastFetchPos = -2;
+    }
     emit stateChanged();
     emit afterPost();
     emitScroll();
