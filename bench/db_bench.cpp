@@ -116,16 +116,19 @@ QString folderFor(int subjects) {
     return folder;
 }
 
+// Closed by main before the application object goes.
+QMap<int, db::DatabasePtr> openDatabases;
+QMap<int, sqlite3*> openHandles;
+
 db::DatabasePtr benchDb(int subjects) {
-    static QMap<int, db::DatabasePtr> open;
-    if (!open.contains(subjects)) open.insert(subjects, db::Database::openFolder(folderFor(subjects)));
-    return open.value(subjects);
+    if (!openDatabases.contains(subjects))
+        openDatabases.insert(subjects, db::Database::openFolder(folderFor(subjects)));
+    return openDatabases.value(subjects);
 }
 
 sqlite3* rawHandle(int subjects) {
-    static QMap<int, sqlite3*> open;
-    if (!open.contains(subjects)) open.insert(subjects, openRaw(folderFor(subjects)));
-    return open.value(subjects);
+    if (!openHandles.contains(subjects)) openHandles.insert(subjects, openRaw(folderFor(subjects)));
+    return openHandles.value(subjects);
 }
 
 // A prepared statement of the baseline: bound, stepped through and reset.
@@ -378,6 +381,8 @@ double residentMb() {
 void BM_ReadEveryResp(benchmark::State& state) {
     db::Table r(benchDb(subjectsOf(state)), "JandorRslt");
     r.open();
+    // One pass untimed, as for the baseline: the file is in the system's cache for both.
+    r.forEach({"Resp"}, [](const QVariantList&) { return true; });
     const double before = residentMb();
     double peak = before;
     qint64 rows = 0;
@@ -396,6 +401,7 @@ BENCHMARK(BM_ReadEveryResp)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterat
 
 void BM_Sql_ReadEveryResp(benchmark::State& state) {
     Raw q(rawHandle(subjectsOf(state)), "SELECT Resp FROM JandorRslt ORDER BY \"NoT\", rowid");
+    q.run();
     for (auto _ : state) q.run();
 }
 BENCHMARK(BM_Sql_ReadEveryResp)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -452,5 +458,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    openDatabases.clear();
+    for (sqlite3* h : std::as_const(openHandles)) sqlite3_close(h);
+    openHandles.clear();
     return 0;
 }
