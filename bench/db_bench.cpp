@@ -1,19 +1,26 @@
-// The card index at full size: 100 000 subjects and 500 000 result rows. Each table-layer
-// operation is measured beside the same query run through sqlite3 directly.
+// The card index of a large testing centre, on the project's own schema: 100 000 and 1 000 000
+// subjects with five result rows each. Every table-layer operation (BM_X/size) runs beside the
+// same work done through sqlite3 directly (BM_Sql_X/size), finding the same rows, so the two
+// figures of one run compare.
+//
+// The databases are generated once into bench_data/ beside the executable and reused.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 
 #include "db/Table.h"
 
 namespace {
 
-constexpr int kSubjects = 100000;
-constexpr int kResults = 500000;
+constexpr int kRowsPerSubject = 5;
+constexpr int kRespBytes = 283;  // two answers per byte
 
 int ruNoCase(void*, int la, const void* a, int lb, const void* b) {
     const QString sa = QString::fromRawData(static_cast<const QChar*>(a), la / 2);
@@ -27,198 +34,432 @@ sqlite3* openRaw(const QString& folder) {
     sqlite3* h = nullptr;
     sqlite3_open((folder + "/tables.sqlite").toUtf8().constData(), &h);
     sqlite3_create_collation(h, "RU_NOCASE", SQLITE_UTF16, nullptr, ruNoCase);
+    // The same journal settings as the table layer's connection.
+    sqlite3_exec(h, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     return h;
 }
 
-QString benchFolder() {
-    static QTemporaryDir dir;
-    static bool made = false;
-    if (!made) {
-        made = true;
-        auto d = db::Database::openFolder(dir.path(), true);
-        d->executeScript(R"(
-CREATE TABLE tblSubjects (NoSbj INTEGER PRIMARY KEY AUTOINCREMENT, FIO TEXT, Sex TEXT, BDay DATE,
-  Test TEXT, StrComm TEXT, IntComm INTEGER, Note TEXT);
-CREATE INDEX IndxFIO ON tblSubjects (FIO COLLATE RU_NOCASE);
-CREATE TABLE JandorRslt ("NoT" INTEGER PRIMARY KEY AUTOINCREMENT, NoSubject INTEGER, Age SMALLINT,
-  Date DATE, Resp BLOB, Summ SMALLINT, Cmplt BOOLEAN, Scales BLOB);
-CREATE INDEX IndxNoS ON JandorRslt (NoSubject);
-)");
-        sqlite3* h = openRaw(dir.path());
-        sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(h, "INSERT INTO tblSubjects (FIO, Sex, BDay, Test, StrComm) VALUES (?,?,?,?,?)",
-                           -1, &st, nullptr);
-        const QStringList family = {"Иванов", "петров", "Сидоров", "Кузнецов", "смирнов", "Попов",
-                                    "Васильев", "Соколов", "Михайлов", "Новиков", "Фёдоров", "Морозов"};
-        auto* rng = QRandomGenerator::global();
-        for (int i = 0; i < kSubjects; ++i) {
-            const QByteArray fio = (family[rng->bounded(int(family.size()))] + " " +
-                                    QString::number(rng->bounded(1000000)))
-                                       .toUtf8();
-            sqlite3_bind_text(st, 1, fio.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 2, i % 2 ? "м" : "ж", -1, SQLITE_STATIC);
-            sqlite3_bind_text(st, 3, "1990-01-01", -1, SQLITE_STATIC);
-            sqlite3_bind_text(st, 4, QByteArray(64, '0').constData(), 64, SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 5, i % 3 ? "0" : "1", -1, SQLITE_STATIC);
-            sqlite3_step(st);
-            sqlite3_reset(st);
-        }
-        sqlite3_finalize(st);
-        sqlite3_prepare_v2(h, "INSERT INTO JandorRslt (NoSubject, Summ, Scales) VALUES (?,?,?)", -1,
-                           &st, nullptr);
-        const QByteArray scales(66, '\x01');
-        for (int i = 0; i < kResults; ++i) {
-            sqlite3_bind_int(st, 1, 1 + rng->bounded(kSubjects));
-            sqlite3_bind_int(st, 2, 480);
-            sqlite3_bind_blob(st, 3, scales.constData(), 66, SQLITE_STATIC);
-            sqlite3_step(st);
-            sqlite3_reset(st);
-        }
-        sqlite3_finalize(st);
-        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(h);
-    }
-    return dir.path();
+QString readSchema(const char* name) {
+    QFile f(QStringLiteral(OSTREL_SOURCE_DIR "/schema/") + QLatin1String(name));
+    f.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(f.readAll());
 }
 
-db::DatabasePtr benchDb() {
-    static db::DatabasePtr d = db::Database::openFolder(benchFolder());
-    return d;
+const QStringList& families() {
+    static const QStringList f = {"Иванов", "петров", "Сидоров", "Кузнецов", "смирнов", "Попов",
+                                  "Васильев", "Соколов", "Михайлов", "Новиков", "Фёдоров", "Морозов",
+                                  "ёлкин", "Ёжиков", "Жуков", "Smith"};
+    return f;
 }
 
-void runSql(sqlite3* h, const char* sql, int rowsToRead = -1) {
+// Subject i's name: a family, a number and a first name, deterministic.
+QString nameOf(int i) {
+    const quint32 h = quint32(i) * 2654435761u;
+    return families()[h % families().size()] + QStringLiteral(" %1 Анна").arg(h % 1000003);
+}
+
+QDate dateOf(int subject, int row) { return QDate(2020, 1, 1).addDays((subject * 7 + row * 13) % 400); }
+
+void generate(const QString& folder, int subjects) {
+    QDir(folder).removeRecursively();
+    auto d = db::Database::openFolder(folder, true);
+    d->executeScript(readSchema("shell.sql"));
+    d->executeScript(readSchema("jandor.sql"));
+    sqlite3* h = openRaw(folder);
+    sqlite3_exec(h, "PRAGMA journal_mode=WAL; BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
-    int n = 0;
-    while (sqlite3_step(st) == SQLITE_ROW && (rowsToRead < 0 || n < rowsToRead)) {
-        benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
-        ++n;
+    sqlite3_prepare_v2(h, "INSERT INTO tblSubjects (FIO, Sex, BDay, Test, StrComm, IntComm) "
+                          "VALUES (?,?,?,?,?,0)", -1, &st, nullptr);
+    const QByteArray test(64, '0');
+    for (int i = 1; i <= subjects; ++i) {
+        const QByteArray fio = nameOf(i).toUtf8();
+        sqlite3_bind_text(st, 1, fio.constData(), int(fio.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, i % 2 ? "м" : "ж", -1, SQLITE_STATIC);
+        const QByteArray bday = QDate(1950, 1, 1).addDays(i % 20000).toString(Qt::ISODate).toUtf8();
+        sqlite3_bind_text(st, 3, bday.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 4, test.constData(), int(test.size()), SQLITE_STATIC);
+        sqlite3_bind_text(st, 5, i % 3 ? "0" : "1", -1, SQLITE_STATIC);
+        sqlite3_step(st);
+        sqlite3_reset(st);
     }
     sqlite3_finalize(st);
+    sqlite3_prepare_v2(h, "INSERT INTO JandorRslt (NoSubject, Age, Date, Resp, Summ, Cmplt, Scales) "
+                          "VALUES (?,?,?,?,?,1,?)", -1, &st, nullptr);
+    QByteArray resp(kRespBytes, '\0');
+    for (int k = 0; k < resp.size(); ++k) resp[k] = char(k % 253 + 1);
+    const QByteArray scales(66, '\x01');
+    // Rows of one subject are written at different times, as in a real card index.
+    for (int row = 0; row < kRowsPerSubject; ++row) {
+        for (int i = 1; i <= subjects; ++i) {
+            sqlite3_bind_int(st, 1, i);
+            sqlite3_bind_int(st, 2, 240 + i % 300);
+            const QByteArray date = dateOf(i, row).toString(Qt::ISODate).toUtf8();
+            sqlite3_bind_text(st, 3, date.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_blob(st, 4, resp.constData(), int(resp.size()), SQLITE_STATIC);
+            sqlite3_bind_int(st, 5, 480);
+            sqlite3_bind_blob(st, 6, scales.constData(), int(scales.size()), SQLITE_STATIC);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(h, "COMMIT; PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+    QFile done(folder + "/complete");
+    done.open(QIODevice::WriteOnly);
 }
 
-sqlite3* rawHandle() {
-    static sqlite3* h = openRaw(benchFolder());
-    return h;
+QString folderFor(int subjects) {
+    const QString folder =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/bench_data/subjects_%1").arg(subjects);
+    if (!QFileInfo::exists(folder + "/complete")) generate(folder, subjects);
+    return folder;
 }
 
-void BM_OpenSubjectsByName(benchmark::State& state) {
-    auto d = benchDb();
+// Closed by main before the application object goes.
+QMap<int, db::DatabasePtr> openDatabases;
+QMap<int, sqlite3*> openHandles;
+
+db::DatabasePtr benchDb(int subjects) {
+    if (!openDatabases.contains(subjects))
+        openDatabases.insert(subjects, db::Database::openFolder(folderFor(subjects)));
+    return openDatabases.value(subjects);
+}
+
+sqlite3* rawHandle(int subjects) {
+    if (!openHandles.contains(subjects)) openHandles.insert(subjects, openRaw(folderFor(subjects)));
+    return openHandles.value(subjects);
+}
+
+// A prepared statement of the baseline: bound, stepped through and reset.
+class Raw {
+public:
+    Raw(sqlite3* h, const char* sql) { sqlite3_prepare_v2(h, sql, -1, &st_, nullptr); }
+    ~Raw() { sqlite3_finalize(st_); }
+    Raw& bind(int i, qint64 v) { sqlite3_bind_int64(st_, i, v); return *this; }
+    Raw& bind(int i, const QByteArray& text) {
+        sqlite3_bind_text(st_, i, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Raw& bind16(int i, const QString& text) {
+        sqlite3_bind_text16(st_, i, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+        return *this;
+    }
+    // Steps through the rows reading every column of each; returns the number of rows.
+    int run(int limit = -1) {
+        int n = 0;
+        while ((limit < 0 || n < limit) && sqlite3_step(st_) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(st_); ++c) {
+                if (sqlite3_column_type(st_, c) == SQLITE_BLOB || sqlite3_column_type(st_, c) == SQLITE_TEXT)
+                    benchmark::DoNotOptimize(sqlite3_column_blob(st_, c));
+                else
+                    benchmark::DoNotOptimize(sqlite3_column_int64(st_, c));
+            }
+            ++n;
+        }
+        sqlite3_reset(st_);
+        return n;
+    }
+
+private:
+    sqlite3_stmt* st_ = nullptr;
+};
+
+int subjectsOf(const benchmark::State& state) { return int(state.range(0)); }
+
+// An open reads only the first keys; the first locate reads the rest once (BM_SwitchOrder shows
+// what that costs). The steady cost of a search is measured after it.
+void warmUp(db::Table& t) { benchmark::DoNotOptimize(t.recordCount() > 0 && t.locate("NoSbj", 1)); }
+int nextSubject(int& n, int subjects) { return n = int((qint64(n) * 7919 + 13) % subjects) + 1; }
+
+void sizes(benchmark::internal::Benchmark* b) { b->Arg(100000)->Arg(1000000); }
+
+// ---- Locate by number, reading the row ------------------------------------------------------
+
+void BM_LocateByNumber(benchmark::State& state) {
+    const int subjects = subjectsOf(state);
+    db::Table t(benchDb(subjects), "tblSubjects");
+    t.setIndexName("IndxFIO");
+    t.open();
+    warmUp(t);
+    int n = 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(t.locate("NoSbj", nextSubject(n, subjects)));
+        benchmark::DoNotOptimize(t.asString("FIO"));
+    }
+}
+BENCHMARK(BM_LocateByNumber)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+
+void BM_Sql_LocateByNumber(benchmark::State& state) {
+    const int subjects = subjectsOf(state);
+    Raw q(rawHandle(subjects), "SELECT rowid, * FROM tblSubjects WHERE NoSbj = ?");
+    int n = 1;
+    for (auto _ : state) q.bind(1, nextSubject(n, subjects)).run();
+}
+BENCHMARK(BM_Sql_LocateByNumber)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+
+// ---- Name search as the card index does it: a prefix, letter case counting --------------------
+
+struct NameCase {
+    const char* text;
+    bool caseInsensitive;
+};
+// 0: a hit, 1: no match, 2: a hit ignoring case ('ё' folded too).
+const NameCase kNames[] = {{"Морозов 5", false}, {"Морозов Ж", false}, {"ЁЛКИН 7", true}};
+
+void BM_NameSearch(benchmark::State& state) {
+    const NameCase& c = kNames[state.range(1)];
+    db::Table t(benchDb(subjectsOf(state)), "tblSubjects");
+    t.setIndexName("IndxFIO");
+    t.open();
+    warmUp(t);
+    db::LocateOptions o;
+    o.partialKey = true;
+    o.caseInsensitive = c.caseInsensitive;
+    for (auto _ : state) benchmark::DoNotOptimize(t.locate("FIO", QString::fromUtf8(c.text), o));
+}
+BENCHMARK(BM_NameSearch)
+    ->ArgsProduct({{100000, 1000000}, {0, 1, 2}})
+    ->Unit(benchmark::kMicrosecond);
+
+// The same range of the folding order that the index keeps; case, when it counts, narrows it
+// by code point range. The end of a prefix is its last character plus one.
+void BM_Sql_NameSearch(benchmark::State& state) {
+    const NameCase& c = kNames[state.range(1)];
+    const QString text = QString::fromUtf8(c.text);
+    QString end = text;
+    end.back() = QChar(end.back().unicode() + 1);
+    sqlite3* h = rawHandle(subjectsOf(state));
+    Raw ci(h, "SELECT rowid FROM tblSubjects WHERE FIO COLLATE RU_NOCASE >= ?1 AND "
+              "FIO COLLATE RU_NOCASE < ?2 ORDER BY FIO COLLATE RU_NOCASE, rowid LIMIT 1");
+    Raw cs(h, "SELECT rowid FROM tblSubjects WHERE FIO COLLATE RU_NOCASE >= ?1 AND "
+              "FIO COLLATE RU_NOCASE < ?2 AND FIO >= ?1 AND FIO < ?3 "
+              "ORDER BY FIO COLLATE RU_NOCASE, rowid LIMIT 1");
+    Raw& q = c.caseInsensitive ? ci : cs;
+    // Each keystroke binds its text.
+    for (auto _ : state) {
+        q.bind16(1, text).bind16(2, text + QChar(0xFFFF));
+        if (!c.caseInsensitive) q.bind16(3, end);
+        q.run();
+    }
+}
+BENCHMARK(BM_Sql_NameSearch)
+    ->ArgsProduct({{100000, 1000000}, {0, 1, 2}})
+    ->Unit(benchmark::kMicrosecond);
+
+// ---- Switching the card index's order ---------------------------------------------------------
+
+void BM_SwitchOrder(benchmark::State& state) {
+    db::Table t(benchDb(subjectsOf(state)), "tblSubjects");
+    t.open();
+    bool byName = false;
+    for (auto _ : state) {
+        byName = !byName;
+        t.setIndexName(byName ? QStringLiteral("IndxFIO") : QString());
+    }
+}
+BENCHMARK(BM_SwitchOrder)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+void BM_Sql_SwitchOrder(benchmark::State& state) {
+    sqlite3* h = rawHandle(subjectsOf(state));
+    Raw byName(h, "SELECT rowid FROM tblSubjects ORDER BY FIO COLLATE RU_NOCASE, rowid");
+    Raw byNumber(h, "SELECT rowid FROM tblSubjects ORDER BY NoSbj, rowid");
+    bool name = false;
+    for (auto _ : state) {
+        name = !name;
+        (name ? byName : byNumber).run();
+    }
+}
+BENCHMARK(BM_Sql_SwitchOrder)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// ---- Editing one card and posting it ----------------------------------------------------------
+
+void BM_EditAndPost(benchmark::State& state) {
+    const int subjects = subjectsOf(state);
+    db::Table t(benchDb(subjects), "tblSubjects");
+    t.setIndexName("IndxFIO");
+    t.open();
+    warmUp(t);
+    int n = 1, k = 0;
+    for (auto _ : state) {
+        t.locate("NoSbj", nextSubject(n, subjects));
+        t.edit();
+        t.setValue("Note", QStringLiteral("заметка %1").arg(++k));
+        t.post();
+    }
+}
+BENCHMARK(BM_EditAndPost)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+
+void BM_Sql_EditAndPost(benchmark::State& state) {
+    const int subjects = subjectsOf(state);
+    sqlite3* h = rawHandle(subjects);
+    Raw read(h, "SELECT rowid, * FROM tblSubjects WHERE NoSbj = ?");
+    Raw write(h, "UPDATE tblSubjects SET Note = ? WHERE rowid = ?");
+    int n = 1, k = 0;
+    for (auto _ : state) {
+        read.bind(1, nextSubject(n, subjects)).run();
+        write.bind(1, QStringLiteral("заметка %1").arg(++k).toUtf8()).bind(2, n).run();
+    }
+}
+BENCHMARK(BM_Sql_EditAndPost)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+
+// ---- Opening the card index in name order: the first screen ------------------------------------
+
+void BM_OpenByName(benchmark::State& state) {
+    auto d = benchDb(subjectsOf(state));
     for (auto _ : state) {
         db::Table t(d, "tblSubjects");
         t.setIndexName("IndxFIO");
         t.open();
-        for (int i = 0; i < 30 && !t.eof(); ++i) {
-            benchmark::DoNotOptimize(t.asString("FIO"));
-            t.next();
-        }
-    }
-}
-BENCHMARK(BM_OpenSubjectsByName)->Unit(benchmark::kMillisecond);
-
-void BM_Sql_OpenSubjectsByName(benchmark::State& state) {
-    for (auto _ : state) {
-        runSql(rawHandle(), "SELECT rowid FROM tblSubjects ORDER BY FIO COLLATE RU_NOCASE, rowid");
-        runSql(rawHandle(), "SELECT rowid, * FROM tblSubjects ORDER BY FIO COLLATE RU_NOCASE, rowid LIMIT 64");
-    }
-}
-BENCHMARK(BM_Sql_OpenSubjectsByName)->Unit(benchmark::kMillisecond);
-
-void BM_LocateByNumber(benchmark::State& state) {
-    db::Table t(benchDb(), "tblSubjects");
-    t.setIndexName("IndxFIO");
-    t.open();
-    int n = 1;
-    for (auto _ : state) {
-        n = n * 7919 % kSubjects + 1;
-        benchmark::DoNotOptimize(t.locate("NoSbj", n));
-    }
-}
-BENCHMARK(BM_LocateByNumber)->Unit(benchmark::kMicrosecond);
-
-void BM_Sql_LocateByNumber(benchmark::State& state) {
-    int n = 1;
-    for (auto _ : state) {
-        n = n * 7919 % kSubjects + 1;
-        const QByteArray sql = "SELECT rowid FROM tblSubjects WHERE NoSbj = " + QByteArray::number(n);
-        runSql(rawHandle(), sql.constData());
-    }
-}
-BENCHMARK(BM_Sql_LocateByNumber)->Unit(benchmark::kMicrosecond);
-
-void BM_LocateByNamePrefix(benchmark::State& state) {
-    db::Table t(benchDb(), "tblSubjects");
-    t.setIndexName("IndxFIO");
-    t.open();
-    for (auto _ : state) benchmark::DoNotOptimize(t.locate("FIO", "МОРОЗОВ 5", {true, true}));
-}
-BENCHMARK(BM_LocateByNamePrefix)->Unit(benchmark::kMillisecond);
-
-void BM_Sql_LocateByNamePrefix(benchmark::State& state) {
-    for (auto _ : state)
-        runSql(rawHandle(),
-               "SELECT rowid FROM tblSubjects WHERE lower(FIO) LIKE 'морозов 5%' "
-               "ORDER BY FIO COLLATE RU_NOCASE, rowid LIMIT 1");
-}
-BENCHMARK(BM_Sql_LocateByNamePrefix)->Unit(benchmark::kMillisecond);
-
-void BM_FilterAllSubjects(benchmark::State& state) {
-    db::Table t(benchDb(), "tblSubjects");
-    t.open();
-    for (auto _ : state) {
-        t.setFilter("(StrComm=1)");
-        t.setFiltered(true);
         benchmark::DoNotOptimize(t.recordCount());
-        t.setFiltered(false);
+        for (int i = 0; i < 30; ++i) benchmark::DoNotOptimize(t.valueAt(i, "FIO"));
     }
 }
-BENCHMARK(BM_FilterAllSubjects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenByName)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
-void BM_Sql_FilterAllSubjects(benchmark::State& state) {
+void BM_Sql_OpenByName(benchmark::State& state) {
+    sqlite3* h = rawHandle(subjectsOf(state));
+    Raw count(h, "SELECT count(*) FROM tblSubjects");
+    Raw screen(h, "SELECT rowid, * FROM tblSubjects ORDER BY FIO COLLATE RU_NOCASE, rowid LIMIT 30");
     for (auto _ : state) {
-        runSql(rawHandle(), "SELECT rowid FROM tblSubjects WHERE StrComm = '1' ORDER BY NoSbj");
-        runSql(rawHandle(), "SELECT rowid FROM tblSubjects ORDER BY NoSbj");
+        count.run();
+        screen.run();
     }
 }
-BENCHMARK(BM_Sql_FilterAllSubjects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sql_OpenByName)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// The bare ordered read of every key, against which the key read of an open is held.
+void BM_Sql_OrderedKeys(benchmark::State& state) {
+    Raw keys(rawHandle(subjectsOf(state)),
+             "SELECT rowid FROM tblSubjects ORDER BY FIO COLLATE RU_NOCASE, rowid");
+    for (auto _ : state) keys.run();
+}
+BENCHMARK(BM_Sql_OrderedKeys)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// ---- One subject's result rows through the master link ----------------------------------------
 
 void BM_WalkResultsThroughMasterLink(benchmark::State& state) {
-    db::Table s(benchDb(), "tblSubjects");
-    db::Table r(benchDb(), "JandorRslt");
-    r.setIndexName("IndxNoS");
+    const int subjects = subjectsOf(state);
+    db::Table s(benchDb(subjects), "tblSubjects");
+    db::Table r(benchDb(subjects), "JandorRslt");
     s.open();
-    r.open();
+    r.setIndexName("IndxNoS");
     r.setMasterLink(&s, {"NoSbj"}, {"NoSubject"});
+    r.open();
+    warmUp(s);
     int n = 1;
     for (auto _ : state) {
-        n = n * 7919 % kSubjects + 1;
-        s.locate("NoSbj", n);
+        s.locate("NoSbj", nextSubject(n, subjects));
         for (r.first(); !r.eof(); r.next()) benchmark::DoNotOptimize(r.asBytes("Scales"));
     }
 }
-BENCHMARK(BM_WalkResultsThroughMasterLink)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WalkResultsThroughMasterLink)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
 void BM_Sql_WalkResults(benchmark::State& state) {
+    const int subjects = subjectsOf(state);
+    sqlite3* h = rawHandle(subjects);
+    Raw subject(h, "SELECT rowid, * FROM tblSubjects WHERE NoSbj = ?");
+    Raw rows(h, "SELECT rowid, * FROM JandorRslt WHERE NoSubject = ? ORDER BY NoSubject, rowid");
     int n = 1;
     for (auto _ : state) {
-        n = n * 7919 % kSubjects + 1;
-        const QByteArray locate = "SELECT rowid FROM tblSubjects WHERE NoSbj = " + QByteArray::number(n);
-        runSql(rawHandle(), locate.constData());
-        const QByteArray sql = "SELECT * FROM JandorRslt WHERE NoSubject = " + QByteArray::number(n) +
-                               " ORDER BY NoSubject, rowid";
-        runSql(rawHandle(), sql.constData());
+        subject.bind(1, nextSubject(n, subjects)).run();
+        rows.bind(1, n).run();
     }
 }
-BENCHMARK(BM_Sql_WalkResults)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Sql_WalkResults)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+
+// ---- Every result row's Resp: a whole-table walk ----------------------------------------------
+
+// Resident memory now, in megabytes.
+double residentMb() {
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> parts = f.readAll().split(' ');
+    return parts.size() > 1 ? parts[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+void BM_ReadEveryResp(benchmark::State& state) {
+    db::Table r(benchDb(subjectsOf(state)), "JandorRslt");
+    r.open();
+    // One pass untimed, as for the baseline: the file is in the system's cache for both.
+    r.forEach({"Resp"}, [](const QVariantList&) { return true; });
+    const double before = residentMb();
+    double peak = before;
+    qint64 rows = 0;
+    for (auto _ : state) {
+        r.forEach({"Resp"}, [&](const QVariantList& row) {
+            benchmark::DoNotOptimize(row[0]);
+            if (++rows % 100000 == 0) peak = std::max(peak, residentMb());
+            return true;
+        });
+    }
+    state.counters["rows"] = double(rows) / double(state.iterations());
+    // What the walk adds to the resident memory at its highest, sampled every 100 000 rows.
+    state.counters["walk_MB"] = peak - before;
+}
+BENCHMARK(BM_ReadEveryResp)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_Sql_ReadEveryResp(benchmark::State& state) {
+    Raw q(rawHandle(subjectsOf(state)), "SELECT Resp FROM JandorRslt ORDER BY \"NoT\", rowid");
+    q.run();
+    for (auto _ : state) q.run();
+}
+BENCHMARK(BM_Sql_ReadEveryResp)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// ---- "Пометить все с данной датой" -------------------------------------------------------------
+
+// Two dates in turn, so that every run changes the marks.
+QDate markDate(int k) { return dateOf(1, k % 2); }
+
+void BM_MarkAllWithDate(benchmark::State& state) {
+    db::Table s(benchDb(subjectsOf(state)), "tblSubjects");
+    s.open();
+    int k = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.setFromDetail("IntComm", "NoSbj", "JandorRslt", "NoSubject", "NoT",
+                                                 "Date", markDate(++k), 0));
+}
+BENCHMARK(BM_MarkAllWithDate)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+void BM_Sql_MarkAllWithDate(benchmark::State& state) {
+    sqlite3* h = rawHandle(subjectsOf(state));
+    Raw q(h, "UPDATE tblSubjects SET IntComm = COALESCE((SELECT \"NoT\" FROM JandorRslt WHERE "
+             "NoSubject = tblSubjects.NoSbj AND +Date = ?1 ORDER BY rowid LIMIT 1), 0) "
+             "WHERE EXISTS (SELECT 1 FROM JandorRslt WHERE NoSubject = tblSubjects.NoSbj)");
+    int k = 0;
+    for (auto _ : state) {
+        sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        q.bind(1, markDate(++k).toString(Qt::ISODate).toUtf8()).run();
+        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    }
+}
+BENCHMARK(BM_Sql_MarkAllWithDate)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// ---- A Shift range of the card index and the selection filter ----------------------------------
+
+void BM_RangeSelection(benchmark::State& state) {
+    db::Table s(benchDb(subjectsOf(state)), "tblSubjects");
+    s.open();
+    for (auto _ : state) benchmark::DoNotOptimize(s.valuesBetween("NoSbj", 1000, 6000));
+}
+BENCHMARK(BM_RangeSelection)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+
+void BM_Sql_RangeSelection(benchmark::State& state) {
+    Raw q(rawHandle(subjectsOf(state)),
+          "SELECT DISTINCT NoSbj FROM tblSubjects WHERE NoSbj BETWEEN 1000 AND 6000 ORDER BY NoSbj");
+    for (auto _ : state) q.run();
+}
+BENCHMARK(BM_Sql_RangeSelection)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchFolder();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    openDatabases.clear();
+    for (sqlite3* h : std::as_const(openHandles)) sqlite3_close(h);
+    openHandles.clear();
     return 0;
 }

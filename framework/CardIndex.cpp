@@ -58,8 +58,14 @@ db::TableModel* BindTableGrid(QTableView* grid, db::Table* table,
     return model;
 }
 
+QVector<int> SubjectNumbersBetween(const db::Table& subjects, int from, int to) {
+    QVector<int> numbers;
+    for (const QVariant& v : subjects.valuesBetween(kNoSbj, from, to)) numbers << v.toInt();
+    return numbers;
+}
+
 void SubjectClick(int noSbj, Qt::KeyboardModifiers modifiers,
-                  const std::function<bool(int)>& exists) {
+                  const std::function<QVector<int>(int from, int to)>& existing) {
     if (modifiers & Qt::ControlModifier) {
         if (SlctFrom == 0) SlctFrom = SlctTo = noSbj;
         ToggleSlctSbj(noSbj);
@@ -85,8 +91,7 @@ void SubjectClick(int noSbj, Qt::KeyboardModifiers modifiers,
         SlctFrom = SlctTo = 0;
         return;
     }
-    for (int k = SlctFrom; k <= SlctTo; ++k)
-        if (exists(k)) SlctSbj.append(k);
+    SlctSbj = existing(SlctFrom, SlctTo);
 }
 
 SubjectCardIndex::SubjectCardIndex(QTableView* grid, QLineEdit* find, db::Table* subjects,
@@ -115,8 +120,11 @@ void SubjectCardIndex::enableMultiSelection() {
 
 void SubjectCardIndex::subjectClicked(Qt::KeyboardModifiers modifiers) {
     if (subjects_->isEmpty()) return;
-    SubjectClick(subjects_->asInt(kNoSbj), modifiers,
-                 [this](int noSbj) { return subjects_->locate(kNoSbj, noSbj); });
+    SubjectClick(subjects_->asInt(kNoSbj), modifiers, [this](int from, int to) {
+        const QVector<int> numbers = SubjectNumbersBetween(*subjects_, from, to);
+        if (!numbers.isEmpty()) subjects_->locate(kNoSbj, numbers.back());
+        return numbers;
+    });
     grid_->viewport()->update();
 }
 

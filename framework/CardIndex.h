@@ -45,10 +45,15 @@ db::TableModel* BindTableGrid(QTableView* grid, db::Table* table,
 // SlctFrom and SlctTo. Ctrl toggles the subject (the first one also starts the range). Shift
 // without a range starts one with this subject alone. Shift with a range: below it or above it
 // moves that end, on an end collapses the range, strictly inside makes the subject the upper
-// end; equal ends clear the range and the selection, otherwise the selection becomes every
-// number of the range, ascending, for which exists holds. Without Ctrl or Shift nothing changes.
+// end; equal ends clear the range and the selection, otherwise the selection becomes what
+// existing gives for the range: its existing numbers, ascending. Without Ctrl or Shift nothing
+// changes.
 void SubjectClick(int noSbj, Qt::KeyboardModifiers modifiers,
-                  const std::function<bool(int noSbj)>& exists);
+                  const std::function<QVector<int>(int from, int to)>& existing);
+
+// The subject numbers from..to that the card index shows (its filter included), ascending: one
+// query, however wide the range.
+QVector<int> SubjectNumbersBetween(const db::Table& subjects, int from, int to);
 
 // The card index of subjects in a main window: the grid over the subject table showing
 // "Фамилия Имя Отчество", bound as BindTableGrid binds, and the find box, which on every
@@ -63,7 +68,7 @@ class SubjectCardIndex : public QObject {
     db::TableModel* model() const { return model_; }
 
     // Multi-selection: a mouse release in the grid is a SubjectClick on the subject now current
-    // (each subject of a Shift range is located, so the last one found stays current); a double
+    // (the last existing subject of a Shift range becomes current); a double
     // click empties SlctSbj; the selected subjects are drawn bold and blue.
     void enableMultiSelection();
     void subjectClicked(Qt::KeyboardModifiers modifiers);

@@ -32,7 +32,12 @@ void clearSelection() {
 TEST(SubjectClick, CtrlTogglesAndShiftSelectsTheRangeOfExistingNumbers) {
     clearSelection();
     const QVector<int> existing = {2, 3, 4, 6, 8, 9, 10, 11, 12};  // 5 and 7 are gone
-    const auto exists = [&](int n) { return existing.contains(n); };
+    const auto inRange = [&](int from, int to) {
+        QVector<int> out;
+        for (int n : existing)
+            if (n >= from && n <= to) out << n;
+        return out;
+    };
     const struct {
         int subject;
         Qt::KeyboardModifiers modifiers;
@@ -51,7 +56,7 @@ TEST(SubjectClick, CtrlTogglesAndShiftSelectsTheRangeOfExistingNumbers) {
         {2, Qt::ShiftModifier, {}, 0, 0},            // the lower end collapses it too
     };
     for (const auto& s : steps) {
-        SubjectClick(s.subject, s.modifiers, exists);
+        SubjectClick(s.subject, s.modifiers, inRange);
         EXPECT_EQ(SlctSbj, s.selected) << "after subject " << s.subject;
         EXPECT_EQ(SlctFrom, s.from) << "after subject " << s.subject;
         EXPECT_EQ(SlctTo, s.to) << "after subject " << s.subject;

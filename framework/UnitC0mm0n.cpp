@@ -114,12 +114,11 @@ void FilterSlctSbj(db::Table& table) {
     const qint64 key = table.isEmpty() ? -1 : table.currentKey();
     QString terms;
     const int n = std::min<int>(SlctCount, SlctSbj.size());
-    for (int i = 0; i < n; ++i) {
-        const int noSbj = SlctSbj[i];
-        if (!table.locate(u"NoSbj"_qs, noSbj)) continue;
-        terms +=
-            (terms.isEmpty() ? u"(noSbj="_qs : u" or (noSbj="_qs) + QString::number(noSbj) + u')';
-    }
+    QVariantList selected;
+    for (int i = 0; i < n; ++i) selected << SlctSbj[i];
+    // The subjects the table still shows, in one query however many are selected.
+    for (const QVariant& noSbj : table.valuesPresent(u"NoSbj"_qs, selected))
+        terms += (terms.isEmpty() ? u"(noSbj="_qs : u" or (noSbj="_qs) + QString::number(noSbj.toInt()) + u')';
     if (terms.isEmpty()) {
         if (key >= 0) table.locateKey(key);
         return;

@@ -38,16 +38,17 @@ report::Report& TFormRep::build() {
     r.addLine();
     report::TextStyle rowStyle;
     rowStyle.pointSize = 9;
-    const QVector<QVariantList> rows = subjects_->readAll(
-        {QStringLiteral("noSbj"), QStringLiteral("fio"), QStringLiteral("BDay"), QStringLiteral("Test")});
-    for (const QVariantList& row : rows) {
-        const QDate bday = row[2].toDate();
-        r.addRow({{row[0].toString(), 20, Qt::AlignRight},
-                  {row[1].toString(), 90},
-                  {bday.isValid() ? bday.toString(QStringLiteral("dd.MM.yyyy")) : QString(), 32},
-                  {row[3].toString(), 0}},
-                 rowStyle);
-    }
+    subjects_->forEach(
+        {QStringLiteral("noSbj"), QStringLiteral("fio"), QStringLiteral("BDay"), QStringLiteral("Test")},
+        [&](const QVariantList& row) {
+            const QDate bday = row[2].toDate();
+            r.addRow({{row[0].toString(), 20, Qt::AlignRight},
+                      {row[1].toString(), 90},
+                      {bday.isValid() ? bday.toString(QStringLiteral("dd.MM.yyyy")) : QString(), 32},
+                      {row[3].toString(), 0}},
+                     rowStyle);
+            return true;
+        });
     return r;
 }
 

@@ -66,6 +66,7 @@ Database::Database(const QString& folder, const QString& file) : folder_(folder)
                         .arg(QDir::toNativeSeparators(file), conn_.lastError().text()));
     sqlite3* h = handleOf(conn_);
     if (!h) throw Error(QStringLiteral("Драйвер базы данных не поддерживается."));
+    handle_ = h;
     sqlite3_create_collation(h, "RU_NOCASE", SQLITE_UTF16, nullptr, ruNoCaseCompare);
     sqlite3_create_function(h, "ru_fold", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr,
                             ruFoldFunction, nullptr, nullptr);

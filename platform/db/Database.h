@@ -13,6 +13,8 @@
 
 #include "db/ErrorText.h"
 
+struct sqlite3;
+
 namespace db {
 
 // A failure of the database engine. what()/message() is a Russian text fit for a message box:
@@ -71,6 +73,8 @@ public:
 
     // Internal: the Qt connection; only platform/db uses it.
     QSqlDatabase& connection() { return conn_; }
+    // Internal: the engine's handle, for statements that step rows without Qt's per-row cost.
+    sqlite3* handle() const { return handle_; }
     // Bumped on every write through any Table of this database, so cursors know to re-read.
     quint64 generation() const { return generation_; }
     void touch() { ++generation_; }
@@ -80,6 +84,7 @@ private:
     QString folder_;
     QString connName_;
     QSqlDatabase conn_;
+    sqlite3* handle_ = nullptr;
     int txDepth_ = 0;
     bool txFailed_ = false;
     quint64 generation_ = 0;

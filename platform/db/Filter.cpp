@@ -1,6 +1,9 @@
 #include "Filter.h"
 
 #include <QDate>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMap>
 
 namespace db {
 
@@ -86,6 +89,26 @@ enum class Tok { Ident, String, Number, LParen, RParen, Op, End };
 struct Token {
     Tok kind;
     QString text;
+    bool bracketed = false;  // [Name]: always a field, even when it spells a keyword
+};
+
+// Bracket levels the parser follows; past them an expression is refused, never a stack overflow.
+constexpr int kMaxNesting = 200;
+// Bracket levels of the SQL handed to the engine, whose own parser stops near 100.
+constexpr int kMaxSqlDepth = 40;
+// Terms of one AND or OR written side by side; longer runs are paired up so the engine's
+// expression tree stays shallow.
+constexpr int kFlatTerms = 16;
+
+// One translated subexpression.
+struct Node {
+    enum Kind { Atom, Group, And, Or, Not } kind = Atom;
+    QString sql;
+    QVariantList binds;
+    int depth = 0;  // bracket levels in sql
+    // Set for "field = literal", so that an OR of many (a subject selection) becomes one IN.
+    QString eqSide;
+    QVariant eqValue;
 };
 
 class Parser {
@@ -95,10 +118,9 @@ public:
     }
 
     SqlFragment run() {
-        SqlFragment out;
-        out.sql = parseOr(out.binds);
+        Node n = parseOr();
         if (peek().kind != Tok::End) fail();
-        return out;
+        return {n.sql, n.binds};
     }
 
 private:
@@ -110,6 +132,11 @@ private:
 
     [[noreturn]] void fail() const {
         throw Error(QStringLiteral("Неверное выражение фильтра: %1").arg(src_));
+    }
+    [[noreturn]] void tooDeep() const {
+        throw Error(QStringLiteral("Выражение фильтра слишком глубоко вложено (более %1 уровней скобок): %2")
+                        .arg(kMaxSqlDepth)
+                        .arg(src_.left(200)));
     }
 
     void tokenize() {
@@ -166,7 +193,7 @@ private:
             if (c == QLatin1Char('[')) {  // [Field Name]
                 const int close = src_.indexOf(QLatin1Char(']'), i);
                 if (close < 0) fail();
-                toks_.push_back({Tok::Ident, src_.mid(i + 1, close - i - 1)});
+                toks_.push_back({Tok::Ident, src_.mid(i + 1, close - i - 1), true});
                 i = close + 1;
                 continue;
             }
@@ -178,39 +205,118 @@ private:
     const Token& peek() const { return toks_[pos_]; }
     Token take() { return toks_[pos_++]; }
     bool isWord(const Token& t, const char* w) const {
-        return t.kind == Tok::Ident && t.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+        return t.kind == Tok::Ident && !t.bracketed &&
+               t.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
     }
 
-    QString parseOr(QVariantList& binds) {
-        QString s = parseAnd(binds);
+    // terms joined by op, paired up into brackets when there are many of them.
+    Node join(QVector<Node>& terms, int from, int to, Node::Kind kind) {
+        const QString op = kind == Node::Or ? QStringLiteral(" OR ") : QStringLiteral(" AND ");
+        Node out;
+        out.kind = kind;
+        if (to - from <= kFlatTerms) {
+            QStringList parts;
+            for (int i = from; i < to; ++i) {
+                Node& t = terms[i];
+                // AND binds tighter than OR: an OR inside an AND needs its brackets.
+                if (kind == Node::And && t.kind == Node::Or) {
+                    t.sql = QLatin1Char('(') + t.sql + QLatin1Char(')');
+                    ++t.depth;
+                }
+                parts << t.sql;
+                out.binds << t.binds;
+                out.depth = std::max(out.depth, t.depth);
+            }
+            out.sql = parts.join(op);
+        } else {
+            const int mid = from + (to - from) / 2;
+            Node l = join(terms, from, mid, kind), r = join(terms, mid, to, kind);
+            out.sql = QLatin1Char('(') + l.sql + QStringLiteral(")") + op + QLatin1Char('(') + r.sql +
+                      QLatin1Char(')');
+            out.binds = l.binds + r.binds;
+            out.depth = std::max(l.depth, r.depth) + 1;
+        }
+        if (out.depth > kMaxSqlDepth) tooDeep();
+        return out;
+    }
+
+    Node parseOr() {
+        QVector<Node> terms{parseAnd()};
         while (isWord(peek(), "or")) {
             take();
-            s = s + QLatin1String(" OR ") + parseAnd(binds);
+            terms << parseAnd();
         }
-        return s;
+        if (terms.size() == 1) return terms.front();
+        // "(NoSbj=a) or (NoSbj=b) or ...": one IN over a JSON array, one bound value however
+        // long the selection is.
+        QMap<QString, QVector<int>> byField;
+        for (int i = 0; i < terms.size(); ++i) {
+            const QVariant& v = terms[i].eqValue;
+            const int t = v.typeId();
+            if (!terms[i].eqSide.isEmpty() &&
+                (t == QMetaType::LongLong || t == QMetaType::Double || t == QMetaType::QString))
+                byField[terms[i].eqSide] << i;
+        }
+        QVector<bool> folded(terms.size(), false);
+        QVector<Node> out;
+        for (auto it = byField.cbegin(); it != byField.cend(); ++it) {
+            if (it->size() < 2) continue;
+            QJsonArray values;
+            for (int i : *it) {
+                values.append(QJsonValue::fromVariant(terms[i].eqValue));
+                folded[i] = true;
+            }
+            Node in;
+            in.sql = it.key() + QStringLiteral(" IN (SELECT value FROM json_each(?))");
+            in.binds << QString::fromUtf8(QJsonDocument(values).toJson(QJsonDocument::Compact));
+            out << in;
+        }
+        for (int i = 0; i < terms.size(); ++i)
+            if (!folded[i]) out << terms[i];
+        if (out.size() == 1) return out.front();
+        return join(out, 0, int(out.size()), Node::Or);
     }
 
-    QString parseAnd(QVariantList& binds) {
-        QString s = parseNot(binds);
+    Node parseAnd() {
+        QVector<Node> terms{parseNot()};
         while (isWord(peek(), "and")) {
             take();
-            s = s + QLatin1String(" AND ") + parseNot(binds);
+            terms << parseNot();
         }
-        return s;
+        if (terms.size() == 1) return terms.front();
+        return join(terms, 0, int(terms.size()), Node::And);
     }
 
-    QString parseNot(QVariantList& binds) {
+    Node parseNot() {
+        if (++nesting_ > kMaxNesting) tooDeep();
+        Node n;
         if (isWord(peek(), "not")) {
             take();
-            return QLatin1String("NOT ") + parseNot(binds);
-        }
-        if (peek().kind == Tok::LParen) {
+            Node inner = parseNot();
+            n.kind = Node::Not;
+            const bool wrap = inner.kind == Node::And || inner.kind == Node::Or;
+            n.sql = QLatin1String("NOT ") + (wrap ? QLatin1Char('(') + inner.sql + QLatin1Char(')') : inner.sql);
+            n.binds = inner.binds;
+            n.depth = inner.depth + 1;
+        } else if (peek().kind == Tok::LParen) {
             take();
-            QString inner = parseOr(binds);
+            Node inner = parseOr();
             if (take().kind != Tok::RParen) fail();
-            return QLatin1Char('(') + inner + QLatin1Char(')');
+            // Brackets around brackets change nothing: they are written once.
+            if (inner.kind == Node::Group) {
+                n = inner;
+            } else {
+                n = inner;
+                n.kind = Node::Group;
+                n.sql = QLatin1Char('(') + inner.sql + QLatin1Char(')');
+                n.depth = inner.depth + 1;
+            }
+        } else {
+            n = parseComparison();
         }
-        return parseComparison(binds);
+        --nesting_;
+        if (n.depth > kMaxSqlDepth) tooDeep();
+        return n;
     }
 
     const FieldDef* findField(const QString& name) const {
@@ -271,36 +377,44 @@ private:
         return v;
     }
 
-    QString parseComparison(QVariantList& binds) {
+    Node parseComparison() {
         Operand left = parseOperand();
         Token op = take();
         if (op.kind != Tok::Op) fail();
         Operand right = parseOperand();
         if (!left.isField && !right.isField) fail();
         const FieldDef* typeSrc = left.isField ? &left.field : &right.field;
+        Node n;
+        QVariant literal;
         auto side = [&](const Operand& o) -> QString {
             if (o.isField) return fieldSql(o.field);
             const QVariant v = literalFor(o.lit, typeSrc);
             if (!v.isValid()) return QStringLiteral("NULL");
-            binds << v;
+            n.binds << v;
+            literal = v;
             return QStringLiteral("?");
         };
         const QString l = side(left);
         const QString r = side(right);
         QString sqlOp = op.text;
-        if (sqlOp == QLatin1String("<>")) sqlOp = QStringLiteral("<>");
         if ((l == QLatin1String("NULL") || r == QLatin1String("NULL"))) {
             if (sqlOp == QLatin1String("=")) sqlOp = QStringLiteral("IS");
             else if (sqlOp == QLatin1String("<>")) sqlOp = QStringLiteral("IS NOT");
             else fail();
         }
-        return l + QLatin1Char(' ') + sqlOp + QLatin1Char(' ') + r;
+        n.sql = l + QLatin1Char(' ') + sqlOp + QLatin1Char(' ') + r;
+        if (sqlOp == QLatin1String("=") && left.isField != right.isField) {
+            n.eqSide = left.isField ? l : r;
+            n.eqValue = literal;
+        }
+        return n;
     }
 
     QString src_;
     const QVector<FieldDef>& fields_;
     QVector<Token> toks_;
     int pos_ = 0;
+    int nesting_ = 0;
 };
 
 }  // namespace

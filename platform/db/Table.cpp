@@ -1,6 +1,12 @@
 #include "Table.h"
 
+#include <sqlite3.h>
+
+#include <limits>
+
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -8,17 +14,147 @@
 
 namespace db {
 
+namespace {
+
+// A statement stepped straight through the engine: reading a million keys through QSqlQuery
+// costs several times the read itself.
+class Stmt {
+public:
+    Stmt(sqlite3* h, const QString& sql, QString failure) : h_(h), failure_(std::move(failure)) {
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v2(h_, utf8.constData(), int(utf8.size()), &st_, nullptr) != SQLITE_OK)
+            fail();
+    }
+    ~Stmt() { sqlite3_finalize(st_); }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+
+    void bind(const QVariantList& binds) {
+        sqlite3_reset(st_);
+        sqlite3_clear_bindings(st_);
+        for (int i = 0; i < binds.size(); ++i) bindOne(i + 1, binds[i]);
+    }
+    bool step() {
+        const int rc = sqlite3_step(st_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        fail();
+    }
+    void reset() { sqlite3_reset(st_); }
+    qint64 int64(int i) const { return sqlite3_column_int64(st_, i); }
+    // The value as Qt's driver gives it: integers as qint64, text as QString, blobs as bytes.
+    QVariant value(int i) const {
+        switch (sqlite3_column_type(st_, i)) {
+            case SQLITE_INTEGER: return qint64(sqlite3_column_int64(st_, i));
+            case SQLITE_FLOAT: return sqlite3_column_double(st_, i);
+            case SQLITE_TEXT:
+                return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st_, i)),
+                                         sqlite3_column_bytes(st_, i));
+            case SQLITE_BLOB: {
+                const void* p = sqlite3_column_blob(st_, i);
+                return QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(st_, i));
+            }
+            default: return QVariant();
+        }
+    }
+    int changes() const { return sqlite3_changes(h_); }
+
+private:
+    [[noreturn]] void fail() {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(h_));
+        sqlite3_reset(st_);
+        throw Error(failure_ + msg);
+    }
+    void bindOne(int i, const QVariant& v) {
+        if (!v.isValid() || v.isNull()) {
+            sqlite3_bind_null(st_, i);
+            return;
+        }
+        switch (v.typeId()) {
+            case QMetaType::Bool: sqlite3_bind_int64(st_, i, v.toBool() ? 1 : 0); break;
+            case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
+            case QMetaType::ULongLong: case QMetaType::Short: case QMetaType::UShort:
+            case QMetaType::Long: case QMetaType::ULong:
+                sqlite3_bind_int64(st_, i, v.toLongLong());
+                break;
+            case QMetaType::Double: case QMetaType::Float: sqlite3_bind_double(st_, i, v.toDouble()); break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                sqlite3_bind_blob(st_, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray t = v.toString().toUtf8();
+                sqlite3_bind_text(st_, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            }
+        }
+    }
+
+    sqlite3* h_;
+    sqlite3_stmt* st_ = nullptr;
+    QString failure_;
+};
+
+struct OrderCol {
+    QString col;      // quoted
+    QString collate;  // empty for the column's own
+    bool desc = false;
+};
+
+}  // namespace
+
 struct Table::Impl {
     QHash<qint64, QVariantList> rows;  // stored form, by key
     quint64 rowsGeneration = ~quint64(0);
     QHash<qint64, int> keyPos;
     bool keyPosValid = false;
+    // Keys were put in or taken out one at a time since the last read: keyPos would need
+    // rebuilding, so positions are found by a search through the order instead.
+    bool keysShifted = false;
     SqlFragment filterSql;
     bool filterSqlValid = false;
     QList<QMetaObject::Connection> masterConnections;
     QVariantList lastLinkValues;  // the master's link values the detail rows were read for
     QString orderSql;  // cached: reading the index layout costs more than a keyed look-up
+    QString selectSql;  // the field list, cached for point queries
+    QVector<OrderCol> order;
+    std::unique_ptr<Stmt> beforeStmt;  // "row a before row b" in the active order
+    int lastFetchPos = -2;
+    bool keysComplete = true;
+    int total = 0;  // the count while only the first keys are read
+    // Where keys sit in keys_: by key minus posBase when the keys are dense (row numbers
+    // mostly are), else through keyPos.
+    QVector<int> posByKey;
+    qint64 posBase = 0;
+    // Prepared point queries (a locate, a row read), reused: preparing costs more than running.
+    QHash<QString, std::shared_ptr<Stmt>> statements;
+
+    void orderChanged() {
+        orderSql.clear();
+        order.clear();
+        beforeStmt.reset();
+    }
+    // A cached statement, reset when the caller's use of it ends (a statement left on a row
+    // would hold its read snapshot and hide other programs' writes).
+    std::shared_ptr<Stmt> statement(sqlite3* h, const QString& sql, const QString& failure) {
+        auto it = statements.find(sql);
+        if (it != statements.end()) return *it;
+        if (statements.size() >= 32) statements.clear();
+        auto s = std::shared_ptr<Stmt>(new Stmt(h, sql, failure), [](Stmt* p) { delete p; });
+        statements.insert(sql, s);
+        return s;
+    }
 };
+
+namespace {
+
+// Resets a cached statement when a point query is done with it.
+struct ResetAfter {
+    Stmt& s;
+    ~ResetAfter() { s.reset(); }
+};
+
+}  // namespace
 
 namespace {
 
@@ -45,7 +181,12 @@ FieldType typeFromDeclared(const QString& declared, bool pk, int pkCount) {
 bool isText(FieldType t) { return t == FieldType::String || t == FieldType::Memo; }
 
 constexpr int kFetchBlock = 64;
+constexpr int kFirstKeys = 256;  // keys read by an open: more than a screen
 constexpr int kCacheLimit = 4096;
+
+QString readFailure(const QString& table) {
+    return QStringLiteral("Ошибка чтения таблицы %1: ").arg(table);
+}
 
 }  // namespace
 
@@ -56,6 +197,8 @@ Table::~Table() { clearMasterLink(); }
 
 void Table::setDatabase(DatabasePtr db) {
     close();
+    impl_->orderChanged();
+    impl_->statements.clear();
     db_ = std::move(db);
 }
 
@@ -73,7 +216,8 @@ void Table::open() {
     if (storedName_.isEmpty())
         throw Error(QStringLiteral("Таблица %1 не найдена.").arg(tableName_));
     fields_.clear();
-    impl_->orderSql.clear();
+    impl_->selectSql.clear();
+    impl_->orderChanged();
     QSqlQuery q(db_->connection());
     if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(storedName_))))
         throw Error(QStringLiteral("Таблица %1 не читается: %2").arg(tableName_, q.lastError().text()));
@@ -149,7 +293,7 @@ void Table::ensureBrowse(const char*) const {
 }
 
 void Table::setIndexName(const QString& indexName) {
-    impl_->orderSql.clear();
+    impl_->orderChanged();
     indexName_ = indexName;
     orderFields_.clear();
     if (isOpen()) {
@@ -160,7 +304,7 @@ void Table::setIndexName(const QString& indexName) {
 }
 
 void Table::setIndexFields(const QStringList& fields) {
-    impl_->orderSql.clear();
+    impl_->orderChanged();
     orderFields_ = fields;
     indexName_.clear();
     if (isOpen()) {
@@ -243,7 +387,7 @@ void Table::onMasterChanged() {
     emitScroll();
 }
 
-QString Table::whereClause(QVariantList& binds) const {
+QString Table::conditions(QVariantList& binds) const {
     QStringList parts;
     if (filtered_ && !filterText_.trimmed().isEmpty()) {
         if (!impl_->filterSqlValid) {
@@ -271,14 +415,19 @@ QString Table::whereClause(QVariantList& binds) const {
             }
         }
     }
-    return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+    return parts.join(QStringLiteral(" AND "));
+}
+
+QString Table::whereClause(QVariantList& binds) const {
+    const QString c = conditions(binds);
+    return c.isEmpty() ? QString() : QStringLiteral(" WHERE ") + c;
 }
 
 QString Table::orderClause() const {
     if (!impl_->orderSql.isEmpty()) return impl_->orderSql;
-    QStringList cols;
+    QVector<OrderCol> cols;
     if (!orderFields_.isEmpty()) {
-        for (const QString& f : orderFields_) cols << quoteIdent(fields_[fieldIndex(f)].name);
+        for (const QString& f : orderFields_) cols.push_back({quoteIdent(fields_[fieldIndex(f)].name), {}, false});
     } else if (!indexName_.isEmpty()) {
         QSqlQuery q(db_->connection());
         QString stored;
@@ -298,12 +447,11 @@ QString Table::orderClause() const {
             if (q.value(5).toInt() == 0) continue;  // not a key column
             QString col = q.value(2).toString();
             if (col.isEmpty()) continue;
-            QString c = quoteIdent(col);
+            OrderCol c{quoteIdent(col), {}, q.value(3).toInt() == 1};
             const QString coll = q.value(4).toString();
             if (!coll.isEmpty() && coll.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) != 0)
-                c += QStringLiteral(" COLLATE ") + coll;
-            if (q.value(3).toInt() == 1) c += QStringLiteral(" DESC");
-            cols << c;
+                c.collate = coll;
+            cols.push_back(c);
         }
     } else {
         QVector<QPair<int, QString>> pk;
@@ -312,41 +460,61 @@ QString Table::orderClause() const {
         while (q.next())
             if (q.value(5).toInt() > 0) pk.push_back({q.value(5).toInt(), q.value(1).toString()});
         std::sort(pk.begin(), pk.end());
-        for (const auto& p : pk) cols << quoteIdent(p.second);
+        for (const auto& p : pk) cols.push_back({quoteIdent(p.second), {}, false});
     }
-    cols << QStringLiteral("rowid");
-    impl_->orderSql = QStringLiteral(" ORDER BY ") + cols.join(QStringLiteral(", "));
+    QStringList sql;
+    for (const OrderCol& c : cols)
+        sql << c.col + (c.collate.isEmpty() ? QString() : QStringLiteral(" COLLATE ") + c.collate) +
+                   (c.desc ? QStringLiteral(" DESC") : QString());
+    sql << QStringLiteral("rowid");
+    impl_->order = cols;
+    impl_->orderSql = QStringLiteral(" ORDER BY ") + sql.join(QStringLiteral(", "));
     return impl_->orderSql;
 }
 
 QString Table::selectList() const {
-    QStringList cols;
-    for (const FieldDef& f : fields_) cols << quoteIdent(f.name);
-    return cols.join(QStringLiteral(", "));
+    if (impl_->selectSql.isEmpty()) {
+        QStringList cols;
+        for (const FieldDef& f : fields_) cols << quoteIdent(f.name);
+        impl_->selectSql = cols.join(QStringLiteral(", "));
+    }
+    return impl_->selectSql;
 }
 
-void Table::reloadKeys(std::optional<qint64> keepKey, int fallbackPos) {
+void Table::invalidateKeyPos() {
+    impl_->keyPosValid = false;
+    impl_->keyPos.clear();
+    impl_->posByKey.clear();
+}
+
+void Table::reloadKeys(std::optional<qint64> keepKey, int fallbackPos, bool whole) {
     QVariantList binds;
     // A detail set is small: read its rows with the keys and save a second query.
     const bool withRows = master_ != nullptr;
+    // Nothing to keep and no place to reach deep in the order: the first keys and the count do.
+    const bool firstOnly =
+        !whole && !withRows && (!keepKey || *keepKey < 0) && fallbackPos < kFirstKeys / 2;
+    const QString where = whereClause(binds);
     const QString sql = QStringLiteral("SELECT rowid") +
                         (withRows ? QStringLiteral(", ") + selectList() : QString()) +
-                        QStringLiteral(" FROM ") + quoteIdent(storedName_) + whereClause(binds) +
-                        orderClause();
-    QSqlQuery q(db_->connection());
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (const QVariant& b : binds) q.addBindValue(b);
-    if (!q.exec())
-        throw Error(QStringLiteral("Ошибка чтения таблицы %1: %2").arg(tableName_, q.lastError().text()));
-    keys_.clear();
+                        QStringLiteral(" FROM ") + quoteIdent(storedName_) + where + orderClause() +
+                        (firstOnly ? QStringLiteral(" LIMIT %1").arg(kFirstKeys) : QString());
+    auto statement = impl_->statement(db_->handle(), sql, readFailure(tableName_));
+    Stmt& q = *statement;
+    ResetAfter done{q};
+    q.bind(binds);
     if (withRows && (impl_->rowsGeneration != db_->generation() || impl_->rows.size() > kCacheLimit)) {
         impl_->rows.clear();
         impl_->rowsGeneration = db_->generation();
     }
-    while (q.next()) {
-        const qint64 key = q.value(0).toLongLong();
-        keys_.push_back(key);
+    QVector<qint64> keys;
+    keys.reserve(std::max(int(keys_.size()), impl_->keysComplete ? 0 : impl_->total));
+    const qint64 wanted = keepKey ? *keepKey : -1;
+    int pos = -1;
+    while (q.step()) {
+        const qint64 key = q.int64(0);
+        if (key == wanted) pos = int(keys.size());
+        keys.push_back(key);
         if (withRows) {
             QVariantList row;
             row.reserve(fields_.size());
@@ -354,31 +522,140 @@ void Table::reloadKeys(std::optional<qint64> keepKey, int fallbackPos) {
             impl_->rows.insert(key, row);
         }
     }
-    impl_->keyPosValid = false;
-    ++keysVersion_;
-    int pos = -1;
-    if (keepKey && *keepKey >= 0) {
-        if (!impl_->keyPosValid) {
-            impl_->keyPos.clear();
-            impl_->keyPos.reserve(keys_.size());
-            for (int i = 0; i < keys_.size(); ++i) impl_->keyPos.insert(keys_[i], i);
-            impl_->keyPosValid = true;
-        }
-        pos = impl_->keyPos.value(*keepKey, -1);
+    keys_ = std::move(keys);
+    impl_->keysComplete = true;
+    if (firstOnly && keys_.size() == kFirstKeys) {
+        q.reset();
+        Stmt count(db_->handle(),
+                   QStringLiteral("SELECT count(*) FROM ") + quoteIdent(storedName_) + where,
+                   readFailure(tableName_));
+        count.bind(binds);
+        impl_->total = count.step() ? int(count.int64(0)) : 0;
+        impl_->keysComplete = impl_->total <= keys_.size();
     }
+    invalidateKeyPos();
+    impl_->keysShifted = false;
+    impl_->lastFetchPos = -2;
+    ++keysVersion_;
     if (pos < 0 && !keys_.isEmpty()) pos = std::clamp(fallbackPos, 0, int(keys_.size()) - 1);
     pos_ = keys_.isEmpty() ? -1 : pos;
     bof_ = keys_.isEmpty() || pos_ == 0;
     eof_ = keys_.isEmpty();
 }
 
-void Table::fetchRows(int pos) const {
+void Table::completeKeys() const {
+    if (impl_->keysComplete) return;
+    auto* self = const_cast<Table*>(this);
+    const quint64 version = keysVersion_;
+    const int expected = impl_->total;
+    const bool bof = bof_, eof = eof_;
+    self->reloadKeys(currentKey(), pos_, true);
+    self->bof_ = bof && pos_ == 0;
+    self->eof_ = eof || keys_.isEmpty();
+    // The same rows as counted: the grids showing them need no reset.
+    if (keys_.size() == expected) self->keysVersion_ = version;
+}
+
+const QVector<qint64>& Table::keys() const {
+    completeKeys();
+    return keys_;
+}
+
+bool Table::rowPasses(qint64 key) const {
+    QVariantList binds;
+    const QString c = conditions(binds);
+    if (c.isEmpty()) return true;
+    binds.prepend(key);
+    auto s = impl_->statement(
+        db_->handle(), QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ? AND ").arg(quoteIdent(storedName_)) + c,
+        readFailure(tableName_));
+    ResetAfter done{*s};
+    s->bind(binds);
+    return s->step();
+}
+
+bool Table::rowBefore(qint64 a, qint64 b) const {
+    if (!impl_->beforeStmt) {
+        orderClause();
+        // Lexicographic "less" over the order's columns, rowid last, NULLs first as in ORDER BY;
+        // built from the inside out.
+        QString expr = QStringLiteral("a.rowid < b.rowid");
+        for (int i = int(impl_->order.size()) - 1; i >= 0; --i) {
+            const OrderCol& c = impl_->order[i];
+            const QString coll = c.collate.isEmpty() ? QString() : QStringLiteral(" COLLATE ") + c.collate;
+            const QString x = QStringLiteral("a.") + c.col, y = QStringLiteral("b.") + c.col;
+            const QString less =
+                c.desc ? QStringLiteral("(%1 IS NOT NULL AND %2 IS NULL) OR %1%3 > %2").arg(x, y, coll)
+                       : QStringLiteral("(%1 IS NULL AND %2 IS NOT NULL) OR %1%3 < %2").arg(x, y, coll);
+            expr = QStringLiteral("(%1) OR (%2%3 IS %4 AND (%5))").arg(less, x, coll, y, expr);
+        }
+        const QString t = quoteIdent(storedName_);
+        impl_->beforeStmt = std::make_unique<Stmt>(
+            db_->handle(),
+            QStringLiteral("SELECT 1 FROM %1 AS a, %1 AS b WHERE a.rowid = ? AND b.rowid = ? AND (%2)")
+                .arg(t, expr),
+            readFailure(tableName_));
+    }
+    Stmt& q = *impl_->beforeStmt;
+    q.bind({a, b});
+    const bool before = q.step();
+    q.reset();
+    return before;
+}
+
+int Table::insertionPos(qint64 key, int hint) const {
+    const int n = int(keys_.size());
+    // Most writes leave the row where it was, or add it at an end: try that place first.
+    if (hint >= 0 && hint <= n && (hint == 0 || rowBefore(keys_[hint - 1], key)) &&
+        (hint == n || rowBefore(key, keys_[hint])))
+        return hint;
+    int lo = 0, hi = n;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (rowBefore(keys_[mid], key)) lo = mid + 1;
+        else hi = mid;
+    }
+    return lo;
+}
+
+void Table::placeKey(qint64 key, int oldPos) {
+    const int n = int(keys_.size());
+    // Most edits leave the row where it was: then the keys stay as they are.
+    if (oldPos >= 0 && oldPos < n && rowPasses(key) &&
+        (oldPos == 0 || rowBefore(keys_[oldPos - 1], key)) &&
+        (oldPos == n - 1 || rowBefore(key, keys_[oldPos + 1]))) {
+        impl_->lastFetchPos = -2;
+        pos_ = oldPos;
+        bof_ = pos_ == 0;
+        eof_ = false;
+        return;
+    }
+    if (oldPos >= 0 && oldPos < n) keys_.remove(oldPos);
+    int pos;
+    if (rowPasses(key)) {
+        pos = insertionPos(key, oldPos >= 0 ? oldPos : int(keys_.size()));
+        keys_.insert(pos, key);
+    } else {
+        pos = keys_.isEmpty() ? -1 : std::clamp(pos_, 0, int(keys_.size()) - 1);
+    }
+    if (oldPos < 0 || pos != oldPos || keys_.value(pos) != key) {
+        invalidateKeyPos();
+        impl_->keysShifted = true;
+    }
+    impl_->lastFetchPos = -2;
+    ++keysVersion_;
+    pos_ = pos;
+    bof_ = keys_.isEmpty() || pos_ == 0;
+    eof_ = keys_.isEmpty();
+}
+
+void Table::fetchRows(int pos, int block) const {
     if (impl_->rowsGeneration != db_->generation() || impl_->rows.size() > kCacheLimit) {
         impl_->rows.clear();
         impl_->rowsGeneration = db_->generation();
     }
-    const int from = std::max(0, pos - kFetchBlock / 4);
-    const int to = std::min(int(keys_.size()), from + kFetchBlock);
+    const int from = block > 1 ? std::max(0, pos - block / 4) : pos;
+    const int to = std::min(int(keys_.size()), from + block);
     QStringList marks;
     QVariantList binds;
     for (int i = from; i < to; ++i) {
@@ -387,19 +664,19 @@ void Table::fetchRows(int pos) const {
         binds << keys_[i];
     }
     if (marks.isEmpty()) return;
-    QSqlQuery q(db_->connection());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT rowid, ") + selectList() + QStringLiteral(" FROM ") +
-              quoteIdent(storedName_) + QStringLiteral(" WHERE rowid IN (") +
-              marks.join(QLatin1Char(',')) + QLatin1Char(')'));
-    for (const QVariant& b : binds) q.addBindValue(b);
-    if (!q.exec())
-        throw Error(QStringLiteral("Ошибка чтения таблицы %1: %2").arg(tableName_, q.lastError().text()));
-    while (q.next()) {
+    auto s = impl_->statement(db_->handle(),
+                              QStringLiteral("SELECT rowid, ") + selectList() + QStringLiteral(" FROM ") +
+                                  quoteIdent(storedName_) + QStringLiteral(" WHERE rowid IN (") +
+                                  marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                              readFailure(tableName_));
+    Stmt& q = *s;
+    ResetAfter done{q};
+    q.bind(binds);
+    while (q.step()) {
         QVariantList row;
         row.reserve(fields_.size());
         for (int i = 0; i < fields_.size(); ++i) row << q.value(i + 1);
-        impl_->rows.insert(q.value(0).toLongLong(), row);
+        impl_->rows.insert(q.int64(0), row);
     }
     // A row deleted by another program since the keys were read reads as empty.
     for (const QVariant& b : binds)
@@ -412,7 +689,12 @@ const QVariantList& Table::currentRow() const {
     if (state_ == TableState::Edit || state_ == TableState::Insert) return buffer_;
     if (pos_ < 0 || pos_ >= keys_.size()) return empty;
     const qint64 key = keys_[pos_];
-    if (impl_->rowsGeneration != db_->generation() || !impl_->rows.contains(key)) fetchRows(pos_);
+    if (impl_->rowsGeneration != db_->generation() || !impl_->rows.contains(key)) {
+        // A walk reads ahead in blocks; a jump (a locate, the master moving) reads its row only.
+        const bool walking = std::abs(pos_ - impl_->lastFetchPos) == 1;
+        fetchRows(pos_, walking ? kFetchBlock : 1);
+    }
+    impl_->lastFetchPos = pos_;
     auto it = impl_->rows.constFind(key);
     return it == impl_->rows.constEnd() ? empty : *it;
 }
@@ -457,6 +739,7 @@ void Table::first() {
 void Table::last() {
     ensureOpen();
     ensureBrowse("last");
+    completeKeys();
     pos_ = keys_.isEmpty() ? -1 : int(keys_.size()) - 1;
     eof_ = true;
     bof_ = keys_.isEmpty();
@@ -473,6 +756,7 @@ int Table::moveBy(int distance) {
         bof_ = eof_ = true;
         return 0;
     }
+    if (pos_ + distance >= keys_.size()) completeKeys();
     const int target = std::clamp(pos_ + distance, 0, int(keys_.size()) - 1);
     const int moved = target - pos_;
     bof_ = distance < 0 && moved != distance;
@@ -490,11 +774,15 @@ void Table::setRecNo(int recNo) {
     ensureOpen();
     ensureBrowse("recno");
     if (keys_.isEmpty()) return;
+    if (recNo > keys_.size()) completeKeys();
     bof_ = eof_ = false;
     setPos(std::clamp(recNo - 1, 0, int(keys_.size()) - 1));
 }
 
-int Table::recordCount() const { return isOpen() ? int(keys_.size()) : 0; }
+int Table::recordCount() const {
+    if (!isOpen()) return 0;
+    return impl_->keysComplete ? int(keys_.size()) : impl_->total;
+}
 
 void Table::refresh() {
     ensureOpen();
@@ -507,6 +795,25 @@ void Table::refresh() {
 bool Table::locate(const QString& field, const QVariant& value, LocateOptions options) {
     return locate(QStringList{field}, QVariantList{value}, options);
 }
+
+namespace {
+
+// The first string after every string that begins with prefix, in code point order; empty when
+// there is none (the prefix ends in the last code point).
+QString prefixEnd(const QString& prefix) {
+    QString end = prefix;
+    while (!end.isEmpty()) {
+        const QChar last = end.back();
+        if (last.unicode() != 0xFFFF && !last.isSurrogate() && last.unicode() != 0xD7FF) {
+            end.back() = QChar(char16_t(last.unicode() + 1));
+            return end;
+        }
+        end.chop(1);
+    }
+    return end;
+}
+
+}  // namespace
 
 bool Table::locate(const QStringList& fields, const QVariantList& values, LocateOptions options) {
     ensureOpen();
@@ -523,15 +830,30 @@ bool Table::locate(const QStringList& fields, const QVariantList& values, Locate
             continue;
         }
         if (isText(f.type)) {
-            QString v = values[i].toString();
-            const QString expr = options.caseInsensitive ? QStringLiteral("ru_fold(%1)").arg(col) : col;
-            if (options.caseInsensitive) v = foldCase(v);
+            // Both kinds of search are ranges of the folding order, which the name indexes
+            // keep: an index seek. Letter case, when it counts, narrows that range further.
+            const QString v = values[i].toString();
+            const QString folded = col + QStringLiteral(" COLLATE RU_NOCASE");
             if (options.partialKey) {
-                conds << QStringLiteral("substr(%1, 1, %2) = ?").arg(expr).arg(v.size());
+                conds << folded + QStringLiteral(" >= ?") << folded + QStringLiteral(" < ?");
+                binds << v << v + QChar(0xFFFF);
+                if (!options.caseInsensitive) {
+                    conds << col + QStringLiteral(" >= ?");
+                    binds << v;
+                    const QString end = prefixEnd(v);
+                    if (!end.isEmpty()) {
+                        conds << col + QStringLiteral(" < ?");
+                        binds << end;
+                    }
+                }
             } else {
-                conds << expr + QStringLiteral(" = ?");
+                conds << folded + QStringLiteral(" = ?");
+                binds << v;
+                if (!options.caseInsensitive) {
+                    conds << col + QStringLiteral(" = ?");
+                    binds << v;
+                }
             }
-            binds << v;
         } else {
             QVariant stored;
             try {
@@ -545,27 +867,71 @@ bool Table::locate(const QStringList& fields, const QVariantList& values, Locate
     }
     where += (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) +
              conds.join(QStringLiteral(" AND "));
-    QSqlQuery q(db_->connection());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT rowid FROM ") + quoteIdent(storedName_) + where + orderClause() +
-              QStringLiteral(" LIMIT 1"));
-    for (const QVariant& b : binds) q.addBindValue(b);
-    if (!q.exec())
-        throw Error(QStringLiteral("Ошибка поиска в таблице %1: %2").arg(tableName_, q.lastError().text()));
-    if (!q.next()) return false;
-    return locateKey(q.value(0).toLongLong());
+    // The row comes with its key: the cursor lands on it without a second look-up.
+    auto s = impl_->statement(db_->handle(),
+                              QStringLiteral("SELECT rowid, ") + selectList() + QStringLiteral(" FROM ") +
+                                  quoteIdent(storedName_) + where + orderClause() + QStringLiteral(" LIMIT 1"),
+                              QStringLiteral("Ошибка поиска в таблице %1: ").arg(tableName_));
+    qint64 found = -1;
+    QVariantList row;
+    {
+        ResetAfter done{*s};
+        s->bind(binds);
+        if (!s->step()) return false;
+        found = s->int64(0);
+        row.reserve(fields_.size());
+        for (int i = 0; i < fields_.size(); ++i) row << s->value(i + 1);
+    }
+    if (impl_->rowsGeneration != db_->generation() || impl_->rows.size() > kCacheLimit) {
+        impl_->rows.clear();
+        impl_->rowsGeneration = db_->generation();
+    }
+    impl_->rows.insert(found, row);
+    return locateKey(found);
 }
 
 bool Table::locateKey(qint64 key) {
     ensureOpen();
     ensureBrowse("locate");
-    if (!impl_->keyPosValid) {
-        impl_->keyPos.clear();
-        impl_->keyPos.reserve(keys_.size());
-        for (int i = 0; i < keys_.size(); ++i) impl_->keyPos.insert(keys_[i], i);
-        impl_->keyPosValid = true;
+    completeKeys();
+    int pos = -1;
+    if (impl_->keysShifted) {
+        // The order itself finds the row; a row changed by another program since the keys were
+        // read may be out of place, so a miss is looked for in full.
+        int lo = 0, hi = int(keys_.size());
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (keys_[mid] != key && rowBefore(keys_[mid], key)) lo = mid + 1;
+            else hi = mid;
+        }
+        if (lo < keys_.size() && keys_[lo] == key) pos = lo;
+        else pos = int(keys_.indexOf(key));
+    } else {
+        if (!impl_->keyPosValid) {
+            impl_->keyPos.clear();
+            impl_->posByKey.clear();
+            qint64 lo = std::numeric_limits<qint64>::max(), hi = std::numeric_limits<qint64>::min();
+            for (qint64 k : keys_) {
+                lo = std::min(lo, k);
+                hi = std::max(hi, k);
+            }
+            if (!keys_.isEmpty() && hi - lo < 4 * qint64(keys_.size()) + 1024) {
+                impl_->posBase = lo;
+                impl_->posByKey.fill(-1, int(hi - lo + 1));
+                for (int i = 0; i < keys_.size(); ++i) impl_->posByKey[int(keys_[i] - lo)] = i;
+            } else {
+                impl_->keyPos.reserve(keys_.size());
+                for (int i = 0; i < keys_.size(); ++i) impl_->keyPos.insert(keys_[i], i);
+            }
+            impl_->keyPosValid = true;
+        }
+        if (!impl_->posByKey.isEmpty()) {
+            const qint64 at = key - impl_->posBase;
+            pos = at >= 0 && at < impl_->posByKey.size() ? impl_->posByKey[int(at)] : -1;
+        } else {
+            pos = impl_->keyPos.value(key, -1);
+        }
     }
-    const int pos = impl_->keyPos.value(key, -1);
     if (pos < 0) return false;
     bof_ = eof_ = false;
     setPos(pos);
@@ -612,7 +978,6 @@ void Table::insert() { append(); }
 
 void Table::post() {
     if (state_ != TableState::Edit && state_ != TableState::Insert) return;
-    QSqlQuery q(db_->connection());
     QStringList cols, marks;
     QVariantList binds;
     for (int i = 0; i < fields_.size(); ++i) {
@@ -620,6 +985,10 @@ void Table::post() {
         cols << quoteIdent(fields_[i].name);
         binds << buffer_[i];
     }
+    // An edit of fields that neither order nor select the rows cannot move its row.
+    orderClause();
+    bool mayMove = filtered_ || master_ != nullptr;
+    for (const OrderCol& c : impl_->order) mayMove = mayMove || cols.contains(c.col);
     QString sql;
     if (state_ == TableState::Insert) {
         if (cols.isEmpty()) {
@@ -643,17 +1012,32 @@ void Table::post() {
                   .arg(quoteIdent(storedName_), sets.join(QStringLiteral(", ")));
         binds << editKey_;
     }
-    q.prepare(sql);
-    for (const QVariant& b : binds) q.addBindValue(b);
-    if (!q.exec())
-        throw Error(QStringLiteral("Ошибка записи в таблицу %1: %2").arg(tableName_, q.lastError().text()));
-    const qint64 key = state_ == TableState::Insert ? q.lastInsertId().toLongLong() : editKey_;
+    // The keys are made whole before the write, so that the written row is placed only once.
+    completeKeys();
+    {
+        auto s = impl_->statement(db_->handle(), sql,
+                                  QStringLiteral("Ошибка записи в таблицу %1: ").arg(tableName_));
+        ResetAfter done{*s};
+        s->bind(binds);
+        s->step();
+    }
+    const bool inserted = state_ == TableState::Insert;
+    const qint64 key = inserted ? sqlite3_last_insert_rowid(db_->handle()) : editKey_;
     lastPostedKey_ = key;
     db_->touch();
     state_ = TableState::Browse;
     buffer_.clear();
     modified_.clear();
-    reloadKeys(key, pos_);
+    int oldPos = -1;
+    if (!inserted) {
+        oldPos = pos_ >= 0 && pos_ < keys_.size() && keys_[pos_] == key ? pos_ : int(keys_.indexOf(key));
+    }
+    if (inserted || mayMove || oldPos < 0) {
+        placeKey(key, oldPos);
+    } else {
+        pos_ = oldPos;
+        impl_->lastFetchPos = -2;
+    }
     emit stateChanged();
     emit afterPost();
     emitScroll();
@@ -676,13 +1060,24 @@ void Table::remove() {
     }
     if (state_ == TableState::Edit) cancel();
     if (keys_.isEmpty()) throw Error(QStringLiteral("Таблица %1 пуста: нечего удалять.").arg(tableName_));
-    QSqlQuery q(db_->connection());
-    q.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdent(storedName_)));
-    q.addBindValue(keys_[pos_]);
-    if (!q.exec())
-        throw Error(QStringLiteral("Ошибка удаления из таблицы %1: %2").arg(tableName_, q.lastError().text()));
+    completeKeys();
+    {
+        auto s = impl_->statement(db_->handle(),
+                                  QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdent(storedName_)),
+                                  QStringLiteral("Ошибка удаления из таблицы %1: ").arg(tableName_));
+        ResetAfter done{*s};
+        s->bind({keys_[pos_]});
+        s->step();
+    }
     db_->touch();
-    reloadKeys(std::nullopt, pos_);
+    keys_.remove(pos_);
+    invalidateKeyPos();
+    impl_->keysShifted = true;
+    impl_->lastFetchPos = -2;
+    ++keysVersion_;
+    pos_ = keys_.isEmpty() ? -1 : std::clamp(pos_, 0, int(keys_.size()) - 1);
+    bof_ = keys_.isEmpty() || pos_ == 0;
+    eof_ = keys_.isEmpty();
     emit afterDelete();
     emitScroll();
 }
@@ -737,17 +1132,29 @@ void Table::setNull(const QString& field) { setValue(field, QVariant()); }
 void Table::setBytes(const QString& field, const QByteArray& bytes) { setValue(field, bytes); }
 
 QVariant Table::valueAt(int pos, const QString& field) const {
+    if (pos >= keys_.size() && isOpen()) completeKeys();
     if (pos < 0 || pos >= keys_.size()) return QVariant();
     if (pos == pos_ && state_ != TableState::Browse) return value(field);
     const int i = fieldIndex(field);
     const qint64 key = keys_[pos];
-    if (impl_->rowsGeneration != db_->generation() || !impl_->rows.contains(key)) fetchRows(pos);
+    if (impl_->rowsGeneration != db_->generation() || !impl_->rows.contains(key))
+        fetchRows(pos, kFetchBlock);
     auto it = impl_->rows.constFind(key);
     if (it == impl_->rows.constEnd() || i >= it->size()) return QVariant();
     return fromStorage(i, (*it)[i]);
 }
 
 QVector<QVariantList> Table::readAll(const QStringList& fields) const {
+    QVector<QVariantList> out;
+    forEach(fields, [&out](const QVariantList& row) {
+        out.push_back(row);
+        return true;
+    });
+    return out;
+}
+
+void Table::forEach(const QStringList& fields,
+                    const std::function<bool(const QVariantList& row)>& visit) const {
     ensureOpen();
     QVector<int> idx;
     QStringList cols;
@@ -756,21 +1163,98 @@ QVector<QVariantList> Table::readAll(const QStringList& fields) const {
         cols << quoteIdent(fields_[idx.back()].name);
     }
     QVariantList binds;
-    QSqlQuery q(db_->connection());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
-              quoteIdent(storedName_) + whereClause(binds) + orderClause());
-    for (const QVariant& b : binds) q.addBindValue(b);
-    if (!q.exec())
-        throw Error(QStringLiteral("Ошибка чтения таблицы %1: %2").arg(tableName_, q.lastError().text()));
-    QVector<QVariantList> out;
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(idx.size());
-        for (int j = 0; j < idx.size(); ++j) row << fromStorage(idx[j], q.value(j));
-        out.push_back(row);
+    Stmt q(db_->handle(),
+           QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+               quoteIdent(storedName_) + whereClause(binds) + orderClause(),
+           readFailure(tableName_));
+    q.bind(binds);
+    QVariantList row(idx.size());
+    while (q.step()) {
+        for (int j = 0; j < idx.size(); ++j) row[j] = fromStorage(idx[j], q.value(j));
+        if (!visit(row)) break;
     }
+}
+
+QVariantList Table::distinctValues(int field, const QString& condition, const QVariantList& binds) const {
+    const QString col = quoteIdent(fields_[field].name);
+    QVariantList all;
+    const QString c = conditions(all);
+    all << binds;
+    Stmt q(db_->handle(),
+           QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE ").arg(col, quoteIdent(storedName_)) +
+               (c.isEmpty() ? QString() : c + QStringLiteral(" AND ")) + condition.arg(col) +
+               QStringLiteral(" ORDER BY %1").arg(col),
+           readFailure(tableName_));
+    q.bind(all);
+    QVariantList out;
+    while (q.step()) out << fromStorage(field, q.value(0));
     return out;
+}
+
+QVariantList Table::valuesBetween(const QString& field, const QVariant& from, const QVariant& to) const {
+    ensureOpen();
+    const int i = fieldIndex(field);
+    return distinctValues(i, QStringLiteral("%1 BETWEEN ? AND ?"),
+                          {toStorage(fields_[i].type, from), toStorage(fields_[i].type, to)});
+}
+
+QVariantList Table::valuesPresent(const QString& field, const QVariantList& values) const {
+    ensureOpen();
+    if (values.isEmpty()) return {};
+    const int i = fieldIndex(field);
+    // The values travel as one JSON array: a selection of any size is one bound value.
+    QJsonArray list;
+    for (const QVariant& v : values) list.append(QJsonValue::fromVariant(toStorage(fields_[i].type, v)));
+    const QVariantList found =
+        distinctValues(i, QStringLiteral("%1 IN (SELECT value FROM json_each(?))"),
+                       {QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))});
+    QVariantList out;
+    for (const QVariant& v : values)
+        if (found.contains(fromStorage(i, toStorage(fields_[i].type, v)))) out << v;
+    return out;
+}
+
+int Table::setFromDetail(const QString& field, const QString& keyField, const QString& detailTable,
+                         const QString& detailLink, const QString& detailValue,
+                         const QString& detailCond, const QVariant& condValue,
+                         const QVariant& otherwise) {
+    ensureOpen();
+    ensureBrowse("update");
+    Table detail(db_, detailTable);
+    detail.open();
+    const int fi = fieldIndex(field);
+    const QString t = quoteIdent(storedName_), d = quoteIdent(detail.storedName_);
+    const QString key = t + QLatin1Char('.') + quoteIdent(fields_[fieldIndex(keyField)].name);
+    const int li = detail.fieldIndex(detailLink), vi = detail.fieldIndex(detailValue),
+              ci = detail.fieldIndex(detailCond);
+    const QString link = d + QLatin1Char('.') + quoteIdent(detail.fields_[li].name);
+    // The unary + keeps the engine on the link's index: an index on the condition's column
+    // (the date) would make it scan every row of that date for each subject.
+    const QString value = QStringLiteral("COALESCE((SELECT %1.%2 FROM %1 WHERE %3 = %4 AND +%1.%5 = ? "
+                                         "ORDER BY %1.rowid LIMIT 1), ?)")
+                              .arg(d, quoteIdent(detail.fields_[vi].name), link, key,
+                                   quoteIdent(detail.fields_[ci].name));
+    const QVariant cond = toStorage(detail.fields_[ci].type, condValue);
+    const QVariant other = toStorage(fields_[fi].type, otherwise);
+    QVariantList binds{cond, other};
+    const QString c = conditions(binds);
+    binds << cond << other;
+    const QString col = quoteIdent(fields_[fi].name);
+    Transaction tx(*db_);
+    Stmt q(db_->handle(),
+           QStringLiteral("UPDATE %1 SET %2 = %3 WHERE ").arg(t, col, value) +
+               (c.isEmpty() ? QString() : c + QStringLiteral(" AND ")) +
+               QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 = %3) AND %4 IS NOT %5")
+                   .arg(d, link, key, col, value),
+           QStringLiteral("Ошибка записи в таблицу %1: ").arg(tableName_));
+    q.bind(binds);
+    q.step();
+    const int changed = q.changes();
+    tx.commit();
+    db_->touch();
+    if (changed > 0) reloadKeys(currentKey(), pos_);
+    emitScroll();
+    return changed;
 }
 
 }  // namespace db

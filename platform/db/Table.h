@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -88,7 +89,7 @@ public:
     bool eof() const { return eof_; }
     int recNo() const;          // 1-based; 0 when empty
     void setRecNo(int recNo);   // clamps into range
-    int recordCount() const;
+    int recordCount() const;  // the count of the active order and filter
     bool isEmpty() const { return recordCount() == 0; }
     // Re-reads the keys (after another program or table wrote); stays on the same row if it
     // still passes, else on the nearest position.
@@ -137,10 +138,31 @@ public:
     // Changes whenever the ordered set of rows is read again (grids reset on a change).
     quint64 keysVersion() const { return keysVersion_; }
     // The row keys of the active order and filter, in order (bulk walks read through these).
-    const QVector<qint64>& keys() const { return keys_; }
+    const QVector<qint64>& keys() const;
     // Reads the given fields of every row of the active order and filter in one query
     // (sample walks: statistics, exports), without moving the cursor.
     QVector<QVariantList> readAll(const QStringList& fields) const;
+    // The same walk streamed: visit gets each row's values in turn and may return false to stop.
+    // Memory stays bounded whatever the size of the table.
+    void forEach(const QStringList& fields,
+                 const std::function<bool(const QVariantList& row)>& visit) const;
+
+    // Bulk work in one set-based statement each (never a post per row).
+    //
+    // The values of field, ascending and without repeats, of the rows of the active filter and
+    // master link whose field lies between from and to (both included).
+    QVariantList valuesBetween(const QString& field, const QVariant& from, const QVariant& to) const;
+    // Those of values that some row of the active filter and master link has in field, in the
+    // order given.
+    QVariantList valuesPresent(const QString& field, const QVariantList& values) const;
+    // Every row of the active filter that has rows in detailTable (detailLink equal to its
+    // keyField) gets in field the detailValue of its first such row (in the detail table's row
+    // order) whose detailCond equals condValue, or `otherwise` when none has. One transaction;
+    // the cursor keeps its row. Returns the number of rows changed.
+    int setFromDetail(const QString& field, const QString& keyField, const QString& detailTable,
+                      const QString& detailLink, const QString& detailValue,
+                      const QString& detailCond, const QVariant& condValue,
+                      const QVariant& otherwise);
 
 signals:
     void afterScroll();    // the current row changed (or the row set changed)
@@ -150,7 +172,7 @@ signals:
 
 private:
     struct Impl;
-    void reloadKeys(std::optional<qint64> keepKey, int fallbackPos = 0);
+    void reloadKeys(std::optional<qint64> keepKey, int fallbackPos = 0, bool whole = false);
     void ensureOpen() const;
     void ensureBrowse(const char* what) const;
     const QVariantList& currentRow() const;
@@ -162,7 +184,20 @@ private:
     QString selectList() const;
     QVariant fromStorage(int field, const QVariant& stored) const;
     void setPos(int pos);
-    void fetchRows(int pos) const;
+    void fetchRows(int pos, int block) const;
+    QString conditions(QVariantList& binds) const;  // filter and master link, AND-joined
+    // Incremental upkeep of keys_ after one row was written or deleted.
+    void placeKey(qint64 key, int oldPos);
+    bool rowPasses(qint64 key) const;
+    bool rowBefore(qint64 a, qint64 b) const;  // a comes before b in the active order
+    int insertionPos(qint64 key, int hint) const;
+    void invalidateKeyPos();
+    // An open reads the first screen of keys and the count; the rest of the keys are read in
+    // one pass when something needs them (a move past them, a locate, a write).
+    void completeKeys() const;
+    // DISTINCT values of a field under the filter and master link and condition ("%1" stands
+    // for the column), ascending.
+    QVariantList distinctValues(int field, const QString& condition, const QVariantList& binds) const;
 
     DatabasePtr db_;
     QString tableName_;       // as given

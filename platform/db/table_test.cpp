@@ -297,3 +297,289 @@ TEST(DatabaseTest, MissingAliasAndNamesIgnoringCase) {
 }
 
 }  // namespace
+
+// Names that differ only in letter case, 'ё' among them, and prefixes shared by several rows:
+// the search must give the first one of the active order, whichever order that is.
+TEST_F(TableTest, NameSearchGivesFirstMatchOfTheActiveOrder) {
+    Table w(database, "tblSubjects");
+    w.open();
+    for (const char* fio : {"Ёлкин Олег", "ёлкина Ольга", "ЕЛОВ Ефим", "Борисова Вера"}) {
+        w.append();
+        w.setValue("FIO", QString::fromUtf8(fio));
+        w.post();
+    }
+    struct Case { const char* index; const char* text; LocateOptions opt; const char* found; };
+    const Case cases[] = {
+        {"IndxFIO", "Бор", {false, true}, "Борисов Борис"},
+        {"", "Бор", {false, true}, "Борисов Борис"},
+        {"IndxFIO", "ЁЛК", {true, true}, "Ёлкин Олег"},
+        {"IndxFIO", "ёлкина", {true, true}, "ёлкина Ольга"},
+        {"IndxFIO", "ёлк", {false, true}, "ёлкина Ольга"},
+        {"IndxFIO", "Ёлк", {false, true}, "Ёлкин Олег"},
+        {"IndxFIO", "ел", {true, true}, "ЕЛОВ Ефим"},
+        {"IndxFIO", "ЁЛКИН ОЛЕГ", {true, false}, "Ёлкин Олег"},
+        {"IndxFIO", "Ёлкин", {false, false}, nullptr},
+        {"IndxFIO", "ёлкин олег", {false, false}, nullptr},
+        {"IndxFIO", "Ж", {true, true}, nullptr},
+        {"IndxFIO", "", {true, true}, "Smith John"},
+    };
+    for (const Case& c : cases) {
+        Table t(database, "tblSubjects");
+        t.setIndexName(QString::fromLatin1(c.index));
+        t.open();
+        t.last();
+        const bool found = t.locate("FIO", QString::fromUtf8(c.text), c.opt);
+        EXPECT_EQ(found, c.found != nullptr) << c.text << " " << c.index;
+        if (found) {
+            EXPECT_EQ(t.asString("FIO"), QString::fromUtf8(c.found)) << c.text;
+        }
+    }
+}
+
+// After every single-row write the cursor's keys must equal a fresh read of the table, in
+// every kind of order, under a filter and under a master link.
+class KeyUpkeepTest : public TableTest {
+protected:
+    static QVector<qint64> freshKeys(Table& t) {
+        Table fresh(t.database(), t.tableName());
+        fresh.setIndexName(t.indexName());
+        fresh.setFilter(t.filter());
+        fresh.setFiltered(t.filtered());
+        fresh.open();
+        return fresh.keys();
+    }
+};
+
+TEST_F(KeyUpkeepTest, PostAppendAndDeleteKeepTheOrderedKeys) {
+    struct Order { const char* index; const char* filter; };
+    const Order orders[] = {{"", ""}, {"IndxFIO", ""}, {"IndxBDay", ""}, {"IndxFIO", "Sex='м'"}};
+    for (const Order& o : orders) {
+        SCOPED_TRACE(std::string(o.index) + " " + o.filter);
+        Table t(database, "tblSubjects");
+        t.setIndexName(QString::fromLatin1(o.index));
+        t.setFilter(QString::fromUtf8(o.filter));
+        t.setFiltered(true);
+        t.open();
+        // Appends that land at the start, in the middle and at the end of the order.
+        struct New { const char* fio; const char* sex; QDate bday; };
+        const New rows[] = {{"Аарон Яков", "м", QDate(1950, 1, 1)},
+                            {"Миронов Пётр", "м", QDate(1989, 6, 6)},
+                            {"ЯЯЯ Последний", "м", QDate(2020, 1, 1)},
+                            {"Жукова Ада", "ж", QDate(1995, 2, 2)}};
+        for (const New& r : rows) {
+            t.append();
+            t.setValue("FIO", QString::fromUtf8(r.fio));
+            t.setValue("Sex", QString::fromUtf8(r.sex));
+            t.setValue("BDay", r.bday);
+            t.post();
+            EXPECT_EQ(t.keys(), freshKeys(t)) << r.fio;
+            // The cursor is on the new row when it passes the filter.
+            if (QString::fromUtf8(r.sex) == QStringLiteral("м") || !*o.filter) {
+                EXPECT_EQ(t.asString("FIO"), QString::fromUtf8(r.fio));
+            }
+        }
+        // Edits that move a row to the start, keep it in place, move it to the end, and take
+        // it out of the filter.
+        const struct { int recNo; const char* fio; QDate bday; const char* sex; } edits[] = {
+            {0, "Ааа Первый", QDate(1900, 1, 1), "м"},
+            {2, nullptr, QDate(), nullptr},
+            {1, "Яяяя Конец", QDate(2100, 1, 1), "м"},
+            {2, nullptr, QDate(), "ж"},
+        };
+        for (const auto& e : edits) {
+            t.setRecNo(e.recNo ? e.recNo : (t.recordCount() + 1) / 2);
+            const qint64 key = t.currentKey();
+            t.edit();
+            if (e.fio) t.setValue("FIO", QString::fromUtf8(e.fio));
+            if (e.bday.isValid()) t.setValue("BDay", e.bday);
+            if (e.sex) t.setValue("Sex", QString::fromUtf8(e.sex));
+            t.setValue("Note", QStringLiteral("изменено"));
+            t.post();
+            EXPECT_EQ(t.keys(), freshKeys(t));
+            const bool stays = !*o.filter || !e.sex || QString::fromUtf8(e.sex) == QStringLiteral("м");
+            if (stays) {
+                EXPECT_EQ(t.currentKey(), key);
+            }
+            EXPECT_EQ(t.locateKey(key), stays);
+        }
+        // Deletes at the start, in the middle and at the end.
+        for (int which : {0, 1, 2}) {
+            if (which == 0) t.first();
+            else if (which == 1) t.setRecNo(t.recordCount() / 2 + 1);
+            else t.last();
+            const int recNo = t.recNo();
+            t.remove();
+            EXPECT_EQ(t.keys(), freshKeys(t));
+            EXPECT_EQ(t.recNo(), std::min(recNo, t.recordCount()));
+        }
+        // Positions found after the incremental changes are those of the fresh order.
+        const QVector<qint64> keys = t.keys();
+        for (int i = 0; i < keys.size(); ++i) {
+            ASSERT_TRUE(t.locateKey(keys[i]));
+            EXPECT_EQ(t.recNo(), i + 1);
+        }
+    }
+}
+
+TEST_F(KeyUpkeepTest, DetailRowsUnderAMasterLinkStayInPlace) {
+    Table m(database, "tblSubjects");
+    m.open();
+    Table d(database, "JandorRslt");
+    d.setIndexName("IndxNoS");
+    d.setMasterLink(&m, {"NoSbj"}, {"NoSubject"});
+    d.open();
+    m.locate("NoSbj", 2);
+    for (int i = 0; i < 3; ++i) {
+        d.append();
+        d.setValue("Summ", i);
+        d.post();
+    }
+    m.locate("NoSbj", 3);
+    d.append();
+    d.post();
+    m.locate("NoSbj", 2);
+    ASSERT_EQ(d.recordCount(), 3);
+    // A row moved to another subject leaves this subject's rows.
+    d.setRecNo(2);
+    const qint64 moved = d.currentKey();
+    d.edit();
+    d.setValue("NoSubject", 3);
+    d.post();
+    EXPECT_EQ(d.recordCount(), 2);
+    EXPECT_FALSE(d.keys().contains(moved));
+    EXPECT_EQ(d.recNo(), 2);
+    d.first();
+    d.remove();
+    EXPECT_EQ(d.recordCount(), 1);
+    m.locate("NoSbj", 3);
+    EXPECT_EQ(d.recordCount(), 2);
+    EXPECT_TRUE(d.keys().contains(moved));
+}
+
+TEST_F(TableTest, BulkOperationsWorkOnSetsUnderTheFilter) {
+    Table r(database, "JandorRslt");
+    r.open();
+    // Subject 1: two rows of the date (the first one counts), subject 2: a row of another date,
+    // subject 3: a row of the date, subject 4: none.
+    const struct { int subject; QDate date; } rows[] = {{1, QDate(2024, 1, 1)}, {1, QDate(2024, 5, 5)},
+                                                       {1, QDate(2024, 5, 5)}, {2, QDate(2024, 1, 1)},
+                                                       {3, QDate(2024, 5, 5)}};
+    for (const auto& row : rows) {
+        r.append();
+        r.setValue("NoSubject", row.subject);
+        r.setValue("Date", row.date);
+        r.post();
+    }
+    Table s(database, "tblSubjects");
+    s.setIndexName("IndxFIO");
+    s.open();
+    {
+        Table w(database, "tblSubjects");
+        w.open();
+        for (w.first(); !w.eof(); w.next()) {
+            w.edit();
+            w.setValue("IntComm", 77);
+            w.post();
+        }
+    }
+    s.setFilter("NoSbj<>3");
+    s.setFiltered(true);
+    s.locate("NoSbj", 2);
+    EXPECT_EQ(s.setFromDetail("IntComm", "NoSbj", "JandorRslt", "NoSubject", "NoT", "Date",
+                              QDate(2024, 5, 5), 0),
+              2);
+    EXPECT_EQ(s.asInt("NoSbj"), 2);  // the cursor keeps its row
+    s.setFiltered(false);
+    QMap<int, int> marks;
+    s.forEach({"NoSbj", "IntComm"}, [&](const QVariantList& row) {
+        marks.insert(row[0].toInt(), row[1].toInt());
+        return true;
+    });
+    EXPECT_EQ(marks, (QMap<int, int>{{1, 2}, {2, 0}, {3, 77}, {4, 77}, {5, 77}}));
+
+    // A range and a selection, each in one statement, under the filter.
+    s.setFilter("NoSbj<>3");
+    s.setFiltered(true);
+    EXPECT_EQ(s.valuesBetween("NoSbj", 2, 5), (QVariantList{qint64(2), qint64(4), qint64(5)}));
+    EXPECT_EQ(s.valuesBetween("NoSbj", 7, 9), QVariantList());
+    QVariantList many;
+    for (int i = 6000; i > 0; --i) many << i;
+    EXPECT_EQ(s.valuesPresent("NoSbj", many), (QVariantList{5, 4, 2, 1}));
+
+    // A walk can stop early.
+    int visited = 0;
+    s.forEach({"FIO"}, [&](const QVariantList&) { return ++visited < 2; });
+    EXPECT_EQ(visited, 2);
+}
+
+TEST_F(TableTest, FilterOfALongSelectionAndOfAKeywordField) {
+    Table s(database, "tblSubjects");
+    s.open();
+    QString chain;
+    for (int i = 1500; i >= 2; --i)
+        chain += (chain.isEmpty() ? QString("(noSbj=") : QString(" or (noSbj=")) + QString::number(i) + ")";
+    s.setFilter("(Sex='м') and (" + chain + ")");
+    s.setFiltered(true);
+    EXPECT_EQ(s.keys(), (QVector<qint64>{3, 5}));
+    s.setFilter(QString(100, '(') + "NoSbj=4" + QString(100, ')'));
+    EXPECT_EQ(s.keys(), (QVector<qint64>{4}));
+
+    Table r(database, "JandorRslt");
+    r.open();
+    for (int i = 0; i < 3; ++i) {
+        r.append();
+        r.post();
+    }
+    r.setFilter("[NoT]>=2");
+    r.setFiltered(true);
+    EXPECT_EQ(r.recordCount(), 2);
+}
+
+// An open reads the first keys and the count; every way of reaching past them reads the rest,
+// and gives what a whole read gives.
+TEST_F(KeyUpkeepTest, KeysPastTheFirstScreenAreReadWhenReached) {
+    {
+        Transaction tx(*database);
+        Table w(database, "tblSubjects");
+        w.open();
+        for (int i = 0; i < 700; ++i) {
+            w.append();
+            w.setValue("FIO", QStringLiteral("Фамилия %1").arg(i % 97, 3, 10, QLatin1Char('0')));
+            w.post();
+        }
+        tx.commit();
+    }
+    const QVector<qint64> whole = [&] {
+        Table t(database, "tblSubjects");
+        t.setIndexName("IndxFIO");
+        t.open();
+        return freshKeys(t);
+    }();
+    ASSERT_EQ(whole.size(), 705);
+    const std::function<void(Table&)> reaches[] = {
+        [](Table& t) { t.last(); },
+        [](Table& t) { t.moveBy(500); },
+        [](Table& t) { t.setRecNo(600); },
+        [](Table& t) { for (t.first(); !t.eof(); t.next()) {} },
+        [](Table& t) { EXPECT_TRUE(t.valueAt(650, "FIO").isValid()); },
+        [](Table& t) { EXPECT_TRUE(t.locate("FIO", QStringLiteral("Фамилия 096"))); },
+        [](Table& t) { t.edit(); t.setValue("FIO", QStringLiteral("Яяя")); t.post(); },
+        [](Table& t) { t.append(); t.setValue("FIO", QStringLiteral("Новиков")); t.post(); },
+        [](Table& t) { t.remove(); },
+    };
+    for (size_t i = 0; i < std::size(reaches); ++i) {
+        SCOPED_TRACE(i);
+        Table t(database, "tblSubjects");
+        t.setIndexName("IndxFIO");
+        t.open();
+        EXPECT_EQ(t.recordCount(), freshKeys(t).size());
+        EXPECT_FALSE(t.asString("FIO").isEmpty());
+        reaches[i](t);
+        const qint64 current = t.currentKey();
+        const QVector<qint64> now = freshKeys(t);
+        EXPECT_EQ(t.keys(), now);
+        EXPECT_EQ(t.recordCount(), now.size());
+        EXPECT_EQ(t.currentKey(), current);
+        EXPECT_EQ(t.recNo(), now.indexOf(current) + 1);
+    }
+}

@@ -71,39 +71,14 @@ QString factorCaption(const QString& abbr, int sten) {
     return abbr + (sten <= 5 ? QLatin1Char('-') : QLatin1Char('+'));
 }
 
-void MarkRowsOfDate(const db::Table& subjects, const QString& rsltTable, const QDate& date) {
-    const QString noSbj = QStringLiteral("NoSbj"), intComm = QStringLiteral("IntComm");
-    db::Transaction tx(*subjects.database());
-    // The rows are read in one walk rather than through every subject's detail rows.
-    db::Table rows(subjects.database(), rsltTable);
-    rows.open();
-    QHash<int, int> marks;  // subject -> NoT of its row of that date, 0 for none
-    for (const QVariantList& r :
-         rows.readAll({QStringLiteral("NoSubject"), QStringLiteral("NoT"), QStringLiteral("Date")})) {
-        const int subject = r.value(0).toInt();
-        const bool dated = r.value(2).toDate() == date;
-        if (!marks.contains(subject))
-            marks.insert(subject, dated ? r.value(1).toInt() : 0);
-        else if (dated && marks.value(subject) == 0)
-            marks[subject] = r.value(1).toInt();
-    }
-    db::Table walk(subjects.database(), subjects.tableName());
-    walk.open();
-    walk.setIndexName(subjects.indexName());
-    walk.setFilter(subjects.filter());
-    walk.setFiltered(subjects.filtered());
-    for (walk.first(); !walk.eof(); walk.next()) {
-        const auto mark = marks.constFind(walk.asInt(noSbj));
-        if (mark == marks.constEnd() || walk.asInt(intComm) == *mark) continue;
-        walk.edit();
-        walk.setValue(intComm, *mark);
-        walk.post();
-    }
-    tx.commit();
+void MarkRowsOfDate(db::Table& subjects, const QString& rsltTable, const QDate& date) {
+    subjects.setFromDetail(QStringLiteral("IntComm"), QStringLiteral("NoSbj"), rsltTable,
+                           QStringLiteral("NoSubject"), QStringLiteral("NoT"), QStringLiteral("Date"),
+                           date, 0);
 }
 
 void SubjectClick(int noSbj, bool ctrl, bool shift,
-                  const std::function<QVector<int>()>& existing) {
+                  const std::function<QVector<int>(int from, int to)>& existing) {
     using namespace UnitC0mm0n;
     if (ctrl) {
         ToggleSlctSbj(noSbj);
@@ -126,10 +101,7 @@ void SubjectClick(int noSbj, bool ctrl, bool shift,
         SlctFrom = SlctTo = 0;
         return;
     }
-    QVector<int> all = existing();
-    std::sort(all.begin(), all.end());
-    for (int n : all)
-        if (n >= SlctFrom && n <= SlctTo) SlctSbj.append(n);
+    SlctSbj = existing(SlctFrom, SlctTo);
 }
 
 SampleTexts FindLongestTexts(const QVector<SampleItem>& items,

@@ -108,7 +108,12 @@ TEST(PellumCore, SubjectSelectionByCtrlAndShift) {
     using namespace UnitC0mm0n;
     SlctSbj.clear();
     SlctFrom = SlctTo = 0;
-    const auto existing = [] { return QVector<int>{12, 2, 3, 4, 6, 8, 9, 10, 11}; };
+    const auto existing = [](int from, int to) {
+        QVector<int> out;
+        for (int n : {2, 3, 4, 6, 8, 9, 10, 11, 12})
+            if (n >= from && n <= to) out << n;
+        return out;
+    };
     const struct {
         int subject;
         bool ctrl, shift;

@@ -701,16 +701,19 @@ bool TFormEys::start(const QString& startParam) {
 
 void TFormEys::openTables() {
     const factor::VariantDef& d = variantDef(FactorVariant);
-    auto open = [this](const QString& name) {
+    auto open = [this](const QString& name, const std::function<void(db::Table&)>& before = {}) {
         auto t = std::make_unique<db::Table>(database, QString(), this);
+        if (before) before(*t);
         if (!OpenRsltTable(0, database, *t, name))
             throw db::Error(QStringLiteral("Таблица %1 не найдена.").arg(name));
         return t;
     };
     tblSbj = open(QStringLiteral("tblSubjects.DB"));
-    tblRslt = open(d.rsltTable);
-    tblRslt->setIndexName(QStringLiteral("IndxNoS"));
-    tblRslt->setMasterLink(tblSbj.get(), {kNoSbj}, {QStringLiteral("NoSubject")});
+    // Linked before opening, so that only the current subject's rows are ever read.
+    tblRslt = open(d.rsltTable, [this](db::Table& t) {
+        t.setIndexName(QStringLiteral("IndxNoS"));
+        t.setMasterLink(tblSbj.get(), {kNoSbj}, {QStringLiteral("NoSubject")});
+    });
     tblQstn = open(d.qstnTable);
     TblScl = open(d.scaleTable);
     textTable_ = d.scaleTable;
@@ -1156,11 +1159,8 @@ void TFormEys::EditFindChange() {
 void TFormEys::subjectClicked(Qt::KeyboardModifiers modifiers) {
     if (tblSbj->isEmpty()) return;
     SubjectClick(tblSbj->asInt(kNoSbj), modifiers & Qt::ControlModifier,
-                 modifiers & Qt::ShiftModifier, [this] {
-                     QVector<int> numbers;
-                     for (const QVariantList& r : tblSbj->readAll({kNoSbj}))
-                         numbers << r.value(0).toInt();
-                     return numbers;
+                 modifiers & Qt::ShiftModifier, [this](int from, int to) {
+                     return SubjectNumbersBetween(*tblSbj, from, to);
                  });
     DBGridSbj->viewport()->update();
 }

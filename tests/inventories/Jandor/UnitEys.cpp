@@ -542,8 +542,11 @@ void TFormEys::openTables()
         return t;
     };
     TblSbj = table(QStringLiteral("tblSubjects.DB"));
-    tblRslt = table(TestCatalog::row(kNoTest).resultTable + QStringLiteral(".db"));
+    // Linked before opening, so that only the current subject's rows are ever read.
+    tblRslt = std::make_unique<db::Table>(
+        database, TestCatalog::row(kNoTest).resultTable + QStringLiteral(".db"), this);
     tblRslt->setMasterLink(TblSbj.get(), {kNoSbj}, {QStringLiteral("NoSubject")});
+    tblRslt->open();
     TblQstn = table(QStringLiteral("jandorQstn.db"));
     TblScl = table(QStringLiteral("jandorScale.db"));
     tblSpro = table(QStringLiteral("jandorTypes.db"));
@@ -883,35 +886,8 @@ void TFormEys::mnMarkAllClick()
     const qint64 rsltKey = tblRslt->currentKey();
     RefreshOn = false;
     try {
-        db::Transaction tx(*database);
-        // Read the dated rows in bulk instead of walking every subject's detail rows.
-        db::Table rows(database, tblRslt->tableName());
-        rows.open();
-        QHash<int, int> noTOn;
-        for (const QVariantList& r : rows.readAll({QStringLiteral("NoSubject"), kNoT,
-                                                   QStringLiteral("Date")})) {
-            if (r.value(2).toDate() == date && !noTOn.contains(r.value(0).toInt()))
-                noTOn.insert(r.value(0).toInt(), r.value(1).toInt());
-        }
-        QSet<int> withRows;
-        for (const QVariantList& r : rows.readAll({QStringLiteral("NoSubject")}))
-            withRows.insert(r.value(0).toInt());
-        // A second cursor walks the card index, so the window does not follow every subject.
-        db::Table subjects(database, TblSbj->tableName());
-        subjects.open();
-        subjects.setIndexName(TblSbj->indexName());
-        subjects.setFilter(TblSbj->filter());
-        subjects.setFiltered(TblSbj->filtered());
-        for (subjects.first(); !subjects.eof(); subjects.next()) {
-            const int n = subjects.asInt(kNoSbj);
-            if (!withRows.contains(n)) continue;
-            const int mark = noTOn.value(n, 0);
-            if (subjects.asInt(kIntComm) == mark) continue;
-            subjects.edit();
-            subjects.setValue(kIntComm, mark);
-            subjects.post();
-        }
-        tx.commit();
+        TblSbj->setFromDetail(kIntComm, kNoSbj, tblRslt->tableName(),
+                              QStringLiteral("NoSubject"), kNoT, QStringLiteral("Date"), date, 0);
     } catch (const db::Error& e) {
         reportDbError(e);
     }

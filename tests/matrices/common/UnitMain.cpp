@@ -461,8 +461,10 @@ void TFormR::openTables() {
         return t;
     };
     TblSbj = table(QStringLiteral("tblSubjects.DB"));
-    TblScore = table(variant_->resultTable() + QStringLiteral(".db"));
+    // Linked before opening, so that only the current subject's rows are ever read.
+    TblScore = std::make_unique<db::Table>(database, variant_->resultTable() + QStringLiteral(".db"), this);
     TblScore->setMasterLink(TblSbj.get(), {kNoSbj}, {QStringLiteral("NoSubject")});
+    TblScore->open();
     tblFig = optional(variant_->figTable());
     tblNorms = optional(variant_->normTable);
     TblDPSName = std::make_unique<db::Table>(database, QStringLiteral("ProGroup3.db"), this);

@@ -461,8 +461,9 @@ void TFormCz::openTables()
     TblSbj = table(QStringLiteral("tblSubjects.DB"));
     tblRslt = std::make_unique<db::Table>(database, QStringLiteral("czRslt.DB"), this);
     tblRslt->setIndexName(QStringLiteral("IndxNoS"));
-    tblRslt->open();
+    // Linked before opening, so that only the current subject's rows are ever read.
     tblRslt->setMasterLink(TblSbj.get(), {kNoSbj}, {QStringLiteral("NoSubject")});
+    tblRslt->open();
     TblDPSName = std::make_unique<db::Table>(database, QStringLiteral("ProGroup3.db"), this);
     tblName = table(QStringLiteral("DPSName.DB"));
     Tblfig = table(QStringLiteral("CzFig.DB"));

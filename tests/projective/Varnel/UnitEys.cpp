@@ -275,8 +275,10 @@ void TFormEys::openTables()
         return t;
     };
     tblSbj = table(QStringLiteral("tblSubjects.DB"));
-    TblRslt = table(QStringLiteral("LushRslt.DB"));
+    // Linked before opening, so that only the current subject's rows are ever read.
+    TblRslt = std::make_unique<db::Table>(database, QStringLiteral("LushRslt.DB"), this);
     TblRslt->setMasterLink(tblSbj.get(), {kNoSbj}, {QStringLiteral("NoSubject")});
+    TblRslt->open();
     TblDPSName = std::make_unique<db::Table>(database, QStringLiteral("ProGroup3.db"), this);
     tblName = table(QStringLiteral("DPSName.DB"));
     TblFont = std::make_unique<db::Table>(database, QStringLiteral("tblInit.DB"), this);
