@@ -133,6 +133,15 @@ public:
     void selectScale(int index, bool fromChart);
     void toggleMarkedRow();
     void postCard();
+    // Outputs: the card-index export, the result text, the questionnaire copy, the report.
+    void btnExpoKClick();
+    void mnSendtoFClick();
+    void mnSendQstnClick();
+    void mnSendtoPrntClick();
+    // The subject filter, its removal and the display options.
+    void MkFilterClick();
+    void BtnUndoFltrClick();
+    void mnSetupClick();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -162,6 +171,7 @@ private:
     void reportDbError(const db::Error& e);
     void showHelp(int context);
     void refreshCounts();
+    void updateFilterCommands();
 
     UnitC0mm0n::TestProgramStartup startup_;
     QMenu* mnSort = nullptr;
