@@ -34,31 +34,44 @@ CREATE TABLE JandorRslt ("NoT" INTEGER PRIMARY KEY AUTOINCREMENT, NoSubject INTE
   Date DATE, Resp BLOB, Summ SMALLINT, Cmplt BOOLEAN, Scales BLOB);
 CREATE INDEX IndxNoS ON JandorRslt (NoSubject);
 )"));
-    db::Transaction tx(*d);
-    db::Table s(d, QStringLiteral("tblSubjects"));
-    s.open();
-    db::Table r(d, QStringLiteral("JandorRslt"));
-    r.open();
+    // Filled through sqlite3 directly: a hundred thousand posts would only time the filling.
+    sqlite3* h = nullptr;
+    sqlite3_open((folder() + QStringLiteral("/tables.sqlite")).toUtf8().constData(), &h);
+    sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h,
+                       "INSERT INTO tblSubjects (FIO, Sex, BDay, Group1, Group2, Group3, Group4, "
+                       "Group5, Group6, Test, Note) VALUES (?, ?, '1980-03-15', 1, 1, 1, 1, 1, 1, ?, "
+                       "'примечание')",
+                       -1, &st, nullptr);
+    const QByteArray test(64, '0');
+    for (int i = 1; i <= kSubjects; ++i) {
+        const QByteArray fio = QStringLiteral("Испытуемый %1").arg(i).toUtf8();
+        sqlite3_bind_text(st, 1, fio.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, i % 2 ? "м" : "ж", -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 3, test.constData(), 64, SQLITE_STATIC);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
     jandor::Answers a = jandor::blankAnswers();
     for (int i = 0; i < jandor::kItemCount; ++i) a[i] = i % 3 ? jandor::kTrue : jandor::kFalse;
     const QByteArray resp = jandor::EncodeResp(a);
+    const QByteArray scales(66, '\0');
+    sqlite3_prepare_v2(h,
+                       "INSERT INTO JandorRslt (NoSubject, Date, Resp, Summ, Scales) VALUES (?, "
+                       "'2005-03-15', ?, 480, ?)",
+                       -1, &st, nullptr);
     for (int i = 1; i <= kSubjects; ++i) {
-        s.append();
-        s.setValue(QStringLiteral("FIO"), QStringLiteral("Испытуемый %1").arg(i));
-        s.setValue(QStringLiteral("Sex"), i % 2 ? QStringLiteral("м") : QStringLiteral("ж"));
-        s.setValue(QStringLiteral("BDay"), QDate(1980, 3, 15));
-        for (int g = 1; g <= 6; ++g) s.setValue(QStringLiteral("Group%1").arg(g), 1);
-        s.setValue(QStringLiteral("Test"), QString(64, QLatin1Char('0')));
-        s.setValue(QStringLiteral("Note"), QStringLiteral("примечание"));
-        s.post();
-        r.append();
-        r.setValue(QStringLiteral("NoSubject"), i);
-        r.setValue(QStringLiteral("Date"), QDate(2005, 3, 15));
-        r.setValue(QStringLiteral("Summ"), 480);
-        r.setBytes(QStringLiteral("Resp"), resp);
-        r.post();
+        sqlite3_bind_int(st, 1, i);
+        sqlite3_bind_blob(st, 2, resp.constData(), int(resp.size()), SQLITE_STATIC);
+        sqlite3_bind_blob(st, 3, scales.constData(), int(scales.size()), SQLITE_STATIC);
+        sqlite3_step(st);
+        sqlite3_reset(st);
     }
-    tx.commit();
+    sqlite3_finalize(st);
+    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(h);
 }
 
 void BM_ExportCardIndex(benchmark::State& state) {

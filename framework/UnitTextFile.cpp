@@ -34,8 +34,10 @@ bool TextFileWriter::open() {
     return file_.open(QIODevice::WriteOnly);
 }
 
-void TextFileWriter::line(const QString& text) {
-    buffer_ += text::toCp1251(text);
+void TextFileWriter::line(const QString& text) { line(text::toCp1251(text)); }
+
+void TextFileWriter::line(const QByteArray& encoded) {
+    buffer_ += encoded;
     buffer_ += "\r\n";
     ++lines_;
     if (buffer_.size() >= kBufferBytes) flushBuffer();

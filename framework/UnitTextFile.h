@@ -32,6 +32,8 @@ class TextFileWriter {
     explicit TextFileWriter(const QString& path);
     bool open();  // false: the file cannot be created
     void line(const QString& text = {});
+    // A line already in code page 1251 (long lines of digits and separators built as bytes).
+    void line(const QByteArray& encoded);
     int lineCount() const { return lines_; }
     bool commit();  // false: not every byte reached the disk
     void cancel();

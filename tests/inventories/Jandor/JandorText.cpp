@@ -21,32 +21,39 @@ QString fieldText(const QVariant& v)
     return ExportField(v.toString());
 }
 
-QString answerText(quint8 code)
+char answerChar(quint8 code)
 {
     switch (code) {
-    case kTrue: return QStringLiteral("1");
-    case kFalse: return QStringLiteral("2");
-    case 0: return QStringLiteral("0");
-    default: return QStringLiteral(" ");
+    case kTrue: return '1';
+    case kFalse: return '2';
+    case 0: return '0';
+    default: return ' ';
     }
 }
 
 // NoT, Date, Summ and the 480 answers, or for a row kept as scale values the 18 stored values
 // each plus 1 and the closing о.
-QString rowLine(const QVariantList& r)
+QByteArray rowLine(const QVariantList& r)
 {
-    QString line = fieldText(r[0]) + kSep + fieldText(r[1]) + kSep + fieldText(r[2]);
+    // Digits, dates, blanks and separators only: built as bytes, since these lines are most of
+    // a large export.
+    QByteArray line = (fieldText(r[0]) + kSep + fieldText(r[1]) + kSep + fieldText(r[2])).toLatin1();
     const QByteArray resp = r[3].toByteArray();
     if (resp.contains(kScaleRowMark)) {
         std::array<qint16, UnitC0mm0n::kScalesWords> words{};
         UnitC0mm0n::BytesToWords(r[4].toByteArray(), words.data(), int(words.size()));
-        line += kSep;
-        for (int i = 1; i <= kScaleCount; ++i) line += QString::number(words[i] + 1) + kSep;
-        return line + QChar(0x043E);
+        line += '~';
+        for (int i = 1; i <= kScaleCount; ++i) line += QByteArray::number(words[i] + 1) + '~';
+        return line + char(0xEE);  // о in code page 1251
     }
     const Answers a = DecodeResp(resp);
-    line.reserve(line.size() + 2 * kItemCount);
-    for (int i = 0; i < kItemCount; ++i) line += kSep + answerText(a[i]);
+    const qsizetype at = line.size();
+    line.resize(at + 2 * kItemCount);
+    char* p = line.data() + at;
+    for (int i = 0; i < kItemCount; ++i) {
+        *p++ = '~';
+        *p++ = answerChar(a[i]);
+    }
     return line;
 }
 

@@ -522,8 +522,11 @@ TEST_F(MainWindow, CardIndexExportByScope)
         QStringList heads;
         for (const QString& l : lines.mid(1)) heads << l.section(QLatin1Char('~'), 0, 0);
         EXPECT_EQ(heads, c.heads);
-        for (const QString& l : lines.mid(1))
-            if (l.count(QLatin1Char('~')) != 12) EXPECT_EQ(l.count(QLatin1Char('~')), 482) << l.left(20).toStdString();
+        // A subject line has 13 fields, an answer line NoT, Date, Summ and 480 answers.
+        for (const QString& l : lines.mid(1)) {
+            const auto separators = l.count(QLatin1Char('~'));
+            EXPECT_TRUE(separators == 12 || separators == 482) << l.left(20).toStdString();
+        }
     }
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(database->generation(), generation);
