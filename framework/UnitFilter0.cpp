@@ -79,12 +79,11 @@ void MarkFilterStatus(const db::DatabasePtr& database, const QString& sbjTable,
     db::Table subjects(database, sbjTable);
     subjects.open();
     const bool anyStatus = onlyTested || notTested;
-    QHash<qint64, QString> changes;  // key -> new mark
-    const QVector<qint64> keys = subjects.keys();
     const QVector<QVariantList> cards =
         subjects.readAll({u"NoSbj"_qs, u"Test"_qs, u"StrComm"_qs});
-    for (int i = 0; i < cards.size() && i < keys.size(); ++i) {
-        const QVariantList& c = cards[i];
+    // The cursor walks in step with the bulk read (same order), writing only what changes.
+    subjects.first();
+    for (const QVariantList& c : cards) {
         bool pass;
         if (!withRows.contains(c[0].toInt())) {
             pass = !ageOn && notTested;
@@ -95,13 +94,12 @@ void MarkFilterStatus(const db::DatabasePtr& database, const QString& sbjTable,
             pass = (onlyTested && done) || (notTested && !done);
         }
         const QString mark = pass ? u"1"_qs : u"0"_qs;
-        if (c[2].isNull() || c[2].toString() != mark) changes.insert(keys[i], mark);
-    }
-    for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
-        if (!subjects.locateKey(it.key())) continue;
-        subjects.edit();
-        subjects.setValue(u"StrComm"_qs, it.value());
-        PostOrCancel(subjects);
+        if (c[2].isNull() || c[2].toString() != mark) {
+            subjects.edit();
+            subjects.setValue(u"StrComm"_qs, mark);
+            PostOrCancel(subjects);
+        }
+        subjects.next();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QSet>
 
 #include "db/Table.h"
 #include "framework/UnitC0mm0n.h"
@@ -131,9 +132,13 @@ QVector<SampleSubject> ReadCardSample(const db::Table& sbj, const QStringList& c
         subjects.setIndexName(sbj.indexName());
     db::Table rows(rslt.database(), rslt.tableName());
     rows.open();
+    // A long list would make a filter expression too deep for the engine: a large selection is
+    // picked from the whole view instead.
+    constexpr int kListedAtMost = 200;
+    const bool listed = only && only->size() <= kListedAtMost;
     const auto restrict = [&](db::Table& t, const db::Table& view, const QString& field) {
         QString filter = view.filtered() ? view.filter() : QString();
-        if (only) {
+        if (listed) {
             QStringList terms;
             for (int n : *only) terms << QStringLiteral("(%1=%2)").arg(field).arg(n);
             if (terms.isEmpty()) terms << QStringLiteral("(%1=-1)").arg(field);
@@ -156,9 +161,12 @@ QVector<SampleSubject> ReadCardSample(const db::Table& sbj, const QStringList& c
         const int n = r.takeFirst().toInt();
         bySubject[n].push_back(std::move(r));
     }
+    QSet<int> picked;
+    if (only && !listed) picked = QSet<int>(only->cbegin(), only->cend());
     QVector<SampleSubject> out;
     for (QVariantList& c : subjects.readAll(sbjFields)) {
         const int n = c.takeFirst().toInt();
+        if (!picked.isEmpty() && !picked.contains(n)) continue;
         out.push_back({std::move(c), bySubject.take(n)});
     }
     return out;

@@ -204,6 +204,13 @@ TEST_F(TextFileTest, CardSampleFollowsFilterOrderAndSelection) {
     ASSERT_EQ(sample[0].rows.size(), 1);
     EXPECT_EQ(sample[0].rows[0][0].toInt(), 30);
 
+    // A selection longer than a filter list is picked from the view.
+    QVector<int> many{ids[0]};
+    for (int n = 1000; n < 1400; ++n) many << n;
+    sample = ReadCardSample(sbj, {u"FIO"_qs}, rslt, {u"Summ"_qs}, &many);
+    ASSERT_EQ(sample.size(), 1);
+    EXPECT_EQ(sample[0].card, (QVariantList{u"Испытуемый 1"_qs}));
+
     const QVector<int> none;
     EXPECT_TRUE(ReadCardSample(sbj, {u"FIO"_qs}, rslt, {u"Summ"_qs}, &none).isEmpty());
 }

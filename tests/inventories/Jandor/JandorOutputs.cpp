@@ -35,14 +35,10 @@ void TFormEys::btnExpoKClick()
         dlg.exec();
     }
     SetCurrentDir(ProgramDir);
-    if (!ExportChosen(ExportScope) || TblSbj->isEmpty()) {
-        if (ExportChosen(ExportScope))
-            ui::error(this, QStringLiteral("Множество тестирований пусто. Экспорт невозможен"));
-        return;
-    }
+    if (!ExportChosen(ExportScope)) return;
     const int scope = ExportScope & 15;
     QVector<int> only;
-    if (scope == 0) only << TblSbj->asInt(QStringLiteral("NoSbj"));
+    if (scope == 0 && !TblSbj->isEmpty()) only << TblSbj->asInt(QStringLiteral("NoSbj"));
     if (scope == 1) only = SlctSbj;
     chartOn_ = false;
     WriteTextFile(
