@@ -1,6 +1,8 @@
 #include "framework/testsupport/ModalWatcher.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 
@@ -19,6 +21,22 @@ ModalWatcher::ModalWatcher(std::function<void(QWidget*)> handler) : handler_(std
 }
 
 ModalWatcher::~ModalWatcher() { timer_.stop(); }
+
+void answerFileDialog(QWidget* fileDialog, const QString& path) {
+    auto* dlg = qobject_cast<QFileDialog*>(fileDialog);
+    if (!dlg) return;
+    const auto answer = [dlg, path] {
+        if (!dlg->isVisible()) return;
+        dlg->selectFile(path);
+        if (auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            edit->setText(path);
+        static_cast<QDialog*>(dlg)->accept();
+    };
+    auto* retry = new QTimer(dlg);
+    QObject::connect(retry, &QTimer::timeout, dlg, answer);
+    retry->start(100);
+    answer();
+}
 
 void pumpEvents(int ms) { QTest::qWait(ms); }
 

@@ -26,6 +26,11 @@ class ModalWatcher {
     QList<QPointer<QWidget>> seen_;
 };
 
+// Chooses path in a save or open dialog and accepts it. The dialog's folder view loads in the
+// background and may take the typed name back while it does, so the answer is repeated until
+// the dialog has closed.
+void answerFileDialog(QWidget* fileDialog, const QString& path);
+
 // Lets the event loop run briefly, so that windows opened from a timer appear and get handled.
 void pumpEvents(int ms = 50);
 

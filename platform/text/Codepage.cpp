@@ -36,6 +36,10 @@ QByteArray toCp1251(const QString& s) {
     out.reserve(s.size());
     for (int i = 0; i < s.size(); ++i) {
         const QChar c = s[i];
+        if (c.unicode() < 0x80) {  // the common case needs no look-up
+            out += static_cast<char>(c.unicode());
+            continue;
+        }
         if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) ++i;
         const auto it = t.fromUnicode.constFind(c.unicode());
         out += it == t.fromUnicode.constEnd() ? '?' : *it;

@@ -24,6 +24,8 @@
 #include "framework/CardIndex.h"
 #include "framework/SubjectCard.h"
 #include "framework/UnitC0mm0n.h"
+#include "framework/UnitFilter0.h"
+#include "framework/UnitOptn.h"
 #include "text/Dates.h"
 #include "text/Format.h"
 #include "ui/Messages.h"
@@ -452,9 +454,9 @@ void TFormEys::buildMenus()
     };
     QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
     QMenu* send = file->addMenu(QStringLiteral("Послать результат"));
-    add(send, QStringLiteral("Файл..."), &mnExpoFile, nullptr);
-    add(send, QStringLiteral("Принтер..."), &mnExpoPrinter, nullptr);
-    add(file, QStringLiteral("Копировать опросник..."), &mnSendQstn, nullptr);
+    add(send, QStringLiteral("Файл..."), &mnExpoFile, &TFormEys::mnSendtoFClick);
+    add(send, QStringLiteral("Принтер..."), &mnExpoPrinter, &TFormEys::mnSendtoPrntClick);
+    add(file, QStringLiteral("Копировать опросник..."), &mnSendQstn, &TFormEys::mnSendQstnClick);
     file->addSeparator();
     add(file, QStringLiteral("Выход"), &MnSExit, &QWidget::close);
     MnSExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
@@ -467,8 +469,8 @@ void TFormEys::buildMenus()
     QMenu* rslt = menuBar()->addMenu(QStringLiteral("Результаты"));
     add(rslt, QStringLiteral("Просмотр записи..."), &mnViewRslt, &TFormEys::mnViewRsltClick);
     QMenu* rsend = rslt->addMenu(QStringLiteral("Послать результат"));
-    add(rsend, QStringLiteral("Файл..."), &mnSendtoF, nullptr);
-    add(rsend, QStringLiteral("Принтер..."), &mnSendtoPrnt, nullptr);
+    add(rsend, QStringLiteral("Файл..."), &mnSendtoF, &TFormEys::mnSendtoFClick);
+    add(rsend, QStringLiteral("Принтер..."), &mnSendtoPrnt, &TFormEys::mnSendtoPrntClick);
     add(rslt, QStringLiteral("Распределение ответов..."), &mnSpScl, &TFormEys::mnSpSclClick);
     rslt->addSeparator();
     add(rslt, QStringLiteral("Новое тестирование"), &mnAddTest, &TFormEys::mnAddTestClick);
@@ -477,14 +479,14 @@ void TFormEys::buildMenus()
         &TFormEys::mnMarkAllClick);
 
     QMenu* card = menuBar()->addMenu(QStringLiteral("Картотека"));
-    add(card, QStringLiteral("Экспорт картотеки ..."), &MkExport, nullptr);
-    add(card, QStringLiteral("Фильтр ..."), &MkFilter, nullptr);
-    add(card, QStringLiteral("Отменить фильтр"), &mnUndoFltR, nullptr);
+    add(card, QStringLiteral("Экспорт картотеки ..."), &MkExport, &TFormEys::btnExpoKClick);
+    add(card, QStringLiteral("Фильтр ..."), &MkFilter, &TFormEys::MkFilterClick);
+    add(card, QStringLiteral("Отменить фильтр"), &mnUndoFltR, &TFormEys::BtnUndoFltrClick);
     // Filled when the card index is bound to its table.
     mnSort = card->addMenu(QStringLiteral("Сортировка"));
 
     QMenu* opts = menuBar()->addMenu(QStringLiteral("Опции"));
-    add(opts, QStringLiteral("Настройка..."), &mnSetup, nullptr);
+    add(opts, QStringLiteral("Настройка..."), &mnSetup, &TFormEys::mnSetupClick);
     add(opts, QStringLiteral("Стандартные профили..."), &mnSPro, &TFormEys::mnSProClick);
     mnfunny = opts->addAction(QStringLiteral("MultiColors"));
     mnfunny->setCheckable(true);
@@ -506,8 +508,9 @@ void TFormEys::buildMenus()
     connect(Panel4, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { pmenuRslt->popup(Panel4->mapToGlobal(p)); });
 
-    BtnUndoFltr->setEnabled(false);
-    btnFilter->setEnabled(false);
+    connect(btnFilter, &QToolButton::clicked, this, &TFormEys::MkFilterClick);
+    connect(BtnUndoFltr, &QToolButton::clicked, this, &TFormEys::BtnUndoFltrClick);
+    updateFilterCommands();
 }
 
 // ---- Start-up and close ------------------------------------------------------------------------
@@ -610,6 +613,56 @@ void TFormEys::closeEvent(QCloseEvent* e)
 }
 
 void TFormEys::refreshCounts() { lblSbjCount->setText(QString::number(TblSbj->recordCount())); }
+
+void TFormEys::updateFilterCommands()
+{
+    mnUndoFltR->setEnabled(FilterOn);
+    BtnUndoFltr->setEnabled(FilterOn);
+}
+
+void TFormEys::MkFilterClick()
+{
+    FilterOn = true;
+    if (cardDirty_) postCard();
+    const qint64 sbjKey = TblSbj->isEmpty() ? -1 : TblSbj->currentKey();
+    const qint64 rsltKey = tblRslt->isEmpty() ? -1 : tblRslt->currentKey();
+    QStringList captions;
+    for (QLabel* l : lblPro) captions << l->text();
+    {
+        TFormFilter0 dlg(this, *TblSbj, *tblRslt, captions);
+        dlg.exec();
+    }
+    SetCurrentDir(ProgramDir);
+    if (!FilterOn) {
+        if (sbjKey >= 0) TblSbj->locateKey(sbjKey);
+        if (rsltKey >= 0) tblRslt->locateKey(rsltKey);
+    }
+    refreshCounts();
+    updateFilterCommands();
+    fillCard();
+    shownNoT_ = -2;
+    DBEditTestChange();
+}
+
+void TFormEys::BtnUndoFltrClick()
+{
+    FilterOn = false;
+    TblSbj->setFiltered(false);
+    tblRslt->setFiltered(false);
+    refreshCounts();
+    updateFilterCommands();
+    fillCard();
+    shownNoT_ = -2;
+    DBEditTestChange();
+}
+
+void TFormEys::mnSetupClick()
+{
+    TFormOptn dlg(this, TblFont->isOpen() ? TblFont.get() : nullptr,
+                  [this] { return LoadDspSettings(TblFont->isOpen() ? TblFont.get() : nullptr); });
+    dlg.exec();
+    SetCurrentDir(ProgramDir);
+}
 
 void TFormEys::reportDbError(const db::Error& e) { ui::error(this, e.message()); }
 

@@ -142,6 +142,15 @@ public:
     // (it becomes current in tblSpro); false when no profile takes part.
     bool bringNearestUpToDate();
     const UnitSpro::TNearest& nearestProfile() const { return nearest_; }
+    // Outputs: the card-index export, the result text, the questionnaire copy, the report.
+    void btnExpoKClick();
+    void mnSendtoFClick();
+    void mnSendQstnClick();
+    void mnSendtoPrntClick();
+    // The subject filter, its removal and the display options.
+    void MkFilterClick();
+    void BtnUndoFltrClick();
+    void mnSetupClick();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -172,6 +181,7 @@ private:
     void showHelp(int context);
     void refreshCounts();
     void withSelectedSubjects(const std::function<void()>& window);
+    void updateFilterCommands();
 
     UnitC0mm0n::TestProgramStartup startup_;
     QMenu* mnSort = nullptr;

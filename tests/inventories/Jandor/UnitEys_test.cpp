@@ -6,8 +6,14 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QListWidget>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +35,11 @@
 #include "JandorProfiles.h"
 #include "UnitSpro.h"
 #include "framework/UnitSpclScl.h"
+#include "UnitRep.h"
+#include "framework/UnitExport.h"
+#include "framework/UnitFilter0.h"
+#include "framework/UnitOptn.h"
+#include "text/Codepage.h"
 #include "db/Table.h"
 #include "framework/CardIndex.h"
 #include "framework/UnitC0mm0n.h"
@@ -662,6 +673,41 @@ int addProfile(const db::DatabasePtr& database, int noTp, const QString& name, c
 
 }  // namespace
 
+namespace {
+
+// Answers the export-scope dialog with `scope` (-1 closes it) and each save dialog with path.
+struct OutputDialogs {
+    OutputDialogs(int scope, const QString& path)
+        : watcher([scope, path](QWidget* w) {
+              if (auto* e = qobject_cast<UnitC0mm0n::TFormExport*>(w)) {
+                  if (scope < 0) {
+                      e->Button2->click();
+                      return;
+                  }
+                  e->RGroupButtons->button(scope)->setChecked(true);
+                  e->btnExpo->click();
+              } else if (qobject_cast<QFileDialog*>(w)) {
+                  testsupport::answerFileDialog(w, path);
+              }
+          })
+    {
+    }
+    ModalWatcher watcher;
+};
+
+QStringList fileLines(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {QStringLiteral("<missing>")};
+    const QByteArray bytes = f.readAll();
+    EXPECT_FALSE(bytes.contains("\n") && !bytes.contains("\r\n"));
+    QStringList lines = text::fromCp1251(bytes).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+}  // namespace
+
 TEST_F(MainWindow, AnswerDistributionRunsOverTheSelectionAndWritesNothing)
 {
     addRow(1, 480);
@@ -768,3 +814,186 @@ TEST_F(MainWindow, StandardProfilesWindowKeepsShippedProfiles)
     EXPECT_EQ(window->TblSbj->asInt("NoSbj"), 1);
 }
 
+// The card-index export by scope: the current subject, the selected ones, the whole card index
+// in its filter; an empty scope writes no file and says why; nothing is written to the database.
+TEST_F(MainWindow, CardIndexExportByScope)
+{
+    addRow(3, 10);
+    addRow(3, 480, QDate(2006, 1, 2));
+    addRow(8, 5);
+    start(3);
+    const QString path = base + QStringLiteral("/e.jandor");
+    const quint64 generation = database->generation();
+
+    const struct {
+        int scope;
+        QVector<int> selected;
+        QStringList heads;  // the first field of each line after the header
+        QString header;
+    } cases[] = {
+        {0, {}, {QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("2")},
+         QStringLiteral("JandorExport 1")},
+        {1, {8, 4}, {QStringLiteral("8"), QStringLiteral("3")}, QStringLiteral("JandorExport 1")},
+        {2, {}, {QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("8"),
+                 QStringLiteral("3")},
+         QStringLiteral("JandorExport 2")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scope);
+        UnitC0mm0n::SlctSbj = c.selected;
+        QFile::remove(path);
+        {
+            OutputDialogs dialogs(c.scope, path);
+            window->MkExport->trigger();
+        }
+        const QStringList lines = fileLines(path);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines[0], c.header);
+        QStringList heads;
+        for (const QString& l : lines.mid(1)) heads << l.section(QLatin1Char('~'), 0, 0);
+        EXPECT_EQ(heads, c.heads);
+        // A subject line has 13 fields, an answer line NoT, Date, Summ and 480 answers.
+        for (const QString& l : lines.mid(1)) {
+            const auto separators = l.count(QLatin1Char('~'));
+            EXPECT_TRUE(separators == 12 || separators == 482) << l.left(20).toStdString();
+        }
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(database->generation(), generation);
+
+    // Selected subjects without results: the message, and the existing file keeps its bytes.
+    UnitC0mm0n::SlctSbj = {4, 6};
+    answers = {QMessageBox::Yes};  // overwrite
+    {
+        OutputDialogs dialogs(1, path);
+        window->MkExport->trigger();
+    }
+    EXPECT_EQ(messages.last(), QStringLiteral("Множество тестирований пусто. Экспорт невозможен"));
+    EXPECT_EQ(fileLines(path).value(0), QStringLiteral("JandorExport 2"));
+    UnitC0mm0n::SlctSbj.clear();
+
+    // "Закрыть" in the scope dialog exports nothing.
+    QFile::remove(path);
+    {
+        OutputDialogs dialogs(-1, path);
+        window->MkExport->trigger();
+    }
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(MainWindow, ResultTextAndQuestionnaireCopy)
+{
+    addRow(3, 200);
+    start(3);
+    const QString path = base + QStringLiteral("/r");
+    {
+        OutputDialogs dialogs(0, path);
+        window->mnSendtoF->trigger();
+    }
+    const QStringList lines = fileLines(path + QStringLiteral(".txt"));
+    EXPECT_EQ(lines.value(0), QStringLiteral(" Jandor RegNo 3    TestNo1"));
+    EXPECT_EQ(lines.value(1), QStringLiteral(" ФИО: Испытуемый 03"));
+    EXPECT_EQ(lines.value(4), QStringLiteral(" Дата теста: 15.03.2005"));
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^Шкала: "))).size(), 18);
+
+    {
+        OutputDialogs dialogs(0, base + QStringLiteral("/q.txt"));
+        window->mnSendQstn->trigger();
+    }
+    const QStringList q = fileLines(base + QStringLiteral("/q.txt"));
+    EXPECT_EQ(q.value(0), QStringLiteral("  Jandor-Вопросы"));
+    EXPECT_EQ(q.value(2), QStringLiteral("  1. Утверждение 1"));
+    EXPECT_EQ(q.size(), 2 + 3 * 480);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+// The filter window from the main window: the card index shows the tested subjects, the undo
+// commands come on, and removing the filter shows everyone again.
+TEST_F(MainWindow, FilterFromTheMainWindow)
+{
+    addRow(3, 480);
+    addRow(8, 480);
+    start(4);
+    EXPECT_FALSE(window->mnUndoFltR->isEnabled());
+    {
+        ModalWatcher watcher([](QWidget* w) {
+            if (auto* f = qobject_cast<UnitC0mm0n::TFormFilter0*>(w)) {
+                f->CBox[0]->setChecked(true);
+                f->btnFilter->click();
+            }
+        });
+        window->MkFilter->trigger();
+    }
+    EXPECT_EQ(window->lblSbjCount->text(), QStringLiteral("2"));
+    EXPECT_TRUE(window->mnUndoFltR->isEnabled());
+    EXPECT_TRUE(window->BtnUndoFltr->isEnabled());
+    EXPECT_EQ(window->RegNo->text(), window->TblSbj->asString("NoSbj"));
+    window->mnUndoFltR->trigger();
+    EXPECT_EQ(window->lblSbjCount->text(), QStringLiteral("10"));
+    EXPECT_FALSE(window->mnUndoFltR->isEnabled());
+
+    // "Закрыть" leaves no filter on.
+    {
+        ModalWatcher watcher([](QWidget* w) {
+            if (auto* f = qobject_cast<UnitC0mm0n::TFormFilter0*>(w)) f->btnClose->click();
+        });
+        window->btnFilter->click();
+    }
+    EXPECT_FALSE(window->mnUndoFltR->isEnabled());
+    EXPECT_EQ(window->lblSbjCount->text(), QStringLiteral("10"));
+}
+
+TEST_F(MainWindow, DisplayOptionsOpenFromTheMenu)
+{
+    start(3);
+    bool shown = false;
+    {
+        ModalWatcher watcher([&](QWidget* w) {
+            if (auto* o = qobject_cast<UnitC0mm0n::TFormOptn*>(w)) {
+                shown = o->windowTitle() == QStringLiteral("Настройка");
+                o->btnDefClick();
+                o->BtnOk->click();
+                o->btnClose->click();
+            }
+        });
+        window->mnSetup->trigger();
+    }
+    EXPECT_TRUE(shown);
+    // The test database has the record of this test when tblInit holds 17 rows.
+    db::Table init(database, QStringLiteral("tblInit"));
+    init.open();
+    if (init.recordCount() >= 17) {
+        EXPECT_TRUE(messages.isEmpty());
+    } else {
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Настройки не сохранены")));
+    }
+}
+
+// The report of the current result holds the subject and the 18 scale lines.
+TEST_F(MainWindow, ReportHoldsTheSubjectAndTheScaleLines)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    addRow(3, 200);
+    start(3);
+    UnitC0mm0n::ReportSubject s{QStringLiteral("Испытуемый 03"), QStringLiteral("без примечаний"),
+                                QStringLiteral("м"), QStringLiteral("15.03.1980"),
+                                window->ageText(), QStringLiteral("15.03.2005")};
+    TFormRep rep(s, Scores, window->Chart1->chart(), std::nullopt);
+    const QString pdf = base + QStringLiteral("/rep.pdf");
+    ASSERT_TRUE(rep.QuickRep1.savePdf(pdf));
+    EXPECT_EQ(rep.QuickRep1.pageCount(), 1);
+    QProcess proc;
+    proc.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(proc.waitForFinished(30000));
+    const QString text = QString::fromUtf8(proc.readAllStandardOutput());
+    for (const QString& part :
+         {QStringLiteral("Jandor"), QStringLiteral("Испытуемый 03"), QStringLiteral("без примечаний"),
+          QStringLiteral("Возраст 25 лет 0 мес"), QStringLiteral("Т-БАЛЛЫ и СЫРЫЕ БАЛЛЫ")})
+        EXPECT_TRUE(text.contains(part)) << part.toStdString();
+    // pdftotext -layout gives runs of blanks as it pleases.
+    const QString flat = text.simplified();
+    for (int i = 0; i < kScaleCount; ++i)
+        EXPECT_TRUE(flat.contains(reportScaleLine(Scores, i).simplified())) << i;
+}

@@ -1,0 +1,136 @@
+// The card-index export of 100 000 subjects with one result row each, beside a bare SELECT of
+// the same columns through sqlite3 plus writing a file of the same size.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "JandorScoring.h"
+#include "JandorText.h"
+#include "db/Table.h"
+#include "framework/UnitTextFile.h"
+
+namespace {
+
+constexpr int kSubjects = 100000;
+
+QTemporaryDir& benchDir() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QString folder() { return benchDir().path() + QStringLiteral("/db"); }
+QString exportPath() { return benchDir().path() + QStringLiteral("/e.jandor"); }
+
+void fill() {
+    auto d = db::Database::openFolder(folder(), true);
+    d->executeScript(QStringLiteral(R"(
+CREATE TABLE tblSubjects (NoSbj INTEGER PRIMARY KEY AUTOINCREMENT, FIO TEXT, Sex TEXT, BDay DATE,
+  Group1 INTEGER, Group2 INTEGER, Group3 INTEGER, Group4 INTEGER, Group5 INTEGER, Group6 INTEGER,
+  Test TEXT, StrComm TEXT, IntComm INTEGER, Note TEXT);
+CREATE TABLE JandorRslt ("NoT" INTEGER PRIMARY KEY AUTOINCREMENT, NoSubject INTEGER, Age SMALLINT,
+  Date DATE, Resp BLOB, Summ SMALLINT, Cmplt BOOLEAN, Scales BLOB);
+CREATE INDEX IndxNoS ON JandorRslt (NoSubject);
+)"));
+    // Filled through sqlite3 directly: a hundred thousand posts would only time the filling.
+    sqlite3* h = nullptr;
+    sqlite3_open((folder() + QStringLiteral("/tables.sqlite")).toUtf8().constData(), &h);
+    sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h,
+                       "INSERT INTO tblSubjects (FIO, Sex, BDay, Group1, Group2, Group3, Group4, "
+                       "Group5, Group6, Test, Note) VALUES (?, ?, '1980-03-15', 1, 1, 1, 1, 1, 1, ?, "
+                       "'примечание')",
+                       -1, &st, nullptr);
+    const QByteArray test(64, '0');
+    for (int i = 1; i <= kSubjects; ++i) {
+        const QByteArray fio = QStringLiteral("Испытуемый %1").arg(i).toUtf8();
+        sqlite3_bind_text(st, 1, fio.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, i % 2 ? "м" : "ж", -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 3, test.constData(), 64, SQLITE_STATIC);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    jandor::Answers a = jandor::blankAnswers();
+    for (int i = 0; i < jandor::kItemCount; ++i) a[i] = i % 3 ? jandor::kTrue : jandor::kFalse;
+    const QByteArray resp = jandor::EncodeResp(a);
+    const QByteArray scales(66, '\0');
+    sqlite3_prepare_v2(h,
+                       "INSERT INTO JandorRslt (NoSubject, Date, Resp, Summ, Scales) VALUES (?, "
+                       "'2005-03-15', ?, 480, ?)",
+                       -1, &st, nullptr);
+    for (int i = 1; i <= kSubjects; ++i) {
+        sqlite3_bind_int(st, 1, i);
+        sqlite3_bind_blob(st, 2, resp.constData(), int(resp.size()), SQLITE_STATIC);
+        sqlite3_bind_blob(st, 3, scales.constData(), int(scales.size()), SQLITE_STATIC);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+}
+
+void BM_ExportCardIndex(benchmark::State& state) {
+    auto d = db::Database::openFolder(folder(), false);
+    db::Table sbj(d, QStringLiteral("tblSubjects"));
+    sbj.open();
+    db::Table rslt(d, QStringLiteral("JandorRslt"));
+    rslt.open();
+    for (auto _ : state) {
+        UnitC0mm0n::TextFileWriter out(exportPath());
+        out.open();
+        jandor::WriteCardExport(UnitC0mm0n::ReadCardSample(sbj, jandor::exportCardFields(), rslt,
+                                                           jandor::exportRowFields()),
+                                out);
+        if (!out.commit()) state.SkipWithError("write failed");
+    }
+}
+BENCHMARK(BM_ExportCardIndex)->Unit(benchmark::kMillisecond);
+
+void step(sqlite3* h, const char* sql, qint64& bytes) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
+    const int columns = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        for (int c = 0; c < columns; ++c) bytes += sqlite3_column_bytes(st, c);
+    sqlite3_finalize(st);
+}
+
+void BM_Sql_SelectAndWrite(benchmark::State& state) {
+    sqlite3* h = nullptr;
+    sqlite3_open((folder() + QStringLiteral("/tables.sqlite")).toUtf8().constData(), &h);
+    QFile exported(exportPath());
+    const qint64 size = exported.exists() ? exported.size() : 100 * 1024 * 1024;
+    const QByteArray data(size, 'x');
+    for (auto _ : state) {
+        qint64 bytes = 0;
+        step(h,
+             "SELECT NoSbj, FIO, Sex, BDay, Group1, Group2, Group3, Group4, Group5, Group6, Note, "
+             "Test FROM tblSubjects ORDER BY NoSbj",
+             bytes);
+        step(h, "SELECT NoSubject, NoT, Date, Summ, Resp, Scales FROM JandorRslt ORDER BY NoT",
+             bytes);
+        benchmark::DoNotOptimize(bytes);
+        QFile f(benchDir().path() + QStringLiteral("/raw.txt"));
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(data);
+        f.close();
+    }
+    sqlite3_close(h);
+}
+BENCHMARK(BM_Sql_SelectAndWrite)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    fill();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,34 @@
+#include "framework/ReportBands.h"
+
+#include "report/Report.h"
+
+namespace UnitC0mm0n {
+
+void AddSubjectBand(report::Report& r, const ReportSubject& s) {
+    r.beginBand();
+    r.addRow({{s.fio, 95, Qt::AlignLeft, true, true}, {s.note, 0, Qt::AlignLeft, false, true}},
+             {11});
+    r.addRow({{u"Пол "_qs + s.sex, 25}, {u"Дата рождения "_qs + s.bday, 55},
+              {u"Возраст "_qs + s.age, 55}, {u"Дата теста "_qs + s.testDate, 0}});
+    r.addLine();
+    r.endBand();
+}
+
+void AddProfileBand(report::Report& r, QChart* chart, double heightMm, const QString& heading,
+                    const QStringList& lines, int columns) {
+    r.beginBand();
+    if (chart) r.addChart(chart, heightMm);
+    report::TextStyle head;
+    head.bold = true;
+    head.underline = true;
+    r.addText(heading, head);
+    const int perColumn = columns > 0 ? int(lines.size() + columns - 1) / columns : 0;
+    for (int row = 0; row < perColumn; ++row) {
+        QList<report::Cell> cells;
+        for (int c = 0; c < columns; ++c) cells << report::Cell{lines.value(c * perColumn + row)};
+        r.addRow(cells);
+    }
+    r.endBand();
+}
+
+}  // namespace UnitC0mm0n

@@ -1,0 +1,350 @@
+#include "framework/UnitFilter0.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSet>
+#include <QVBoxLayout>
+
+#include "db/Table.h"
+#include "framework/FormWidgets.h"
+#include "framework/UnitC0mm0n.h"
+#include "ui/Messages.h"
+
+namespace UnitC0mm0n {
+
+namespace {
+
+constexpr int kMaxValues = 16;
+
+QLineEdit* twoDigits(QWidget* parent, const QString& name, const QString& accessible) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setAccessibleName(accessible);
+    e->setValidator(new QIntValidator(0, 99, e));
+    e->setMaxLength(2);
+    e->setFixedWidth(e->fontMetrics().horizontalAdvance(u"000"_qs) + 12);
+    return e;
+}
+
+void removeFilter(db::Table& t) {
+    t.setFiltered(false);
+    t.setFilter(QString());
+}
+
+}  // namespace
+
+QString FilterAgeText(int fromMonths, int toMonths) {
+    if (toMonths >= fromMonths)
+        return u"((Age>=%1) and (%2>=Age))"_qs.arg(fromMonths).arg(toMonths);
+    return u"((%1>=Age) or (Age>=%2))"_qs.arg(toMonths).arg(fromMonths);
+}
+
+QString FilterAttrClause(int k, const QVector<int>& codes) {
+    QString clause;
+    for (int c : codes) {
+        if (c <= 0) continue;
+        const QString term = u"Group%1=%2"_qs.arg(k).arg(c);
+        clause = clause.isEmpty() ? term : u"("_qs + clause + u") or "_qs + term;
+    }
+    return clause;
+}
+
+QString JoinAttrClause(const QString& text, const QString& clause) {
+    if (clause.isEmpty()) return text;
+    if (text.isEmpty()) return clause;
+    if (text.endsWith(u')')) return text + u" and ("_qs + clause + u')';
+    return u"("_qs + text + u") and ("_qs + clause + u')';
+}
+
+void MarkFilterStatus(const db::DatabasePtr& database, const QString& sbjTable,
+                      const QString& rsltTable, bool ageOn, const QString& ageText,
+                      bool onlyTested, bool notTested, int noTest) {
+    db::Table rows(database, rsltTable);
+    rows.open();
+    if (ageOn) {
+        rows.setFilter(ageText);
+        rows.setFiltered(true);
+    }
+    QSet<int> withRows;
+    for (const QVariantList& r : rows.readAll({u"NoSubject"_qs})) withRows.insert(r[0].toInt());
+
+    db::Table subjects(database, sbjTable);
+    subjects.open();
+    const bool anyStatus = onlyTested || notTested;
+    const QVector<QVariantList> cards =
+        subjects.readAll({u"NoSbj"_qs, u"Test"_qs, u"StrComm"_qs});
+    // The cursor walks in step with the bulk read (same order), writing only what changes.
+    subjects.first();
+    for (const QVariantList& c : cards) {
+        bool pass;
+        if (!withRows.contains(c[0].toInt())) {
+            pass = !ageOn && notTested;
+        } else if (!anyStatus) {
+            pass = true;
+        } else {
+            const bool done = c[1].toString().mid(noTest - 1, 1) != u"0"_qs;
+            pass = (onlyTested && done) || (notTested && !done);
+        }
+        const QString mark = pass ? u"1"_qs : u"0"_qs;
+        if (c[2].isNull() || c[2].toString() != mark) {
+            subjects.edit();
+            subjects.setValue(u"StrComm"_qs, mark);
+            PostOrCancel(subjects);
+        }
+        subjects.next();
+    }
+}
+
+TFormFilter0::TFormFilter0(QWidget* owner, db::Table& sbj, db::Table& rslt,
+                           const QStringList& captions)
+    : QDialog(owner), sbj_(sbj), rslt_(rslt), captions_(captions), codes_(7) {
+    setObjectName(u"FormFilter0"_qs);
+    setWindowTitle(u"Фильтрация"_qs);
+    setAccessibleName(windowTitle());
+
+    CBoxAge = new QCheckBox(u"Возраст "_qs, this);
+    CBoxAge->setObjectName(u"CBoxAge"_qs);
+    GrBoxAge = new QGroupBox(this);
+    GrBoxAge->setObjectName(u"GrBoxAge"_qs);
+    auto* ageGrid = new QGridLayout(GrBoxAge);
+    ageGrid->addWidget(new QLabel(u"лет"_qs, GrBoxAge), 0, 1);
+    ageGrid->addWidget(new QLabel(u"мес"_qs, GrBoxAge), 0, 2);
+    btnFrom = makeButton(GrBoxAge, "btnFrom", u"c"_qs);
+    btnFrom->setFlat(true);
+    btnTo = makeButton(GrBoxAge, "btnTo", u"по"_qs);
+    btnTo->setFlat(true);
+    EditY0 = twoDigits(GrBoxAge, u"EditY0"_qs, u"Возраст с, лет"_qs);
+    EditM0 = twoDigits(GrBoxAge, u"EditM0"_qs, u"Возраст с, мес"_qs);
+    EditY1 = twoDigits(GrBoxAge, u"EditY1"_qs, u"Возраст по, лет"_qs);
+    EditM1 = twoDigits(GrBoxAge, u"EditM1"_qs, u"Возраст по, мес"_qs);
+    ageGrid->addWidget(btnFrom, 1, 0);
+    ageGrid->addWidget(EditY0, 1, 1);
+    ageGrid->addWidget(EditM0, 1, 2);
+    ageGrid->addWidget(btnTo, 2, 0);
+    ageGrid->addWidget(EditY1, 2, 1);
+    ageGrid->addWidget(EditM1, 2, 2);
+    connect(btnFrom, &QPushButton::clicked, this, [this] {
+        EditY0->setText(EditY1->text());
+        EditM0->setText(EditM1->text());
+    });
+    connect(btnTo, &QPushButton::clicked, this, [this] {
+        EditY1->setText(EditY0->text());
+        EditM1->setText(EditM0->text());
+    });
+
+    CBoxSex = new QCheckBox(u"Пол"_qs, this);
+    CBoxSex->setObjectName(u"CBoxSex"_qs);
+    RGrSex = makeRadioGroup(this, "RGrSex", QString(), {u"мужской"_qs, u"женский"_qs}, 1,
+                            RGrSexButtons);
+
+    const QStringList statusCaptions = {u"только тест-испытуемые"_qs, u"не тест-испытуемые"_qs};
+    for (int i = 0; i < 8; ++i) {
+        CBox[i] = new QCheckBox(this);
+        CBox[i]->setObjectName(u"CBox%1"_qs.arg(i));
+    }
+    CBox[0]->setText(statusCaptions[0]);
+    CBox[7]->setText(statusCaptions[1]);
+    connect(CBox[0], &QCheckBox::toggled, this, [this](bool on) {
+        if (on) CBox[7]->setChecked(false);
+    });
+    connect(CBox[7], &QCheckBox::toggled, this, [this](bool on) {
+        if (on) CBox[0]->setChecked(false);
+    });
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(CBoxAge);
+    left->addWidget(GrBoxAge);
+    left->addWidget(CBoxSex);
+    left->addWidget(RGrSex);
+    left->addWidget(CBox[0]);
+    left->addWidget(CBox[7]);
+    left->addStretch(1);
+
+    auto* lists = new QGridLayout;
+    for (int k = 1; k <= 6; ++k) {
+        BoxList[k] = new QListWidget(this);
+        BoxList[k]->setObjectName(u"BoxList%1"_qs.arg(k));
+        BoxList[k]->setSelectionMode(QAbstractItemView::MultiSelection);
+        BoxList[k]->setMinimumSize(170, 110);
+        const int row = (k - 1) / 3 * 2, col = (k - 1) % 3;
+        lists->addWidget(CBox[k], row, col);
+        lists->addWidget(BoxList[k], row + 1, col);
+    }
+
+    btnFilter = makeButton(this, "btnFilter", u"Фильтровать"_qs);
+    btnFilter->setDefault(true);
+    btnCancel = makeButton(this, "btnCancel", u"Сбросить фильтр"_qs);
+    btnClose = makeButton(this, "btnClose", u"Закрыть"_qs);
+    btnHelp = makeButton(this, "btnHelp", u"Помощь"_qs);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton* b : {btnFilter, btnCancel, btnClose, btnHelp}) buttons->addWidget(b);
+
+    auto* top = new QHBoxLayout;
+    top->addLayout(left);
+    top->addLayout(lists, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top, 1);
+    layout->addLayout(buttons);
+
+    connect(btnFilter, &QPushButton::clicked, this, &TFormFilter0::btnFilterClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TFormFilter0::btnCancelClick);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnHelp, &QPushButton::clicked, this, [] { ShowHelpTopic(0, BaseDir, 13); });
+}
+
+void TFormFilter0::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (activated_) return;
+    activated_ = true;
+    activate();
+}
+
+void TFormFilter0::activate() {
+    inForce_ = sbj_.filtered() ? sbj_.filter() : QString();
+    for (int k = 1; k <= 6; ++k) {
+        CBox[k]->setText(captions_.value(k - 1));
+        CBox[k]->setAccessibleName(captions_.value(k - 1));
+    }
+    if (FltState.CBoxOn[0]) FltState.CBoxOn[7] = false;
+    EditY0->setText(QString::number(FltState.AgeFrom / 12));
+    EditM0->setText(QString::number(FltState.AgeFrom % 12));
+    EditY1->setText(QString::number(FltState.AgeTo / 12));
+    EditM1->setText(QString::number(FltState.AgeTo % 12));
+    db::Table values(sbj_.database());
+    for (int k = 1; k <= 6; ++k) {
+        BoxList[k]->clear();
+        codes_[k].clear();
+        try {
+            OpenProGroup(k, values);
+            const auto& sel = FltState.ProSel[k - 1];
+            int next = 0;
+            for (const QVariantList& r : values.readAll({u"NoPro"_qs, u"Prof"_qs})) {
+                const int code = r[0].toInt();
+                BoxList[k]->addItem(r[1].toString());
+                codes_[k] << code;
+                if (next < sel.count && sel.codes[next] == code) {
+                    BoxList[k]->item(BoxList[k]->count() - 1)->setSelected(true);
+                    ++next;
+                }
+            }
+        } catch (const db::Error&) {
+            // A missing value table shows an empty list; its criterion then adds nothing.
+        }
+    }
+    RGrSexButtons->button(FltState.SexIdx == 1 ? 1 : 0)->setChecked(true);
+    CBoxAge->setChecked(FltState.AgeOn);
+    CBoxSex->setChecked(FltState.SexOn);
+    for (int i = 0; i < 8; ++i) CBox[i]->setChecked(FltState.CBoxOn[i]);
+}
+
+void TFormFilter0::btnFilterClick() {
+    for (int k = 1; k <= 6; ++k) {
+        if (CBox[k]->isChecked() && BoxList[k]->selectedItems().size() > kMaxValues) {
+            ui::showMessage(this,
+                            u"В \""_qs + captions_.value(k - 1) +
+                                u"\" выбрано слишком много элементов. Число не должно превышать "_qs +
+                                QString::number(kMaxValues),
+                            ui::Icon::Warning);
+            return;
+        }
+    }
+    FltState.AgeFrom = 12 * EditY0->text().toInt() + EditM0->text().toInt();
+    FltState.AgeTo = 12 * EditY1->text().toInt() + EditM1->text().toInt();
+    FltState.SexIdx = std::max(0, RGrSexButtons->checkedId());
+    FltState.AgeOn = CBoxAge->isChecked();
+    FltState.SexOn = CBoxSex->isChecked();
+    for (int i = 0; i < 8; ++i) FltState.CBoxOn[i] = CBox[i]->isChecked();
+
+    const bool ageOn = FltState.AgeOn;
+    const QString ageText = FilterAgeText(FltState.AgeFrom, FltState.AgeTo);
+    QString text;
+    const bool statusPass = ageOn || FltState.CBoxOn[0] || FltState.CBoxOn[7];
+    if (statusPass) text = u"(StrComm=1)"_qs;
+    if (FltState.SexOn) {
+        const QString sex = u"(Sex='"_qs + (FltState.SexIdx == 1 ? u"ж"_qs : u"м"_qs) + u"')"_qs;
+        text = text.isEmpty() ? sex : text + u" and "_qs + sex;
+    }
+    QString attrs;
+    for (int k = 1; k <= 6; ++k) {
+        auto& sel = FltState.ProSel[k - 1];
+        if (!CBox[k]->isChecked()) continue;
+        QVector<int> chosen;
+        for (int row = 0; row < BoxList[k]->count() && chosen.size() < kMaxValues; ++row)
+            if (BoxList[k]->item(row)->isSelected()) chosen << codes_[k].value(row);
+        sel.count = int(chosen.size());
+        sel.codes.fill(0);
+        std::copy(chosen.begin(), chosen.end(), sel.codes.begin());
+        attrs = JoinAttrClause(attrs, FilterAttrClause(k, chosen));
+    }
+    QString whole = text;
+    if (!attrs.isEmpty()) whole = whole.isEmpty() ? attrs : whole + u" and "_qs + attrs;
+    // Nothing ticked, or only attributes without a chosen value: there is nothing to filter by.
+    if (whole.isEmpty()) {
+        ui::showMessage(this, u"Фильтры не уставлены. Фильтрация невозможна."_qs,
+                        ui::Icon::Information);
+        return;
+    }
+
+    // The status marks and the filter are tried in one transaction: with no subject passing,
+    // everything goes back, so the filter in force before still means what it meant.
+    const QString oldSbj = sbj_.filter(), oldRslt = rslt_.filter();
+    const bool oldSbjOn = sbj_.filtered(), oldRsltOn = rslt_.filtered();
+    bool found = false;
+    try {
+        db::Transaction tx(*sbj_.database());
+        if (statusPass)
+            MarkFilterStatus(sbj_.database(), sbj_.tableName(), rslt_.tableName(), ageOn, ageText,
+                             FltState.CBoxOn[0], FltState.CBoxOn[7], ParamNoTest);
+        RefreshOn = false;
+        rslt_.setFilter(ageOn ? ageText : QString());
+        rslt_.setFiltered(ageOn);
+        sbj_.setFilter(whole);
+        sbj_.setFiltered(!whole.isEmpty());
+        found = !sbj_.isEmpty();
+        if (found) tx.commit();
+    } catch (const db::Error& e) {
+        ui::error(this, e.message());
+    }
+    if (!found) {
+        sbj_.setFilter(oldSbj);
+        sbj_.setFiltered(oldSbjOn);
+        rslt_.setFilter(oldRslt);
+        rslt_.setFiltered(oldRsltOn);
+        sbj_.refresh();
+        RefreshOn = true;
+        ui::showMessage(this, u"Испытуемые с такими характеристиками не найдены"_qs,
+                        ui::Icon::Information);
+        return;
+    }
+    sbj_.refresh();
+    RefreshOn = true;
+    decided_ = true;
+    FilterOn = true;
+    accept();
+}
+
+void TFormFilter0::btnCancelClick() {
+    removeFilter(sbj_);
+    removeFilter(rslt_);
+    decided_ = true;
+    FilterOn = false;
+    reject();
+}
+
+void TFormFilter0::done(int result) {
+    // Closed without a decision: the filter in force before (if any) is the one that counts.
+    if (!decided_) FilterOn = !inForce_.isEmpty();
+    if (HelpOpened) CloseHelpWindows();
+    QDialog::done(result);
+}
+
+}  // namespace UnitC0mm0n

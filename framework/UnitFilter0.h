@@ -1,0 +1,87 @@
+#pragma once
+// The subject filter window of a test program: restricts the card index to the subjects of an
+// age range at testing, a sex, whether they did this test, and chosen attribute values. The
+// criteria stay in FltState for the run. The test-status and age criteria are evaluated per
+// subject into StrComm (the card index then filters on "(StrComm=1)"); the age criterion also
+// filters the result rows. A refused filter, or one that no subject passes, leaves the filter
+// in force before as it was, StrComm included.
+
+#include <QDialog>
+#include <QStringList>
+#include <QVector>
+
+#include "db/Database.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace db {
+class Table;
+}
+
+namespace UnitC0mm0n {
+
+// "((Age>=from) and (to>=Age))", or for a range through the end (to < from)
+// "((to>=Age) or (Age>=from))".
+QString FilterAgeText(int fromMonths, int toMonths);
+// The clause of attribute k (1..6) over the chosen codes: "Group<k>=c1", then for each next
+// code "(<clause>) or Group<k>=c"; codes of 0 or less are skipped. Empty with none left.
+QString FilterAttrClause(int k, const QVector<int>& codes);
+// Appends the next attribute clause to the text so far.
+QString JoinAttrClause(const QString& text, const QString& clause);
+
+// The status pass: StrComm of every subject of the subject table := 1 when it passes, else 0,
+// written only where it changes, within the caller's transaction. A subject passes as follows:
+// without a result row (within the age range when ageOn) only when ageOn is off and notTested
+// is set; with one, when neither status box is set, or onlyTested and its status character at
+// noTest is not "0", or notTested and it is "0". Reads in bulk; writes nothing but StrComm.
+void MarkFilterStatus(const db::DatabasePtr& database, const QString& sbjTable,
+                      const QString& rsltTable, bool ageOn, const QString& ageText,
+                      bool onlyTested, bool notTested, int noTest);
+
+class TFormFilter0 : public QDialog {
+    Q_OBJECT
+  public:
+    // sbj and rslt: the main window's card index and its result rows; captions: the six
+    // attribute captions the main window shows.
+    TFormFilter0(QWidget* owner, db::Table& sbj, db::Table& rslt, const QStringList& captions);
+
+    QCheckBox* CBoxAge = nullptr;
+    QGroupBox* GrBoxAge = nullptr;
+    QLineEdit *EditY0 = nullptr, *EditM0 = nullptr, *EditY1 = nullptr, *EditM1 = nullptr;
+    QPushButton *btnFrom = nullptr, *btnTo = nullptr;  // "c" and "по"
+    QCheckBox* CBoxSex = nullptr;
+    QGroupBox* RGrSex = nullptr;
+    QButtonGroup* RGrSexButtons = nullptr;
+    QCheckBox* CBox[8] = {};      // 0 tested, 1..6 attributes, 7 not tested
+    QListWidget* BoxList[7] = {};  // 1..6
+    QPushButton* btnFilter = nullptr;
+    QPushButton* btnCancel = nullptr;
+    QPushButton* btnClose = nullptr;
+    QPushButton* btnHelp = nullptr;
+
+    void btnFilterClick();
+    void btnCancelClick();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+  private:
+    void activate();
+    bool applyFilter(const QString& whole, bool ageOn, const QString& ageText);
+
+    db::Table& sbj_;
+    db::Table& rslt_;
+    QStringList captions_;
+    QVector<QVector<int>> codes_;  // per attribute 1..6 the NoPro of each list row
+    bool activated_ = false;
+    bool decided_ = false;  // a filter was applied or removed
+    QString inForce_;       // the card index's filter when the window opened
+};
+
+}  // namespace UnitC0mm0n

@@ -1,0 +1,210 @@
+#include "framework/UnitOptn.h"
+
+#include <QColorDialog>
+#include <QFontDialog>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "db/Table.h"
+#include "framework/FormWidgets.h"
+#include "text/ColorsGui.h"
+#include "ui/Messages.h"
+
+namespace UnitC0mm0n {
+
+namespace {
+
+const QString kCaption = u"Неверно"_qs;  // the longer answer caption measures the buttons
+constexpr int kModelWidth = 460;
+constexpr int kFrameWidth = 320;
+constexpr int kFrameHeight = 90;
+constexpr int kFrameTop = 16;
+
+void paint(QWidget* w, TColor color) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, ToQColor(color));
+    w->setPalette(p);
+}
+
+QLabel* modelPanel(QWidget* parent, const QString& name, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setAccessibleName(text);
+    l->setAlignment(Qt::AlignCenter);
+    l->setAutoFillBackground(true);
+    l->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    l->setLineWidth(2);
+    return l;
+}
+
+int captionWidth(const TFontSetting& f) {
+    QFont font;
+    ApplyFontSetting(f, font);
+    return QFontMetrics(font).horizontalAdvance(kCaption);
+}
+
+}  // namespace
+
+int AnswerPanelHeight(int captionWidth) {
+    return static_cast<int>(std::nearbyint(captionWidth * 0.35 / 0.65));
+}
+
+TFormOptn::TFormOptn(QWidget* owner, db::Table* tblInit, std::function<bool()> loadSettings)
+    : QDialog(owner), tblInit_(tblInit), load_(std::move(loadSettings)) {
+    setObjectName(u"FormOptn"_qs);
+    setWindowTitle(u"Настройка"_qs);
+    setAccessibleName(windowTitle());
+
+    Pnl0 = new QWidget(this);
+    Pnl0->setObjectName(u"Pnl0"_qs);
+    Pnl0->setAccessibleName(u"Окно теста"_qs);
+    Pnl0->setAutoFillBackground(true);
+    Pnl0->setFixedWidth(kModelWidth);
+    PQstn = modelPanel(Pnl0, u"PQstn"_qs, u"Текст вопроса"_qs);
+    PnlPress = modelPanel(Pnl0, u"PnlPress"_qs, u"нажато"_qs);
+    PnlPress->setFrameShadow(QFrame::Sunken);
+    PnlFree = modelPanel(Pnl0, u"PnlFree"_qs, u"отпущено"_qs);
+    for (QWidget* w : {Pnl0, static_cast<QWidget*>(PQstn), static_cast<QWidget*>(PnlPress),
+                       static_cast<QWidget*>(PnlFree)})
+        w->installEventFilter(this);
+
+    auto* hint = new QLabel(
+        u"Щелчок правой кнопкой мыши - выбор цвета, левой - выбор шрифта"_qs, this);
+    hint->setWordWrap(true);
+
+    btnDef = makeButton(this, "btnDef", u"По умолчанию"_qs);
+    BtnOk = makeButton(this, "BtnOk", u"Принять"_qs);
+    btnClose = makeButton(this, "btnClose", u"Ok"_qs);
+    btnHelp = makeButton(this, "btnHelp", u"Помощь"_qs);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {btnDef, BtnOk, btnClose, btnHelp}) buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Pnl0);
+    layout->addWidget(hint);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(btnDef, &QPushButton::clicked, this, &TFormOptn::btnDefClick);
+    connect(BtnOk, &QPushButton::clicked, this, &TFormOptn::BtnOkClick);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnHelp, &QPushButton::clicked, this, [] {
+        ShowHelpTopic(ParamNoTest, ProgramDir, 4);
+        SetCurrentDir(ProgramDir);
+    });
+}
+
+void TFormOptn::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (activated_) return;
+    activated_ = true;
+    DspRowFound = load_ ? load_() : false;
+    showSettings();
+    BtnOk->setEnabled(false);
+}
+
+void TFormOptn::showSettings() {
+    const TDspSettings& s = CurDspSettings;
+    paint(Pnl0, s.clWnd);
+    paint(PQstn, s.clFrm);
+    ApplyFontSetting(s.FntTxt, PQstn);
+    ApplyFontSetting(s.FntPrss, PnlPress);
+    paint(PnlPress, s.FntPrss.BkColor);
+    ApplyFontSetting(s.FntFree, PnlFree);
+    paint(PnlFree, s.FntFree.BkColor);
+    layoutModel();
+}
+
+void TFormOptn::layoutModel() {
+    const int w = std::max(captionWidth(CurDspSettings.FntPrss), captionWidth(CurDspSettings.FntFree));
+    BtnTxtWidth = w;
+    const int h = AnswerPanelHeight(w);
+    const int answersTop = kFrameTop + kFrameHeight + h;
+    Pnl0->setFixedHeight(answersTop + h + 16);
+    const int modelWidth = std::max(kModelWidth, 2 * (w + h) + 3 * h);
+    Pnl0->setFixedWidth(modelWidth);
+    PQstn->setGeometry((modelWidth - kFrameWidth) / 2, kFrameTop, kFrameWidth, kFrameHeight);
+    const int left = (modelWidth - 2 * (w + h) - h) / 2;
+    PnlPress->setGeometry(left, answersTop, w + h, h);
+    PnlFree->setGeometry(left + (w + h) + h, answersTop, w + h, h);
+}
+
+bool TFormOptn::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto button = static_cast<QMouseEvent*>(event)->button();
+        const int part = watched == Pnl0 ? 0 : watched == PQstn ? 1 : watched == PnlPress ? 2
+                         : watched == PnlFree                    ? 3
+                                                                 : -1;
+        if (part >= 0) {
+            modelClicked(part, button);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFormOptn::modelClicked(int part, Qt::MouseButton button) {
+    TDspSettings& s = CurDspSettings;
+    TColor* colour = part == 0 ? &s.clWnd
+                     : part == 1 ? &s.clFrm
+                     : part == 2 ? &s.FntPrss.BkColor
+                                 : &s.FntFree.BkColor;
+    TFontSetting* font = part == 1 ? &s.FntTxt : part == 2 ? &s.FntPrss : part == 3 ? &s.FntFree
+                                                                                    : nullptr;
+    BtnOk->setEnabled(true);
+    if (part == 0 || button == Qt::RightButton) {
+        QColorDialog dlg(ToQColor(*colour), this);
+        dlg.setOption(QColorDialog::DontUseNativeDialog);
+        if (dlg.exec() == QDialog::Accepted) *colour = text::toBgr(dlg.currentColor());
+    } else if (font) {
+        QFont current;
+        ApplyFontSetting(*font, current);
+        QFontDialog dlg(current, this);
+        dlg.setOption(QFontDialog::DontUseNativeDialog);
+        if (dlg.exec() == QDialog::Accepted) {
+            const QFont f = dlg.currentFont();
+            const int style = (f.bold() ? fsBold : 0) | (f.italic() ? fsItalic : 0) |
+                              (f.underline() ? fsUnderline : 0) | (f.strikeOut() ? fsStrikeOut : 0);
+            SetFontSetting(f.family(), f.pointSize(), style, font->Charset, font->Color,
+                           font->BkColor, 0, *font);
+        }
+    }
+    showSettings();
+}
+
+void TFormOptn::btnDefClick() {
+    CurDspSettings = DefDspSettings;
+    showSettings();
+    BtnOk->setEnabled(true);
+}
+
+void TFormOptn::BtnOkClick() {
+    CurDspSettings.FntTxt.Spare = CurDspSettings.FntPrss.Spare = CurDspSettings.FntFree.Spare = 0;
+    CurDspSettings.BtnSz = BtnTxtWidth;
+    if (!DspRowFound || !tblInit_) {
+        // The choice would only last until the settings are read again: say so.
+        ui::showMessage(this,
+                        u"Настройки не сохранены: в таблице tblInit.DB нет записи этого теста. "
+                        u"Они действуют только до следующего тестирования."_qs,
+                        ui::Icon::Warning);
+        return;
+    }
+    try {
+        WriteDspSettings(*tblInit_, CurDspSettings);
+        BtnOk->setEnabled(false);
+    } catch (const db::Error& e) {
+        tblInit_->cancel();
+        ui::error(this, e.message());
+    }
+}
+
+void TFormOptn::done(int result) {
+    CurDspSettings.BtnSz = BtnTxtWidth;
+    QDialog::done(result);
+}
+
+}  // namespace UnitC0mm0n

@@ -1,0 +1,61 @@
+#pragma once
+// The display-options window of a test screen with two answer buttons: a small model of the
+// screen (window, item frame, pressed and released answer button) on which a right click
+// chooses a colour and a left or middle click a font. "Принять" stores the choice in the
+// test's record of tblInit.DB; without that record it says the choice was not stored.
+
+#include <QDialog>
+#include <functional>
+
+#include "framework/UnitC0mm0n.h"
+
+class QLabel;
+class QPushButton;
+
+namespace db {
+class Table;
+}
+
+namespace UnitC0mm0n {
+
+// Width h of the gap and height of the model's answer buttons for caption width w:
+// w · 0.35 / 0.65, halves to even.
+int AnswerPanelHeight(int captionWidth);
+
+class TFormOptn : public QDialog {
+    Q_OBJECT
+  public:
+    // loadSettings: the program's LoadDspSettings (fills DefDspSettings and CurDspSettings and
+    // tells whether the test's record was found); tblInit: the main window's table on
+    // tblInit.DB (may be null when the table is missing).
+    TFormOptn(QWidget* owner, db::Table* tblInit, std::function<bool()> loadSettings);
+
+    QWidget* Pnl0 = nullptr;
+    QLabel* PQstn = nullptr;
+    QLabel* PnlPress = nullptr;
+    QLabel* PnlFree = nullptr;
+    QPushButton* btnDef = nullptr;
+    QPushButton* BtnOk = nullptr;
+    QPushButton* btnClose = nullptr;
+    QPushButton* btnHelp = nullptr;
+
+    // What a click on the model does: part 0 window, 1 frame, 2 pressed, 3 released.
+    void modelClicked(int part, Qt::MouseButton button);
+    void btnDefClick();
+    void BtnOkClick();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void done(int result) override;
+
+  private:
+    void showSettings();
+    void layoutModel();
+
+    db::Table* tblInit_;
+    std::function<bool()> load_;
+    bool activated_ = false;
+};
+
+}  // namespace UnitC0mm0n

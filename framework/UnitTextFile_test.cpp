@@ -1,0 +1,216 @@
+#include "framework/UnitTextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+
+#include "db/Table.h"
+#include "framework/UnitC0mm0n.h"
+#include "framework/testsupport/FrameworkFixture.h"
+#include "framework/testsupport/ModalWatcher.h"
+
+using namespace UnitC0mm0n;
+
+namespace {
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Answers each save dialog with the next name (and filter index, 1-based); an empty name
+// cancels the dialog.
+struct SaveDialogAnswers {
+    explicit SaveDialogAnswers(QList<QPair<QString, int>> names)
+        : watcher([this, names](QWidget* w) mutable {
+              auto* dlg = qobject_cast<QFileDialog*>(w);
+              if (!dlg) return;
+              ++shown;
+              filterShown = dlg->nameFilters().indexOf(dlg->selectedNameFilter()) + 1;
+              const auto next = names.isEmpty() ? QPair<QString, int>{} : names.takeFirst();
+              if (next.first.isEmpty()) {
+                  dlg->reject();
+                  return;
+              }
+              dlg->selectNameFilter(dlg->nameFilters().value(next.second - 1));
+              testsupport::answerFileDialog(dlg, next.first);
+          }) {}
+    int shown = 0;
+    int filterShown = 0;
+    testsupport::ModalWatcher watcher;
+};
+
+}  // namespace
+
+TEST(ExportFieldText, SeparatorsAndLineBreaksBecomeBlanks) {
+    const struct {
+        QString in, out;
+    } cases[] = {
+        {u"Иванов~Иван~Иванович"_qs, u"Иванов Иван Иванович"_qs},
+        {u"строка\r\nвторая\nтретья"_qs, u"строка  вторая третья"_qs},
+        {QString(), u" "_qs},
+        {u"~"_qs, u" "_qs},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ExportField(c.in), c.out) << c.in.toStdString();
+}
+
+class TextFileTest : public FrameworkFixture {};
+
+// Lines reach the file in code page 1251 with CR LF only on commit; a cancelled or failed
+// writer leaves an existing file as it was and creates none.
+TEST_F(TextFileTest, WriterBytesCommitAndCancel) {
+    const QString path = base + u"/a.txt"_qs;
+    {
+        TextFileWriter out(path);
+        ASSERT_TRUE(out.open());
+        out.line(u"Шкалы\tDo"_qs);
+        out.line();
+        out.line(u"о"_qs);
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_EQ(out.lineCount(), 3);
+        ASSERT_TRUE(out.commit());
+    }
+    EXPECT_EQ(readFile(path), QByteArray("\xd8\xea\xe0\xeb\xfb\tDo\r\n\r\n\xee\r\n"));
+    {
+        TextFileWriter out(path);
+        ASSERT_TRUE(out.open());
+        out.line(u"другое"_qs);
+        out.cancel();
+    }
+    EXPECT_EQ(readFile(path), QByteArray("\xd8\xea\xe0\xeb\xfb\tDo\r\n\r\n\xee\r\n"));
+    EXPECT_EQ(QDir(base).entryList({u"a.txt*"_qs}, QDir::Files | QDir::Hidden).size(), 1);
+
+    TextFileWriter bad(base + u"/no/such/folder/b.txt"_qs);
+    EXPECT_FALSE(bad.open());
+}
+
+// The save dialog adds the chosen filter's extension, asks before overwriting (No asks again,
+// Cancel gives up), and nothing to write leaves the file untouched with the caller's message.
+TEST_F(TextFileTest, SaveDialogOverwriteAndNothingToWrite) {
+    QWidget owner;
+    owner.show();
+    const QString filters = u"Jandor-files|*.jandor|Text|*.txt"_qs;
+    const auto produce = [](TextFileWriter& out) {
+        out.line(u"x"_qs);
+        return TextContent::Written;
+    };
+    {
+        SaveDialogAnswers dlg({{base + u"/r"_qs, 2}});
+        EXPECT_TRUE(WriteTextFile(&owner, filters, 2, produce));
+        EXPECT_EQ(dlg.filterShown, 2);
+    }
+    EXPECT_EQ(readFile(base + u"/r.txt"_qs), QByteArray("x\r\n"));
+    {
+        SaveDialogAnswers dlg({{base + u"/e"_qs, 1}});
+        EXPECT_TRUE(WriteTextFile(&owner, filters, 1, produce));
+        EXPECT_EQ(dlg.filterShown, 1);
+    }
+    EXPECT_TRUE(QFile::exists(base + u"/e.jandor"_qs));
+
+    // Existing file: No, then another name.
+    writeBytes(base + u"/old.txt"_qs, "old");
+    answer = QMessageBox::No;
+    {
+        SaveDialogAnswers dlg({{base + u"/old.txt"_qs, 2}, {base + u"/new.txt"_qs, 2}});
+        EXPECT_TRUE(WriteTextFile(&owner, filters, 2, produce));
+        EXPECT_EQ(dlg.shown, 2);
+    }
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], u"Файл "_qs + base + u"/old.txt уже существует!\r\nПерезаписать ?"_qs);
+    EXPECT_EQ(readFile(base + u"/old.txt"_qs), QByteArray("old"));
+    EXPECT_EQ(readFile(base + u"/new.txt"_qs), QByteArray("x\r\n"));
+
+    // Cancel on the question and Cancel in the dialog write nothing.
+    answer = QMessageBox::Cancel;
+    {
+        SaveDialogAnswers dlg({{base + u"/old.txt"_qs, 2}});
+        EXPECT_FALSE(WriteTextFile(&owner, filters, 2, produce));
+    }
+    {
+        SaveDialogAnswers dlg({{QString(), 0}});
+        EXPECT_FALSE(WriteTextFile(&owner, filters, 2, produce));
+        EXPECT_EQ(dlg.shown, 1);
+    }
+    EXPECT_EQ(readFile(base + u"/old.txt"_qs), QByteArray("old"));
+
+    // Nothing to write: an existing file keeps its bytes, a new one is not created.
+    answer = QMessageBox::Yes;
+    messages.clear();
+    const auto nothing = [](TextFileWriter&) { return TextContent::Nothing; };
+    {
+        SaveDialogAnswers dlg({{base + u"/old.txt"_qs, 2}, {base + u"/none.txt"_qs, 2}});
+        EXPECT_FALSE(WriteTextFile(&owner, filters, 2, nothing, u"Пусто"_qs));
+        EXPECT_FALSE(WriteTextFile(&owner, filters, 2, nothing, u"Пусто"_qs));
+    }
+    EXPECT_EQ(readFile(base + u"/old.txt"_qs), QByteArray("old"));
+    EXPECT_FALSE(QFile::exists(base + u"/none.txt"_qs));
+    EXPECT_EQ(messages.count(u"Пусто"_qs), 2);
+
+    messages.clear();
+    {
+        SaveDialogAnswers dlg({{base + u"/no/such/x.txt"_qs, 2}});
+        EXPECT_FALSE(WriteTextFile(&owner, filters, 2, produce));
+    }
+    EXPECT_EQ(messages, QStringList{u"Ошибка открытия файла"_qs});
+}
+
+// The sample follows the card index's filter and order, and the result table's own filter;
+// only restricts it to the subjects named. The window's tables do not move.
+TEST_F(TextFileTest, CardSampleFollowsFilterOrderAndSelection) {
+    const QVector<int> ids = addSubjects({u"0"_qs, u"0"_qs, u"0"_qs, u"0"_qs});
+    {
+        db::Table rows(db, u"JandorRslt"_qs);
+        rows.open();
+        for (auto [sbj, summ] : {std::pair{ids[0], 10}, {ids[2], 20}, {ids[0], 30}, {ids[3], 0}}) {
+            rows.append();
+            rows.setValue(u"NoSubject"_qs, sbj);
+            rows.setValue(u"Summ"_qs, summ);
+            rows.post();
+        }
+    }
+    db::Table sbj(db, u"tblSubjects"_qs);
+    sbj.open();
+    db::Table rslt(db, u"JandorRslt"_qs);
+    rslt.open();
+    rslt.setMasterLink(&sbj, {u"NoSbj"_qs}, {u"NoSubject"_qs});
+    sbj.setFilter(u"(StrComm=0)"_qs);  // subjects 1 and 3
+    sbj.setFiltered(true);
+    sbj.last();
+    const qint64 key = sbj.currentKey();
+
+    auto sample = ReadCardSample(sbj, {u"FIO"_qs}, rslt, {u"Summ"_qs});
+    ASSERT_EQ(sample.size(), 2);
+    EXPECT_EQ(sample[0].card, (QVariantList{u"Испытуемый 1"_qs}));
+    ASSERT_EQ(sample[0].rows.size(), 2);
+    EXPECT_EQ(sample[0].rows[0][0].toInt(), 10);
+    EXPECT_EQ(sample[0].rows[1][0].toInt(), 30);
+    EXPECT_EQ(sample[1].rows.size(), 1);
+    EXPECT_EQ(sbj.currentKey(), key);
+
+    rslt.setFilter(u"Summ>=20"_qs);
+    rslt.setFiltered(true);
+    const QVector<int> only{ids[0]};
+    sample = ReadCardSample(sbj, {u"FIO"_qs}, rslt, {u"Summ"_qs}, &only);
+    ASSERT_EQ(sample.size(), 1);
+    ASSERT_EQ(sample[0].rows.size(), 1);
+    EXPECT_EQ(sample[0].rows[0][0].toInt(), 30);
+
+    // A selection longer than a filter list is picked from the view.
+    QVector<int> many{ids[0]};
+    for (int n = 1000; n < 1400; ++n) many << n;
+    sample = ReadCardSample(sbj, {u"FIO"_qs}, rslt, {u"Summ"_qs}, &many);
+    ASSERT_EQ(sample.size(), 1);
+    EXPECT_EQ(sample[0].card, (QVariantList{u"Испытуемый 1"_qs}));
+
+    const QVector<int> none;
+    EXPECT_TRUE(ReadCardSample(sbj, {u"FIO"_qs}, rslt, {u"Summ"_qs}, &none).isEmpty());
+}
