@@ -39,6 +39,7 @@
 #include "TestStatus.h"
 #include "TestTree.h"
 #include "UnitAbout.h"
+#include "UnitInitNet.h"
 #include "UnitRep.h"
 #include "framework/TestCatalog.h"
 #include "framework/UnitC0mm0n.h"
@@ -716,7 +717,7 @@ void TFormTest::buildMenus() {
     QMenu* net = menuBar()->addMenu(QStringLiteral("Сеть"));
     later(net, QStringLiteral("Рабочие места..."));
     later(net, QStringLiteral("Таблица назначений..."));
-    later(net, QStringLiteral("Сетевые опции..."));
+    item(net, QStringLiteral("Сетевые опции..."), &TFormTest::openNetOptions);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("Справка"));
     item(help, QStringLiteral("???"), [this] { showHelp(1); });
@@ -1361,6 +1362,11 @@ void TFormTest::onProgramFinished() {
 // ---- help, list, about, close ------------------------------------------------------------------
 
 void TFormTest::showHelp(int context) { UnitC0mm0n::ShowHelpTopic(0, RootDir, context); }
+
+void TFormTest::openNetOptions() {
+    TFormInitNet dialog(netOptions, *TblInit, RootDir, this);
+    dialog.exec();
+}
 
 void TFormTest::showSubjectList() {
     PostCardEdits();

@@ -105,6 +105,7 @@ public:
     void setSortOrder(int order);  // 0 number, 1 name, 2 birth date, 3 sex
     void showSubjectList();
     void showAbout();
+    void openNetOptions();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
