@@ -9,21 +9,11 @@
 #include <QVBoxLayout>
 
 #include "ShellTables.h"
+#include "framework/FormWidgets.h"
 #include "framework/UnitC0mm0n.h"
 #include "ui/Messages.h"
 
 namespace shell {
-
-namespace {
-
-template <class W>
-W* namedWidget(W* w, const QString& name, const QString& caption) {
-    w->setObjectName(name);
-    w->setAccessibleName(caption);
-    return w;
-}
-
-}  // namespace
 
 TFormInitNet::TFormInitNet(NetOptions& options, db::Table& tblInit, const QString& rootDir,
                            QWidget* parent)
@@ -32,36 +22,36 @@ TFormInitNet::TFormInitNet(NetOptions& options, db::Table& tblInit, const QStrin
     setWindowTitle(QStringLiteral("Сетевые опции"));
     setAccessibleName(windowTitle());
     auto* v = new QVBoxLayout(this);
-    auto* speedTitle = namedWidget(new QLabel(QStringLiteral("Скорость мониторинга")),
+    auto* speedTitle = UnitC0mm0n::named(new QLabel(QStringLiteral("Скорость мониторинга")),
                                    QStringLiteral("Label1"), QStringLiteral("Скорость мониторинга"));
     v->addWidget(speedTitle);
     auto* bar = new QHBoxLayout;
-    bar->addWidget(namedWidget(new QLabel(QStringLiteral("медленно")), QStringLiteral("Label3"),
+    bar->addWidget(UnitC0mm0n::named(new QLabel(QStringLiteral("медленно")), QStringLiteral("Label3"),
                                QStringLiteral("медленно")));
-    sbSpeed = namedWidget(new QScrollBar(Qt::Horizontal), QStringLiteral("sbSpeed"),
+    sbSpeed = UnitC0mm0n::named(new QScrollBar(Qt::Horizontal), QStringLiteral("sbSpeed"),
                           QStringLiteral("Скорость мониторинга"));
     sbSpeed->setRange(0, 2);
     sbSpeed->setPageStep(1);
     sbSpeed->setMinimumWidth(200);
     bar->addWidget(sbSpeed, 1);
-    bar->addWidget(namedWidget(new QLabel(QStringLiteral("быстро")), QStringLiteral("Label2"),
+    bar->addWidget(UnitC0mm0n::named(new QLabel(QStringLiteral("быстро")), QStringLiteral("Label2"),
                                QStringLiteral("быстро")));
     v->addLayout(bar);
     const QString input = QStringLiteral("автозамена рабочих мест при открытии таблицы назначений");
-    CBoxInput = namedWidget(new QCheckBox(input), QStringLiteral("CBoxInput"), input);
+    CBoxInput = UnitC0mm0n::named(new QCheckBox(input), QStringLiteral("CBoxInput"), input);
     const QString output =
         QStringLiteral("инициализация рабочих мест при закрытии экспериментальной сессии");
-    CBoxOutput = namedWidget(new QCheckBox(output), QStringLiteral("CBoxOutput"), output);
+    CBoxOutput = UnitC0mm0n::named(new QCheckBox(output), QStringLiteral("CBoxOutput"), output);
     // Changed only through the standard settings.
     CBoxOutput->setEnabled(false);
     v->addWidget(CBoxInput);
     v->addWidget(CBoxOutput);
     auto* buttons = new QHBoxLayout;
-    btnInit = namedWidget(new QPushButton(QStringLiteral("Стандартные установки")),
+    btnInit = UnitC0mm0n::named(new QPushButton(QStringLiteral("Стандартные установки")),
                           QStringLiteral("btnInit"), QStringLiteral("Стандартные установки"));
-    btnOk = namedWidget(new QPushButton(QStringLiteral("Принять")), QStringLiteral("btnOk"),
+    btnOk = UnitC0mm0n::named(new QPushButton(QStringLiteral("Принять")), QStringLiteral("btnOk"),
                         QStringLiteral("Принять"));
-    btnHelpK = namedWidget(new QPushButton(QStringLiteral("Помощь")), QStringLiteral("btnHelpK"),
+    btnHelpK = UnitC0mm0n::named(new QPushButton(QStringLiteral("Помощь")), QStringLiteral("btnHelpK"),
                            QStringLiteral("Помощь"));
     for (QPushButton* b : {btnInit, btnOk, btnHelpK}) {
         b->setAutoDefault(false);

@@ -39,7 +39,9 @@
 #include "TestStatus.h"
 #include "TestTree.h"
 #include "UnitAbout.h"
+#include "UnitInfo.h"
 #include "UnitInitNet.h"
+#include "UnitMon.h"
 #include "UnitRep.h"
 #include "framework/TestCatalog.h"
 #include "framework/UnitC0mm0n.h"
@@ -716,7 +718,7 @@ void TFormTest::buildMenus() {
 
     QMenu* net = menuBar()->addMenu(QStringLiteral("Сеть"));
     later(net, QStringLiteral("Рабочие места..."));
-    later(net, QStringLiteral("Таблица назначений..."));
+    item(net, QStringLiteral("Таблица назначений..."), &TFormTest::openAssignmentTable);
     item(net, QStringLiteral("Сетевые опции..."), &TFormTest::openNetOptions);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("Справка"));
@@ -1366,6 +1368,62 @@ void TFormTest::showHelp(int context) { UnitC0mm0n::ShowHelpTopic(0, RootDir, co
 void TFormTest::openNetOptions() {
     TFormInitNet dialog(netOptions, *TblInit, RootDir, this);
     dialog.exec();
+}
+
+// The assignment table over the card index as it stands, then, when it started a session, the
+// monitor; afterwards the card index returns to the subject it had.
+void TFormTest::openAssignmentTable() {
+    PostCardEdits();
+    int active = 0;
+    try {
+        db::Table wps(db_, QStringLiteral("TblPathWp"));
+        wps.setFilter(QStringLiteral("atrWP=true"));
+        wps.setFiltered(true);
+        wps.open();
+        active = wps.recordCount();
+    } catch (const db::Error&) {
+    }
+    if (active == 0) {
+        ui::showMessage(this, QStringLiteral("Сеть не может быть установлена. Рабочие места отсутствуют."),
+                        ui::Icon::Error);
+        return;
+    }
+    const int noSbj = tblSbj->isEmpty() ? 0 : tblSbj->asInt(kNoSbj);
+    QVector<int> subjects;
+    try {
+        for (const QVariantList& r : tblSbj->readAll({kNoSbj})) subjects.append(r[0].toInt());
+    } catch (const db::Error& e) {
+        reportDbError(e);
+        return;
+    }
+    suppress_ = true;
+    const bool card = CardRefreshOn, rslt = RsltRefreshOn;
+    CardRefreshOn = RsltRefreshOn = false;
+    {
+        TFormInfo info(db_, subjects, BatteryTests, netOptions, RootDir, this);
+        info.exec();
+        if (info.sessionStarted()) {
+            tblRslt->close();
+            TFormMon monitor(std::make_unique<SessionMonitor>(db_, info.sessionWpList(), info.sessionQueue(),
+                                                              info.sessionTotal(),
+                                                              SbjFilterOn ? SbjFilterText : QString()),
+                             netOptions, RootDir, this);
+            monitor.exec();
+        }
+    }
+    suppress_ = false;
+    CardRefreshOn = card;
+    RsltRefreshOn = rslt;
+    try {
+        ReapplySubjectFilter();
+        tblSbj->refresh();
+        if (noSbj) tblSbj->locate(kNoSbj, noSbj);
+    } catch (const db::Error& e) {
+        reportDbError(e);
+    }
+    loadCard();
+    OpenTestResults();
+    SubjectChanged();
 }
 
 void TFormTest::showSubjectList() {

@@ -106,6 +106,7 @@ public:
     void showSubjectList();
     void showAbout();
     void openNetOptions();
+    void openAssignmentTable();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

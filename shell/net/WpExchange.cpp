@@ -79,8 +79,66 @@ TestConditions DefaultConditions(int noTest) {
     return {0, -1};
 }
 
+int ConditionsFamily(int noTest) {
+    if (!IsTimedTest(noTest)) return 0;
+    if (noTest == 8) return 1;
+    return noTest == 10 ? 2 : 3;
+}
+
+namespace {
+
+QString limitText(int minutes) {
+    return minutes < 1 ? QStringLiteral("Без ограничений.")
+                       : QStringLiteral("Ограничение - %1 минут.").arg(minutes);
+}
+
+QString timerText(bool shown) {
+    return shown ? QStringLiteral("Таймер виден") : QStringLiteral("Таймер не виден");
+}
+
+}  // namespace
+
+QString ConditionsText(int noTest, const TestConditions& c) {
+    QString t = QStringLiteral("Условия тестирования:\n");
+    const auto hi = [](int v) { return static_cast<int>((static_cast<quint32>(v) >> 16) & 0xFFFF); };
+    const auto lo = [](int v) { return v & 0xFFFF; };
+    switch (ConditionsFamily(noTest)) {
+        case 1:
+            t += limitText(c.limit / 60) + QStringLiteral("  ") + timerText(c.code != 0) + QStringLiteral("\n");
+            break;
+        case 2:
+            t += QStringLiteral("Серия I:\n") + limitText(hi(c.limit)) + QStringLiteral("  ") +
+                 timerText(c.code & 1) + QStringLiteral("\n\nСерия II:\n") + limitText(lo(c.limit)) +
+                 QStringLiteral("  ") + timerText(c.code & 2) + QStringLiteral("\n");
+            break;
+        case 3:
+            t += limitText(lo(c.limit)) + QStringLiteral("  ") + timerText(c.code & 1) + QStringLiteral("\n");
+            break;
+        default:
+            t += QStringLiteral("Стандартные, без ограничений\n");
+    }
+    if (ConditionsFamily(noTest) >= 2)
+        t += QStringLiteral("\nCode: %1\n").arg(static_cast<quint32>(c.code), 0, 16);
+    return t + QStringLiteral("Детали см. в Окно теста\\Меню\\Опции\\Установки");
+}
+
+void WriteRowConditions(db::Table& rslt, int noTest, const TestConditions& c) {
+    rslt.edit();
+    if (noTest == 8)
+        rslt.setValue(QStringLiteral("atrTm"), c.code != 0);
+    else if (rslt.hasField(QStringLiteral("Optns")))
+        rslt.setValue(QStringLiteral("Optns"), c.code);
+    if (rslt.hasField(QStringLiteral("TmLmt"))) rslt.setValue(QStringLiteral("TmLmt"), c.limit);
+    UnitC0mm0n::PostOrCancel(rslt);
+}
+
 QString WpDataPath(const QString& wpPath) {
     return wpPath + QLatin1Char('/') + QLatin1String(kWpDataFolder);
+}
+
+bool OpenSbjRsltTable(int noTest, db::Table& rslt) {
+    return TestCatalog::isValidTest(noTest) &&
+           UnitC0mm0n::OpenRsltTable(noTest, {}, rslt, TestCatalog::row(noTest).resultTable);
 }
 
 bool IsWpReachable(const QString& path) {
@@ -139,9 +197,7 @@ int WriteWpAssignment(db::Table& sbj, db::Table& rslt, db::Table& init, const QS
         return -1;
     }
     if (!TestCatalog::isValidTest(noTest)) return -1;
-    if (openRslt && !UnitC0mm0n::OpenRsltTable(noTest, {}, rslt,
-                                                TestCatalog::row(noTest).resultTable))
-        return -1;
+    if (openRslt && !OpenSbjRsltTable(noTest, rslt)) return -1;
     db::Table wp;
     if (!rslt.isOpen() || !OpenPathTable(dataFolder, kWpInit, wp)) return -1;
 
@@ -216,9 +272,7 @@ int ImportWpResult(db::Table& sbj, db::Table& rslt, const QString& wpPath, int e
     } catch (const db::Error&) {
         return -2;
     }
-    if (!TestCatalog::isValidTest(noTest) ||
-        !UnitC0mm0n::OpenRsltTable(noTest, {}, rslt, TestCatalog::row(noTest).resultTable))
-        return -3;
+    if (!OpenSbjRsltTable(noTest, rslt)) return -3;
 
     int code = 0;
     try {
@@ -288,6 +342,8 @@ TestConditions CreateTestingRow(db::Table& sbj, db::Table& rslt, int noTest) {
         rslt.setValue(QStringLiteral("Date"), QDate::currentDate());
         rslt.setValue(QStringLiteral("Cmplt"), false);
         rslt.setValue(QStringLiteral("Age"), 0);
+        // No answers yet: the row counts as never started, and may be reused as such.
+        if (rslt.hasField(QStringLiteral("Summ"))) rslt.setValue(QStringLiteral("Summ"), 0);
         rslt.setValue(QStringLiteral("NoSubject"), sbj.asInt(QStringLiteral("NoSbj")));
         if (IsTimedTest(noTest)) {
             if (noTest == 8)

@@ -36,6 +36,19 @@ struct TestConditions {
     bool operator==(const TestConditions&) const = default;
 };
 TestConditions DefaultConditions(int noTest);
+// Tests whose conditions share one coding, so that a copied pair may be pasted among them:
+// 1 test 8 (seconds, a flag), 2 test 10 (two packed limits, two timer bits), 3 the other
+// matrices (one limit, one timer bit), 0 a test without conditions.
+int ConditionsFamily(int noTest);
+// The conditions part of the assigned testing's message, from "Условия тестирования:" on.
+QString ConditionsText(int noTest, const TestConditions& c);
+// Writes the pair into the condition fields of rslt's current row (test 8: atrTm; the others:
+// Optns; TmLmt for all). Throws db::Error, the row unchanged.
+void WriteRowConditions(db::Table& rslt, int noTest, const TestConditions& c);
+
+// Opens the result table of test noTest in rslt, which is linked to the subject table as its
+// detail (for the shared table of three tests, filtered to the test's rows). False on failure.
+bool OpenSbjRsltTable(int noTest, db::Table& rslt);
 
 // True when path holds the work-place program and its data folder.
 bool IsWpReachable(const QString& path);

@@ -29,11 +29,6 @@ bool activeWp(db::Table& pathWp, int noWp, QString* path, QString* name) {
     return true;
 }
 
-bool openTestResults(db::Table& rslt, int noTest) {
-    return TestCatalog::isValidTest(noTest) &&
-           UnitC0mm0n::OpenRsltTable(noTest, {}, rslt, TestCatalog::row(noTest).resultTable);
-}
-
 void linkDetail(db::Table& rslt, db::Table& sbj, const db::DatabasePtr& database) {
     rslt.setDatabase(database);
     rslt.setMasterLink(&sbj, {kNoSbjField}, {QStringLiteral("NoSubject")});
@@ -144,7 +139,7 @@ QString SessionStart::writeRow(int r) {
     try {
         if (!locate(row.noSbj)) throw db::Error(QString());
         const int noTest = std::abs(sbj_.asInt(kWPlace));
-        if (!openTestResults(rslt_, noTest)) throw db::Error(QString());
+        if (!OpenSbjRsltTable(noTest, rslt_)) throw db::Error(QString());
         // The new row and the assignment stand or fall together: a subject that could not be
         // written keeps no empty testing row.
         db::Transaction tx(*db_);
@@ -297,7 +292,7 @@ void SessionMonitor::markCursorAllFinished() {
 bool SessionMonitor::showResult(MonEntry& e) {
     try {
         const int noTest = std::abs(sbj_.asInt(kWPlace));
-        if (!openTestResults(rslt_, noTest)) return false;
+        if (!OpenSbjRsltTable(noTest, rslt_)) return false;
         QString count = QStringLiteral("0");
         bool complete = false;
         if (rslt_.locate(QStringLiteral("noT"), std::abs(sbj_.asInt(kDest)))) {

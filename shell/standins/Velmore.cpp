@@ -18,19 +18,14 @@
 #include "WpExchange.h"
 #include "WpStandIn.h"
 #include "db/Database.h"
+#include "framework/FormWidgets.h"
 #include "framework/TestCatalog.h"
 #include "ui/Messages.h"
 
 namespace {
 
 using namespace shell;
-
-template <class W>
-W* named(W* w, const QString& name, const QString& accessible) {
-    w->setObjectName(name);
-    w->setAccessibleName(accessible);
-    return w;
-}
+using UnitC0mm0n::named;
 
 class WorkPlaceWindow : public QWidget {
 public:
