@@ -112,6 +112,14 @@ def main():
         procs.append(start_wp(path))
 
     e2e.start(inst, "Ostrel")
+    # The work places window finds the three reachable and active.
+    e2e.press(e2e.find("Рабочие места...", "menu item", app="Ostrel", showing=False))
+    e2e.find("Рабочие места", "dialog", app="Ostrel", timeout=30)
+    e2e.wait_until(lambda: e2e.exists("3", "label", app="Ostrel"), what="three active work places")
+    e2e.screenshot("network_work_places")
+    e2e.press(e2e.find("Закрыть", "push button", app="Ostrel"))
+    e2e.wait_until(lambda: not e2e.exists("Рабочие места", "dialog", app="Ostrel"),
+                   what="the work places window closed")
     e2e.press(e2e.find("Таблица назначений...", "menu item", app="Ostrel", showing=False))
     e2e.find("Таблица назначений", "dialog", app="Ostrel", timeout=30)
     e2e.find("Проверка прошла успешно.", "label", app="Ostrel", timeout=30)

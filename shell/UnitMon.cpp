@@ -34,6 +34,15 @@ QString twoDigits(int v) { return v < 10 ? QStringLiteral("0") + QString::number
 
 }  // namespace
 
+ConfirmCreate TFormMon::askCreateRow(QWidget* parent) {
+    return [parent] {
+        return ui::showMessage(parent,
+                               QStringLiteral("Соответствущая запись не найдена. Импорт будет возможен "
+                                              "только после создания новой записи. Создать?"),
+                               ui::Icon::Error, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
+}
+
 QIcon TFormMon::stateImage(int index) {
     // A screen with a mark in the state's colour.
     static const QColor colours[] = {QColor(0xC0, 0xC0, 0xC0), QColor(0x00, 0xA0, 0xFF),
@@ -154,12 +163,7 @@ TFormMon::TFormMon(std::unique_ptr<SessionMonitor> monitor, const NetOptions& op
     connect(&TimerMon, &QTimer::timeout, this, &TFormMon::monitorTick);
     connect(&TimerErr, &QTimer::timeout, this, &TFormMon::errTick);
     connect(&TimerClose, &QTimer::timeout, this, &TFormMon::closeTick);
-    monitor_->confirmCreate = [this] {
-        return ui::showMessage(this,
-                               QStringLiteral("Соответствущая запись не найдена. Импорт будет возможен "
-                                              "только после создания новой записи. Создать?"),
-                               ui::Icon::Error, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-    };
+    monitor_->confirmCreate = askCreateRow(this);
     lblNetSbj->setText(QStringLiteral("Число тестируемых - %1").arg(total));
     lblNetSbj->setAccessibleName(lblNetSbj->text());
 }

@@ -24,6 +24,8 @@ public:
              const QString& rootDir, QWidget* parent = nullptr);
     ~TFormMon() override;
 
+    // Asks, over parent, before an import creates a missing result row.
+    static ConfirmCreate askCreateRow(QWidget* parent);
     // The images of the list, by MonImage.
     static QIcon stateImage(int index);
 

@@ -42,6 +42,7 @@
 #include "UnitInfo.h"
 #include "UnitInitNet.h"
 #include "UnitMon.h"
+#include "UnitWP.h"
 #include "UnitRep.h"
 #include "framework/TestCatalog.h"
 #include "framework/UnitC0mm0n.h"
@@ -717,7 +718,7 @@ void TFormTest::buildMenus() {
     }
 
     QMenu* net = menuBar()->addMenu(QStringLiteral("Сеть"));
-    later(net, QStringLiteral("Рабочие места..."));
+    item(net, QStringLiteral("Рабочие места..."), &TFormTest::openWorkPlaces);
     item(net, QStringLiteral("Таблица назначений..."), &TFormTest::openAssignmentTable);
     item(net, QStringLiteral("Сетевые опции..."), &TFormTest::openNetOptions);
 
@@ -1368,6 +1369,39 @@ void TFormTest::showHelp(int context) { UnitC0mm0n::ShowHelpTopic(0, RootDir, co
 void TFormTest::openNetOptions() {
     TFormInitNet dialog(netOptions, *TblInit, RootDir, this);
     dialog.exec();
+}
+
+// The work places window over the card index as it stands; afterwards the card index returns to
+// the subject and result row it had.
+void TFormTest::openWorkPlaces() {
+    PostCardEdits();
+    const int noSbj = tblSbj->isEmpty() ? 0 : tblSbj->asInt(kNoSbj);
+    QVector<int> subjects;
+    try {
+        for (const QVariantList& r : tblSbj->readAll({kNoSbj})) subjects.append(r[0].toInt());
+    } catch (const db::Error& e) {
+        reportDbError(e);
+        return;
+    }
+    suppress_ = true;
+    const bool card = CardRefreshOn, rslt = RsltRefreshOn;
+    CardRefreshOn = RsltRefreshOn = false;
+    {
+        TFormWP wp(db_, subjects, RootDir, this);
+        wp.exec();
+    }
+    suppress_ = false;
+    CardRefreshOn = card;
+    RsltRefreshOn = rslt;
+    try {
+        tblSbj->refresh();
+        if (noSbj) tblSbj->locate(kNoSbj, noSbj);
+    } catch (const db::Error& e) {
+        reportDbError(e);
+    }
+    loadCard();
+    OpenTestResults();
+    SubjectChanged();
 }
 
 // The assignment table over the card index as it stands, then, when it started a session, the

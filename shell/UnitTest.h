@@ -107,6 +107,7 @@ public:
     void showAbout();
     void openNetOptions();
     void openAssignmentTable();
+    void openWorkPlaces();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

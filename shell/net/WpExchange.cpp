@@ -136,6 +136,16 @@ QString WpDataPath(const QString& wpPath) {
     return wpPath + QLatin1Char('/') + QLatin1String(kWpDataFolder);
 }
 
+int AutoLinkWp(int j, int n, int k, bool block) {
+    if (k < 1) return 0;
+    if (!block) return (j - 1) % k + 1;
+    const int q = n / k, r = n % k;
+    if (q == 0) return j;
+    if (r == 0) return (j - 1) / q + 1;
+    if (j <= r * (q + 1)) return (j - 1) / (q + 1) + 1;
+    return (j - r * (q + 1) - 1) / q + r + 1;
+}
+
 bool OpenSbjRsltTable(int noTest, db::Table& rslt) {
     return TestCatalog::isValidTest(noTest) &&
            UnitC0mm0n::OpenRsltTable(noTest, {}, rslt, TestCatalog::row(noTest).resultTable);

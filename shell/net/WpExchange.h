@@ -50,6 +50,11 @@ void WriteRowConditions(db::Table& rslt, int noTest, const TestConditions& c);
 // detail (for the shared table of three tests, filtered to the test's rows). False on failure.
 bool OpenSbjRsltTable(int noTest, db::Table& rslt);
 
+// Automatic linking of n subjects to k active work places: the 1-based work place of subject j
+// (1-based), dealt out in turn, or in blocks of consecutive subjects with the first n mod k
+// work places taking one more.
+int AutoLinkWp(int j, int n, int k, bool block);
+
 // True when path holds the work-place program and its data folder.
 bool IsWpReachable(const QString& path);
 QString WpDataPath(const QString& wpPath);

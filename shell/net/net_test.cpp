@@ -37,33 +37,6 @@ protected:
             init.setValue(QStringLiteral("BtnSz"), r);
             init.post();
         }
-        db::Table wps(db, QStringLiteral("TblPathWp"));
-        wps.open();
-        for (int w = 1; w <= 32; ++w) {
-            wps.append();
-            wps.setValue(QStringLiteral("NoWP"), w);
-            wps.setValue(QStringLiteral("NoUser"), 0);
-            wps.setValue(QStringLiteral("atrWp"), false);
-            wps.post();
-        }
-    }
-
-    // A work place folder with the program file and its tables; registered active as noWp.
-    QString addWorkPlace(int noWp) {
-        const QString path = root + QStringLiteral("/wp%1").arg(noWp);
-        QDir().mkpath(path);
-        QFile program(path + QStringLiteral("/Velmore"));
-        EXPECT_TRUE(program.open(QIODevice::WriteOnly));
-        CreateWpTables(WpDataPath(path));
-        db::Table wps(db, QStringLiteral("TblPathWp"));
-        wps.open();
-        EXPECT_TRUE(wps.locate(QStringLiteral("NoWP"), noWp));
-        wps.edit();
-        wps.setValue(QStringLiteral("PathWp"), path);
-        wps.setValue(QStringLiteral("CompName"), QStringLiteral("Компьютер %1").arg(noWp));
-        wps.setValue(QStringLiteral("atrWp"), true);
-        wps.post();
-        return path;
     }
 
     // A subject assigned to test noTest on work place atr, with access and a password.
@@ -72,15 +45,6 @@ protected:
         setSubject(no, {{"WPlace", noTest}, {"Atr", atr}, {"NetAccept", true},
                         {"PssWrd", QStringLiteral("пар%1").arg(no)}, {"DestTstng", dest}});
         return no;
-    }
-
-    void setSubject(int noSbj, const QVariantMap& values) {
-        db::Table t(db, QStringLiteral("tblSubjects"));
-        t.open();
-        ASSERT_TRUE(t.locate(QStringLiteral("NoSbj"), noSbj));
-        t.edit();
-        for (auto it = values.begin(); it != values.end(); ++it) t.setValue(it.key(), it.value());
-        t.post();
     }
 
     QVariant subjectField(int noSbj, const QString& field) {
@@ -128,6 +92,21 @@ protected:
         for (int i = 0; i < mon.entries().size(); ++i) mon.monitorStep();
     }
 };
+
+TEST(AutoLink, DealsSubjectsInTurnOrInBlocks) {
+    struct Case { int n, k; bool block; QVector<int> wps; } cases[] = {
+        {10, 3, false, {1, 2, 3, 1, 2, 3, 1, 2, 3, 1}},
+        {10, 3, true, {1, 1, 1, 1, 2, 2, 2, 3, 3, 3}},
+        {2, 3, true, {1, 2}},
+        {6, 3, true, {1, 1, 2, 2, 3, 3}},
+        {7, 1, true, {1, 1, 1, 1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        QVector<int> got;
+        for (int j = 1; j <= c.n; ++j) got.append(AutoLinkWp(j, c.n, c.k, c.block));
+        EXPECT_EQ(got, c.wps) << c.n << " " << c.k << " " << c.block;
+    }
+}
 
 TEST_F(NetTest, ReachableOnlyWithProgramAndDataFolder) {
     const QString both = addWorkPlace(1);
