@@ -10,8 +10,11 @@
 
 #include "ShellFixture.h"
 #include "UnitInfo.h"
+#include "UnitMon.h"
 #include "UnitWP.h"
 #include "WpExchange.h"
+#include "WpSession.h"
+#include "WpStandIn.h"
 #include "db/Table.h"
 
 using namespace shell;
@@ -168,6 +171,58 @@ TEST_F(NetWindowTest, PastedConditionsReachTheResultRowWithinOneCoding) {
     EXPECT_EQ(messages.last(), QStringLiteral("Условия этого тестирования не могут быть изменены,\n"
                                               "т.к. оно содержит выполненные задания (3)"));
     EXPECT_EQ(fieldOf("YELBINRslt", "NoT", row2, "TmLmt").toInt(), 300);
+}
+
+TEST_F(NetWindowTest, MonitorAsksBeforeEndingAnUnfinishedSessionAndResets) {
+    const QString wp1 = addWorkPlace(1);
+    const QString wp2 = addWorkPlace(2);
+    const QVector<int> sbj = subjects(2);
+    for (int r = 0; r < 2; ++r)
+        setSubject(sbj[r], {{"Atr", r + 1}, {"WPlace", 17}, {"NetAccept", true}, {"PssWrd", "пароль"}});
+    // The display options the work places receive.
+    db->executeScript(QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k+1 FROM n WHERE k<31) "
+                                     "INSERT INTO tblInit (NoFnt, BtnSz) SELECT k, 0 FROM n;"));
+    SessionStart start(db, sbj, {1, 2});
+    for (int r = 0; r < 2; ++r) start.checkRow(r);
+    for (int r = 0; r < 2; ++r) start.writeRow(r);
+    ASSERT_EQ(start.total(), 2);
+    TFormMon mon(std::make_unique<SessionMonitor>(db, start.sessionWpList(), start.queue(), start.total(),
+                                                  QString()),
+                 NetOptions{}, root);
+    mon.show();
+    mon.TimerClock.stop();
+    mon.clockTick();
+    mon.clockTick();
+    ASSERT_TRUE(mon.TimerMon.isActive());
+    mon.TimerMon.stop();
+    EXPECT_EQ(mon.sbjList->item(0)->text(), QStringLiteral("Испытуемый 1 [******]"));
+    mon.clockTick();
+    EXPECT_EQ(mon.lblClock->text(), QStringLiteral("00:00:01"));
+
+    wpstandin::Start(WpDataPath(wp1));
+    mon.monitorTick();
+    EXPECT_EQ(mon.lblSbjNetOn->text(), QStringLiteral("1"));
+    // Ending now warns of both: one not started, one started and not finished. No keeps it.
+    answers = {QMessageBox::No};
+    mon.endSession();
+    EXPECT_EQ(messages.last(), QStringLiteral("Не все испытуемые приступили к тестированию.\n"
+                                              "Не все испытуемые, приступившие к тестированию, закончили его.\n"
+                                              "Вы хотите закончить экспериментальную сессию?"));
+    EXPECT_FALSE(mon.TimerClose.isActive());
+    answers = {QMessageBox::Yes};
+    mon.endSession();
+    ASSERT_TRUE(mon.TimerClose.isActive());
+    mon.TimerClose.stop();
+    mon.closeTick();
+    mon.closeTick();
+    EXPECT_EQ(mon.sbjList->item(1)->text(), QStringLiteral("ИНИ"));
+    EXPECT_FALSE(mon.isVisible());
+    for (const QString& wp : {wp1, wp2}) {
+        db::Table t(db::Database::openFolder(WpDataPath(wp)), QStringLiteral("tblRslt"));
+        t.open();
+        t.first();
+        EXPECT_EQ(t.asInt(QStringLiteral("IntComm")), kWpResetCode);
+    }
 }
 
 }  // namespace

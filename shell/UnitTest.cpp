@@ -1371,9 +1371,10 @@ void TFormTest::openNetOptions() {
     dialog.exec();
 }
 
-// The work places window over the card index as it stands; afterwards the card index returns to
-// the subject and result row it had.
-void TFormTest::openWorkPlaces() {
+// Runs a network window over the card index's subjects as they stand (their numbers in its
+// filter and order); the main window's refreshes pause meanwhile, and afterwards the card index
+// returns to the subject it had.
+void TFormTest::runNetworkWindow(const std::function<void(const QVector<int>&)>& window) {
     PostCardEdits();
     const int noSbj = tblSbj->isEmpty() ? 0 : tblSbj->asInt(kNoSbj);
     QVector<int> subjects;
@@ -1386,14 +1387,12 @@ void TFormTest::openWorkPlaces() {
     suppress_ = true;
     const bool card = CardRefreshOn, rslt = RsltRefreshOn;
     CardRefreshOn = RsltRefreshOn = false;
-    {
-        TFormWP wp(db_, subjects, RootDir, this);
-        wp.exec();
-    }
+    window(subjects);
     suppress_ = false;
     CardRefreshOn = card;
     RsltRefreshOn = rslt;
     try {
+        ReapplySubjectFilter();
         tblSbj->refresh();
         if (noSbj) tblSbj->locate(kNoSbj, noSbj);
     } catch (const db::Error& e) {
@@ -1404,10 +1403,15 @@ void TFormTest::openWorkPlaces() {
     SubjectChanged();
 }
 
-// The assignment table over the card index as it stands, then, when it started a session, the
-// monitor; afterwards the card index returns to the subject it had.
+void TFormTest::openWorkPlaces() {
+    runNetworkWindow([this](const QVector<int>& subjects) {
+        TFormWP wp(db_, subjects, RootDir, this);
+        wp.exec();
+    });
+}
+
+// The assignment table, then, when it started a session, the monitor.
 void TFormTest::openAssignmentTable() {
-    PostCardEdits();
     int active = 0;
     try {
         db::Table wps(db_, QStringLiteral("TblPathWp"));
@@ -1422,42 +1426,17 @@ void TFormTest::openAssignmentTable() {
                         ui::Icon::Error);
         return;
     }
-    const int noSbj = tblSbj->isEmpty() ? 0 : tblSbj->asInt(kNoSbj);
-    QVector<int> subjects;
-    try {
-        for (const QVariantList& r : tblSbj->readAll({kNoSbj})) subjects.append(r[0].toInt());
-    } catch (const db::Error& e) {
-        reportDbError(e);
-        return;
-    }
-    suppress_ = true;
-    const bool card = CardRefreshOn, rslt = RsltRefreshOn;
-    CardRefreshOn = RsltRefreshOn = false;
-    {
+    runNetworkWindow([this](const QVector<int>& subjects) {
         TFormInfo info(db_, subjects, BatteryTests, netOptions, RootDir, this);
         info.exec();
-        if (info.sessionStarted()) {
-            tblRslt->close();
-            TFormMon monitor(std::make_unique<SessionMonitor>(db_, info.sessionWpList(), info.sessionQueue(),
-                                                              info.sessionTotal(),
-                                                              SbjFilterOn ? SbjFilterText : QString()),
-                             netOptions, RootDir, this);
-            monitor.exec();
-        }
-    }
-    suppress_ = false;
-    CardRefreshOn = card;
-    RsltRefreshOn = rslt;
-    try {
-        ReapplySubjectFilter();
-        tblSbj->refresh();
-        if (noSbj) tblSbj->locate(kNoSbj, noSbj);
-    } catch (const db::Error& e) {
-        reportDbError(e);
-    }
-    loadCard();
-    OpenTestResults();
-    SubjectChanged();
+        if (!info.sessionStarted()) return;
+        tblRslt->close();
+        TFormMon monitor(std::make_unique<SessionMonitor>(db_, info.sessionWpList(), info.sessionQueue(),
+                                                          info.sessionTotal(),
+                                                          SbjFilterOn ? SbjFilterText : QString()),
+                         netOptions, RootDir, this);
+        monitor.exec();
+    });
 }
 
 void TFormTest::showSubjectList() {

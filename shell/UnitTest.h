@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QVector>
 #include <array>
+#include <functional>
 
 #include "NetOptions.h"
 #include "db/Database.h"
@@ -142,6 +143,7 @@ private:
     void hideDescription();
     void setBatteryItemIcon(int noTest, bool done);
     void reportDbError(const db::Error& e);
+    void runNetworkWindow(const std::function<void(const QVector<int>&)>& window);
 
     db::DatabasePtr db_;
     // Tables of the window.
