@@ -897,6 +897,7 @@ void TFormInfo::finishStart() {
 
 QVector<int> TFormInfo::sessionWpList() const { return start_ ? start_->sessionWpList() : QVector<int>{}; }
 WpQueue TFormInfo::sessionQueue() const { return start_ ? start_->queue() : WpQueue{}; }
+QVector<int> TFormInfo::sessionSubjects() const { return start_ ? start_->sessionSubjects() : QVector<int>{}; }
 int TFormInfo::sessionTotal() const { return start_ ? start_->total() : 0; }
 
 }  // namespace shell

@@ -36,6 +36,7 @@ public:
     QVector<int> sessionWpList() const;
     WpQueue sessionQueue() const;
     int sessionTotal() const;
+    QVector<int> sessionSubjects() const;
 
     enum Col { ColSbj, ColPw, ColAccess, ColTest, ColTesting, ColCmptr };
 

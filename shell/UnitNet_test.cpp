@@ -187,7 +187,7 @@ TEST_F(NetWindowTest, MonitorAsksBeforeEndingAnUnfinishedSessionAndResets) {
     for (int r = 0; r < 2; ++r) start.writeRow(r);
     ASSERT_EQ(start.total(), 2);
     TFormMon mon(std::make_unique<SessionMonitor>(db, start.sessionWpList(), start.queue(), start.total(),
-                                                  QString()),
+                                                  QString(), start.sessionSubjects()),
                  NetOptions{}, root);
     mon.show();
     mon.TimerClock.stop();

@@ -1433,7 +1433,8 @@ void TFormTest::openAssignmentTable() {
         tblRslt->close();
         TFormMon monitor(std::make_unique<SessionMonitor>(db_, info.sessionWpList(), info.sessionQueue(),
                                                           info.sessionTotal(),
-                                                          SbjFilterOn ? SbjFilterText : QString()),
+                                                          SbjFilterOn ? SbjFilterText : QString(),
+                                                          info.sessionSubjects()),
                          netOptions, RootDir, this);
         monitor.exec();
     });

@@ -181,6 +181,13 @@ int SessionStart::total() const {
     return n;
 }
 
+QVector<int> SessionStart::sessionSubjects() const {
+    QVector<int> list;
+    for (const Row& r : rows_)
+        if (r.planned) list.append(r.noSbj);
+    return list;
+}
+
 QVector<int> SessionStart::sessionWpList() const {
     QVector<int> list;
     for (int w = 1; w <= kMaxWorkPlaces; ++w)
@@ -191,7 +198,7 @@ QVector<int> SessionStart::sessionWpList() const {
 // ---- monitor ------------------------------------------------------------------------------------
 
 SessionMonitor::SessionMonitor(db::DatabasePtr database, QVector<int> wpList, const WpQueue& queue,
-                               int total, const QString& mainFilter)
+                               int total, const QString& mainFilter, const QVector<int>& subjects)
     : db_(std::move(database)),
       sbj_(db_, kSbjTable),
       pathWp_(db_, QStringLiteral("TblPathWp")),
@@ -200,6 +207,10 @@ SessionMonitor::SessionMonitor(db::DatabasePtr database, QVector<int> wpList, co
       total_(total) {
     filter_ = QStringLiteral("(WPlace>0) and (NetAccept=true) and (atr>0)");
     if (!mainFilter.isEmpty()) filter_ = QStringLiteral("(") + mainFilter + QStringLiteral(") and ") + filter_;
+    QStringList ours;
+    for (int no : subjects) ours << QStringLiteral("(NoSbj=%1)").arg(no);
+    filter_ = QStringLiteral("(") + (ours.isEmpty() ? QStringLiteral("NoSbj=0") : ours.join(QStringLiteral(" or "))) +
+              QStringLiteral(") and ") + filter_;
     for (int noWp : wpList) {
         MonEntry e;
         e.noWp = noWp;

@@ -44,6 +44,8 @@ public:
     int total() const;
     const WpQueue& queue() const { return queue_; }
     QVector<int> sessionWpList() const;
+    // NoSbj of the subjects planned for the session.
+    QVector<int> sessionSubjects() const;
 
 private:
     struct Row {
@@ -82,9 +84,11 @@ struct MonEntry {
 
 class SessionMonitor {
 public:
-    // mainFilter: the main window's subject filter in force, empty when none.
+    // mainFilter: the main window's subject filter in force, empty when none; subjects: the
+    // session's subjects, so that a card left with access by an earlier session is never taken
+    // for the subject of a work place.
     SessionMonitor(db::DatabasePtr database, QVector<int> wpList, const WpQueue& queue, int total,
-                   const QString& mainFilter);
+                   const QString& mainFilter, const QVector<int>& subjects);
 
     // Asked before a missing result row is created by an import.
     ConfirmCreate confirmCreate;

@@ -81,7 +81,7 @@ protected:
 
     std::unique_ptr<SessionMonitor> monitor(const SessionStart& start) {
         auto mon = std::make_unique<SessionMonitor>(db, start.sessionWpList(), start.queue(),
-                                                    start.total(), QString());
+                                                    start.total(), QString(), start.sessionSubjects());
         while (!mon->initStep()) {
         }
         return mon;
@@ -316,6 +316,21 @@ TEST_F(NetTest, CheckPassCreatesNoRowsAndMarksUnreachableComputers) {
     start.writeRow(1);
     EXPECT_EQ(countRows("JandorRslt"), 1);
     EXPECT_EQ(start.sessionWpList(), QVector<int>{1});
+}
+
+// A card left with access and a computer by an earlier session is not this session's subject.
+TEST_F(NetTest, MonitorArmsTheSessionsOwnSubject) {
+    const QString wp = addWorkPlace(1);
+    addAssigned(QStringLiteral("Прежний"), kJandor, 1);
+    const int now = addAssigned(QStringLiteral("Нынешний"), kJandor, 1);
+    SessionStart start(db, {now}, {1});
+    start.checkRow(0);
+    start.writeRow(0);
+    ASSERT_EQ(start.total(), 1);
+    auto mon = monitor(start);
+    EXPECT_EQ(wpField(wp, "Fio").toString(), QStringLiteral("Нынешний"));
+    EXPECT_TRUE(mon->entries()[0].caption.startsWith(QStringLiteral("Нынешний")));
+    EXPECT_TRUE(wpstandin::PasswordAccepted(WpDataPath(wp), QStringLiteral("пар%1").arg(now)));
 }
 
 // Three work places: armed, started, finished, imported and reset; one of them vanishes for a
