@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "framework/FormWidgets.h"
+#include "text/Dates.h"
 #include "framework/TestCatalog.h"
 #include "framework/UnitC0mm0n.h"
 #include "ui/Messages.h"
@@ -31,9 +32,7 @@ const QString kDoneMark = QStringLiteral(" (+)");
 const QString kNoLink = QStringLiteral(" нет привязки");
 const QString kNoLine = QStringLiteral(" [нет связи]");
 
-QString dateText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString(); }
-
-// Column editors report Enter and double clicks, which apply their value.
+// Column editors (and the grid) report Enter and double clicks, which apply their value.
 class EditorFilter : public QObject {
 public:
     EditorFilter(QObject* parent, std::function<void()> apply) : QObject(parent), apply_(std::move(apply)) {}
@@ -52,6 +51,16 @@ protected:
 
 private:
     std::function<void()> apply_;
+};
+
+// The presets' list names the current test and computer when it drops down.
+class PresetBox : public QComboBox {
+public:
+    std::function<void()> beforePopup;
+    void showPopup() override {
+        if (beforePopup) beforePopup();
+        QComboBox::showPopup();
+    }
 };
 
 }  // namespace
@@ -117,7 +126,15 @@ TFormInfo::TFormInfo(db::DatabasePtr database, QVector<int> subjects, QVector<in
             }
         });
     }
-    CBoxSbj = UnitC0mm0n::named(new QComboBox, QStringLiteral("CBoxSbj"), QStringLiteral("Отбор испытуемых"));
+    auto* presets = new PresetBox;
+    CBoxSbj = UnitC0mm0n::named(static_cast<QComboBox*>(presets), QStringLiteral("CBoxSbj"),
+                                QStringLiteral("Отбор испытуемых"));
+    presets->beforePopup = [this] {
+        CBoxSbj->setItemText(3, QStringLiteral("Тест ") + cBoxTest->currentText());
+        QString name = cBoxCmptr->currentText();
+        if (name.size() > 13) name = name.left(12) + QStringLiteral("...");
+        CBoxSbj->setItemText(5, QStringLiteral("Компьютер ") + name);
+    };
     CBoxSbj->addItems({QStringLiteral("Отобрать всех"), QStringLiteral("Отменить отбор"),
                        QStringLiteral("Инвертировать отбор"), QStringLiteral("Испытуемые с тестом"),
                        QStringLiteral("Завершивших тест"), QStringLiteral("Испытуемые с компьютером"),
@@ -250,6 +267,11 @@ TFormInfo::TFormInfo(db::DatabasePtr database, QVector<int> subjects, QVector<in
         const int col = c;
         w->installEventFilter(new EditorFilter(this, [this, col] { applyColumn(col, true, true); }));
     }
+    // Enter in the grid applies the current column's value to the current row.
+    GridSbj->installEventFilter(new EditorFilter(this, [this] {
+        const int col = GridSbj->currentColumn();
+        if (col == ColPw || col == ColAccess || col == ColTest || col == ColCmptr) applyColumn(col, false, false);
+    }));
     connect(this, &QDialog::finished, this, [] {
         if (UnitC0mm0n::HelpOpened) UnitC0mm0n::CloseHelpWindows();
     });
@@ -452,9 +474,9 @@ void TFormInfo::fillRow(int r) {
     sbj_.setValue(QStringLiteral("NetAccept"), accept);
     post();
     setCell(r, ColAccess, accept ? kYes : kNo);
-    const QString date = dateText(sbj_.asDate(QStringLiteral("DateTstng")));
+    const QString date = text::dateToText(sbj_.asDate(QStringLiteral("DateTstng")));
     if (dest == 0)
-        setCell(r, ColTesting, QStringLiteral(" ") + dateText(QDate::currentDate()) + kNewMark);
+        setCell(r, ColTesting, QStringLiteral(" ") + text::dateToText(QDate::currentDate()) + kNewMark);
     else
         setCell(r, ColTesting, QStringLiteral(" ") + date + (complete ? kDoneMark : QString()));
 }
@@ -498,7 +520,7 @@ void TFormInfo::loadTestingList() {
     const int dest = std::abs(sbj_.asInt(QStringLiteral("DestTstng")));
     for (const QVariantList& r : rslt_.readAll({QStringLiteral("noT"), QStringLiteral("Date"),
                                                  QStringLiteral("Cmplt"), QStringLiteral("Summ")})) {
-        const QString text = dateText(r[1].toDate()) +
+        const QString text = text::dateToText(r[1].toDate()) +
                              (r[2].toBool() ? kDoneMark : QStringLiteral(" (%1)").arg(r[3].toInt()));
         cBoxTesting->addItem(text, r[0].toInt());
         if (r[0].toInt() == dest) cBoxTesting->setCurrentIndex(cBoxTesting->count() - 1);
@@ -674,7 +696,7 @@ void TFormInfo::assignTesting(int r, int choice) {
         setCell(r, ColAccess, kYes);
         CBoxAccept->setCurrentIndex(0);
     }
-    setCell(r, ColTesting, QStringLiteral(" ") + dateText(date) + (isNew || noT == 0 ? kNewMark : QString()));
+    setCell(r, ColTesting, QStringLiteral(" ") + text::dateToText(date) + (isNew || noT == 0 ? kNewMark : QString()));
 }
 
 void TFormInfo::storeConditions(int, const TestConditions& c) {
@@ -802,7 +824,7 @@ void TFormInfo::pasteConditions() {
         } else {
             CreateTestingRow(sbj_, rslt_, noTest);
             setCell(current_, ColTesting,
-                    QStringLiteral(" ") + dateText(sbj_.asDate(QStringLiteral("DateTstng"))));
+                    QStringLiteral(" ") + text::dateToText(sbj_.asDate(QStringLiteral("DateTstng"))));
         }
         UnitC0mm0n::InTransaction(sbj_, rslt_, [&] {
             WriteRowConditions(rslt_, noTest, copiedPair_);

@@ -21,6 +21,7 @@
 #include "framework/FormWidgets.h"
 #include "framework/TestCatalog.h"
 #include "framework/UnitC0mm0n.h"
+#include "text/Dates.h"
 #include "ui/Messages.h"
 
 namespace shell {
@@ -331,7 +332,7 @@ void TFormWP::showContent() {
         wpNoTest_ = std::abs(wp.asInt(QStringLiteral("WPlace")));
         int summ = wp.asInt(QStringLiteral("Summ"));
         if (wpNoTest_ == 10) summ = (summ & 0xFF) + ((summ >> 8) & 0xFF);
-        const QString date = wp.asDate(QStringLiteral("Date")).toString(QStringLiteral("dd.MM.yyyy"));
+        const QString date = text::dateToText(wp.asDate(QStringLiteral("Date")));
         if (TestCatalog::isValidTest(wpNoTest_)) {
             lblExp->setText(QStringLiteral("Испытуемый - ") + wpFio_ + QStringLiteral("\nТест - ") +
                             TestCatalog::row(wpNoTest_).displayName + QStringLiteral(" от ") + date +
