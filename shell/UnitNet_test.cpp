@@ -130,6 +130,45 @@ TEST_F(NetWindowTest, AssignmentTableDealsComputersMasksPasswordsAndAssignsTests
     EXPECT_EQ(countRows("JandorRslt"), 0);
 }
 
+// A start with errors asks first; declined, it leaves no result row and no written work place.
+TEST_F(NetWindowTest, DeclinedStartCreatesNothing) {
+    db->executeScript(QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k+1 FROM n WHERE k<31) "
+                                     "INSERT INTO tblInit (NoFnt, BtnSz) SELECT k, 0 FROM n;"));
+    const QString wp1 = addWorkPlace(1);
+    const QString wp2 = addWorkPlace(2);
+    const QVector<int> sbj = subjects(2);
+    for (int r = 0; r < 2; ++r) setSubject(sbj[r], {{"Atr", r + 1}});
+    TFormInfo info(db, sbj, {17}, NetOptions{}, root);
+    info.show();
+    while (!info.filled()) info.timerTick();
+    info.applyPreset(0);
+    info.cBoxTest->setCurrentIndex(0);
+    answers = {QMessageBox::Yes};
+    info.applyColumn(TFormInfo::ColTest, true, true);
+    // Work place 2 goes away between the check and the start.
+    QDir(wp2).removeRecursively();
+    answers = {QMessageBox::No};
+    info.startSession();
+    while (info.TimerFnctn.isActive()) info.timerTick();
+    EXPECT_EQ(messages.last(), QStringLiteral("Число ошибок сетевого доступа - 1\nЧисло ошибок записи\\чтения - 0\n\n"
+                                              "Начать мониторинг экспериментальной сессии?"));
+    EXPECT_FALSE(info.sessionStarted());
+    EXPECT_EQ(countRows("JandorRslt"), 0);
+    EXPECT_TRUE(info.cell(1, TFormInfo::ColCmptr).endsWith(QStringLiteral(" [нет связи]")));
+    db::Table t(db::Database::openFolder(WpDataPath(wp1)), QStringLiteral("tblRslt"));
+    t.open();
+    t.first();
+    EXPECT_TRUE(t.asString(QStringLiteral("Fio")).isEmpty());
+
+    // Agreed, the reachable subject's row is made and written.
+    answers = {QMessageBox::Yes};
+    info.startSession();
+    while (info.TimerFnctn.isActive()) info.timerTick();
+    EXPECT_TRUE(info.sessionStarted());
+    EXPECT_EQ(countRows("JandorRslt"), 1);
+    EXPECT_EQ(info.sessionWpList(), QVector<int>{1});
+}
+
 TEST_F(NetWindowTest, PastedConditionsReachTheResultRowWithinOneCoding) {
     QFile f(qEnvironmentVariable("OSTREL_SOURCE_DIR") + QStringLiteral("/schema/results_common.sql"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
