@@ -85,6 +85,44 @@ TEST_F(NetWindowTest, WorkPlacesLoadAddDeleteAndLink) {
     Q_UNUSED(wp2);
 }
 
+TEST_F(NetWindowTest, WorkPlaceResultImportedByHand) {
+    const QString wp1 = addWorkPlace(1);
+    const QVector<int> sbj = subjects(2);
+    const int noT = addResult(QStringLiteral("JandorRslt"), sbj[1], 0, false);
+    setSubject(sbj[1], {{"Atr", 1}, {"WPlace", 17}, {"DestTstng", noT}});
+    db::Table t(db::Database::openFolder(WpDataPath(wp1)), QStringLiteral("tblRslt"));
+    t.open();
+    t.first();
+    t.edit();
+    t.setValue(QStringLiteral("Fio"), QStringLiteral("Испытуемый 2"));
+    t.setValue(QStringLiteral("WPlace"), 17);
+    t.setValue(QStringLiteral("noT"), noT);
+    t.setValue(QStringLiteral("DestTstng"), noT);
+    t.setValue(QStringLiteral("NoSubject"), sbj[1]);
+    t.setValue(QStringLiteral("Summ"), 11);
+    t.setValue(QStringLiteral("Cmplt"), true);
+    t.setValue(QStringLiteral("Date"), QDate(2026, 3, 4));
+    t.post();
+    TFormWP w(db, sbj, root);
+    load(w);
+    EXPECT_EQ(w.lblExp->text(), QStringLiteral("Испытуемый - Испытуемый 2\nТест - Jandor от 04.03.2026.\n"
+                                               "Выполненных заданий - 11"));
+    ASSERT_TRUE(w.lblImport->isEnabled());
+    w.importResult();
+    EXPECT_EQ(messages.last(), QStringLiteral("Импорт успешно заверш") + QLatin1Char('e') + QStringLiteral("н"));
+    EXPECT_EQ(fieldOf("JandorRslt", "NoT", noT, "Summ").toInt(), 11);
+    EXPECT_EQ(fieldOf("tblSubjects", "NoSbj", sbj[1], "Test").toString()[16], QLatin1Char('*'));
+    // Again: the stored result is recognised and the operator is asked first.
+    answers = {QMessageBox::No};
+    w.importResult();
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Результаты этого теста испытуемого Испытуемый 2")));
+    // Not among the subjects of the card index: refused.
+    TFormWP other(db, {sbj[0]}, root);
+    load(other);
+    other.importResult();
+    EXPECT_EQ(messages.last(), QStringLiteral("Среди отобранных испытуемых Испытуемый 2 не найден. Импорт не возможен."));
+}
+
 TEST_F(NetWindowTest, AssignmentTableDealsComputersMasksPasswordsAndAssignsTests) {
     addWorkPlace(1);
     addWorkPlace(2);
