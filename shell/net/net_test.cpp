@@ -333,6 +333,34 @@ TEST_F(NetTest, MonitorArmsTheSessionsOwnSubject) {
     EXPECT_TRUE(wpstandin::PasswordAccepted(WpDataPath(wp), QStringLiteral("пар%1").arg(now)));
 }
 
+// Two subjects queued on one work place: the second is written after the first's result.
+TEST_F(NetTest, QueuedSubjectFollowsOnTheSameWorkPlace) {
+    const QString wp = addWorkPlace(1);
+    const int first = addAssigned(QStringLiteral("Первый"), kJandor, 1);
+    const int second = addAssigned(QStringLiteral("Второй"), kJandor, 1);
+    auto start = startSession({1});
+    ASSERT_EQ(start->total(), 2);
+    EXPECT_EQ(start->queue()[1], 2);
+    auto mon = monitor(*start);
+    EXPECT_EQ(wpField(wp, "Fio").toString(), QStringLiteral("Первый"));
+    wpstandin::Start(WpDataPath(wp));
+    wpstandin::Finish(WpDataPath(wp), "1", 1, false);
+    for (int i = 0; i < 5 && mon->entries()[0].state != -1; ++i) mon->monitorStep();
+    ASSERT_EQ(mon->entries()[0].state, -1);
+    EXPECT_EQ(subjectField(first, "Atr").toInt(), -1);
+    mon->monitorStep();
+    EXPECT_EQ(wpField(wp, "Fio").toString(), QStringLiteral("Второй"));
+    EXPECT_EQ(mon->entries()[0].caption, QStringLiteral("Второй [Jandor]"));
+    mon->monitorStep();
+    EXPECT_TRUE(wpstandin::PasswordAccepted(WpDataPath(wp), QStringLiteral("пар%1").arg(second)));
+    wpstandin::Start(WpDataPath(wp));
+    wpstandin::Finish(WpDataPath(wp), "11", 2, true);
+    for (int i = 0; i < 6 && !mon->allFinished(); ++i) mon->monitorStep();
+    EXPECT_TRUE(mon->allFinished());
+    EXPECT_EQ(mon->finishedRows().size(), 2);
+    EXPECT_EQ(fieldOf("JandorRslt", "NoT", subjectField(second, "DestTstng"), "Summ").toInt(), 2);
+}
+
 // Three work places: armed, started, finished, imported and reset; one of them vanishes for a
 // while, one finishes between two visits, and one holds a result planted for someone else.
 TEST_F(NetTest, WholeSessionWithThreeWorkPlaces) {
