@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "WpExchange.h"
 #include "db/Table.h"
 
 namespace {
@@ -141,6 +142,40 @@ QVariant ShellFixture::fieldOf(const QString& table, const QString& keyField, co
     t.open();
     if (!t.locate(keyField, key)) return {};
     return t.value(field);
+}
+
+void ShellFixture::setSubject(int noSbj, const QVariantMap& values) {
+    db::Table t(db, QStringLiteral("tblSubjects"));
+    t.open();
+    ASSERT_TRUE(t.locate(QStringLiteral("NoSbj"), noSbj));
+    t.edit();
+    for (auto it = values.begin(); it != values.end(); ++it) t.setValue(it.key(), it.value());
+    t.post();
+}
+
+QString ShellFixture::addWorkPlace(int noWp) {
+    db::Table wps(db, QStringLiteral("TblPathWp"));
+    wps.open();
+    for (int w = wps.recordCount() + 1; w <= 32; ++w) {
+        wps.append();
+        wps.setValue(QStringLiteral("NoWP"), w);
+        wps.setValue(QStringLiteral("NoUser"), 0);
+        wps.setValue(QStringLiteral("atrWp"), false);
+        wps.post();
+    }
+    const QString path = root + QStringLiteral("/wp%1").arg(noWp);
+    QDir().mkpath(path);
+    QFile program(path + QStringLiteral("/Velmore"));
+    EXPECT_TRUE(program.open(QIODevice::WriteOnly));
+    shell::CreateWpTables(shell::WpDataPath(path));
+    EXPECT_TRUE(wps.locate(QStringLiteral("NoWP"), noWp));
+    wps.edit();
+    wps.setValue(QStringLiteral("NoUser"), noWp);
+    wps.setValue(QStringLiteral("PathWp"), path);
+    wps.setValue(QStringLiteral("CompName"), QStringLiteral("Компьютер %1").arg(noWp));
+    wps.setValue(QStringLiteral("atrWp"), true);
+    wps.post();
+    return path;
 }
 
 bool ShellFixture::runFlag() {

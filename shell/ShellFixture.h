@@ -26,6 +26,11 @@ protected:
     int countRows(const QString& table, const QString& field = {}, const QVariant& value = {});
     QVariant fieldOf(const QString& table, const QString& keyField, const QVariant& key,
                      const QString& field);
+    // Writes fields of a subject card.
+    void setSubject(int noSbj, const QVariantMap& values);
+    // The 32 free rows of the work-place table (once), then a work place folder holding the
+    // work-place program and its tables, registered active as noWp; returns its path.
+    QString addWorkPlace(int noWp);
     bool runFlag();
     void setRunFlag(bool on);
 

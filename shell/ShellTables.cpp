@@ -39,10 +39,11 @@ std::optional<bool> ReadRunFlag(db::Table& tblRun) {
     }
 }
 
+// The network options live in the display record of test 8, which never exchanges its display
+// options with work places.
+constexpr int kOptionsRecord = 8;
+
 NetOptions ReadNetOptions(db::Table& tblInit) {
-    // The options live in the display record of test 8, which never exchanges its display
-    // options with work places.
-    constexpr int kOptionsRecord = 8;
     try {
         if (!tblInit.isOpen()) tblInit.open();
         if (tblInit.recordCount() < kOptionsRecord) return NetOptions{};
@@ -51,6 +52,16 @@ NetOptions ReadNetOptions(db::Table& tblInit) {
     } catch (const db::Error&) {
         return NetOptions{};
     }
+}
+
+void WriteNetOptions(db::Table& tblInit, const NetOptions& options) {
+    if (!tblInit.isOpen()) tblInit.open();
+    if (tblInit.recordCount() < kOptionsRecord)
+        throw db::Error(QStringLiteral("Нет записи установок."));
+    tblInit.setRecNo(kOptionsRecord);
+    tblInit.edit();
+    tblInit.setValue(QStringLiteral("BtnSz"), options.toBtnSz());
+    UnitC0mm0n::PostOrCancel(tblInit);
 }
 
 void DeleteSubjectWithResults(const db::DatabasePtr& database, db::Table& tblSbj) {

@@ -19,6 +19,9 @@ std::optional<bool> ReadRunFlag(db::Table& tblRun);
 // The network options from record 8 of the display-settings table; the standard options when
 // the table or the record cannot be read.
 NetOptions ReadNetOptions(db::Table& tblInit);
+// Stores the network options into that record. Throws db::Error (the record missing included),
+// having written nothing.
+void WriteNetOptions(db::Table& tblInit, const NetOptions& options);
 
 // Deletes the current subject of tblSbj with its result rows of every test (for the shared
 // result table of tests 27..29 only the rows of those instruments), all or nothing. A result

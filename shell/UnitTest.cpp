@@ -38,6 +38,10 @@
 #include "TestStatus.h"
 #include "TestTree.h"
 #include "UnitAbout.h"
+#include "UnitInfo.h"
+#include "UnitInitNet.h"
+#include "UnitMon.h"
+#include "UnitWP.h"
 #include "UnitRep.h"
 #include "framework/TestCatalog.h"
 #include "framework/UnitC0mm0n.h"
@@ -716,9 +720,9 @@ void TFormTest::buildMenus() {
     }
 
     QMenu* net = menuBar()->addMenu(QStringLiteral("Сеть"));
-    later(net, QStringLiteral("Рабочие места..."));
-    later(net, QStringLiteral("Таблица назначений..."));
-    later(net, QStringLiteral("Сетевые опции..."));
+    item(net, QStringLiteral("Рабочие места..."), &TFormTest::openWorkPlaces);
+    item(net, QStringLiteral("Таблица назначений..."), &TFormTest::openAssignmentTable);
+    item(net, QStringLiteral("Сетевые опции..."), &TFormTest::openNetOptions);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("Справка"));
     item(help, QStringLiteral("???"), [this] { showHelp(1); });
@@ -1378,6 +1382,80 @@ void TFormTest::onProgramFinished() {
 // ---- help, list, about, close ------------------------------------------------------------------
 
 void TFormTest::showHelp(int context) { UnitC0mm0n::ShowHelpTopic(0, RootDir, context); }
+
+void TFormTest::openNetOptions() {
+    TFormInitNet dialog(netOptions, *TblInit, RootDir, this);
+    dialog.exec();
+}
+
+// Runs a network window over the card index's subjects as they stand (their numbers in its
+// filter and order); the main window's refreshes pause meanwhile, and afterwards the card index
+// returns to the subject it had.
+void TFormTest::runNetworkWindow(const std::function<void(const QVector<int>&)>& window) {
+    PostCardEdits();
+    const int noSbj = tblSbj->isEmpty() ? 0 : tblSbj->asInt(kNoSbj);
+    QVector<int> subjects;
+    try {
+        for (const QVariantList& r : tblSbj->readAll({kNoSbj})) subjects.append(r[0].toInt());
+    } catch (const db::Error& e) {
+        reportDbError(e);
+        return;
+    }
+    suppress_ = true;
+    const bool card = CardRefreshOn, rslt = RsltRefreshOn;
+    CardRefreshOn = RsltRefreshOn = false;
+    window(subjects);
+    suppress_ = false;
+    CardRefreshOn = card;
+    RsltRefreshOn = rslt;
+    try {
+        ReapplySubjectFilter();
+        tblSbj->refresh();
+        if (noSbj) tblSbj->locate(kNoSbj, noSbj);
+    } catch (const db::Error& e) {
+        reportDbError(e);
+    }
+    loadCard();
+    OpenTestResults();
+    SubjectChanged();
+}
+
+void TFormTest::openWorkPlaces() {
+    runNetworkWindow([this](const QVector<int>& subjects) {
+        TFormWP wp(db_, subjects, RootDir, this);
+        wp.exec();
+    });
+}
+
+// The assignment table, then, when it started a session, the monitor.
+void TFormTest::openAssignmentTable() {
+    int active = 0;
+    try {
+        db::Table wps(db_, QStringLiteral("TblPathWp"));
+        wps.setFilter(QStringLiteral("atrWP=true"));
+        wps.setFiltered(true);
+        wps.open();
+        active = wps.recordCount();
+    } catch (const db::Error&) {
+    }
+    if (active == 0) {
+        ui::showMessage(this, QStringLiteral("Сеть не может быть установлена. Рабочие места отсутствуют."),
+                        ui::Icon::Error);
+        return;
+    }
+    runNetworkWindow([this](const QVector<int>& subjects) {
+        TFormInfo info(db_, subjects, BatteryTests, netOptions, RootDir, this);
+        info.exec();
+        if (!info.sessionStarted()) return;
+        tblRslt->close();
+        TFormMon monitor(std::make_unique<SessionMonitor>(db_, info.sessionWpList(), info.sessionQueue(),
+                                                          info.sessionTotal(),
+                                                          SbjFilterOn ? SbjFilterText : QString(),
+                                                          info.sessionSubjects()),
+                         netOptions, RootDir, this);
+        monitor.exec();
+    });
+}
 
 void TFormTest::showSubjectList() {
     PostCardEdits();

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QVector>
 #include <array>
+#include <functional>
 
 #include "NetOptions.h"
 #include "db/Database.h"
@@ -105,6 +106,9 @@ public:
     void setSortOrder(int order);  // 0 number, 1 name, 2 birth date, 3 sex
     void showSubjectList();
     void showAbout();
+    void openNetOptions();
+    void openAssignmentTable();
+    void openWorkPlaces();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -139,6 +143,7 @@ private:
     void hideDescription();
     void setBatteryItemIcon(int noTest, bool done);
     void reportDbError(const db::Error& e);
+    void runNetworkWindow(const std::function<void(const QVector<int>&)>& window);
 
     db::DatabasePtr db_;
     // Tables of the window.
