@@ -209,8 +209,38 @@ def keys(*names):
     subprocess.run(["xdotool", "key", "--delay", "30"] + list(names), check=True, timeout=60)
 
 
+def _focused_text():
+    """The text field that has the keyboard, in any running application."""
+    desk = pyatspi.Registry.getDesktop(0)
+    for i in range(desk.childCount):
+        app = desk.getChildAtIndex(i)
+        if app is None or not _alive(app):
+            continue
+        hit = _walk(app, lambda a: a.getRoleName() == "text" and
+                    a.getState().contains(pyatspi.STATE_FOCUSED))
+        if hit is not None:
+            return hit
+    return None
+
+
 def type_text(text):
-    subprocess.run(["xdotool", "type", "--delay", "30", text], check=True, timeout=60)
+    """Types text with real keys. A letter that the keyboard map lacks (Russian ones) would be
+    typed by remapping a key for a moment, and a busy program that reads the key after the map
+    changed back gets another letter or none; such text goes into the focused field through
+    the accessibility interface instead, as an on-screen keyboard would put it."""
+    if all(ord(c) < 128 for c in text):
+        subprocess.run(["xdotool", "type", "--delay", "30", text], check=True, timeout=60)
+        return
+    field = None
+    deadline = time.time() + 10
+    while field is None and time.time() < deadline:
+        field = _focused_text()
+        if field is None:
+            time.sleep(0.2)
+    if field is None:
+        raise AssertionError("no focused text field to type %r into" % text)
+    caret = field.queryText().caretOffset
+    field.queryEditableText().insertText(caret, text, len(text))
 
 
 def wait_until(cond, timeout=20.0, what="condition"):

@@ -43,12 +43,15 @@
 #include "UnitMon.h"
 #include "UnitWP.h"
 #include "UnitRep.h"
+#include "framework/FormWidgets.h"
 #include "framework/TestCatalog.h"
 #include "framework/UnitC0mm0n.h"
 #include "help/Help.h"
 #include "ui/Messages.h"
 
 namespace shell {
+
+using UnitC0mm0n::named;
 
 // ---- small widgets -----------------------------------------------------------------------------
 
@@ -104,13 +107,6 @@ constexpr int kAnimationSteps = 17;
 
 // Groups 1..6 of a card keep their values in these value tables.
 constexpr std::array<int, 6> kProGroupTable = {3, 4, 5, 6, 1, 2};
-
-template <class W>
-W* named(W* w, const QString& name, const QString& caption) {
-    w->setObjectName(name);
-    w->setAccessibleName(caption);
-    return w;
-}
 
 QToolButton* toolButton(const QString& name, const QString& caption, QStyle::StandardPixmap icon) {
     auto* b = named(new QToolButton, name, caption);
