@@ -142,20 +142,13 @@ quest::ScalesWords scalesWords(const TypeScores& scores)
     return w;
 }
 
-QByteArray EncodeResp(const Answers& answers)
-{
-    return quest::EncodePairCode(quest::Codes(answers.begin(), answers.end()), kCoding);
-}
+QByteArray EncodeResp(const Answers& answers) { return quest::EncodePairCode(answers, kCoding); }
 
 QByteArray blankResp() { return quest::BlankPairCode(kItemCount, kCoding); }
 
 Answers DecodeResp(const QByteArray& resp, bool* olderForm)
 {
-    const quest::DecodedCodes d = quest::DecodePairCode(resp, kItemCount, kCoding);
-    if (olderForm) *olderForm = d.olderForm;
-    Answers a;
-    std::copy(d.codes.begin(), d.codes.end(), a.begin());
-    return a;
+    return quest::DecodePairCode<kItemCount>(resp, kCoding, olderForm);
 }
 
 const quest::RowShape& rowShape()

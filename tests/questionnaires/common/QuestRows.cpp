@@ -45,6 +45,11 @@ QByteArray ReadResp(const db::Table& rslt)
     return rslt.isEmpty() ? QByteArray() : rslt.asBytes(kResp);
 }
 
+QByteArray ReadAnsweredResp(const db::Table& rslt)
+{
+    return rslt.isEmpty() || rslt.asInt(kSumm) == 0 ? QByteArray() : rslt.asBytes(kResp);
+}
+
 int rowAgeMonths(const db::Table& sbj, const db::Table& rslt)
 {
     if (sbj.isEmpty() || rslt.isEmpty()) return -1;

@@ -18,6 +18,8 @@ void NewRsltRow(bool append, db::Table& rslt, const RowShape& shape, int ageMont
 
 // Resp of the current row, empty when the subject has none. Reads only.
 QByteArray ReadResp(const db::Table& rslt);
+// The same, but empty also for a row whose Summ is 0 (no answer to read).
+QByteArray ReadAnsweredResp(const db::Table& rslt);
 
 // Age in months at the current row's date from the subject's birth date; -1 when either date is
 // missing or invalid.

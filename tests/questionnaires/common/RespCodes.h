@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 #include <QVector>
+#include <algorithm>
+#include <array>
 
 namespace quest {
 
@@ -35,5 +37,23 @@ struct DecodedCodes {
 // row survives); a short Resp leaves the missing items unanswered, and damaged characters or
 // halves outside 1..m read as unanswered rather than as answers.
 DecodedCodes DecodePairCode(const QByteArray& resp, int items, const PairCoding& coding);
+
+// The same for answers kept as an array of a fixed item count.
+template <std::size_t N>
+QByteArray EncodePairCode(const std::array<quint8, N>& answers, const PairCoding& coding)
+{
+    return EncodePairCode(Codes(answers.begin(), answers.end()), coding);
+}
+
+template <std::size_t N>
+std::array<quint8, N> DecodePairCode(const QByteArray& resp, const PairCoding& coding,
+                                     bool* olderForm)
+{
+    const DecodedCodes d = DecodePairCode(resp, int(N), coding);
+    if (olderForm) *olderForm = d.olderForm;
+    std::array<quint8, N> answers;
+    std::copy(d.codes.begin(), d.codes.end(), answers.begin());
+    return answers;
+}
 
 }  // namespace quest
