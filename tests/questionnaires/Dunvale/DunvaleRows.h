@@ -3,6 +3,7 @@
 // scored testing with the subject's status (one transaction, see QuestRows.h).
 
 #include "DunvaleScoring.h"
+#include "framework/UnitC0mm0n.h"
 
 namespace db {
 class Table;
@@ -18,5 +19,9 @@ Answers LoadItemAnswers(const db::Table& rslt);
 // with nothing stored.
 bool ScoreAndSaveRslt(db::Table& sbj, db::Table& rslt, const Answers& answers,
                       bool appendRow = false);
+
+// The item window's defaults (record 7 of tblInit when it exists overrides them).
+UnitC0mm0n::TDspSettings DefaultDspSettings();
+bool LoadDspSettings(db::Table* tblInit);
 
 }  // namespace dunvale

@@ -60,3 +60,11 @@ TEST_F(DunvaleRowsTest, NinetyThreeAnswersAreIncomplete)
     EXPECT_FALSE(rslt->asBool("Cmplt"));
     EXPECT_EQ(status(kNoTest), QLatin1Char('0'));
 }
+
+TEST(DunvaleDisplay, DefaultsOfTheItemWindow)
+{
+    const UnitC0mm0n::TDspSettings d = DefaultDspSettings();
+    EXPECT_EQ(UnitC0mm0n::FontSettingToStr(d.FntType), QStringLiteral("Impact|12|\x01|8421376|-16777201|204|0|"));
+    EXPECT_EQ(UnitC0mm0n::FontSettingToStr(d.FntCom), QStringLiteral("Arial|10|\x01|16777215|32768|204|0|"));
+    EXPECT_EQ(d.BtnSz, 0);
+}

@@ -76,3 +76,13 @@ TEST_F(GavrelRowsTest, ACompleteTestingMarksStatusNine)
     EXPECT_TRUE(rslt->asBool("Cmplt"));
     EXPECT_EQ(status(kNoTest), QLatin1Char('*'));
 }
+
+TEST(GavrelDisplay, DefaultsOfTheTestScreen)
+{
+    UnitC0mm0n::BtnTxtWidth = kStartBtnTxtWidth;
+    const UnitC0mm0n::TDspSettings d = DefaultDspSettings();
+    EXPECT_EQ(d.BtnSz, 33);
+    EXPECT_EQ(UnitC0mm0n::FontSettingToStr(d.FntPrss), QStringLiteral("Arial|9|\x03|16777215|8421376|204|0|"));
+    EXPECT_EQ(UnitC0mm0n::FontSettingToStr(d.FntSubTest), QStringLiteral("Arial|18|\x03|8421376|-16777201|204|0|"));
+    EXPECT_EQ(d.TxtSz, 0);
+}

@@ -14,4 +14,11 @@ bool ScoreAndSaveRslt(db::Table& sbj, db::Table& rslt, const Answers& answers, b
     return quest::SaveRsltRow(sbj, rslt, rowShape(), rowContent(answers), appendRow);
 }
 
+UnitC0mm0n::TDspSettings DefaultDspSettings() { return quest::AnswerScreenDefaults(); }
+
+bool LoadDspSettings(db::Table* tblInit)
+{
+    return quest::LoadDspSettings(tblInit, kNoTest, DefaultDspSettings());
+}
+
 }  // namespace tormic

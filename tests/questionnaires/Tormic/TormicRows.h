@@ -3,6 +3,7 @@
 // storing a scored testing with the subject's status (one transaction, see QuestRows.h).
 
 #include "TormicScoring.h"
+#include "framework/UnitC0mm0n.h"
 
 namespace db {
 class Table;
@@ -18,5 +19,11 @@ Answers LoadItemAnswers(const db::Table& rslt, bool* olderForm = nullptr);
 // status character 5. Returns whether the row is complete; throws db::Error with nothing stored.
 bool ScoreAndSaveRslt(db::Table& sbj, db::Table& rslt, const Answers& answers,
                       bool appendRow = false);
+
+// The test screen's defaults; BtnSz is the answer captions' width in force (BtnTxtWidth, 97
+// at program start). Record 5 of tblInit when it exists overrides them.
+inline constexpr int kStartBtnTxtWidth = 97;
+UnitC0mm0n::TDspSettings DefaultDspSettings();
+bool LoadDspSettings(db::Table* tblInit);
 
 }  // namespace tormic

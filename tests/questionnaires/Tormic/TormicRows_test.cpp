@@ -47,3 +47,12 @@ TEST_F(TormicRowsTest, AnOlderRowIsRewrittenOnlyWhenSaved)
     EXPECT_EQ(qFromLittleEndian<qint16>(blob.constData() + 2 * 12), 60);
     EXPECT_EQ(status(kNoTest), QLatin1Char('*'));
 }
+
+TEST(TormicDisplay, DefaultsOfTheTestScreen)
+{
+    UnitC0mm0n::BtnTxtWidth = kStartBtnTxtWidth;
+    const UnitC0mm0n::TDspSettings d = DefaultDspSettings();
+    EXPECT_EQ(d.BtnSz, 97);
+    EXPECT_EQ(UnitC0mm0n::FontSettingToStr(d.FntTxt), QStringLiteral("Arial|11|\x01|0|-16777201|204|0|"));
+    EXPECT_TRUE(d.FntSubTest.Name.isEmpty());
+}

@@ -1,7 +1,7 @@
 #include "QuestRows.h"
 
 #include "db/Table.h"
-#include "framework/UnitC0mm0n.h"
+#include "text/Colors.h"
 
 namespace quest {
 
@@ -97,6 +97,30 @@ void DeleteRsltRow(db::Table& sbj, db::Table& rslt, const RowShape& shape)
             another = holdsEveryAnswer(rslt.valueAt(pos, kSumm), shape);
         UnitC0mm0n::WriteTestStatus(sbj, shape.noTest, QLatin1Char(another ? '*' : '0'));
     });
+}
+
+UnitC0mm0n::TDspSettings AnswerScreenDefaults()
+{
+    using namespace UnitC0mm0n;
+    using text::clBlack, text::clBtnFace, text::clTeal, text::clWhite;
+    const QString arial = QStringLiteral("Arial");
+    TDspSettings d;
+    d.clWnd = clBtnFace;
+    d.clFrm = clBtnFace;
+    d.BtnSz = BtnTxtWidth;
+    SetFontSetting(arial, 11, 0, kCyrillic, clBlack, clBtnFace, 0, d.FntTxt);
+    SetFontSetting(arial, 9, fsBold, kCyrillic, clWhite, clTeal, 0, d.FntPrss);
+    SetFontSetting(arial, 9, 0, kCyrillic, clBlack, d.clFrm, 0, d.FntFree);
+    return d;
+}
+
+bool LoadDspSettings(db::Table* tblInit, int noTest, const UnitC0mm0n::TDspSettings& defaults)
+{
+    using namespace UnitC0mm0n;
+    DefDspSettings = defaults;
+    CurDspSettings = defaults;
+    DspRowFound = tblInit && LoadDspRecord(*tblInit, noTest, defaults, CurDspSettings);
+    return DspRowFound;
 }
 
 }  // namespace quest

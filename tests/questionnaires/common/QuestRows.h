@@ -4,6 +4,7 @@
 // a failed write (of the row, the blob or the status) leaves nothing half-written behind.
 
 #include "QuestShape.h"
+#include "framework/UnitC0mm0n.h"
 
 namespace db {
 class Table;
@@ -44,5 +45,18 @@ void DeleteRsltRow(db::Table& sbj, db::Table& rslt, const RowShape& shape);
 
 // The 66 bytes of a Scales blob.
 QByteArray scalesBytes(const ScalesWords& words);
+
+// Character set of the default fonts.
+inline constexpr int kCyrillic = 204;
+
+// The defaults the yes/no test screens share: window and frame in clBtnFace, the item text in
+// Arial 11, the pressed answer in Arial 9 bold white on teal, the released one in Arial 9 black,
+// and the answer captions' width in force (BtnTxtWidth) as BtnSz.
+UnitC0mm0n::TDspSettings AnswerScreenDefaults();
+
+// A program's display settings: defaults into DefDspSettings and CurDspSettings, then record
+// noTest of tblInit (when given and present) into CurDspSettings. Sets DspRowFound and returns
+// it, so that the options window stores only into a record that exists.
+bool LoadDspSettings(db::Table* tblInit, int noTest, const UnitC0mm0n::TDspSettings& defaults);
 
 }  // namespace quest

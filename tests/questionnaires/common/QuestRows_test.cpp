@@ -119,3 +119,38 @@ TEST_F(QuestRowsTest, DeletingSetsTheStatusByTheRowsThatRemain)
     EXPECT_EQ(rslt->recordCount(), 0);
     DeleteRsltRow(*sbj, *rslt, kShape);  // nothing to delete
 }
+
+TEST_F(QuestRowsTest, DisplaySettingsComeFromTheTestsRecordWhenItExists)
+{
+    using namespace UnitC0mm0n;
+    TDspSettings defaults;
+    defaults.clWnd = 0x123456;
+    SetFontSetting(QStringLiteral("Arial"), 9, fsBold, kCyrillic, 0, 0, 0, defaults.FntPrss);
+    EXPECT_FALSE(LoadDspSettings(nullptr, 4, defaults));
+    EXPECT_EQ(CurDspSettings, defaults);
+    EXPECT_EQ(DefDspSettings, defaults);
+
+    database->executeScript(testsupport::schemaScript(QStringLiteral("framework.sql")));
+    db::Table init(database, QStringLiteral("tblInit.DB"));
+    init.open();
+    for (int n = 1; n <= 3; ++n) {
+        init.append();
+        init.setValue("NoFnt", n);
+        init.setValue("clWnd", n);
+        init.post();
+    }
+    EXPECT_FALSE(LoadDspSettings(&init, 4, defaults));  // no record 4 yet
+    EXPECT_FALSE(DspRowFound);
+    EXPECT_EQ(CurDspSettings.clWnd, 0x123456);
+    init.append();
+    init.setValue("NoFnt", 4);
+    init.setValue("clWnd", 77);
+    init.setValue("BtnSz", 41);
+    init.post();
+    init.first();
+    EXPECT_TRUE(LoadDspSettings(&init, 4, defaults));
+    EXPECT_TRUE(DspRowFound);
+    EXPECT_EQ(CurDspSettings.clWnd, 77);
+    EXPECT_EQ(BtnTxtWidth, 41);
+    EXPECT_EQ(DefDspSettings, defaults);
+}
