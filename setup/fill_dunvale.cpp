@@ -10,8 +10,7 @@ namespace {
 // Parts I and III ask questions, parts II and IV offer word pairs with no question text.
 bool isWordPair(int item) { return (item >= 29 && item <= 52) || item >= 74; }
 
-void fillDunvaleItems(db::Database& database)
-{
+void fillDunvaleItems(db::Database& database) {
     const QString kParts[] = {QStringLiteral("I"), QStringLiteral("II"), QStringLiteral("III"),
                               QStringLiteral("IV")};
     const int kPartStarts[] = {1, 29, 53, 74};
@@ -36,8 +35,7 @@ void fillDunvaleItems(db::Database& database)
     }
 }
 
-void fillDunvaleTypes(db::Database& database)
-{
+void fillDunvaleTypes(db::Database& database) {
     db::Table t(database.shared_from_this(), QStringLiteral("MyBrTypeXVI"));
     t.open();
     for (int k = 0; k < 16; ++k) {
@@ -50,8 +48,7 @@ void fillDunvaleTypes(db::Database& database)
     }
 }
 
-void fillDunvale(setup::Context& ctx)
-{
+void fillDunvale(setup::Context& ctx) {
     db::Transaction tx(*ctx.db);
     fillDunvaleItems(*ctx.db);
     fillDunvaleTypes(*ctx.db);

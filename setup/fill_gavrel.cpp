@@ -7,8 +7,7 @@
 
 namespace {
 
-void fillGavrel(setup::Context& ctx)
-{
+void fillGavrel(setup::Context& ctx) {
     db::Transaction tx(*ctx.db);
     db::Table t(ctx.db, QStringLiteral("hollQstn"));
     t.open();

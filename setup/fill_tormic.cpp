@@ -8,23 +8,21 @@
 
 namespace {
 
-void fillTormicItems(db::Database& database)
-{
+void fillTormicItems(db::Database& database) {
     db::Table t(database.shared_from_this(), QStringLiteral("EysQstn"));
     t.open();
     for (int n = 1; n <= tormic::kItemCount; ++n) {
         t.append();
         t.setValue(QStringLiteral("NoQ"), n);
-        t.setValue(QStringLiteral("field1"),
-                   QStringLiteral("Вопрос № %1 (заполнитель: текст вопроса в поставку не входит)")
-                       .arg(n));
+        t.setValue(
+            QStringLiteral("field1"),
+            QStringLiteral("Вопрос № %1 (заполнитель: текст вопроса в поставку не входит)").arg(n));
         t.post();
     }
 }
 
 // One description row per pole name, in the record order the program reads them by.
-void fillPoleTexts(db::Database& database, const QString& table, const QStringList& poles)
-{
+void fillPoleTexts(db::Database& database, const QString& table, const QStringList& poles) {
     db::Table t(database.shared_from_this(), table);
     t.open();
     for (int row = 1; row <= poles.size(); ++row) {
@@ -38,8 +36,7 @@ void fillPoleTexts(db::Database& database, const QString& table, const QStringLi
     }
 }
 
-void fillTormic(setup::Context& ctx)
-{
+void fillTormic(setup::Context& ctx) {
     db::Transaction tx(*ctx.db);
     fillTormicItems(*ctx.db);
     QStringList scales, factors;

@@ -7,13 +7,11 @@ namespace dunvale {
 
 Answers LoadItemAnswers(const db::Table& rslt) { return DecodeResp(quest::ReadResp(rslt)); }
 
-bool ScoreAndSaveRslt(db::Table& sbj, db::Table& rslt, const Answers& answers, bool appendRow)
-{
+bool ScoreAndSaveRslt(db::Table& sbj, db::Table& rslt, const Answers& answers, bool appendRow) {
     return quest::SaveRsltRow(sbj, rslt, rowShape(), rowContent(answers), appendRow);
 }
 
-UnitC0mm0n::TDspSettings DefaultDspSettings()
-{
+UnitC0mm0n::TDspSettings DefaultDspSettings() {
     using namespace UnitC0mm0n;
     using quest::kCyrillic;
     using text::clBlack, text::clBtnFace, text::clGreen, text::clTeal, text::clWhite;
@@ -29,8 +27,7 @@ UnitC0mm0n::TDspSettings DefaultDspSettings()
     return d;
 }
 
-bool LoadDspSettings(db::Table* tblInit)
-{
+bool LoadDspSettings(db::Table* tblInit) {
     return quest::LoadDspSettings(tblInit, kNoTest, DefaultDspSettings());
 }
 

@@ -9,36 +9,35 @@ namespace {
 // The key of every item's options as pole letter and first-set weight; "/n" gives the second-set
 // weight where it differs, "+" the bonus mark, "-" an option without a key.
 const char* const kKeys[kItemCount][3] = {
-    {"E2", "I2", ""},     {"S2", "N2", ""},     {"F1", "T2+", ""},      {"J2", "P2", ""},
-    {"I1", "E2", ""},     {"J2", "P2", ""},     {"N2", "S1", ""},       {"P1", "J1", ""},
-    {"E1", "I1", ""},     {"T2/1", "F0", ""},   {"E1", "I2", ""},       {"S1", "N2", ""},
-    {"F1/2", "T1/2+", ""}, {"J2", "P1", ""},    {"I1", "E2", ""},       {"J1", "P1", "P1"},
-    {"N1", "S2", ""},     {"P1", "J1", ""},     {"E1", "I0", "I2"},     {"E2", "I2", ""},
-    {"S2", "N2", ""},     {"F2", "T2+", ""},    {"J1", "P1", ""},       {"I2", "E2", ""},
-    {"J0", "P1", "P1"},   {"N0", "S1", ""},     {"P1", "J1", ""},       {"E1", "I2", ""},
-    {"S2", "N0", ""},     {"T1", "F1", ""},     {"J2", "P2", ""},       {"N1", "S2", ""},
-    {"F1", "T1", ""},     {"E2", "I1", ""},     {"S2", "N0", ""},       {"T2", "F0", ""},
-    {"J2", "P2", ""},     {"N2", "S0", ""},     {"F0", "T2", ""},       {"E1", "I1", ""},
-    {"S1", "N0", ""},     {"T2", "F0", ""},     {"J2", "P2", ""},       {"N2", "S0", ""},
-    {"F1", "T2", ""},     {"-", "I1", ""},      {"S1", "N2", ""},       {"T2", "F0", ""},
-    {"J1", "P2", ""},     {"N0", "S1", ""},     {"F0", "T2", ""},       {"E1", "I1", ""},
-    {"E1", "I1", ""},     {"S1", "N1", ""},     {"F1/2", "T0+", ""},    {"J0", "P2", ""},
-    {"I1", "E2", ""},     {"J2", "P1", ""},     {"N0", "S1", ""},       {"P1", "J1", "J0"},
-    {"E1", "I0", ""},     {"S2", "N0", ""},     {"F1/2", "T0+", ""},    {"I2", "-", ""},
-    {"J0", "P1", ""},     {"N0", "S1", ""},     {"P1", "J0", "J1"},     {"E1", "I1", ""},
-    {"S1", "N2", ""},     {"F0", "T1+", ""},    {"J1", "P2", ""},       {"I2", "E1", ""},
-    {"J1", "S0", ""},     {"S1", "N0", ""},     {"T2", "F2/1", ""},     {"J1", "P1", ""},
-    {"N2", "S1", ""},     {"F0/1", "T0", ""},   {"E1", "I0", ""},       {"S1", "N1", ""},
-    {"T2", "F2/1", ""},   {"J1", "P0", ""},     {"N1", "S1", ""},       {"F1/0", "T2", ""},
-    {"E1", "I2", ""},     {"S2", "N1", ""},     {"T1", "F1/2", ""},     {"J2", "P1", ""},
-    {"N0", "S2", ""},     {"F2", "T1/2", ""},   {"S2", "N1", ""},       {"T1", "F2", ""},
-    {"J0", "P1", ""},     {"F0", "T1", ""},
+    {"E2", "I2", ""},      {"S2", "N2", ""},   {"F1", "T2+", ""},   {"J2", "P2", ""},
+    {"I1", "E2", ""},      {"J2", "P2", ""},   {"N2", "S1", ""},    {"P1", "J1", ""},
+    {"E1", "I1", ""},      {"T2/1", "F0", ""}, {"E1", "I2", ""},    {"S1", "N2", ""},
+    {"F1/2", "T1/2+", ""}, {"J2", "P1", ""},   {"I1", "E2", ""},    {"J1", "P1", "P1"},
+    {"N1", "S2", ""},      {"P1", "J1", ""},   {"E1", "I0", "I2"},  {"E2", "I2", ""},
+    {"S2", "N2", ""},      {"F2", "T2+", ""},  {"J1", "P1", ""},    {"I2", "E2", ""},
+    {"J0", "P1", "P1"},    {"N0", "S1", ""},   {"P1", "J1", ""},    {"E1", "I2", ""},
+    {"S2", "N0", ""},      {"T1", "F1", ""},   {"J2", "P2", ""},    {"N1", "S2", ""},
+    {"F1", "T1", ""},      {"E2", "I1", ""},   {"S2", "N0", ""},    {"T2", "F0", ""},
+    {"J2", "P2", ""},      {"N2", "S0", ""},   {"F0", "T2", ""},    {"E1", "I1", ""},
+    {"S1", "N0", ""},      {"T2", "F0", ""},   {"J2", "P2", ""},    {"N2", "S0", ""},
+    {"F1", "T2", ""},      {"-", "I1", ""},    {"S1", "N2", ""},    {"T2", "F0", ""},
+    {"J1", "P2", ""},      {"N0", "S1", ""},   {"F0", "T2", ""},    {"E1", "I1", ""},
+    {"E1", "I1", ""},      {"S1", "N1", ""},   {"F1/2", "T0+", ""}, {"J0", "P2", ""},
+    {"I1", "E2", ""},      {"J2", "P1", ""},   {"N0", "S1", ""},    {"P1", "J1", "J0"},
+    {"E1", "I0", ""},      {"S2", "N0", ""},   {"F1/2", "T0+", ""}, {"I2", "-", ""},
+    {"J0", "P1", ""},      {"N0", "S1", ""},   {"P1", "J0", "J1"},  {"E1", "I1", ""},
+    {"S1", "N2", ""},      {"F0", "T1+", ""},  {"J1", "P2", ""},    {"I2", "E1", ""},
+    {"J1", "S0", ""},      {"S1", "N0", ""},   {"T2", "F2/1", ""},  {"J1", "P1", ""},
+    {"N2", "S1", ""},      {"F0/1", "T0", ""}, {"E1", "I0", ""},    {"S1", "N1", ""},
+    {"T2", "F2/1", ""},    {"J1", "P0", ""},   {"N1", "S1", ""},    {"F1/0", "T2", ""},
+    {"E1", "I2", ""},      {"S2", "N1", ""},   {"T1", "F1/2", ""},  {"J2", "P1", ""},
+    {"N0", "S2", ""},      {"F2", "T1/2", ""}, {"S2", "N1", ""},    {"T1", "F2", ""},
+    {"J0", "P1", ""},      {"F0", "T1", ""},
 };
 
 const char kLetters[] = "EISNTFJP";
 
-KeyEntry parseKey(const char* text)
-{
+KeyEntry parseKey(const char* text) {
     KeyEntry e;
     const QByteArray t(text);
     if (t.isEmpty() || t == "-") return e;
@@ -57,8 +56,7 @@ KeyEntry parseKey(const char* text)
 
 using KeyTable = std::array<std::array<KeyEntry, 3>, kItemCount>;
 
-const KeyTable& keyTable()
-{
+const KeyTable& keyTable() {
     static const KeyTable table = [] {
         KeyTable k{};
         for (int i = 0; i < kItemCount; ++i)
@@ -71,44 +69,38 @@ const KeyTable& keyTable()
 const char* const kTypes[16] = {"ISTJ", "ISFJ", "INFJ", "INTJ", "ISTP", "ISFP", "INFP", "INTP",
                                 "ESTP", "ESFP", "ENFP", "ENTP", "ESTJ", "ESFJ", "ENFJ", "ENTJ"};
 
-QString attitudeWord(QChar letter)
-{
+QString attitudeWord(QChar letter) {
     return letter == QLatin1Char('E') ? QStringLiteral("экстр ") : QStringLiteral("интр ");
 }
 
 }  // namespace
 
-int optionCount(int item)
-{
+int optionCount(int item) {
     return item == 16 || item == 19 || item == 25 || item == 60 || item == 67 ? 3 : 2;
 }
 
 quint32 itemOptionBits(int item) { return optionCount(item) == 3 ? 7u : 6u; }
 
-Answers freshAnswers()
-{
+Answers freshAnswers() {
     Answers a{};
     for (int n = 1; n <= kItemCount; ++n) a[n - 1] = quint32(optionCount(n)) << 8;
     return a;
 }
 
-int countAnswered(const Answers& answers)
-{
+int countAnswered(const Answers& answers) {
     int n = 0;
     for (quint32 w : answers) n += isAnswered(w) ? 1 : 0;
     return n;
 }
 
-void setAnswerBits(Answers& answers, int item, quint32 bits)
-{
+void setAnswerBits(Answers& answers, int item, quint32 bits) {
     quint32& w = answers[item - 1];
     w = (w & ~7u) | (bits & itemOptionBits(item));
 }
 
 QChar poleLetter(int pole) { return QLatin1Char(kLetters[pole]); }
 
-QString poleName(int pole)
-{
+QString poleName(int pole) {
     static const QStringList names = {
         QStringLiteral("Экстраверсия"), QStringLiteral("Интроверсия"),
         QStringLiteral("Сенсорность"),  QStringLiteral("Интуиция"),
@@ -119,14 +111,12 @@ QString poleName(int pole)
 
 KeyEntry keyEntry(int item, int option) { return keyTable()[item - 1][option - 1]; }
 
-int itemDichotomy(int item)
-{
+int itemDichotomy(int item) {
     const KeyEntry first = keyEntry(item, 1);
     return (first.keyed ? first.pole : 0) / 2;
 }
 
-PoleScores ScoreDunvalePoles(const Answers& answers)
-{
+PoleScores ScoreDunvalePoles(const Answers& answers) {
     PoleScores s{};
     bool bonusPending = true;
     for (int item = 1; item <= kItemCount; ++item)
@@ -143,24 +133,23 @@ PoleScores ScoreDunvalePoles(const Answers& answers)
     return s;
 }
 
-int poleTotal(const PoleScores& scores)
-{
+int poleTotal(const PoleScores& scores) {
     int t = 0;
     for (int v : scores) t += v;
     return t;
 }
 
-QString typeCode(int type) { return type >= 0 && type < 16 ? QLatin1String(kTypes[type]) : QString(); }
+QString typeCode(int type) {
+    return type >= 0 && type < 16 ? QLatin1String(kTypes[type]) : QString();
+}
 
-QString temperamentText(int temperament)
-{
+QString temperamentText(int temperament) {
     static const QStringList texts = {QStringLiteral("SJ"), QStringLiteral("SP"),
                                       QStringLiteral("NF"), QStringLiteral("NT")};
     return texts.value(temperament);
 }
 
-TypeResult ComputeDunvaleType(const PoleScores& scores)
-{
+TypeResult ComputeDunvaleType(const PoleScores& scores) {
     TypeResult r;
     if (poleTotal(scores) <= 0) return r;
     for (int d = 0; d < 4; ++d)
@@ -168,8 +157,10 @@ TypeResult ComputeDunvaleType(const PoleScores& scores)
     for (int k = 0; k < 16; ++k)
         if (r.code == QLatin1String(kTypes[k])) r.type = k;
     const int t = r.type % 4;
-    if (t >= 2) r.temperament = t;
-    else r.temperament = (r.type / 4 == 0 || r.type / 4 == 3) ? 0 : 1;
+    if (t >= 2)
+        r.temperament = t;
+    else
+        r.temperament = (r.type / 4 == 0 || r.type / 4 == 3) ? 0 : 1;
     const QChar first = r.code[0], last = r.code[3];
     const bool judgingFirst = (first == QLatin1Char('E') && last == QLatin1Char('J')) ||
                               (first == QLatin1Char('I') && last == QLatin1Char('P'));
@@ -180,14 +171,12 @@ TypeResult ComputeDunvaleType(const PoleScores& scores)
     return r;
 }
 
-QString dominantText(const TypeResult& t)
-{
+QString dominantText(const TypeResult& t) {
     if (!t.valid()) return {};
     return attitudeWord(t.code[0]) + poleName(t.dominant);
 }
 
-QString auxiliaryText(const TypeResult& t)
-{
+QString auxiliaryText(const TypeResult& t) {
     if (!t.valid()) return {};
     const QChar opposite = t.code[0] == QLatin1Char('E') ? QLatin1Char('I') : QLatin1Char('E');
     return attitudeWord(opposite) + poleName(t.auxiliary);
@@ -196,8 +185,7 @@ QString auxiliaryText(const TypeResult& t)
 // Per item each side of the dichotomy adds its best option. Scoring awards the bonus point once
 // in a whole testing, so a pole gains one point, not one per marked item, and only when a marked
 // option is that pole's best option of its item (the point is then reachable with the maximum).
-const PoleMaxima& PoleMaxTable()
-{
+const PoleMaxima& PoleMaxTable() {
     static const PoleMaxima table = [] {
         PoleMaxima m{};
         std::array<bool, kPoleCount> bonusReachable{};
@@ -212,7 +200,8 @@ const PoleMaxima& PoleMaxTable()
             }
             for (int option = 1; option <= 3; ++option) {
                 const KeyEntry e = keyEntry(item, option);
-                if (e.keyed && e.bonus && e.weight1 == best1[e.pole % 2]) bestBonus[e.pole % 2] = true;
+                if (e.keyed && e.bonus && e.weight1 == best1[e.pole % 2])
+                    bestBonus[e.pole % 2] = true;
             }
             const int d = itemDichotomy(item);
             for (int side = 0; side < 2; ++side) {
@@ -230,8 +219,7 @@ const PoleMaxima& PoleMaxTable()
     return table;
 }
 
-Strength TypeStrength(const PoleScores& scores, int dichotomy, int weightSet)
-{
+Strength TypeStrength(const PoleScores& scores, int dichotomy, int weightSet) {
     Strength s;
     s.diff = scores[2 * dichotomy] - scores[2 * dichotomy + 1];
     s.winner = s.diff > 0 ? 2 * dichotomy : 2 * dichotomy + 1;
@@ -241,8 +229,7 @@ Strength TypeStrength(const PoleScores& scores, int dichotomy, int weightSet)
     return s;
 }
 
-quest::ScalesWords scalesWords(const PoleScores& scores, const TypeResult& type)
-{
+quest::ScalesWords scalesWords(const PoleScores& scores, const TypeResult& type) {
     quest::ScalesWords w{};
     for (int p = 0; p < kPoleCount; ++p) w[1 + p] = qint16(scores[p]);
     if (type.valid()) {
@@ -254,8 +241,7 @@ quest::ScalesWords scalesWords(const PoleScores& scores, const TypeResult& type)
     return w;
 }
 
-QByteArray EncodeResp(const Answers& answers)
-{
+QByteArray EncodeResp(const Answers& answers) {
     QByteArray resp(kRespLength, '\0');
     for (int i = 0; i < kRespLength; ++i) {
         const auto half = [&](int item) {
@@ -269,25 +255,23 @@ QByteArray EncodeResp(const Answers& answers)
 
 QByteArray blankResp() { return QByteArray(kRespLength, char(255)); }
 
-Answers DecodeResp(const QByteArray& resp)
-{
+Answers DecodeResp(const QByteArray& resp) {
     Answers a = freshAnswers();
     for (int i = 0; i < qMin(int(resp.size()), kRespLength); ++i) {
         const int c = quint8(resp[i]);
-        for (const auto& [item, half] : {std::pair{2 * i + 1, c >> 4}, std::pair{2 * i + 2, c & 15}})
+        for (const auto& [item, half] :
+             {std::pair{2 * i + 1, c >> 4}, std::pair{2 * i + 2, c & 15}})
             if (half >= 1 && half <= 7) setAnswerBits(a, item, quint32(half));
     }
     return a;
 }
 
-const quest::RowShape& rowShape()
-{
+const quest::RowShape& rowShape() {
     static const quest::RowShape shape{kNoTest, kItemCount, blankResp()};
     return shape;
 }
 
-quest::RowContent rowContent(const Answers& answers)
-{
+quest::RowContent rowContent(const Answers& answers) {
     const PoleScores scores = ScoreDunvalePoles(answers);
     return {EncodeResp(answers), countAnswered(answers),
             scalesWords(scores, ComputeDunvaleType(scores))};

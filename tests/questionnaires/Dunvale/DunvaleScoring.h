@@ -72,7 +72,7 @@ struct TypeResult {
 // The type of the scores; none when the pole total is 0. A tie in a dichotomy gives its second
 // letter.
 TypeResult ComputeDunvaleType(const PoleScores& scores);
-QString typeCode(int type);               // "ISTJ" .. "ENTJ"
+QString typeCode(int type);                // "ISTJ" .. "ENTJ"
 QString temperamentText(int temperament);  // "SJ", "SP", "NF", "NT"
 // "экстр " or "интр " (by the type's first letter, the opposite one for the auxiliary) + the
 // pole name; empty without a type.

@@ -6,8 +6,7 @@ using namespace dunvale;
 
 namespace {
 
-Answers choose(std::initializer_list<std::pair<int, int>> itemOptions)
-{
+Answers choose(std::initializer_list<std::pair<int, int>> itemOptions) {
     Answers a = freshAnswers();
     for (auto [item, option] : itemOptions) setAnswerBits(a, item, optionBit(option));
     return a;
@@ -15,8 +14,7 @@ Answers choose(std::initializer_list<std::pair<int, int>> itemOptions)
 
 // Every item answered with the option that weighs most for the pole (its first option where
 // the pole has no option in the item).
-Answers bestFor(int pole)
-{
+Answers bestFor(int pole) {
     Answers a = freshAnswers();
     for (int item = 1; item <= kItemCount; ++item) {
         int best = 1, weight = -1;
@@ -31,8 +29,7 @@ Answers bestFor(int pole)
 
 }  // namespace
 
-TEST(DunvaleAnswers, FreshWordsCarryTheOptionCount)
-{
+TEST(DunvaleAnswers, FreshWordsCarryTheOptionCount) {
     const Answers a = freshAnswers();
     EXPECT_EQ(a[0], 512u);
     EXPECT_EQ(a[15], 768u);  // item 16
@@ -41,22 +38,20 @@ TEST(DunvaleAnswers, FreshWordsCarryTheOptionCount)
     EXPECT_EQ(countAnswered(bestFor(T)), 94);
 }
 
-TEST(DunvaleScoring, BonusPointGoesOnlyToTheFirstMarkedChosenOption)
-{
+TEST(DunvaleScoring, BonusPointGoesOnlyToTheFirstMarkedChosenOption) {
     const struct {
         Answers answers;
         int t;
     } cases[] = {
         {choose({{3, 2}, {13, 2}}), 2 + 1 + 1},  // only item 3 earns the extra point
-        {choose({{55, 2}}), 1},                   // weight 0 with the point
+        {choose({{55, 2}}), 1},                  // weight 0 with the point
         {choose({{55, 2}, {63, 2}}), 1},
         {choose({{13, 2}, {22, 2}}), 1 + 1 + 2},
     };
     for (const auto& c : cases) EXPECT_EQ(ScoreDunvalePoles(c.answers)[T], c.t);
 }
 
-TEST(DunvaleScoring, UnkeyedAndWeightZeroOptionsScoreNothing)
-{
+TEST(DunvaleScoring, UnkeyedAndWeightZeroOptionsScoreNothing) {
     const PoleScores s = ScoreDunvalePoles(choose({{46, 1}, {64, 2}, {73, 2}}));
     EXPECT_EQ(poleTotal(s), 0);
     EXPECT_FALSE(ComputeDunvaleType(s).valid());
@@ -65,8 +60,7 @@ TEST(DunvaleScoring, UnkeyedAndWeightZeroOptionsScoreNothing)
 
 // A stored answer with two bits chooses both options and is one answered item, in the scoring
 // and in the count alike.
-TEST(DunvaleScoring, AStoredAnswerWithTwoBitsScoresBothOptionsOnce)
-{
+TEST(DunvaleScoring, AStoredAnswerWithTwoBitsScoresBothOptionsOnce) {
     QByteArray resp = blankResp();
     resp[0] = char(0x6F);  // item 1: options 1 and 2; item 2 unanswered
     const Answers a = DecodeResp(resp);
@@ -76,8 +70,7 @@ TEST(DunvaleScoring, AStoredAnswerWithTwoBitsScoresBothOptionsOnce)
     EXPECT_EQ(s[I], 2);
 }
 
-TEST(DunvaleType, LettersTemperamentAndFunctions)
-{
+TEST(DunvaleType, LettersTemperamentAndFunctions) {
     const struct {
         Answers answers;
         const char* code;
@@ -86,14 +79,34 @@ TEST(DunvaleType, LettersTemperamentAndFunctions)
         QString dominant, auxiliary;
         std::array<qint16, 4> words;
     } cases[] = {
-        {choose({{1, 1}, {2, 2}, {3, 1}, {4, 2}}), "ENFP", 10, "NF",
-         QStringLiteral("экстр Интуиция"), QStringLiteral("интр Чувствит-ность"), {11, 3, 4, 6}},
-        {choose({{1, 2}, {2, 1}, {3, 2}, {4, 1}}), "ISTJ", 0, "SJ",
-         QStringLiteral("интр Сенсорность"), QStringLiteral("экстр Мышление"), {1, 1, 3, 5}},
-        {choose({{1, 1}, {2, 1}, {3, 2}, {4, 1}}), "ESTJ", 12, "SJ",
-         QStringLiteral("экстр Мышление"), QStringLiteral("интр Сенсорность"), {13, 1, 5, 3}},
-        {choose({{1, 2}, {2, 1}, {3, 1}, {4, 2}}), "ISFP", 5, "SP",
-         QStringLiteral("интр Чувствит-ность"), QStringLiteral("экстр Сенсорность"), {6, 2, 6, 3}},
+        {choose({{1, 1}, {2, 2}, {3, 1}, {4, 2}}),
+         "ENFP",
+         10,
+         "NF",
+         QStringLiteral("экстр Интуиция"),
+         QStringLiteral("интр Чувствит-ность"),
+         {11, 3, 4, 6}},
+        {choose({{1, 2}, {2, 1}, {3, 2}, {4, 1}}),
+         "ISTJ",
+         0,
+         "SJ",
+         QStringLiteral("интр Сенсорность"),
+         QStringLiteral("экстр Мышление"),
+         {1, 1, 3, 5}},
+        {choose({{1, 1}, {2, 1}, {3, 2}, {4, 1}}),
+         "ESTJ",
+         12,
+         "SJ",
+         QStringLiteral("экстр Мышление"),
+         QStringLiteral("интр Сенсорность"),
+         {13, 1, 5, 3}},
+        {choose({{1, 2}, {2, 1}, {3, 1}, {4, 2}}),
+         "ISFP",
+         5,
+         "SP",
+         QStringLiteral("интр Чувствит-ность"),
+         QStringLiteral("экстр Сенсорность"),
+         {6, 2, 6, 3}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
@@ -111,14 +124,12 @@ TEST(DunvaleType, LettersTemperamentAndFunctions)
     }
 }
 
-TEST(DunvaleType, ATieGivesTheSecondLetterOfTheDichotomy)
-{
+TEST(DunvaleType, ATieGivesTheSecondLetterOfTheDichotomy) {
     EXPECT_EQ(ComputeDunvaleType({10, 10, 3, 3, 0, 0, 1, 1}).code, QStringLiteral("INFP"));
     EXPECT_EQ(ComputeDunvaleType({11, 10, 4, 3, 5, 4, 2, 1}).code, QStringLiteral("ESTJ"));
 }
 
-TEST(DunvaleMaxima, LargestReachableScoresAndItemCounts)
-{
+TEST(DunvaleMaxima, LargestReachableScoresAndItemCounts) {
     const PoleMaxima& m = PoleMaxTable();
     EXPECT_EQ(m.maxPoints[0], (std::array<int, 8>{26, 28, 34, 25, 33, 19, 28, 30}));
     EXPECT_EQ(m.maxPoints[1], (std::array<int, 8>{26, 28, 34, 25, 33, 21, 28, 30}));
@@ -127,8 +138,7 @@ TEST(DunvaleMaxima, LargestReachableScoresAndItemCounts)
 
 // The maxima are what the scoring can award: answering for a pole throughout reaches it, so a
 // strength reaches 100 %.
-TEST(DunvaleMaxima, ThePoleMaximumIsReachedByScoring)
-{
+TEST(DunvaleMaxima, ThePoleMaximumIsReachedByScoring) {
     for (int pole = 0; pole < kPoleCount; ++pole) {
         SCOPED_TRACE(pole);
         const PoleScores s = ScoreDunvalePoles(bestFor(pole));
@@ -140,8 +150,7 @@ TEST(DunvaleMaxima, ThePoleMaximumIsReachedByScoring)
     EXPECT_DOUBLE_EQ(t.percent, 100.0);
 }
 
-TEST(DunvaleStrength, DifferenceOverTheWinnersMaximum)
-{
+TEST(DunvaleStrength, DifferenceOverTheWinnersMaximum) {
     const PoleScores s{12, 7, 5, 5, 3, 9, 0, 0};
     const Strength ei = TypeStrength(s, 0, 1);
     EXPECT_EQ(ei.winner, E);
@@ -154,8 +163,7 @@ TEST(DunvaleStrength, DifferenceOverTheWinnersMaximum)
     EXPECT_NEAR(TypeStrength(s, 2, 2).percent, 600.0 / 21, 1e-12);  // F, set 2
 }
 
-TEST(DunvaleResp, HalvesHoldTheAnswerBitsOr15)
-{
+TEST(DunvaleResp, HalvesHoldTheAnswerBitsOr15) {
     Answers a = choose({{1, 1}, {2, 2}, {16, 3}});
     const QByteArray resp = EncodeResp(a);
     ASSERT_EQ(resp.size(), 47);
@@ -167,8 +175,7 @@ TEST(DunvaleResp, HalvesHoldTheAnswerBitsOr15)
     EXPECT_EQ(DecodeResp(blankResp()), freshAnswers());
 }
 
-TEST(DunvaleResp, ShortOrDamagedHalvesReadAsUnanswered)
-{
+TEST(DunvaleResp, ShortOrDamagedHalvesReadAsUnanswered) {
     // Item 1: option 3 of a two-option item; item 2: 8, no answer bit; item 3: 0. Items 4..6
     // hold options 1, 1 and 2, and the items after the short Resp stay unanswered.
     const Answers a = DecodeResp(QByteArray("\x18\x04\x42", 3));

@@ -5,18 +5,15 @@
 
 namespace gavrel {
 
-Answers LoadItemAnswers(const db::Table& rslt, bool* olderForm)
-{
+Answers LoadItemAnswers(const db::Table& rslt, bool* olderForm) {
     return DecodeResp(quest::ReadAnsweredResp(rslt), olderForm);
 }
 
-bool ScoreAndSaveRslt(db::Table& sbj, db::Table& rslt, const Answers& answers, bool appendRow)
-{
+bool ScoreAndSaveRslt(db::Table& sbj, db::Table& rslt, const Answers& answers, bool appendRow) {
     return quest::SaveRsltRow(sbj, rslt, rowShape(), rowContent(answers), appendRow);
 }
 
-UnitC0mm0n::TDspSettings DefaultDspSettings()
-{
+UnitC0mm0n::TDspSettings DefaultDspSettings() {
     using namespace UnitC0mm0n;
     using quest::kCyrillic, text::clBlack, text::clTeal;
     const QString arial = QStringLiteral("Arial");
@@ -27,8 +24,7 @@ UnitC0mm0n::TDspSettings DefaultDspSettings()
     return d;
 }
 
-bool LoadDspSettings(db::Table* tblInit)
-{
+bool LoadDspSettings(db::Table* tblInit) {
     return quest::LoadDspSettings(tblInit, kNoTest, DefaultDspSettings());
 }
 

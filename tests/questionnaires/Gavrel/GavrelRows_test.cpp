@@ -8,12 +8,11 @@ using namespace gavrel;
 namespace {
 
 class GavrelRowsTest : public quest::QuestTestDb {
-protected:
+  protected:
     void SetUp() override { openDatabase({QStringLiteral("gavrel.sql")}, "HolltblRslt.DB"); }
 
     // A row of the current subject as an older installation left it.
-    void addOlderRow(const QByteArray& resp, int summ)
-    {
+    void addOlderRow(const QByteArray& resp, int summ) {
         quest::NewRsltRow(true, *rslt, rowShape(), 0);
         rslt->edit();
         rslt->setValue("Date", QDate(2005, 3, 15));
@@ -25,8 +24,7 @@ protected:
 
 }  // namespace
 
-TEST_F(GavrelRowsTest, NewRowHoldsNoAnswers)
-{
+TEST_F(GavrelRowsTest, NewRowHoldsNoAnswers) {
     quest::NewRsltRow(true, *rslt, rowShape(), 0);
     EXPECT_EQ(rslt->asBytes("Resp"), QByteArray(108, 'i'));
     EXPECT_FALSE(rslt->asBool("Cmplt"));
@@ -37,8 +35,7 @@ TEST_F(GavrelRowsTest, NewRowHoldsNoAnswers)
 
 // Reading an older row changes nothing stored (neither Resp nor Age); the save that follows
 // stores it in pair code.
-TEST_F(GavrelRowsTest, AnOlderRowIsRewrittenOnlyWhenSaved)
-{
+TEST_F(GavrelRowsTest, AnOlderRowIsRewrittenOnlyWhenSaved) {
     QByteArray older(108, char(0x33));
     older[0] = char(0x21);
     addOlderRow(older, 2);
@@ -61,14 +58,12 @@ TEST_F(GavrelRowsTest, AnOlderRowIsRewrittenOnlyWhenSaved)
     EXPECT_EQ(status(kNoTest), QLatin1Char('0'));
 }
 
-TEST_F(GavrelRowsTest, ARowWithoutAnsweredItemsReadsAsUnanswered)
-{
+TEST_F(GavrelRowsTest, ARowWithoutAnsweredItemsReadsAsUnanswered) {
     addOlderRow(QByteArray(108, 'a'), 0);
     EXPECT_EQ(LoadItemAnswers(*rslt), blankAnswers());
 }
 
-TEST_F(GavrelRowsTest, ACompleteTestingMarksStatusNine)
-{
+TEST_F(GavrelRowsTest, ACompleteTestingMarksStatusNine) {
     Answers a;
     a.fill(kYes);
     EXPECT_TRUE(ScoreAndSaveRslt(*sbj, *rslt, a, true));
@@ -77,12 +72,13 @@ TEST_F(GavrelRowsTest, ACompleteTestingMarksStatusNine)
     EXPECT_EQ(status(kNoTest), QLatin1Char('*'));
 }
 
-TEST(GavrelDisplay, DefaultsOfTheTestScreen)
-{
+TEST(GavrelDisplay, DefaultsOfTheTestScreen) {
     UnitC0mm0n::BtnTxtWidth = kStartBtnTxtWidth;
     const UnitC0mm0n::TDspSettings d = DefaultDspSettings();
     EXPECT_EQ(d.BtnSz, 33);
-    EXPECT_EQ(UnitC0mm0n::FontSettingToStr(d.FntPrss), QStringLiteral("Arial|9|\x03|16777215|8421376|204|0|"));
-    EXPECT_EQ(UnitC0mm0n::FontSettingToStr(d.FntSubTest), QStringLiteral("Arial|18|\x03|8421376|-16777201|204|0|"));
+    EXPECT_EQ(UnitC0mm0n::FontSettingToStr(d.FntPrss),
+              QStringLiteral("Arial|9|\x03|16777215|8421376|204|0|"));
+    EXPECT_EQ(UnitC0mm0n::FontSettingToStr(d.FntSubTest),
+              QStringLiteral("Arial|18|\x03|8421376|-16777201|204|0|"));
     EXPECT_EQ(d.TxtSz, 0);
 }

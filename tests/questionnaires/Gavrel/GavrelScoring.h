@@ -40,11 +40,12 @@ struct TypeScores {
 TypeScores CalcGavrelTypes(const Answers& answers);
 
 struct GavrelCode {
-    std::array<int, kTypeCount> order{1, 2, 3, 4, 5, 6};  // types by falling score, ties in type order
-    QString code;               // letters of the first three types with a score above 0
-    int consistency = 0;        // hexagon distance 1..3 of the first two types; 0 without a code
-    int differentiation = 0;    // the score difference the level is read from
-    QString consistencyText;    // empty without a code
+    std::array<int, kTypeCount> order{1, 2, 3,
+                                      4, 5, 6};  // types by falling score, ties in type order
+    QString code;             // letters of the first three types with a score above 0
+    int consistency = 0;      // hexagon distance 1..3 of the first two types; 0 without a code
+    int differentiation = 0;  // the score difference the level is read from
+    QString consistencyText;  // empty without a code
     QString differentiationText;
 };
 
@@ -82,17 +83,17 @@ quest::RowContent rowContent(const Answers& answers);
 // The type scores of a sample compared with the subject's: per type the mean, the standard
 // deviation, the share of rows not above the subject's score and the histogram of scores.
 class SampleStatistics {
-public:
+  public:
     explicit SampleStatistics(const std::array<int, kTypeCount>& subject) : subject_(subject) {}
     // Adds a row; a row with no answered item is not counted.
     void add(const TypeScores& row);
     int count() const { return n_; }
     double mean(int type) const;
-    double sd(int type) const;                // 0 below two rows
-    double percentNotAbove(int type) const;   // of the subject's score
+    double sd(int type) const;               // 0 below two rows
+    double percentNotAbove(int type) const;  // of the subject's score
     double percentWithScore(int type, int score) const;
 
-private:
+  private:
     std::array<int, kTypeCount> subject_;
     int n_ = 0;
     std::array<qint64, kTypeCount> sum_{}, sumSquares_{};

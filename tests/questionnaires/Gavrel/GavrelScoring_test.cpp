@@ -1,6 +1,7 @@
 #include "GavrelScoring.h"
 
 #include <gtest/gtest.h>
+
 #include <cmath>
 
 using namespace gavrel;
@@ -8,8 +9,7 @@ using namespace gavrel;
 namespace {
 
 // Scores as given, each type's "Да" answers on its first items, every other item "Нет".
-TypeScores scoresOf(std::array<int, kTypeCount> wanted)
-{
+TypeScores scoresOf(std::array<int, kTypeCount> wanted) {
     Answers a;
     a.fill(kNo);
     for (int n = 1; n <= kItemCount; ++n) {
@@ -24,8 +24,7 @@ TypeScores scoresOf(std::array<int, kTypeCount> wanted)
 
 }  // namespace
 
-TEST(GavrelItems, PartsAndTypeBlocks)
-{
+TEST(GavrelItems, PartsAndTypeBlocks) {
     const struct {
         int item, part, type;
     } cases[] = {{1, 1, 1},   {11, 1, 1},  {12, 1, 2},  {66, 1, 6},  {67, 2, 1},
@@ -37,8 +36,7 @@ TEST(GavrelItems, PartsAndTypeBlocks)
     }
 }
 
-TEST(GavrelScores, AllNoIsCompleteWithoutACode)
-{
+TEST(GavrelScores, AllNoIsCompleteWithoutACode) {
     Answers a;
     a.fill(kNo);
     const TypeScores s = CalcGavrelTypes(a);
@@ -53,8 +51,7 @@ TEST(GavrelScores, AllNoIsCompleteWithoutACode)
     EXPECT_EQ(CalcGavrelTypes(blankAnswers()).answered, 0);
 }
 
-TEST(GavrelCode, OrderCodeAndLevels)
-{
+TEST(GavrelCode, OrderCodeAndLevels) {
     const TypeScores s = scoresOf({10, 20, 20, 5, 5, 0});
     EXPECT_EQ(s.score, (std::array<int, 6>{10, 20, 20, 5, 5, 0}));
     for (bool allScales : {true, false}) {
@@ -73,8 +70,7 @@ TEST(GavrelCode, OrderCodeAndLevels)
     EXPECT_EQ(w[7], 0);
 }
 
-TEST(GavrelCode, CodesOfOneToThreeLetters)
-{
+TEST(GavrelCode, CodesOfOneToThreeLetters) {
     const struct {
         std::array<int, 6> scores;
         const char* code;
@@ -92,8 +88,7 @@ TEST(GavrelCode, CodesOfOneToThreeLetters)
     }
 }
 
-TEST(GavrelCode, ConsistencyByHexagonDistance)
-{
+TEST(GavrelCode, ConsistencyByHexagonDistance) {
     const struct {
         std::array<int, 6> scores;
         int distance;
@@ -113,8 +108,7 @@ TEST(GavrelCode, ConsistencyByHexagonDistance)
     EXPECT_EQ(HexDistance(3), 3);
 }
 
-TEST(GavrelCode, DifferentiationAtItsBoundaries)
-{
+TEST(GavrelCode, DifferentiationAtItsBoundaries) {
     const struct {
         bool allScales;
         int first, third;  // sixth type scores 0
@@ -127,16 +121,16 @@ TEST(GavrelCode, DifferentiationAtItsBoundaries)
     for (const auto& c : cases) {
         const GavrelCode code =
             BuildGavrelCode(scoresOf({c.first, 9, c.third, 2, 1, 0}), c.allScales);
-        EXPECT_EQ(code.differentiationText,
-                  QString::fromUtf8(c.level) + QStringLiteral(" дифференцированность сферы интересов"))
+        EXPECT_EQ(
+            code.differentiationText,
+            QString::fromUtf8(c.level) + QStringLiteral(" дифференцированность сферы интересов"))
             << c.allScales << " " << c.first;
     }
 }
 
-TEST(GavrelCongruence, IndexByPlaceAndDistance)
-{
+TEST(GavrelCongruence, IndexByPlaceAndDistance) {
     const GavrelCode ia = BuildGavrelCode(scoresOf({10, 20, 20, 5, 5, 0}), true);  // ИАР
-    const GavrelCode r = BuildGavrelCode(scoresOf({5, 0, 0, 0, 0, 0}), true);       // Р
+    const GavrelCode r = BuildGavrelCode(scoresOf({5, 0, 0, 0, 0, 0}), true);      // Р
     EXPECT_EQ(CongruenceIndex(QStringLiteral("ИАР"), ia), 100.0);
     EXPECT_EQ(CongruenceIndex(QStringLiteral("ИА"), ia), 100.0);
     EXPECT_EQ(CongruenceIndex(QStringLiteral("АИ"), ia), 50.0);
@@ -154,8 +148,7 @@ TEST(GavrelCongruence, IndexByPlaceAndDistance)
     EXPECT_EQ(list[1].index, 100.0);  // "И" on the subject's first type
 }
 
-TEST(GavrelResp, PairCodeAndTheOlderForm)
-{
+TEST(GavrelResp, PairCodeAndTheOlderForm) {
     Answers a = blankAnswers();
     a[0] = kYes;
     a[1] = kNo;
@@ -180,8 +173,7 @@ TEST(GavrelResp, PairCodeAndTheOlderForm)
     EXPECT_EQ(EncodeResp(fromOlder), QByteArray("b") + QByteArray(107, 'i'));
 }
 
-TEST(GavrelStatistics, MeanDeviationShareAndHistogram)
-{
+TEST(GavrelStatistics, MeanDeviationShareAndHistogram) {
     SampleStatistics one({4, 0, 0, 0, 0, 0});
     one.add(scoresOf({4, 0, 0, 0, 0, 0}));
     one.add(CalcGavrelTypes(blankAnswers()));  // no answered item: not counted

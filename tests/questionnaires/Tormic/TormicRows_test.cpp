@@ -10,22 +10,20 @@ using namespace tormic;
 namespace {
 
 class TormicRowsTest : public quest::QuestTestDb {
-protected:
+  protected:
     void SetUp() override { openDatabase({QStringLiteral("tormic.sql")}, "EystblRslt.DB"); }
 };
 
 }  // namespace
 
-TEST_F(TormicRowsTest, NewRowHoldsNoAnswers)
-{
+TEST_F(TormicRowsTest, NewRowHoldsNoAnswers) {
     quest::NewRsltRow(true, *rslt, rowShape(), 0);
     EXPECT_EQ(rslt->asBytes("Resp"), QByteArray(100, 'p'));
     EXPECT_EQ(LoadItemAnswers(*rslt), blankAnswers());
 }
 
 // Reading never writes; the save stores the older row in pair code with its scales.
-TEST_F(TormicRowsTest, AnOlderRowIsRewrittenOnlyWhenSaved)
-{
+TEST_F(TormicRowsTest, AnOlderRowIsRewrittenOnlyWhenSaved) {
     quest::NewRsltRow(true, *rslt, rowShape(), 0);
     QByteArray older(100, char(0x33));  // every item "Не могу выбрать"
     rslt->edit();
@@ -48,11 +46,11 @@ TEST_F(TormicRowsTest, AnOlderRowIsRewrittenOnlyWhenSaved)
     EXPECT_EQ(status(kNoTest), QLatin1Char('*'));
 }
 
-TEST(TormicDisplay, DefaultsOfTheTestScreen)
-{
+TEST(TormicDisplay, DefaultsOfTheTestScreen) {
     UnitC0mm0n::BtnTxtWidth = kStartBtnTxtWidth;
     const UnitC0mm0n::TDspSettings d = DefaultDspSettings();
     EXPECT_EQ(d.BtnSz, 97);
-    EXPECT_EQ(UnitC0mm0n::FontSettingToStr(d.FntTxt), QStringLiteral("Arial|11|\x01|0|-16777201|204|0|"));
+    EXPECT_EQ(UnitC0mm0n::FontSettingToStr(d.FntTxt),
+              QStringLiteral("Arial|11|\x01|0|-16777201|204|0|"));
     EXPECT_TRUE(d.FntSubTest.Name.isEmpty());
 }

@@ -23,9 +23,9 @@ inline constexpr int kScaleCount = 10;
 inline constexpr int kFactorCount = 4;  // E, N, P and the lie scale
 inline constexpr int kLieScale = 10;
 
-inline constexpr quint8 kYes = 1;       // "Да"
-inline constexpr quint8 kNo = 2;        // "Нет"
-inline constexpr quint8 kCannot = 3;    // "Не могу выбрать"
+inline constexpr quint8 kYes = 1;     // "Да"
+inline constexpr quint8 kNo = 2;      // "Нет"
+inline constexpr quint8 kCannot = 3;  // "Не могу выбрать"
 inline constexpr quint8 kNoAnswer = 4;
 
 // Item n (1-based) at index n - 1.
@@ -37,11 +37,11 @@ struct KeySlot {
     int key;  // 0 keyed "Да", 1 keyed "Нет"
 };
 const std::array<KeySlot, 20>& scaleKey(int scale);  // 1..10, in item order
-int KeyPoint(int key, quint8 answer);                 // 2, 0 or 1; 0 for no answer
+int KeyPoint(int key, quint8 answer);                // 2, 0 or 1; 0 for no answer
 
-QString scaleAbbr(int scale);                      // "E1" .. "L"
-QString scalePoleName(int scale, bool high);       // the lie scale has no low pole (empty)
-QString factorPoleName(int factor, bool high);     // factor 4 is "Ложь" both ways
+QString scaleAbbr(int scale);                   // "E1" .. "L"
+QString scalePoleName(int scale, bool high);    // the lie scale has no low pole (empty)
+QString factorPoleName(int factor, bool high);  // factor 4 is "Ложь" both ways
 
 struct EysScores {
     std::array<int, kScaleCount> points{};
@@ -69,12 +69,12 @@ QString degreeWord(int degree);
 
 // A scale's or factor's score against its norm.
 struct NormScore {
-    bool valid = false;   // false when none of its items is answered
-    Fraction score;       // a scale's points; a factor's sum pro-rated to 20 answered items
-    Fraction deviation;   // −100..100 from the neutral point; the lie scale 0..100
+    bool valid = false;  // false when none of its items is answered
+    Fraction score;      // a scale's points; a factor's sum pro-rated to 20 answered items
+    Fraction deviation;  // −100..100 from the neutral point; the lie scale 0..100
     double percentile = 0;
     int degree = 0;
-    QString text;         // ": %d (%0.2f; %0.2f)": rounded score, percentile × 100, deviation
+    QString text;  // ": %d (%0.2f; %0.2f)": rounded score, percentile × 100, deviation
 };
 // kind 's' (scale 1..10) or 'f' (factor 1..4).
 NormScore ScoreWithNorms(const EysScores& scores, char kind, int n);

@@ -1,6 +1,7 @@
 #include "TormicScoring.h"
 
 #include <gtest/gtest.h>
+
 #include <cmath>
 #include <numbers>
 
@@ -8,8 +9,7 @@ using namespace tormic;
 
 namespace {
 
-Answers allWith(quint8 code)
-{
+Answers allWith(quint8 code) {
     Answers a;
     a.fill(code);
     return a;
@@ -18,8 +18,7 @@ Answers allWith(quint8 code)
 // Answers given per slot of a scale's key: each slot's answer earns the given points (2, 1 or 0,
 // by answering the keyed answer, "Не могу выбрать" or the other one); slots past the list stay
 // unanswered.
-Answers scaleAnswers(int scale, std::initializer_list<int> points)
-{
+Answers scaleAnswers(int scale, std::initializer_list<int> points) {
     Answers a = blankAnswers();
     auto slot = scaleKey(scale).begin();
     for (int p : points) {
@@ -33,8 +32,7 @@ Answers scaleAnswers(int scale, std::initializer_list<int> points)
 
 }  // namespace
 
-TEST(TormicKey, EveryItemBelongsToExactlyOneScaleOfTwenty)
-{
+TEST(TormicKey, EveryItemBelongsToExactlyOneScaleOfTwenty) {
     std::array<int, kItemCount + 1> seen{};
     for (int s = 1; s <= kScaleCount; ++s)
         for (const KeySlot& k : scaleKey(s)) {
@@ -48,8 +46,7 @@ TEST(TormicKey, EveryItemBelongsToExactlyOneScaleOfTwenty)
     EXPECT_EQ(KeyPoint(0, kNoAnswer), 0);
 }
 
-TEST(TormicScores, AllCannotChooseIsTheNeutralPoint)
-{
+TEST(TormicScores, AllCannotChooseIsTheNeutralPoint) {
     const EysScores s = CalcEysFactors(allWith(kCannot));
     EXPECT_EQ(s.answeredCount, 200);
     for (int scale = 1; scale <= kScaleCount; ++scale) {
@@ -60,7 +57,8 @@ TEST(TormicScores, AllCannotChooseIsTheNeutralPoint)
                                             ? QStringLiteral("Умеренная выраженность")
                                             : QStringLiteral("Слабая выраженность"));
     }
-    for (int f = 1; f <= kFactorCount; ++f) EXPECT_EQ(ScoreWithNorms(s, 'f', f).score.compare(20), 0);
+    for (int f = 1; f <= kFactorCount; ++f)
+        EXPECT_EQ(ScoreWithNorms(s, 'f', f).score.compare(20), 0);
     const quest::ScalesWords w = scalesWords(s);
     EXPECT_EQ(w[1], 20);
     EXPECT_EQ(w[10], 20);
@@ -69,8 +67,7 @@ TEST(TormicScores, AllCannotChooseIsTheNeutralPoint)
     EXPECT_EQ(w[14], 0);
 }
 
-TEST(TormicScores, AFullyKeyedScaleHasTheLargestDeviation)
-{
+TEST(TormicScores, AFullyKeyedScaleHasTheLargestDeviation) {
     const EysScores s = CalcEysFactors(
         scaleAnswers(3, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}));
     EXPECT_EQ(s.points[2], 40);
@@ -81,18 +78,18 @@ TEST(TormicScores, AFullyKeyedScaleHasTheLargestDeviation)
 
 // Deviations on the thresholds 20, 60 and 80 keep the lower degree; the binary value of
 // (8 / 5 − 1) · 100 lies above 60 and would not.
-TEST(TormicDegrees, ExactlyOnAThresholdIsTheLowerDegree)
-{
+TEST(TormicDegrees, ExactlyOnAThresholdIsTheLowerDegree) {
     const struct {
         int scale;
         std::initializer_list<int> points;
         int deviation;
         int degree;
     } cases[] = {
-        {4, {2, 2, 2, 0, 0}, 20, 0},  {4, {2, 2, 2, 1, 0}, 40, 1}, {4, {2, 2, 2, 2, 0}, 60, 1},
-        {4, {2, 2, 2, 2, 1}, 80, 2},  {4, {2, 2, 2, 2, 2}, 100, 3}, {4, {1, 0, 1, 0, 0}, -60, 1},
+        {4, {2, 2, 2, 0, 0}, 20, 0},   {4, {2, 2, 2, 1, 0}, 40, 1},
+        {4, {2, 2, 2, 2, 0}, 60, 1},   {4, {2, 2, 2, 2, 1}, 80, 2},
+        {4, {2, 2, 2, 2, 2}, 100, 3},  {4, {1, 0, 1, 0, 0}, -60, 1},
         {4, {0, 0, 0, 0, 0}, -100, 3}, {5, {2, 2, 2, 2, 2, 1, 1, 0, 0, 0}, 20, 0},
-        {10, {2, 2, 2, 2, 0}, 80, 2}, {10, {2, 2, 2, 0, 0}, 60, 1},
+        {10, {2, 2, 2, 2, 0}, 80, 2},  {10, {2, 2, 2, 0, 0}, 60, 1},
     };
     for (const auto& c : cases) {
         const NormScore n =
@@ -105,8 +102,7 @@ TEST(TormicDegrees, ExactlyOnAThresholdIsTheLowerDegree)
     EXPECT_EQ(ExpressionDegree({-801, 10}), 3);
 }
 
-TEST(TormicNorms, PartialScaleAndItsFactor)
-{
+TEST(TormicNorms, PartialScaleAndItsFactor) {
     // Five items of N1, each earning 2 points: raw 10 of 5 answered, the factor over the same 5.
     const EysScores s = CalcEysFactors(scaleAnswers(4, {2, 2, 2, 2, 2}));
     const NormScore scale = ScoreWithNorms(s, 's', 4);
@@ -119,8 +115,7 @@ TEST(TormicNorms, PartialScaleAndItsFactor)
     EXPECT_FALSE(ScoreWithNorms(s, 'f', 1).valid);
 }
 
-TEST(TormicNorms, PercentileOfTheNormalApproximation)
-{
+TEST(TormicNorms, PercentileOfTheNormalApproximation) {
     EXPECT_EQ(NormalPercentile(7.26, 26.45, 26.45), 0.5);
     const double d = 1 / std::sqrt(std::numbers::pi / 2);
     EXPECT_NEAR(NormalPercentile(7.26, 26.45, 26.45 + 7.26), 1 - 0.5 * std::exp(-(d + d * d)),
@@ -132,8 +127,7 @@ TEST(TormicNorms, PercentileOfTheNormalApproximation)
 
 // ": %d (%0.2f; %0.2f)": the factor score rounded with halves to even, the deviation with its
 // exact halves printed as the old programs printed them (away from zero).
-TEST(TormicNorms, ScoreTextRoundsExactHalves)
-{
+TEST(TormicNorms, ScoreTextRoundsExactHalves) {
     // Factor N over eight items of N1 with 5 points: score 12.5 prints 12, deviation −37.5.
     const EysScores half = CalcEysFactors(scaleAnswers(4, {2, 2, 1, 0, 0, 0, 0, 0}));
     const NormScore n = ScoreWithNorms(half, 'f', 2);
@@ -150,12 +144,10 @@ TEST(TormicNorms, ScoreTextRoundsExactHalves)
     const EysScores partial = CalcEysFactors(scaleAnswers(4, {2, 2, 2, 2, 2}));
     const double d = 3.63 / (8.43 * std::sqrt(std::numbers::pi / 2));
     EXPECT_EQ(ScoreWithNorms(partial, 's', 4).text,
-              QStringLiteral(": 10 (%1; 100.00)")
-                  .arg(50 * std::exp(-(d + d * d)), 0, 'f', 2));
+              QStringLiteral(": 10 (%1; 100.00)").arg(50 * std::exp(-(d + d * d)), 0, 'f', 2));
 }
 
-TEST(TormicPoles, NamesAtTheirBoundaries)
-{
+TEST(TormicPoles, NamesAtTheirBoundaries) {
     const EysScores neutral = CalcEysFactors(allWith(kCannot));  // factors 20, scales 20, dev 0
     EXPECT_FALSE(factorHigh(neutral, 1));
     EXPECT_FALSE(scaleHighByPoints(neutral, 1));
@@ -185,8 +177,7 @@ TEST(TormicPoles, NamesAtTheirBoundaries)
     EXPECT_EQ(factorPoleName(4, false), QStringLiteral("Ложь"));
 }
 
-TEST(TormicResp, PairCodeAndTheOlderForm)
-{
+TEST(TormicResp, PairCodeAndTheOlderForm) {
     Answers a = blankAnswers();
     a[0] = kYes;
     a[1] = kCannot;

@@ -16,22 +16,21 @@ const QString kAge = QStringLiteral("Age");
 const QString kDate = QStringLiteral("Date");
 const QString kScales = QStringLiteral("Scales");
 
-bool holdsEveryAnswer(const QVariant& summ, const RowShape& shape)
-{
+bool holdsEveryAnswer(const QVariant& summ, const RowShape& shape) {
     return summ.toInt() == shape.items;
 }
 
 }  // namespace
 
-QByteArray scalesBytes(const ScalesWords& words)
-{
+QByteArray scalesBytes(const ScalesWords& words) {
     return UnitC0mm0n::WordsToBytes(words.data(), int(words.size()));
 }
 
-void NewRsltRow(bool append, db::Table& rslt, const RowShape& shape, int ageMonths)
-{
-    if (append) rslt.append();
-    else if (rslt.state() == db::TableState::Browse) rslt.edit();
+void NewRsltRow(bool append, db::Table& rslt, const RowShape& shape, int ageMonths) {
+    if (append)
+        rslt.append();
+    else if (rslt.state() == db::TableState::Browse)
+        rslt.edit();
     rslt.setValue(kDate, QDate::currentDate());
     rslt.setValue(kAge, qMax(ageMonths, 0));
     rslt.setValue(kCmplt, false);
@@ -40,25 +39,21 @@ void NewRsltRow(bool append, db::Table& rslt, const RowShape& shape, int ageMont
     UnitC0mm0n::PostOrCancel(rslt);
 }
 
-QByteArray ReadResp(const db::Table& rslt)
-{
+QByteArray ReadResp(const db::Table& rslt) {
     return rslt.isEmpty() ? QByteArray() : rslt.asBytes(kResp);
 }
 
-QByteArray ReadAnsweredResp(const db::Table& rslt)
-{
+QByteArray ReadAnsweredResp(const db::Table& rslt) {
     return rslt.isEmpty() || rslt.asInt(kSumm) == 0 ? QByteArray() : rslt.asBytes(kResp);
 }
 
-int rowAgeMonths(const db::Table& sbj, const db::Table& rslt)
-{
+int rowAgeMonths(const db::Table& sbj, const db::Table& rslt) {
     if (sbj.isEmpty() || rslt.isEmpty()) return -1;
     return UnitC0mm0n::CalcAgeMonths(sbj.asDate(QStringLiteral("BDay")), rslt.asDate(kDate));
 }
 
 bool WriteRsltRow(db::Table& rslt, const RowShape& shape, const RowContent& content,
-                  int ageMonths)
-{
+                  int ageMonths) {
     const bool complete = content.answered == shape.items;
     if (rslt.state() == db::TableState::Browse) rslt.edit();
     rslt.setBytes(kResp, content.resp);
@@ -70,9 +65,8 @@ bool WriteRsltRow(db::Table& rslt, const RowShape& shape, const RowContent& cont
     return complete;
 }
 
-bool SaveRsltRow(db::Table& sbj, db::Table& rslt, const RowShape& shape,
-                 const RowContent& content, bool appendRow)
-{
+bool SaveRsltRow(db::Table& sbj, db::Table& rslt, const RowShape& shape, const RowContent& content,
+                 bool appendRow) {
     bool complete = false;
     UnitC0mm0n::InTransaction(sbj, rslt, [&] {
         if (appendRow || rslt.isEmpty()) {
@@ -85,8 +79,7 @@ bool SaveRsltRow(db::Table& sbj, db::Table& rslt, const RowShape& shape,
     return complete;
 }
 
-void DeleteRsltRow(db::Table& sbj, db::Table& rslt, const RowShape& shape)
-{
+void DeleteRsltRow(db::Table& sbj, db::Table& rslt, const RowShape& shape) {
     if (rslt.isEmpty()) return;
     UnitC0mm0n::InTransaction(sbj, rslt, [&] {
         const bool wasComplete = holdsEveryAnswer(rslt.value(kSumm), shape);
@@ -99,8 +92,7 @@ void DeleteRsltRow(db::Table& sbj, db::Table& rslt, const RowShape& shape)
     });
 }
 
-UnitC0mm0n::TDspSettings AnswerScreenDefaults()
-{
+UnitC0mm0n::TDspSettings AnswerScreenDefaults() {
     using namespace UnitC0mm0n;
     using text::clBlack, text::clBtnFace, text::clTeal, text::clWhite;
     const QString arial = QStringLiteral("Arial");
@@ -114,8 +106,7 @@ UnitC0mm0n::TDspSettings AnswerScreenDefaults()
     return d;
 }
 
-bool LoadDspSettings(db::Table* tblInit, int noTest, const UnitC0mm0n::TDspSettings& defaults)
-{
+bool LoadDspSettings(db::Table* tblInit, int noTest, const UnitC0mm0n::TDspSettings& defaults) {
     using namespace UnitC0mm0n;
     DefDspSettings = defaults;
     CurDspSettings = defaults;

@@ -28,15 +28,14 @@ int rowAgeMonths(const db::Table& sbj, const db::Table& rslt);
 
 // Writes Resp, Summ, Cmplt, Scales and (when ageMonths >= 0) Age of the current row in one post;
 // returns whether the row is complete. Throws db::Error with the row left as it was.
-bool WriteRsltRow(db::Table& rslt, const RowShape& shape, const RowContent& content,
-                  int ageMonths);
+bool WriteRsltRow(db::Table& rslt, const RowShape& shape, const RowContent& content, int ageMonths);
 
 // Stores a testing in the current row, or with appendRow (or when the subject has no row) in a
 // new row dated today; a complete row also marks the subject's status character "*". One
 // transaction: on a database error nothing is stored and the error is thrown. Returns whether
 // the row is complete.
-bool SaveRsltRow(db::Table& sbj, db::Table& rslt, const RowShape& shape,
-                 const RowContent& content, bool appendRow = false);
+bool SaveRsltRow(db::Table& sbj, db::Table& rslt, const RowShape& shape, const RowContent& content,
+                 bool appendRow = false);
 
 // Deletes the current row. When it held every answer the status becomes "*" if another row of
 // the subject holds every answer, else "0"; deleting an incomplete row leaves the status alone.

@@ -11,32 +11,28 @@ namespace {
 const QString kTable = QStringLiteral("QuestRslt");
 const RowShape kShape{4, 3, QByteArray("ii")};
 
-RowContent content(const QByteArray& resp, int answered, qint16 firstScale)
-{
+RowContent content(const QByteArray& resp, int answered, qint16 firstScale) {
     RowContent c{resp, answered, {}};
     c.scales[1] = firstScale;
     return c;
 }
 
 class QuestRowsTest : public QuestTestDb {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         openDatabase({QStringLiteral("CREATE TABLE QuestRslt (\"NoT\" INTEGER PRIMARY KEY "
                                      "AUTOINCREMENT, NoSubject INTEGER, Age SMALLINT, Date DATE, "
                                      "Resp BLOB, Summ SMALLINT, Cmplt BOOLEAN, Scales BLOB);")},
                      kTable);
     }
-    qint16 firstScale() const
-    {
+    qint16 firstScale() const {
         return qFromLittleEndian<qint16>(rslt->asBytes("Scales").constData() + 2);
     }
 };
 
 }  // namespace
 
-TEST_F(QuestRowsTest, NewRowIsEmptyDatedTodayWithZeroScales)
-{
+TEST_F(QuestRowsTest, NewRowIsEmptyDatedTodayWithZeroScales) {
     NewRsltRow(true, *rslt, kShape, 17);
     ASSERT_EQ(rslt->recordCount(), 1);
     EXPECT_EQ(rslt->asInt("NoSubject"), sbj->asInt("NoSbj"));
@@ -48,8 +44,7 @@ TEST_F(QuestRowsTest, NewRowIsEmptyDatedTodayWithZeroScales)
     EXPECT_EQ(rslt->asBytes("Scales"), QByteArray(66, '\0'));
 }
 
-TEST_F(QuestRowsTest, SaveOnASubjectWithoutRowsAppendsOneAndMarksACompleteRow)
-{
+TEST_F(QuestRowsTest, SaveOnASubjectWithoutRowsAppendsOneAndMarksACompleteRow) {
     EXPECT_TRUE(ReadResp(*rslt).isEmpty());
     EXPECT_TRUE(SaveRsltRow(*sbj, *rslt, kShape, content("ab", 3, 12)));
     ASSERT_EQ(rslt->recordCount(), 1);
@@ -60,8 +55,7 @@ TEST_F(QuestRowsTest, SaveOnASubjectWithoutRowsAppendsOneAndMarksACompleteRow)
     EXPECT_EQ(status(4), QLatin1Char('*'));
 }
 
-TEST_F(QuestRowsTest, ReplacingARowKeepsItsDateAndWritesItsAge)
-{
+TEST_F(QuestRowsTest, ReplacingARowKeepsItsDateAndWritesItsAge) {
     NewRsltRow(true, *rslt, kShape, 0);
     rslt->edit();
     rslt->setValue("Date", QDate(2005, 3, 15));
@@ -82,8 +76,7 @@ struct Fault {
 class QuestRowsFault : public QuestRowsTest, public testing::WithParamInterface<Fault> {};
 
 // Row, blob and status are one save: a failure of any of them stores none.
-TEST_P(QuestRowsFault, AFailedWriteStoresNothing)
-{
+TEST_P(QuestRowsFault, AFailedWriteStoresNothing) {
     NewRsltRow(true, *rslt, kShape, 0);
     failUpdatesOf(QLatin1String(GetParam().table), QLatin1String(GetParam().column));
     EXPECT_THROW(SaveRsltRow(*sbj, *rslt, kShape, content("ab", 3, 12)), db::Error);
@@ -99,8 +92,7 @@ INSTANTIATE_TEST_SUITE_P(RowBlobOrStatus, QuestRowsFault,
                          testing::Values(Fault{"QuestRslt", "Scales"}, Fault{"QuestRslt", "Resp"},
                                          Fault{"tblSubjects", "Test"}));
 
-TEST_F(QuestRowsTest, DeletingSetsTheStatusByTheRowsThatRemain)
-{
+TEST_F(QuestRowsTest, DeletingSetsTheStatusByTheRowsThatRemain) {
     SaveRsltRow(*sbj, *rslt, kShape, content("ab", 3, 1), true);  // complete
     SaveRsltRow(*sbj, *rslt, kShape, content("ai", 2, 1), true);  // incomplete
     SaveRsltRow(*sbj, *rslt, kShape, content("ab", 3, 1), true);  // complete
@@ -120,8 +112,7 @@ TEST_F(QuestRowsTest, DeletingSetsTheStatusByTheRowsThatRemain)
     DeleteRsltRow(*sbj, *rslt, kShape);  // nothing to delete
 }
 
-TEST_F(QuestRowsTest, DisplaySettingsComeFromTheTestsRecordWhenItExists)
-{
+TEST_F(QuestRowsTest, DisplaySettingsComeFromTheTestsRecordWhenItExists) {
     using namespace UnitC0mm0n;
     TDspSettings defaults;
     defaults.clWnd = 0x123456;

@@ -8,8 +8,7 @@ quint8 validOrBlank(int code, int m) { return quint8(code >= 1 && code <= m ? co
 
 }  // namespace
 
-QByteArray EncodePairCode(const Codes& codes, const PairCoding& coding)
-{
+QByteArray EncodePairCode(const Codes& codes, const PairCoding& coding) {
     const int m = coding.codes;
     const int items = codes.size();
     QByteArray resp((items + 1) / 2, coding.blank());
@@ -21,13 +20,11 @@ QByteArray EncodePairCode(const Codes& codes, const PairCoding& coding)
     return resp;
 }
 
-QByteArray BlankPairCode(int items, const PairCoding& coding)
-{
+QByteArray BlankPairCode(int items, const PairCoding& coding) {
     return QByteArray((items + 1) / 2, coding.blank());
 }
 
-DecodedCodes DecodePairCode(const QByteArray& resp, int items, const PairCoding& coding)
-{
+DecodedCodes DecodePairCode(const QByteArray& resp, int items, const PairCoding& coding) {
     const int m = coding.codes;
     const int length = (items + 1) / 2;
     QByteArray text = BlankPairCode(items, coding);

@@ -29,8 +29,8 @@ QByteArray BlankPairCode(int items, const PairCoding& coding);
 
 struct DecodedCodes {
     Codes codes;
-    int answered = 0;         // items holding 1..m-1
-    bool olderForm = false;   // the row is in the nibble form; a save rewrites it
+    int answered = 0;        // items holding 1..m-1
+    bool olderForm = false;  // the row is in the nibble form; a save rewrites it
 };
 
 // Reads a stored Resp of `items` items in either coding into fresh codes (nothing of an earlier
@@ -40,15 +40,13 @@ DecodedCodes DecodePairCode(const QByteArray& resp, int items, const PairCoding&
 
 // The same for answers kept as an array of a fixed item count.
 template <std::size_t N>
-QByteArray EncodePairCode(const std::array<quint8, N>& answers, const PairCoding& coding)
-{
+QByteArray EncodePairCode(const std::array<quint8, N>& answers, const PairCoding& coding) {
     return EncodePairCode(Codes(answers.begin(), answers.end()), coding);
 }
 
 template <std::size_t N>
 std::array<quint8, N> DecodePairCode(const QByteArray& resp, const PairCoding& coding,
-                                     bool* olderForm)
-{
+                                     bool* olderForm) {
     const DecodedCodes d = DecodePairCode(resp, int(N), coding);
     if (olderForm) *olderForm = d.olderForm;
     std::array<quint8, N> answers;

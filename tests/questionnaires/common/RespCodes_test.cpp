@@ -11,8 +11,7 @@ const PairCoding kFour{4, 68};   // three answers and "unanswered"
 
 }  // namespace
 
-TEST(PairCode, EveryPairRoundTripsInBothCodings)
-{
+TEST(PairCode, EveryPairRoundTripsInBothCodings) {
     for (const PairCoding& c : {kThree, kFour}) {
         Codes codes;
         for (int a = 1; a <= c.codes; ++a)
@@ -28,22 +27,23 @@ TEST(PairCode, EveryPairRoundTripsInBothCodings)
     EXPECT_EQ(kFour.blank(), 'p');
 }
 
-TEST(PairCode, CodesOutsideTheAnswersAreStoredAsUnanswered)
-{
+TEST(PairCode, CodesOutsideTheAnswersAreStoredAsUnanswered) {
     EXPECT_EQ(EncodePairCode({0, 1, 7, 2}, kThree), QByteArray("gh"));
     // An odd item count leaves the last half unanswered.
     EXPECT_EQ(EncodePairCode({1, 2, 3}, kFour), QByteArray("bl"));
 }
 
 // The first character decides the form: up to the limit the row is in the older form.
-TEST(PairCode, OlderFormIsRecognisedByItsFirstCharacter)
-{
+TEST(PairCode, OlderFormIsRecognisedByItsFirstCharacter) {
     const struct {
         PairCoding coding;
         char first;
         bool older;
     } cases[] = {
-        {kThree, '3', true}, {kThree, '4', false}, {kFour, 'D', true}, {kFour, 'E', false},
+        {kThree, '3', true},
+        {kThree, '4', false},
+        {kFour, 'D', true},
+        {kFour, 'E', false},
     };
     for (const auto& c : cases) {
         QByteArray resp(4, c.coding.blank());
@@ -52,8 +52,7 @@ TEST(PairCode, OlderFormIsRecognisedByItsFirstCharacter)
     }
 }
 
-TEST(PairCode, OlderFormReadsTheHalvesAndItsDamageAsUnanswered)
-{
+TEST(PairCode, OlderFormReadsTheHalvesAndItsDamageAsUnanswered) {
     // Halves 1/2, 3/1, 0/5 (0 and 5 are no codes of a three-code item).
     const QByteArray older("\x12\x31\x05", 3);
     const DecodedCodes d = DecodePairCode(older, 6, kThree);
@@ -63,8 +62,7 @@ TEST(PairCode, OlderFormReadsTheHalvesAndItsDamageAsUnanswered)
     EXPECT_EQ(EncodePairCode(d.codes, kThree), QByteArray("bgi"));
 }
 
-TEST(PairCode, ShortOrDamagedRespLeavesItemsUnanswered)
-{
+TEST(PairCode, ShortOrDamagedRespLeavesItemsUnanswered) {
     // A Resp of another row's full length must not lend this one any answers.
     const DecodedCodes shortRow = DecodePairCode("a", 6, kFour);
     EXPECT_EQ(shortRow.codes, (Codes{1, 1, 4, 4, 4, 4}));
