@@ -40,8 +40,8 @@ struct TypeScores {
 TypeScores CalcGavrelTypes(const Answers& answers);
 
 struct GavrelCode {
-    std::array<int, kTypeCount> order{1, 2, 3,
-                                      4, 5, 6};  // types by falling score, ties in type order
+    // Types by falling score, ties in type order.
+    std::array<int, kTypeCount> order{1, 2, 3, 4, 5, 6};
     QString code;             // letters of the first three types with a score above 0
     int consistency = 0;      // hexagon distance 1..3 of the first two types; 0 without a code
     int differentiation = 0;  // the score difference the level is read from
