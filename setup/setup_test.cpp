@@ -232,6 +232,44 @@ TEST_F(Installation, DescriptionRecordsFollowTheTestMap) {
     EXPECT_FALSE(lines(12).first().contains(u"Jandor"_qs));
 }
 
+// Items and texts of the three questionnaires: one row per record the programs read, in record
+// order, every text marked as a placeholder.
+TEST_F(Installation, QuestionnaireTablesHoldMarkedPlaceholdersInRecordOrder) {
+    const struct {
+        const char* table;
+        const char* key;
+        const char* text;
+        int rows;
+    } cases[] = {
+        {"mybrQuest0", "NoQ", "Field2", 94}, {"MyBrTypeXVI", "NoTp", "Field1", 16},
+        {"hollQstn", "NoQ", "field1", 216},  {"EysQstn", "NoQ", "field1", 200},
+        {"EysTblScale", "n0", "CONT", 19},   {"EystblFactor", "n0", "CONT", 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        auto t = open(QString::fromLatin1(c.table));
+        ASSERT_EQ(t->recordCount(), c.rows);
+        for (; !t->eof(); t->next()) {
+            EXPECT_EQ(t->asInt(QString::fromLatin1(c.key)), t->recNo());
+            EXPECT_TRUE(t->asString(QString::fromLatin1(c.text)).contains(u"заполнитель"_qs));
+        }
+    }
+    // Three options where the indicator's item has them, and the pole names the program shows.
+    auto items = open(QStringLiteral("mybrQuest0"));
+    items->setRecNo(16);
+    EXPECT_FALSE(items->asString(QStringLiteral("Field4")).isEmpty());
+    items->setRecNo(17);
+    EXPECT_TRUE(items->asString(QStringLiteral("Field4")).isEmpty());
+    auto scales = open(QStringLiteral("EysTblScale"));
+    scales->setRecNo(10);
+    EXPECT_EQ(scales->asString(QStringLiteral("NMSCALE")), u"-N2 cамооценка"_qs);
+    scales->setRecNo(19);
+    EXPECT_EQ(scales->asString(QStringLiteral("NMSCALE")), u"  L ложь"_qs);
+    auto factors = open(QStringLiteral("EystblFactor"));
+    factors->setRecNo(6);
+    EXPECT_EQ(factors->asString(QStringLiteral("NMSCALE")), u"Осторожность"_qs);
+}
+
 TEST_F(Installation, WorkPlacesAreThirtyTwoFreeRowsNumberedByRow) {
     auto t = open(QStringLiteral("TblPathWp"));
     ASSERT_EQ(t->recordCount(), 32);
