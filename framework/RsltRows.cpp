@@ -4,10 +4,11 @@
 
 namespace UnitC0mm0n {
 
-void NewEmptyRsltRow(bool append, db::Table& rslt, const QByteArray& resp, int ageMonths)
-{
-    if (append) rslt.append();
-    else rslt.edit();
+void NewEmptyRsltRow(bool append, db::Table& rslt, const QByteArray& resp, int ageMonths) {
+    if (append)
+        rslt.append();
+    else
+        rslt.edit();
     rslt.setValue(QStringLiteral("Date"), QDate::currentDate());
     rslt.setValue(QStringLiteral("cmplt"), false);
     rslt.setBytes(QStringLiteral("Resp"), resp);
@@ -17,8 +18,7 @@ void NewEmptyRsltRow(bool append, db::Table& rslt, const QByteArray& resp, int a
 }
 
 bool WriteScoredFields(db::Table& rslt, const QByteArray& resp, int answered, int itemCount,
-                       const QByteArray& scales)
-{
+                       const QByteArray& scales) {
     const bool complete = answered == itemCount;
     rslt.edit();
     rslt.setBytes(QStringLiteral("Resp"), resp);
@@ -30,8 +30,7 @@ bool WriteScoredFields(db::Table& rslt, const QByteArray& resp, int answered, in
 }
 
 void SaveScoredRow(db::Table& sbj, db::Table& rslt, int noTest, bool appendRow,
-                   const QByteArray& newResp, const std::function<bool()>& write)
-{
+                   const QByteArray& newResp, const std::function<bool()>& write) {
     InTransaction(sbj, rslt, [&] {
         if (appendRow) {
             const QDate bday = sbj.asDate(QStringLiteral("BDay"));

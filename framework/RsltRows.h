@@ -17,8 +17,7 @@ namespace UnitC0mm0n {
 
 // The 66-byte Scales blob: word 0 = 0, words 1..n the values, the rest 0.
 template <std::size_t N>
-QByteArray ScalesBlobOf(const std::array<int, N>& values)
-{
+QByteArray ScalesBlobOf(const std::array<int, N>& values) {
     static_assert(N < kScalesWords);
     std::array<qint16, kScalesWords> words{};
     for (std::size_t i = 0; i < N; ++i) words[i + 1] = qint16(values[i]);

@@ -13,8 +13,7 @@ namespace UnitC0mm0n {
 template <class Slot, std::size_t N, std::size_t Scales, class Def>
 std::array<std::array<Slot, N>, Scales> KeyTableOf(const std::vector<Def>& defs,
                                                    std::vector<int> Def::*row0,
-                                                   std::vector<int> Def::*row1)
-{
+                                                   std::vector<int> Def::*row1) {
     std::array<std::array<Slot, N>, Scales> table{};
     for (std::size_t s = 0; s < Scales; ++s) {
         std::size_t i = 0;

@@ -10,17 +10,15 @@ namespace setup {
 
 // Rows NoQ = 1..count of an item table, Field1 = "<noun> № n" and the placeholder note.
 inline void fillNumberedItems(const db::DatabasePtr& database, const QString& table, int count,
-                              const QString& noun)
-{
+                              const QString& noun) {
     db::Table t(database, table);
     t.open();
     for (int n = 1; n <= count; ++n) {
         t.append();
         t.setValue(QStringLiteral("NoQ"), n);
-        t.setValue(QStringLiteral("Field1"),
-                   QStringLiteral("%1 № %2\n(заполнитель: текст в поставку не входит)")
-                       .arg(noun)
-                       .arg(n));
+        t.setValue(
+            QStringLiteral("Field1"),
+            QStringLiteral("%1 № %2\n(заполнитель: текст в поставку не входит)").arg(noun).arg(n));
         t.post();
     }
 }
@@ -29,8 +27,7 @@ inline void fillNumberedItems(const db::DatabasePtr& database, const QString& ta
 // table linked to the current one, so that each demo result lands in its subject's rows.
 template <class Fill>
 void fillDemoRows(const db::DatabasePtr& database, const QString& rsltTable, int subjects,
-                  Fill fill)
-{
+                  Fill fill) {
     db::Table sbj(database, QStringLiteral("tblSubjects"));
     db::Table rslt(database, rsltTable);
     sbj.open();

@@ -9,8 +9,7 @@ namespace {
 
 // Demo results: a complete testing of the first demo subject and a broken-off one of the second,
 // with generated ratings.
-void fillHestorDemo(const db::DatabasePtr& database)
-{
+void fillHestorDemo(const db::DatabasePtr& database) {
     const int rated[2] = {hestor::kItemCount, 20};
     setup::fillDemoRows(database, QStringLiteral("hestorRslt"), 2,
                         [&](db::Table& sbj, db::Table& rslt, int k) {
@@ -22,8 +21,7 @@ void fillHestorDemo(const db::DatabasePtr& database)
                         });
 }
 
-void fillHestor(setup::Context& ctx)
-{
+void fillHestor(setup::Context& ctx) {
     db::Transaction tx(*ctx.db);
     setup::fillNumberedItems(ctx.db, QStringLiteral("hestorQstn"), hestor::kItemCount,
                              QStringLiteral("Вид деятельности"));

@@ -8,8 +8,7 @@
 
 namespace {
 
-void fillOrvathScaleTexts(const db::DatabasePtr& database)
-{
+void fillOrvathScaleTexts(const db::DatabasePtr& database) {
     db::Table t(database, QStringLiteral("OrvathtblScale"));
     t.open();
     for (int s = 1; s <= orvath::kScaleCount; ++s) {
@@ -27,19 +26,18 @@ void fillOrvathScaleTexts(const db::DatabasePtr& database)
 
 // Demo results: a complete testing of the first demo subject and a broken-off one of the second,
 // with generated answers.
-void fillOrvathDemo(const db::DatabasePtr& database)
-{
+void fillOrvathDemo(const db::DatabasePtr& database) {
     const int answered[2] = {orvath::kItemCount, 70};
     setup::fillDemoRows(database, QStringLiteral("OrvathtblRslt"), 2,
                         [&](db::Table& sbj, db::Table& rslt, int k) {
                             orvath::Answers a = orvath::blankAnswers();
-                            for (int i = 0; i < answered[k]; ++i) a[i] = quint8((i * 7 + k) % 3 + 1);
+                            for (int i = 0; i < answered[k]; ++i)
+                                a[i] = quint8((i * 7 + k) % 3 + 1);
                             orvath::ScoreAndSaveRslt(sbj, rslt, a, true);
                         });
 }
 
-void fillOrvath(setup::Context& ctx)
-{
+void fillOrvath(setup::Context& ctx) {
     db::Transaction tx(*ctx.db);
     setup::fillNumberedItems(ctx.db, QStringLiteral("OrvathQstn"), orvath::kItemCount,
                              QStringLiteral("Утверждение"));

@@ -7,8 +7,7 @@
 
 namespace testsupport {
 
-void RsltRowsFixture::openRows(const QString& schema, const QString& rsltTable)
-{
+void RsltRowsFixture::openRows(const QString& schema, const QString& rsltTable) {
     ASSERT_TRUE(dir.isValid());
     database = db::Database::openFolder(dir.path(), true);
     database->executeScript(schemaScript(QStringLiteral("shell.sql")));
@@ -21,8 +20,7 @@ void RsltRowsFixture::openRows(const QString& schema, const QString& rsltTable)
     addSubject(QStringLiteral("ж"));
 }
 
-void RsltRowsFixture::addSubject(const QString& sex, const QDate& birthDay)
-{
+void RsltRowsFixture::addSubject(const QString& sex, const QDate& birthDay) {
     sbj->append();
     sbj->setValue(QStringLiteral("FIO"), QStringLiteral("Испытуемый"));
     sbj->setValue(QStringLiteral("Sex"), sex);
@@ -31,13 +29,11 @@ void RsltRowsFixture::addSubject(const QString& sex, const QDate& birthDay)
     sbj->post();
 }
 
-QChar RsltRowsFixture::status(int pos) const
-{
+QChar RsltRowsFixture::status(int pos) const {
     return sbj->asString(QStringLiteral("Test")).at(pos - 1);
 }
 
-void RsltRowsFixture::setStatus(int pos, QChar c)
-{
+void RsltRowsFixture::setStatus(int pos, QChar c) {
     QString t = sbj->asString(QStringLiteral("Test"));
     t[pos - 1] = c;
     sbj->edit();
@@ -45,36 +41,31 @@ void RsltRowsFixture::setStatus(int pos, QChar c)
     sbj->post();
 }
 
-void RsltRowsFixture::addFault(const QString& name, const QString& when)
-{
+void RsltRowsFixture::addFault(const QString& name, const QString& when) {
     database->executeScript(
         QStringLiteral("CREATE TRIGGER %1 %2 BEGIN SELECT RAISE(ABORT, 'disk full'); END;")
             .arg(name, when));
     faults_ << name;
 }
 
-void RsltRowsFixture::failUpdatesOf(const QString& table, const QString& field)
-{
+void RsltRowsFixture::failUpdatesOf(const QString& table, const QString& field) {
     const QString of = field.isEmpty() ? QString() : QStringLiteral(" OF ") + field;
     addFault(QStringLiteral("fail_update_%1_%2").arg(table, field),
              QStringLiteral("BEFORE UPDATE%1 ON %2").arg(of, table));
 }
 
-void RsltRowsFixture::failInsertsInto(const QString& table)
-{
+void RsltRowsFixture::failInsertsInto(const QString& table) {
     addFault(QStringLiteral("fail_insert_%1").arg(table),
              QStringLiteral("BEFORE INSERT ON %1").arg(table));
 }
 
-void RsltRowsFixture::liftFaults()
-{
+void RsltRowsFixture::liftFaults() {
     for (const QString& name : faults_)
         database->executeScript(QStringLiteral("DROP TRIGGER %1;").arg(name));
     faults_.clear();
 }
 
-std::vector<int> RsltRowsFixture::scalesWords() const
-{
+std::vector<int> RsltRowsFixture::scalesWords() const {
     const QByteArray b = rslt->asBytes(QStringLiteral("Scales"));
     std::vector<int> words;
     for (int i = 0; i + 1 < b.size(); i += 2)
@@ -83,8 +74,7 @@ std::vector<int> RsltRowsFixture::scalesWords() const
 }
 
 void RsltRowsFixture::expectFailedSavesStoreNothing(int noTest, const QByteArray& emptyResp,
-                                                    const std::function<void(bool)>& save)
-{
+                                                    const std::function<void(bool)>& save) {
     const QString table = rslt->tableName(), subjects = QStringLiteral("tblSubjects");
     struct Case {
         const char* name;
@@ -103,8 +93,10 @@ void RsltRowsFixture::expectFailedSavesStoreNothing(int noTest, const QByteArray
         SCOPED_TRACE(c.name);
         addSubject(QStringLiteral("м"));
         if (!c.appendRow) UnitC0mm0n::NewEmptyRsltRow(true, *rslt, emptyResp, 0);
-        if (c.insert) failInsertsInto(c.table);
-        else failUpdatesOf(c.table, c.field);
+        if (c.insert)
+            failInsertsInto(c.table);
+        else
+            failUpdatesOf(c.table, c.field);
         EXPECT_THROW(save(c.appendRow), db::Error);
         EXPECT_EQ(rslt->state(), db::TableState::Browse);
         EXPECT_EQ(sbj->state(), db::TableState::Browse);

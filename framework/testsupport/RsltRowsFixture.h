@@ -3,11 +3,12 @@
 // and the program's tables, one subject (a woman born 15.03.1980 whose status string is 64 "0"),
 // the result table linked to the current subject, and database faults put in a write's way.
 
+#include <gtest/gtest.h>
+
 #include <QChar>
 #include <QDate>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <functional>
 #include <memory>
 #include <vector>

@@ -7,34 +7,29 @@ namespace hestor {
 
 QByteArray scalesBlob(const HestorScores& s) { return UnitC0mm0n::ScalesBlobOf(s.sphere); }
 
-void NewRsltRow(bool append, db::Table& rslt, int ageMonths)
-{
+void NewRsltRow(bool append, db::Table& rslt, int ageMonths) {
     UnitC0mm0n::NewEmptyRsltRow(append, rslt, QByteArray(), ageMonths);
 }
 
-Answers LoadItemAnswers(const db::Table& rslt)
-{
+Answers LoadItemAnswers(const db::Table& rslt) {
     if (rslt.isEmpty()) return blankAnswers();
     return DecodeResp(rslt.asBytes(QStringLiteral("Resp")));
 }
 
-bool WriteRsltRow(db::Table& rslt, const Answers& answers, const HestorScores& scores)
-{
+bool WriteRsltRow(db::Table& rslt, const Answers& answers, const HestorScores& scores) {
     return UnitC0mm0n::WriteScoredFields(rslt, EncodeResp(answers), scores.answeredCount,
                                          kItemCount, scalesBlob(scores));
 }
 
 HestorScores ScoreAndSaveRslt(db::Table& sbj, db::Table& rslt, const Answers& answers,
-                              bool appendRow)
-{
+                              bool appendRow) {
     const HestorScores scores = CalcHestorSpheres(answers);
     UnitC0mm0n::SaveScoredRow(sbj, rslt, kNoTest, appendRow, QByteArray(),
                               [&] { return WriteRsltRow(rslt, answers, scores); });
     return scores;
 }
 
-bool LoadDspSettings(db::Table* tblInit)
-{
+bool LoadDspSettings(db::Table* tblInit) {
     using namespace UnitC0mm0n;
     using text::clBtnFace, text::clTeal, text::clWhite;
     constexpr int kCyrillic = 204;

@@ -16,8 +16,7 @@ class HestorRowsTest : public testsupport::RsltRowsFixture {
     void SetUp() override { openRows(QStringLiteral("hestor.sql"), kTable); }
 
     // A row of the current subject dated 15.03.2005 holding the given Resp.
-    void addRow(const QByteArray& resp)
-    {
+    void addRow(const QByteArray& resp) {
         NewRsltRow(true, *rslt, 0);
         rslt->edit();
         rslt->setValue("Date", QDate(2005, 3, 15));
@@ -27,8 +26,7 @@ class HestorRowsTest : public testsupport::RsltRowsFixture {
     }
 
     // The first `answered` items rated best on all three, the rest not rated.
-    static Answers best(int answered)
-    {
+    static Answers best(int answered) {
         Answers a = blankAnswers();
         std::fill(a.begin(), a.begin() + answered, quint8(0x80 | 0x15));
         return a;
@@ -37,8 +35,7 @@ class HestorRowsTest : public testsupport::RsltRowsFixture {
 
 }  // namespace
 
-TEST_F(HestorRowsTest, NewRowIsEmptyDatedTodayAndBelongsToTheSubject)
-{
+TEST_F(HestorRowsTest, NewRowIsEmptyDatedTodayAndBelongsToTheSubject) {
     NewRsltRow(true, *rslt, 123);
     ASSERT_EQ(rslt->recordCount(), 1);
     EXPECT_EQ(rslt->asInt("NoSubject"), sbj->asInt("NoSbj"));
@@ -52,8 +49,7 @@ TEST_F(HestorRowsTest, NewRowIsEmptyDatedTodayAndBelongsToTheSubject)
 }
 
 // Saving 50 or 49 answered items: the row always, the status character only when complete.
-TEST_F(HestorRowsTest, SaveWritesTheRowAndMarksACompleteOne)
-{
+TEST_F(HestorRowsTest, SaveWritesTheRowAndMarksACompleteOne) {
     struct Case {
         int answered;
         bool complete;
@@ -81,8 +77,7 @@ TEST_F(HestorRowsTest, SaveWritesTheRowAndMarksACompleteOne)
     }
 }
 
-TEST_F(HestorRowsTest, SaveInANewRowDatesItTodayWithTheAge)
-{
+TEST_F(HestorRowsTest, SaveInANewRowDatesItTodayWithTheAge) {
     ScoreAndSaveRslt(*sbj, *rslt, best(50), true);
     ASSERT_EQ(rslt->recordCount(), 1);
     EXPECT_EQ(rslt->asDate("Date"), QDate::currentDate());
@@ -93,16 +88,14 @@ TEST_F(HestorRowsTest, SaveInANewRowDatesItTodayWithTheAge)
 }
 
 // A database error anywhere in the save, the Scales blob included, stores nothing at all.
-TEST_F(HestorRowsTest, FailedSaveStoresNothing)
-{
+TEST_F(HestorRowsTest, FailedSaveStoresNothing) {
     expectFailedSavesStoreNothing(kNoTest, QByteArray(), [&](bool appendRow) {
         ScoreAndSaveRslt(*sbj, *rslt, best(50), appendRow);
     });
 }
 
 // Each read starts from a fresh buffer: a short row after a full one shows nothing of the first.
-TEST_F(HestorRowsTest, ReadingAShortRowAfterAFullOne)
-{
+TEST_F(HestorRowsTest, ReadingAShortRowAfterAFullOne) {
     addRow(EncodeResp(best(50)));
     addRow(EncodeResp(best(50)).left(10));
     rslt->first();

@@ -7,13 +7,11 @@ using namespace hestor;
 namespace {
 
 // An item byte with the grade codes of skill, attitude and wish (0 = not rated).
-quint8 rated(int skill, int attitude, int wish)
-{
+quint8 rated(int skill, int attitude, int wish) {
     return withGrade(withGrade(withGrade(kUnrated, 1, skill), 2, attitude), 3, wish);
 }
 
-Answers every(quint8 b)
-{
+Answers every(quint8 b) {
     Answers a;
     a.fill(b);
     return a;
@@ -21,8 +19,7 @@ Answers every(quint8 b)
 
 }  // namespace
 
-TEST(HestorCoding, RatingsTakeTheirTwoBitsAndBitSeven)
-{
+TEST(HestorCoding, RatingsTakeTheirTwoBitsAndBitSeven) {
     EXPECT_EQ(rated(1, 2, 3), 0x80 | 1 | 2 << 2 | 3 << 4);
     EXPECT_EQ(withGrade(rated(1, 2, 3), 2, 0), 0x80 | 1 | 3 << 4);
     EXPECT_EQ(gradeCode(rated(3, 1, 2), 1), 3);
@@ -33,8 +30,7 @@ TEST(HestorCoding, RatingsTakeTheirTwoBitsAndBitSeven)
 }
 
 // Every item rated alike: the sphere scores, rating sums and counts of each sphere.
-TEST(HestorSpheres, UniformRatings)
-{
+TEST(HestorSpheres, UniformRatings) {
     struct Case {
         const char* name;
         quint8 item;
@@ -66,8 +62,7 @@ TEST(HestorSpheres, UniformRatings)
 
 // The skill gate decides per item: an item counts for its sphere only when the subject can do
 // the activity at least fairly well, and then with all its rated points.
-TEST(HestorSpheres, SkillGateAndSphereOfAnItem)
-{
+TEST(HestorSpheres, SkillGateAndSphereOfAnItem) {
     Answers a = blankAnswers();
     a[7 - 1] = rated(2, 3, 1);   // sphere 2: 1 + 0 + 2
     a[12 - 1] = rated(3, 1, 1);  // sphere 2, cannot do it: sums only
@@ -84,8 +79,7 @@ TEST(HestorSpheres, SkillGateAndSphereOfAnItem)
     EXPECT_EQ(SphereItems(3), (std::array<int, 10>{3, 8, 13, 18, 23, 28, 33, 38, 43, 48}));
 }
 
-TEST(HestorSpheres, AgreementOfTheRatingSums)
-{
+TEST(HestorSpheres, AgreementOfTheRatingSums) {
     struct Case {
         int a, b, c, agreement;
     };
@@ -99,8 +93,7 @@ TEST(HestorSpheres, AgreementOfTheRatingSums)
     }
 }
 
-TEST(HestorResp, RoundTripAndDamagedRows)
-{
+TEST(HestorResp, RoundTripAndDamagedRows) {
     Answers a = blankAnswers();
     for (int i = 0; i < kItemCount; ++i) a[i] = rated(i % 4, (i / 4) % 4, (i / 16) % 4);
     const QByteArray resp = EncodeResp(a);

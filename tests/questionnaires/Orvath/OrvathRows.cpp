@@ -7,13 +7,11 @@ namespace orvath {
 
 QByteArray scalesBlob(const OrvathScores& s) { return UnitC0mm0n::ScalesBlobOf(s.raw); }
 
-void NewRsltRow(bool append, db::Table& rslt, int ageMonths)
-{
+void NewRsltRow(bool append, db::Table& rslt, int ageMonths) {
     UnitC0mm0n::NewEmptyRsltRow(append, rslt, blankResp(), ageMonths);
 }
 
-Answers LoadItemAnswers(const db::Table& rslt, bool* olderForm)
-{
+Answers LoadItemAnswers(const db::Table& rslt, bool* olderForm) {
     if (rslt.isEmpty()) {
         if (olderForm) *olderForm = false;
         return blankAnswers();
@@ -21,28 +19,24 @@ Answers LoadItemAnswers(const db::Table& rslt, bool* olderForm)
     return DecodeResp(rslt.asBytes(QStringLiteral("Resp")), olderForm);
 }
 
-bool WriteRsltRow(db::Table& rslt, const Answers& answers, const OrvathScores& scores)
-{
+bool WriteRsltRow(db::Table& rslt, const Answers& answers, const OrvathScores& scores) {
     return UnitC0mm0n::WriteScoredFields(rslt, EncodeResp(answers), scores.answeredCount,
                                          kItemCount, scalesBlob(scores));
 }
 
 OrvathScores ScoreAndSaveRslt(db::Table& sbj, db::Table& rslt, const Answers& answers,
-                              bool appendRow)
-{
+                              bool appendRow) {
     const OrvathScores scores = CalcOrvathScales(answers);
     UnitC0mm0n::SaveScoredRow(sbj, rslt, kNoTest, appendRow, blankResp(),
                               [&] { return WriteRsltRow(rslt, answers, scores); });
     return scores;
 }
 
-ScaleLevels SubjectLevels(const db::Table& sbj, const OrvathScores& scores)
-{
+ScaleLevels SubjectLevels(const db::Table& sbj, const OrvathScores& scores) {
     return CalcScaleLevels(scores, UnitC0mm0n::SexCode(sbj.asString(QStringLiteral("Sex"))));
 }
 
-bool LoadDspSettings(db::Table* tblInit)
-{
+bool LoadDspSettings(db::Table* tblInit) {
     using namespace UnitC0mm0n;
     using text::clBtnFace, text::clTeal, text::clWhite;
     constexpr int kCyrillic = 204;

@@ -15,8 +15,7 @@ class OrvathRowsTest : public testsupport::RsltRowsFixture {
     void SetUp() override { openRows(QStringLiteral("orvath.sql"), kTable); }
 
     // A row of the current subject dated 15.03.2005 holding the given Resp.
-    void addRow(const QByteArray& resp)
-    {
+    void addRow(const QByteArray& resp) {
         NewRsltRow(true, *rslt, 0);
         rslt->edit();
         rslt->setValue("Date", QDate(2005, 3, 15));
@@ -25,8 +24,7 @@ class OrvathRowsTest : public testsupport::RsltRowsFixture {
     }
 
     // The first `answered` items answered "Да", the rest not.
-    static Answers yes(int answered)
-    {
+    static Answers yes(int answered) {
         Answers a = blankAnswers();
         std::fill(a.begin(), a.begin() + answered, kYes);
         return a;
@@ -35,8 +33,7 @@ class OrvathRowsTest : public testsupport::RsltRowsFixture {
 
 }  // namespace
 
-TEST_F(OrvathRowsTest, NewRowHoldsNoAnswers)
-{
+TEST_F(OrvathRowsTest, NewRowHoldsNoAnswers) {
     NewRsltRow(true, *rslt, 40);
     ASSERT_EQ(rslt->recordCount(), 1);
     EXPECT_EQ(rslt->asInt("NoSubject"), sbj->asInt("NoSbj"));
@@ -49,8 +46,7 @@ TEST_F(OrvathRowsTest, NewRowHoldsNoAnswers)
 }
 
 // Saving 200 or 199 answered items: the row always, the status character only when complete.
-TEST_F(OrvathRowsTest, SaveWritesTheRowAndMarksACompleteOne)
-{
+TEST_F(OrvathRowsTest, SaveWritesTheRowAndMarksACompleteOne) {
     struct Case {
         int answered;
         bool complete;
@@ -80,15 +76,13 @@ TEST_F(OrvathRowsTest, SaveWritesTheRowAndMarksACompleteOne)
 }
 
 // A database error anywhere in the save, the Scales blob included, stores nothing at all.
-TEST_F(OrvathRowsTest, FailedSaveStoresNothing)
-{
+TEST_F(OrvathRowsTest, FailedSaveStoresNothing) {
     expectFailedSavesStoreNothing(kNoTest, blankResp(), [&](bool appendRow) {
         ScoreAndSaveRslt(*sbj, *rslt, yes(200), appendRow);
     });
 }
 
-TEST_F(OrvathRowsTest, ReadingAnOlderRowWritesNothingAndSavingRewritesItInPairCode)
-{
+TEST_F(OrvathRowsTest, ReadingAnOlderRowWritesNothingAndSavingRewritesItInPairCode) {
     const QByteArray older = QByteArray("\x12") + QByteArray(99, '\x11');
     addRow(older);
     bool isOlder = false;
@@ -107,8 +101,7 @@ TEST_F(OrvathRowsTest, ReadingAnOlderRowWritesNothingAndSavingRewritesItInPairCo
 
 // Each read starts from a fresh buffer: a short or damaged row after a full one shows nothing of
 // the first.
-TEST_F(OrvathRowsTest, ReadingShortAndDamagedRowsAfterAFullOne)
-{
+TEST_F(OrvathRowsTest, ReadingShortAndDamagedRowsAfterAFullOne) {
     addRow(QByteArray(100, 'a'));
     addRow("ab");
     addRow(QByteArray(100, '\x60'));
@@ -123,16 +116,15 @@ TEST_F(OrvathRowsTest, ReadingShortAndDamagedRowsAfterAFullOne)
 }
 
 // The norms take the card's sex by one rule: "ж" in either letter case is a woman.
-TEST_F(OrvathRowsTest, LevelsBySexOfTheCard)
-{
+TEST_F(OrvathRowsTest, LevelsBySexOfTheCard) {
     OrvathScores s;
     s.raw = {12, 20, 0, 0, 0, 11};
     struct Case {
         const char* sex;
         int semGrade, zdoGrade, muzhGrade;
     };
-    const Case cases[] = {{"м", 6, 10, 2}, {"М", 6, 10, 2}, {"ж", 5, 10, 6}, {"Ж", 5, 10, 6},
-                          {"", 6, 10, 2}};
+    const Case cases[] = {
+        {"м", 6, 10, 2}, {"М", 6, 10, 2}, {"ж", 5, 10, 6}, {"Ж", 5, 10, 6}, {"", 6, 10, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sex);
         addSubject(QString::fromUtf8(c.sex));

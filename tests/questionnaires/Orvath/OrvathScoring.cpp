@@ -19,16 +19,17 @@ struct ScaleDef {
     std::array<const char*, kLevelCount> phrases;
 };
 
-const std::vector<ScaleDef>& scaleDefs()
-{
+const std::vector<ScaleDef>& scaleDefs() {
     static const std::vector<ScaleDef> defs = {
         {"Сем",
          "Семья",
-         {8,  12, 22, 26,  31,  37,  46,  49,  52,  57,  63,  67,  72,  80,  87, 90,
+         {8,  12, 22,  26,  31,  37,  46,  49,  52,  57,  63,  67,  72,  80,  87, 90,
           93, 96, 103, 110, 111, 121, 127, 138, 139, 146, 150, 156, 163, 168, 173},
          {182, 184, 188, 194},
-         {{{1, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 9, 9, 9, 10, 10, 10, 10, 10, 10, 10},
-           {1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10, 10, 10}}},
+         {{{1, 2, 2, 3, 3, 3, 4, 4, 4,  5,  5,  5,  6,  6,  6,
+            7, 7, 7, 8, 8, 9, 9, 9, 10, 10, 10, 10, 10, 10, 10},
+           {1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5,  5,  5,  6,
+            6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10, 10, 10}}},
          {"Благоприятные семейные отношения", "Удолетворительные семейные отношения",
           "Неблагоприятные семейные отношения"}},
         {"Здо",
@@ -36,18 +37,22 @@ const std::vector<ScaleDef>& scaleDefs()
          {2,   7,   14,  18,  30,  33,  38,  40,  45,  50,  58,  65,  70,  73,  79,  83,  97, 102,
           105, 115, 122, 129, 132, 142, 148, 155, 161, 162, 166, 171, 179, 181, 186, 191, 199},
          {},
-         {{{1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10},
-           {1, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 9, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10}}},
+         {{{1, 2, 2,  3,  3,  4,  4,  5,  5,  6,  6,  7,  7,  8,  8,
+            9, 9, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10},
+           {1, 1, 1, 2, 2, 3,  3,  4,  4,  5,  5,  6,  6,  7,  7,
+            8, 8, 9, 9, 9, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10}}},
          // The first letter is a Latin C, as stored.
          {"Cо здоровьем все в порядке", "Если и есть проблемы со здоровьем, то они не очевидны",
           "Серьезные проблемы со здоровьем"}},
         {"Суб",
          "Субмиссивность",
-         {17, 27, 32, 54, 56, 59, 75, 82, 95, 108, 128, 137, 141, 151, 158, 165, 170, 177, 187, 198,
-          200},
+         {17,  27,  32,  54,  56,  59,  75,  82,  95,  108, 128,
+          137, 141, 151, 158, 165, 170, 177, 187, 198, 200},
          {6, 11, 21, 24, 39, 47, 66, 88, 101, 119, 133, 144, 149, 174},
-         {{{1, 1, 1, 2, 2, 3, 3, 3, 4, 4, 4, 4, 5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10, 10, 10},
-           {1, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 7, 7, 7, 7, 8, 8, 8, 8, 9, 9, 9, 10}}},
+         {{{1, 1, 1, 2, 2, 3, 3, 3, 4, 4, 4, 4,  5,  5,  6,
+            6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10, 10, 10},
+           {1, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5,
+            6, 6, 6, 7, 7, 7, 7, 8, 8, 8, 8, 9, 9, 9, 10}}},
          {"Полная уверенность в себе и своих силах", "Уверенность в себе и своих силах",
           "Зависимость и пассивность в контактах"}},
         {"Эмо",
@@ -55,26 +60,32 @@ const std::vector<ScaleDef>& scaleDefs()
          {1,   5,   13,  28,  41,  53,  60,  64,  71,  74,  78,  81,  86,  89,  94,  100, 104, 109,
           114, 118, 120, 126, 131, 134, 143, 152, 157, 164, 169, 172, 176, 178, 180, 193, 196},
          {},
-         {{{1, 1, 1, 2, 2, 3, 3, 3, 4, 4, 4, 4, 5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10, 10, 10},
-           {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10}}},
+         {{{1, 1, 1, 2, 2, 3, 3, 3, 4, 4, 4, 4,  5,  5,  6,
+            6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10, 10, 10},
+           {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 4, 5,  5,
+            5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10}}},
          {"Эмоциональная стабильность", "Иногда подводят нервы",
           "Чрезвычайная эмоциональная нестабильность"}},
         {"Вра",
          "Враждебность",
-         {4,  15, 20, 25,  34,  36,  42,  51,  61,  68,  84,  91,  98, 106,
+         {4,   15,  20,  25,  34,  36,  42,  51,  61,  68,  84,  91,  98, 106,
           112, 117, 124, 125, 135, 140, 147, 167, 175, 189, 190, 192, 197},
          {10, 76, 159},
-         {{{1, 1, 1, 2, 2, 3, 3, 3, 4, 4, 5, 5, 6, 6, 6, 7, 7, 8, 8, 8, 9, 9, 10, 10, 10, 10, 10, 10, 10, 10},
-           {1, 1, 2, 2, 2, 3, 3, 4, 4, 4, 5, 5, 6, 6, 7, 7, 7, 8, 8, 9, 9, 9, 10, 10, 10, 10, 10, 10, 10, 10}}},
+         {{{1, 1, 1, 2, 2, 3, 3, 3,  4,  4,  5,  5,  6,  6,  6,
+            7, 7, 8, 8, 8, 9, 9, 10, 10, 10, 10, 10, 10, 10, 10},
+           {1, 1, 2, 2, 2, 3, 3, 4,  4,  4,  5,  5,  6,  6,  7,
+            7, 7, 8, 8, 9, 9, 9, 10, 10, 10, 10, 10, 10, 10, 10}}},
          {"Приветливость и понимание окружающих", "Возможны враждебность и критичность к другим",
           "Враждебность и критичность к окруждающим"}},
         {"Муж",
          "Мужественность",
          {19, 69, 145, 160},
-         {3,  9,  16, 23,  29,  35,  43,  44,  48,  55,  62,  77,  85,
+         {3,  9,  16,  23,  29,  35,  43,  44,  48,  55,  62,  77,  85,
           92, 99, 107, 113, 116, 123, 130, 136, 153, 154, 183, 185, 195},
-         {{{1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 8, 9, 9, 10, 10},
-           {1, 1, 1, 2, 2, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10}}},
+         {{{1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3,  3,
+            4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 8, 9, 9, 10, 10},
+           {1, 1, 1, 2,  2,  3,  4,  4,  5,  5,  6,  6,  7,  7,  8,
+            8, 9, 9, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10}}},
          {"Предпочтение женских интересов и обязанностей", "Нет ярко выраженных склонностей",
           "Ярко выраженное мужское начало"}},
     };
@@ -84,38 +95,35 @@ const std::vector<ScaleDef>& scaleDefs()
 const ScaleDef& def(int scale) { return scaleDefs().at(scale - 1); }
 
 // Answer code of one half of a pair or of an older byte: 1..3, anything else no answer.
-quint8 answerCode(int code) { return code >= kYes && code <= kCannotChoose ? quint8(code) : kNoAnswer; }
+quint8 answerCode(int code) {
+    return code >= kYes && code <= kCannotChoose ? quint8(code) : kNoAnswer;
+}
 
 }  // namespace
 
-Answers blankAnswers()
-{
+Answers blankAnswers() {
     Answers a;
     a.fill(kNoAnswer);
     return a;
 }
 
-int countAnswered(const Answers& answers)
-{
+int countAnswered(const Answers& answers) {
     return int(std::count_if(answers.begin(), answers.end(), isAnswered));
 }
 
-const std::array<ScaleKey, kScaleCount>& ScaleKeyTable()
-{
+const std::array<ScaleKey, kScaleCount>& ScaleKeyTable() {
     static const auto table = UnitC0mm0n::KeyTableOf<KeySlot, kScaleSlots, kScaleCount>(
         scaleDefs(), &ScaleDef::keyedYes, &ScaleDef::keyedNo);
     return table;
 }
 
-int KeyPoint(int key, quint8 answer)
-{
+int KeyPoint(int key, quint8 answer) {
     if (answer == kYes) return key == 0 ? 1 : 0;
     if (answer == kNo) return key == 1 ? 1 : 0;
     return 0;
 }
 
-int ScaleMax(int scale)
-{
+int ScaleMax(int scale) {
     int max = 0;
     for (const KeySlot& slot : ScaleKeyTable()[scale - 1])
         if (slot.item != 0) max += std::max(KeyPoint(slot.key, kYes), KeyPoint(slot.key, kNo));
@@ -125,8 +133,7 @@ int ScaleMax(int scale)
 QString scaleAbbr(int scale) { return QString::fromUtf8(def(scale).abbr); }
 QString scaleName(int scale) { return QString::fromUtf8(def(scale).name); }
 
-OrvathScores CalcOrvathScales(const Answers& answers)
-{
+OrvathScores CalcOrvathScales(const Answers& answers) {
     OrvathScores s;
     const auto& keys = ScaleKeyTable();
     for (int i = 0; i < kScaleCount; ++i) {
@@ -143,37 +150,32 @@ OrvathScores CalcOrvathScales(const Answers& answers)
     return s;
 }
 
-int NormGrade(int sexCode, int scale, int raw)
-{
+int NormGrade(int sexCode, int scale, int raw) {
     const auto& grades = def(scale).grades[sexCode == 1 ? 1 : 0];
     if (raw >= int(grades.size())) return 10;
     return grades[std::max(raw, 0)];
 }
 
-int gradeLevel(int grade)
-{
+int gradeLevel(int grade) {
     int level = 0;
     for (int threshold : {3, 7, 100})
         if (grade > threshold) ++level;
     return level;
 }
 
-QString levelName(int level)
-{
+QString levelName(int level) {
     static const char* const names[kLevelCount] = {"Низкий ", "Средний ", "Высокий "};
     return QString::fromUtf8(names[level]);
 }
 
-QString levelTextField(int level)
-{
+QString levelTextField(int level) {
     static const char* const fields[kLevelCount] = {"small", "middle", "big"};
     return QString::fromLatin1(fields[level]);
 }
 
 QString ScalePhrase(int scale, int level) { return QString::fromUtf8(def(scale).phrases[level]); }
 
-ScaleLevels CalcScaleLevels(const OrvathScores& scores, int sexCode)
-{
+ScaleLevels CalcScaleLevels(const OrvathScores& scores, int sexCode) {
     ScaleLevels l;
     for (int i = 0; i < kScaleCount; ++i) {
         l.grade[i] = NormGrade(sexCode, i + 1, scores.raw[i]);
@@ -182,8 +184,7 @@ ScaleLevels CalcScaleLevels(const OrvathScores& scores, int sexCode)
     return l;
 }
 
-QByteArray EncodeResp(const Answers& answers)
-{
+QByteArray EncodeResp(const Answers& answers) {
     QByteArray resp(kPairCount, Qt::Uninitialized);
     for (int i = 0; i < kPairCount; ++i) {
         const int a = answerCode(answers[2 * i]), b = answerCode(answers[2 * i + 1]);
@@ -194,8 +195,7 @@ QByteArray EncodeResp(const Answers& answers)
 
 QByteArray blankResp() { return QByteArray(kPairCount, 'p'); }
 
-Answers DecodeResp(const QByteArray& resp, bool* olderForm)
-{
+Answers DecodeResp(const QByteArray& resp, bool* olderForm) {
     Answers a = blankAnswers();
     const QByteArray text = resp.left(kPairCount);
     const bool older = !text.isEmpty() && quint8(text[0]) <= 68;

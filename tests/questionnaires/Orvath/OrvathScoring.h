@@ -57,7 +57,7 @@ OrvathScores CalcOrvathScales(const Answers& answers);
 int NormGrade(int sexCode, int scale, int raw);
 // Level 0..2 of a grade: how many of the thresholds 3, 7 and 100 it exceeds.
 int gradeLevel(int grade);
-QString levelName(int level);       // "Низкий ", "Средний ", "Высокий " (trailing blank)
+QString levelName(int level);  // "Низкий ", "Средний ", "Высокий " (trailing blank)
 QString levelTextField(int level);  // field of the scale table: "small", "middle", "big"
 QString ScalePhrase(int scale, int level);
 

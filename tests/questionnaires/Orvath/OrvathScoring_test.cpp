@@ -8,8 +8,7 @@ namespace {
 
 using Six = std::array<int, kScaleCount>;
 
-Answers every(quint8 code)
-{
+Answers every(quint8 code) {
     Answers a;
     a.fill(code);
     return a;
@@ -17,8 +16,7 @@ Answers every(quint8 code)
 
 }  // namespace
 
-TEST(OrvathKey, EveryItemOnExactlyOneScale)
-{
+TEST(OrvathKey, EveryItemOnExactlyOneScale) {
     std::array<int, kItemCount + 1> seen{};
     for (const ScaleKey& key : ScaleKeyTable())
         for (const KeySlot& slot : key)
@@ -30,8 +28,7 @@ TEST(OrvathKey, EveryItemOnExactlyOneScale)
 
 // The same answer to every statement: raw scores, answered items, and the grades of both sexes,
 // which for the all-"Да" scores of 31 and 35 must come from the top of the table.
-TEST(OrvathScales, UniformAnswers)
-{
+TEST(OrvathScales, UniformAnswers) {
     struct Case {
         const char* name;
         quint8 code;
@@ -40,7 +37,12 @@ TEST(OrvathScales, UniformAnswers)
         Six menGrades, womenGrades;
     };
     const Case cases[] = {
-        {"all Да", kYes, {31, 35, 21, 35, 27, 4}, 200, {10, 10, 8, 10, 10, 2}, {10, 10, 7, 10, 10, 2}},
+        {"all Да",
+         kYes,
+         {31, 35, 21, 35, 27, 4},
+         200,
+         {10, 10, 8, 10, 10, 2},
+         {10, 10, 7, 10, 10, 2}},
         {"all Нет", kNo, {4, 0, 14, 0, 3, 26}, 200, {3, 1, 6, 1, 2, 9}, {2, 1, 5, 1, 2, 10}},
         {"all Не могу выбрать", kCannotChoose, {}, 200, {1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1}},
         {"nothing answered", kNoAnswer, {}, 0, {1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1}},
@@ -58,17 +60,16 @@ TEST(OrvathScales, UniformAnswers)
     }
 }
 
-TEST(OrvathNorms, GradesLevelsAndPhrases)
-{
+TEST(OrvathNorms, GradesLevelsAndPhrases) {
     struct Case {
         int sex, scale, raw, grade, level;
     };
     const Case cases[] = {
-        {0, 1, 12, 6, 1},  // a man with Сем 12
-        {1, 2, 20, 10, 2}, // a woman with Здо 20
-        {0, 1, 0, 1, 0},   {1, 1, 0, 1, 0},   {0, 1, 3, 3, 0},  {0, 1, 6, 4, 1},
-        {0, 1, 17, 7, 1},  {0, 1, 18, 8, 2},  {0, 1, 29, 10, 2}, {1, 3, 28, 9, 2},
-        {1, 3, 29, 10, 2}, {0, 6, 11, 2, 0},  {1, 6, 11, 6, 1},  {0, 1, -1, 1, 0},
+        {0, 1, 12, 6, 1},   // a man with Сем 12
+        {1, 2, 20, 10, 2},  // a woman with Здо 20
+        {0, 1, 0, 1, 0},   {1, 1, 0, 1, 0},  {0, 1, 3, 3, 0},   {0, 1, 6, 4, 1},
+        {0, 1, 17, 7, 1},  {0, 1, 18, 8, 2}, {0, 1, 29, 10, 2}, {1, 3, 28, 9, 2},
+        {1, 3, 29, 10, 2}, {0, 6, 11, 2, 0}, {1, 6, 11, 6, 1},  {0, 1, -1, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sex << " scale " << c.scale << " raw " << c.raw);
@@ -86,18 +87,21 @@ TEST(OrvathNorms, GradesLevelsAndPhrases)
     EXPECT_EQ(ScalePhrase(2, 0).at(0), QLatin1Char('C'));  // Latin, as stored
 }
 
-TEST(OrvathResp, PairCodes)
-{
+TEST(OrvathResp, PairCodes) {
     EXPECT_EQ(DecodeResp(blankResp()), blankAnswers());
     struct Case {
         char c;
         quint8 first, second;
     };
     const Case cases[] = {
-        {'a', kYes, kYes},          {'b', kYes, kNo}, {'e', kNo, kYes},
-        {'j', kCannotChoose, kNo},  {'p', kNoAnswer, kNoAnswer},
+        {'a', kYes, kYes},
+        {'b', kYes, kNo},
+        {'e', kNo, kYes},
+        {'j', kCannotChoose, kNo},
+        {'p', kNoAnswer, kNoAnswer},
         {'D' + 1, kNoAnswer, kNoAnswer},  // 69..96 code no answer
-        {'`', kNoAnswer, kNoAnswer},      {'q', kNoAnswer, kYes},
+        {'`', kNoAnswer, kNoAnswer},
+        {'q', kNoAnswer, kYes},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.c);
@@ -115,8 +119,7 @@ TEST(OrvathResp, PairCodes)
 }
 
 // A short, damaged or older Resp: what it does not code reads as unanswered.
-TEST(OrvathResp, ShortDamagedAndOlderRows)
-{
+TEST(OrvathResp, ShortDamagedAndOlderRows) {
     struct Case {
         const char* name;
         QByteArray resp;
