@@ -65,6 +65,22 @@ void RsltRowsFixture::liftFaults() {
     faults_.clear();
 }
 
+std::unique_ptr<db::Table> RsltRowsFixture::displayRecords(int count) {
+    auto init = std::make_unique<db::Table>(database, QStringLiteral("tblInit"));
+    if (!init->exists()) database->executeScript(schemaScript(QStringLiteral("framework.sql")));
+    init->open();
+    for (int n = init->recordCount() + 1; n <= count; ++n) {
+        UnitC0mm0n::TDspSettings rec = UnitC0mm0n::DefDspSettings;
+        rec.BtnSz = 10 * n;
+        init->append();
+        init->setValue(QStringLiteral("NoFnt"), n);
+        init->post();
+        UnitC0mm0n::WriteDspSettings(*init, rec);
+    }
+    init->first();
+    return init;
+}
+
 std::vector<int> RsltRowsFixture::scalesWords() const {
     const QByteArray b = rslt->asBytes(QStringLiteral("Scales"));
     std::vector<int> words;

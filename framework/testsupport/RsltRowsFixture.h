@@ -34,6 +34,10 @@ class RsltRowsFixture : public ::testing::Test {
     // Removes the faults put in place so far.
     void liftFaults();
 
+    // Creates tblInit (when missing) and appends display records up to record `count`, each
+    // with the default fonts and BtnSz = 10 × its record number; returns the table, open.
+    std::unique_ptr<db::Table> displayRecords(int count);
+
     // The words of the current row's Scales blob.
     std::vector<int> scalesWords() const;
 

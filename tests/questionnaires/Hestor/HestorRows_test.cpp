@@ -4,6 +4,7 @@
 
 #include "framework/UnitC0mm0n.h"
 #include "framework/testsupport/RsltRowsFixture.h"
+#include "text/Colors.h"
 
 using namespace hestor;
 
@@ -102,4 +103,24 @@ TEST_F(HestorRowsTest, ReadingAShortRowAfterAFullOne) {
     EXPECT_EQ(LoadItemAnswers(*rslt), best(50));
     rslt->next();
     EXPECT_EQ(LoadItemAnswers(*rslt), best(10));
+}
+
+// The defaults stay in force without record 22 of tblInit; with it, the record is read.
+TEST_F(HestorRowsTest, DisplaySettingsComeFromRecord22) {
+    using namespace UnitC0mm0n;
+    EXPECT_FALSE(LoadDspSettings(nullptr));
+    EXPECT_EQ(DefDspSettings.TxtSz, 166);
+    EXPECT_EQ(DefDspSettings.BtnSz, 62);
+    EXPECT_EQ(DefDspSettings.FntType.Color, text::clTeal);
+    EXPECT_EQ(DefDspSettings.FntPrss.BkColor, text::clWhite);
+
+    auto init = displayRecords(kNoTest - 1);
+    EXPECT_FALSE(LoadDspSettings(init.get()));
+    EXPECT_FALSE(DspRowFound);
+    EXPECT_EQ(CurDspSettings, DefDspSettings);
+
+    init = displayRecords(31);
+    EXPECT_TRUE(LoadDspSettings(init.get()));
+    EXPECT_TRUE(DspRowFound);
+    EXPECT_EQ(CurDspSettings.BtnSz, 10 * kNoTest);
 }

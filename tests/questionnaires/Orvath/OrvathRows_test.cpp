@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/UnitC0mm0n.h"
 #include "framework/testsupport/RsltRowsFixture.h"
+#include "text/Colors.h"
 
 using namespace orvath;
 
@@ -134,4 +136,26 @@ TEST_F(OrvathRowsTest, LevelsBySexOfTheCard) {
         EXPECT_EQ(l.grade[5], c.muzhGrade);
         EXPECT_EQ(l.level[1], 2);
     }
+}
+
+// The defaults stay in force without record 6 of tblInit; with it, the record is read and the
+// caption width follows its BtnSz.
+TEST_F(OrvathRowsTest, DisplaySettingsComeFromRecord6) {
+    using namespace UnitC0mm0n;
+    BtnTxtWidth = 0;
+    EXPECT_FALSE(LoadDspSettings(nullptr));
+    EXPECT_EQ(DefDspSettings.BtnSz, 99);
+    EXPECT_EQ(BtnTxtWidth, 99);
+    EXPECT_EQ(DefDspSettings.FntPrss.Style, int(fsBold));
+    EXPECT_EQ(DefDspSettings.FntPrss.BkColor, text::clTeal);
+
+    auto init = displayRecords(kNoTest - 1);
+    EXPECT_FALSE(LoadDspSettings(init.get()));
+    EXPECT_EQ(CurDspSettings, DefDspSettings);
+
+    init = displayRecords(31);
+    EXPECT_TRUE(LoadDspSettings(init.get()));
+    EXPECT_TRUE(DspRowFound);
+    EXPECT_EQ(CurDspSettings.BtnSz, 10 * kNoTest);
+    EXPECT_EQ(BtnTxtWidth, 10 * kNoTest);
 }
