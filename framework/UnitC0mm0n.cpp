@@ -407,6 +407,10 @@ void DeleteRsltRow(db::Table& sbj, db::Table& rslt, int noTest,
 
 QString NewTestStatus() { return QString(64, u'0'); }
 
+int SexCode(const QString& sex) {
+    return sex.compare(u"ж"_qs, Qt::CaseInsensitive) == 0 ? 1 : 0;
+}
+
 int CalcAgeMonths(const QDate& birthDay, const QDate& testDate) {
     if (!birthDay.isValid() || !testDate.isValid()) return -1;
     int days = text::dateToDays(testDate) - text::dateToDays(birthDay);

@@ -217,6 +217,10 @@ void DeleteRsltRow(db::Table& sbj, db::Table& rslt, int noTest,
 // A new subject card's Test field: 64 characters "0".
 QString NewTestStatus();
 
+// The norm set of a card's Sex: 1 (woman) for "ж" in either letter case, else 0 (man). Every
+// program reads the sex by this one rule, so a card typed "Ж" is not scored as a man's.
+int SexCode(const QString& sex);
+
 // The age in months kept in a result row: the days from birthDay to testDate divided by 30.45,
 // halves to even. A testing date before the birth (a two-digit year read into the wrong
 // century) counts from 1 January 2000 instead. -1 when either date is invalid. The age text is

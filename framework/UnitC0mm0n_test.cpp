@@ -510,3 +510,12 @@ TEST(AgeAtTesting, MonthsAtTestingAndTheirText) {
     for (const Case& c : cases)
         EXPECT_EQ(text::ageText(c.months), QString::fromUtf8(c.text)) << c.months;
 }
+
+TEST(SexOfACard, WomanInEitherLetterCaseAnythingElseMan) {
+    EXPECT_EQ(SexCode(u"ж"_qs), 1);
+    EXPECT_EQ(SexCode(u"Ж"_qs), 1);
+    EXPECT_EQ(SexCode(u"м"_qs), 0);
+    EXPECT_EQ(SexCode(u"М"_qs), 0);
+    EXPECT_EQ(SexCode(QString()), 0);
+    EXPECT_EQ(SexCode(u"жм"_qs), 0);
+}

@@ -309,6 +309,30 @@ TEST_F(Installation, DemoSubjectsAreNewCards) {
     }
 }
 
+// Item and text tables whose content is not ours ship numbered rows, each marked a placeholder.
+TEST_F(Installation, QuestionnaireTextsArePlainlyMarkedPlaceholders) {
+    const struct {
+        const char* table;
+        const char* field;
+        int rows;
+    } cases[] = {
+        {"hestorQstn", "Field1", 50}, {"OrvathQstn", "Field1", 200},
+        {"OrvathtblScale", "small", 6}, {"OrvathtblScale", "middle", 6},
+        {"OrvathtblScale", "big", 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        auto t = open(QString::fromLatin1(c.table));
+        ASSERT_EQ(t->recordCount(), c.rows);
+        for (int n = 1; !t->eof(); t->next(), ++n) {
+            EXPECT_EQ(t->asInt(t->fields().first().name), n);
+            EXPECT_TRUE(t->asString(QString::fromLatin1(c.field)).contains(u"заполнитель"_qs)) << n;
+        }
+    }
+    auto scales = open(QStringLiteral("OrvathtblScale"));
+    EXPECT_EQ(scales->asString(QStringLiteral("NMSCALE")), u"Семья"_qs);
+}
+
 TEST_F(Installation, EveryInstructionFileTheProgramsOpenIsReadable) {
     ensureGuiApp();
     for (const char* name :

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/ScaleKeys.h"
+
 namespace jandor {
 
 namespace {
@@ -188,15 +190,8 @@ int sexCodeOf(const QString& sex) { return sex == QStringLiteral("ж") ? 1 : 0; 
 
 const std::array<ScaleKey, kScaleCount>& ScaleKeyTable()
 {
-    static const std::array<ScaleKey, kScaleCount> table = [] {
-        std::array<ScaleKey, kScaleCount> t{};
-        for (int s = 0; s < kScaleCount; ++s) {
-            int slot = 0;
-            for (int item : scaleDefs()[s].keyedTrue) t[s][slot++] = {item, 0};
-            for (int item : scaleDefs()[s].keyedFalse) t[s][slot++] = {item, 1};
-        }
-        return t;
-    }();
+    static const auto table = UnitC0mm0n::KeyTableOf<KeySlot, kScaleSlots, kScaleCount>(
+        scaleDefs(), &ScaleDef::keyedTrue, &ScaleDef::keyedFalse);
     return table;
 }
 

@@ -1,0 +1,52 @@
+#include "HestorRows.h"
+
+#include "framework/RsltRows.h"
+#include "text/Colors.h"
+
+namespace hestor {
+
+QByteArray scalesBlob(const HestorScores& s) { return UnitC0mm0n::ScalesBlobOf(s.sphere); }
+
+void NewRsltRow(bool append, db::Table& rslt, int ageMonths) {
+    UnitC0mm0n::NewEmptyRsltRow(append, rslt, QByteArray(), ageMonths);
+}
+
+Answers LoadItemAnswers(const db::Table& rslt) {
+    if (rslt.isEmpty()) return blankAnswers();
+    return DecodeResp(rslt.asBytes(QStringLiteral("Resp")));
+}
+
+bool WriteRsltRow(db::Table& rslt, const Answers& answers, const HestorScores& scores) {
+    return UnitC0mm0n::WriteScoredFields(rslt, EncodeResp(answers), scores.answeredCount,
+                                         kItemCount, scalesBlob(scores));
+}
+
+HestorScores ScoreAndSaveRslt(db::Table& sbj, db::Table& rslt, const Answers& answers,
+                              bool appendRow) {
+    const HestorScores scores = CalcHestorSpheres(answers);
+    UnitC0mm0n::SaveScoredRow(sbj, rslt, kNoTest, appendRow, QByteArray(),
+                              [&] { return WriteRsltRow(rslt, answers, scores); });
+    return scores;
+}
+
+bool LoadDspSettings(db::Table* tblInit) {
+    using namespace UnitC0mm0n;
+    using text::clBtnFace, text::clTeal, text::clWhite;
+    constexpr int kCyrillic = 204;
+    const QString arial = QStringLiteral("Arial");
+    TDspSettings& d = DefDspSettings;
+    d = TDspSettings{};
+    d.clWnd = clBtnFace;
+    d.clFrm = clBtnFace;
+    d.TxtSz = 166;  // height of the rating block
+    d.BtnSz = 62;   // height of the item text
+    SetFontSetting(arial, 12, fsBold, kCyrillic, 0, clBtnFace, 0, d.FntTxt);
+    SetFontSetting(arial, 9, 0, kCyrillic, 0, clWhite, 0, d.FntPrss);
+    SetFontSetting(arial, 10, fsBold, kCyrillic, 0, clBtnFace, 0, d.FntSubTest);
+    SetFontSetting(arial, 12, fsBold, kCyrillic, clTeal, clBtnFace, 0, d.FntType);
+    CurDspSettings = d;
+    DspRowFound = tblInit && LoadDspRecord(*tblInit, kNoTest, d, CurDspSettings);
+    return DspRowFound;
+}
+
+}  // namespace hestor
