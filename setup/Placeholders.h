@@ -1,0 +1,21 @@
+#pragma once
+// Placeholder content that several programs' fillers share: numbered statements and the demo
+// results of the first demo subjects.
+
+#include <QString>
+#include <functional>
+
+#include "db/Database.h"
+#include "db/Table.h"
+
+namespace setup {
+
+// Items 1..count of an item table (NoQ, Field1), each a numbered placeholder statement.
+void fillPlaceholderItems(db::Database& database, const QString& table, int count);
+
+// Runs save(sbj, rslt, k) for the first `subjects` subjects of the card index (k = 0, 1, ...),
+// with rslt the program's result table linked to the current subject.
+void fillDemoRows(const db::DatabasePtr& database, const QString& rsltTable, int subjects,
+                  const std::function<void(db::Table& sbj, db::Table& rslt, int k)>& save);
+
+}  // namespace setup
