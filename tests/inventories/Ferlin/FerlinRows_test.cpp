@@ -141,3 +141,21 @@ TEST_F(FerlinRowsFixture, SampleProfileLeavesOutEmptyRowsAndSparesBuiltInProfile
     EXPECT_EQ(types->recordCount(), 9);
     EXPECT_EQ(types->asString("Profile"), QStringLiteral("1120"));
 }
+
+// The text of scale s at level L is row 3 s + L - 2 of the table: the total at the medium level
+// is row 20.
+TEST_F(FerlinRowsFixture, ScaleTextsAreAddressedByScaleAndLevel)
+{
+    db::Table texts(database, QStringLiteral("ferlinScale.db"));
+    texts.open();
+    for (int row = 1; row <= 20; ++row) {
+        texts.append();
+        texts.setValue("NoRow", row);
+        texts.setValue("CONT", QStringLiteral("строка %1").arg(row));
+        texts.post();
+    }
+    EXPECT_EQ(ScaleText(texts, 7, 1), QStringLiteral("строка 20"));
+    EXPECT_EQ(ScaleText(texts, 1, 0), QStringLiteral("строка 1"));
+    EXPECT_EQ(ScaleText(texts, 2, 2), QStringLiteral("строка 6"));
+    EXPECT_EQ(ScaleText(texts, 7, 2), QString());  // row 21 is missing
+}

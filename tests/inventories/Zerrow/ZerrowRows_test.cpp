@@ -171,3 +171,39 @@ TEST_F(ZerrowRowsFixture, SampleProfileNeverOverwritesABuiltInProfile)
     ASSERT_TRUE(WriteSampleProfile(types, sample, current));
     EXPECT_EQ(types.recordCount(), kBuiltInProfiles + 2);
 }
+
+// Only the subjects the card index shows under its filter enter the sample.
+TEST_F(ZerrowRowsFixture, SampleFollowsTheCardIndexFilter)
+{
+    ScoreAndSaveRslt(*sbj, *rslt, answered(377), true);
+    const int first = sbj->asInt("NoSbj");
+    sbj->append();
+    sbj->setValue("FIO", "Второй");
+    sbj->setValue("Sex", "м");
+    sbj->setValue("Test", QString(64, QLatin1Char('0')));
+    sbj->post();
+    ScoreAndSaveRslt(*sbj, *rslt, answered(377), true);
+    ScoreAndSaveRslt(*sbj, *rslt, answered(100), true);
+    db::Table all(database, QStringLiteral("ZerrowRslt"));
+    all.open();
+    EXPECT_EQ(UnitC0mm0n::SumSampleScales(*sbj, all, kScaleCount).rows, 3);
+    sbj->setFilter(QStringLiteral("NoSbj=%1").arg(first));
+    sbj->setFiltered(true);
+    EXPECT_EQ(UnitC0mm0n::SumSampleScales(*sbj, all, kScaleCount).rows, 1);
+}
+
+TEST_F(ZerrowRowsFixture, ScaleTextsAreReadInTableOrder)
+{
+    db::Table texts(database, QStringLiteral("ZerrowScale.DB"));
+    texts.open();
+    for (int row : {3, 1, 2}) {
+        texts.append();
+        texts.setValue("NoRow", row);
+        texts.setValue("cont", QStringLiteral("абзац %1").arg(row));
+        texts.post();
+    }
+    texts.first();
+    EXPECT_EQ(LoadScaleTexts(texts),
+              (QStringList{QStringLiteral("абзац 1"), QStringLiteral("абзац 2"),
+                           QStringLiteral("абзац 3")}));
+}

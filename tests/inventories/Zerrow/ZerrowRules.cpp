@@ -274,6 +274,12 @@ QString interpretationText(int scale, const ZerrowScores& s, const QStringList& 
     return parts.join(u"\r\n\r\n"_qs);
 }
 
+QString scaleDisplayText(int scale, const ZerrowScores& s, const QStringList& texts)
+{
+    if (s.scored(scale)) return interpretationText(scale, s, texts);
+    return texts.value(textBlockStart(scale) - 1);
+}
+
 QString scoreLine(int scale, const ZerrowScores& s)
 {
     if (!s.scored(scale)) return u"Балл\r\nПроцентиль\r\nТ-балл"_qs;

@@ -128,6 +128,14 @@ TEST(ZerrowRules, TextJoinsTheBlockRowsWithABlankLine)
               QStringLiteral("r1\r\n\r\nr4"));
     EXPECT_EQ(interpretationText(13, s, texts.mid(0, 50)), QString());  // rows missing
     EXPECT_EQ(textBlockStart(13) + textBlockSize(13) - 1, 116);
+
+    ZerrowScores unscored = s;
+    unscored.answeredKeyed[7] = 0;  // no keyed item of 5 answered: the general paragraph alone
+    EXPECT_EQ(scaleDisplayText(8, s, texts), QStringLiteral("r42\r\n\r\nr46"));
+    EXPECT_EQ(scaleDisplayText(8, unscored, texts), QStringLiteral("r42"));
+    unscored = s;
+    unscored.corrected[7] = -1;
+    EXPECT_EQ(scaleDisplayText(8, unscored, texts), QStringLiteral("r42"));
 }
 
 TEST(ZerrowRules, ScoreLineShowsCorrectedRawAndT)

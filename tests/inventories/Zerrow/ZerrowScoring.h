@@ -116,6 +116,9 @@ std::vector<int> interpretationParagraphs(int scale, const ZerrowScores& s);
 // The interpretation text of scale s: the picked rows of texts (row n at index n - 1), one
 // blank line between paragraphs. A row outside texts is left out.
 QString interpretationText(int scale, const ZerrowScores& s, const QStringList& texts);
+// The text shown for a selected scale: the interpretation when the scale has a score, else its
+// general paragraph alone.
+QString scaleDisplayText(int scale, const ZerrowScores& s, const QStringList& texts);
 // The score line: "Балл %d (%d)\r\nT-балл  %1.2f (<level>)", or the empty-score caption.
 QString scoreLine(int scale, const ZerrowScores& s);
 
