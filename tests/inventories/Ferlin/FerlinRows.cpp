@@ -61,6 +61,26 @@ double NearestStdProfile(db::Table& types, const QString& profile)
            }).r;
 }
 
+namespace {
+
+void setProfileDigits(db::Table& types, const QString& digits, const QString& subjectProfile)
+{
+    types.edit();
+    types.setValue(u"Profile"_qs, digits);
+    types.setValue(u"Corr"_qs,
+                   text::roundHalfEven(ProfileCorrelation(subjectProfile, digits) * 100));
+    UnitC0mm0n::PostOrCancel(types);
+}
+
+}  // namespace
+
+bool StoreProfileDigits(db::Table& types, const QString& digits, const QString& subjectProfile)
+{
+    if (types.isEmpty() || isBuiltInProfile(types)) return false;
+    setProfileDigits(types, digits, subjectProfile);
+    return true;
+}
+
 QString sampleProfileDigits(const UnitC0mm0n::SampleSums& sample)
 {
     QString digits;
@@ -78,12 +98,7 @@ bool WriteSampleProfile(db::Table& types, const UnitC0mm0n::SampleSums& sample,
     if (sample.rows <= 0) return false;
     db::Transaction tx(*types.database());
     if (types.isEmpty() || isBuiltInProfile(types)) UnitC0mm0n::AppendUserProfile(types);
-    const QString digits = sampleProfileDigits(sample);
-    types.edit();
-    types.setValue(u"Profile"_qs, digits);
-    types.setValue(u"Corr"_qs,
-                   text::roundHalfEven(ProfileCorrelation(subjectProfile, digits) * 100));
-    UnitC0mm0n::PostOrCancel(types);
+    setProfileDigits(types, sampleProfileDigits(sample), subjectProfile);
     tx.commit();
     return true;
 }

@@ -40,6 +40,10 @@ bool isBuiltInProfile(const db::Table& types);
 // nearest one (the first of equal ones). Returns r, or -2 for an empty table.
 double NearestStdProfile(db::Table& types, const QString& profile);
 
+// Stores edited digits into the current profile with their r with the subject's digits as Corr;
+// false, and nothing written, for a built-in profile.
+bool StoreProfileDigits(db::Table& types, const QString& digits, const QString& subjectProfile);
+
 // Four level digits of the mean scores (halves to even) of scales 1..4 of a sample.
 QString sampleProfileDigits(const UnitC0mm0n::SampleSums& sample);
 

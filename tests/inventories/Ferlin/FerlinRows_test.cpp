@@ -159,3 +159,14 @@ TEST_F(FerlinRowsFixture, ScaleTextsAreAddressedByScaleAndLevel)
     EXPECT_EQ(ScaleText(texts, 2, 2), QStringLiteral("строка 6"));
     EXPECT_EQ(ScaleText(texts, 7, 2), QString());  // row 21 is missing
 }
+
+TEST_F(FerlinRowsFixture, EditedDigitsAreStoredOnlyInUserProfiles)
+{
+    types->first();
+    EXPECT_FALSE(StoreProfileDigits(*types, QStringLiteral("2222"), QStringLiteral("0122")));
+    EXPECT_EQ(types->asString("Profile"), QStringLiteral("0000"));
+    types->last();
+    EXPECT_TRUE(StoreProfileDigits(*types, QStringLiteral("2100"), QStringLiteral("0122")));
+    EXPECT_EQ(types->asString("Profile"), QStringLiteral("2100"));
+    EXPECT_EQ(types->asInt("Corr"), -100);
+}

@@ -97,6 +97,16 @@ double NearestStdProfile(db::Table& types, const ZerrowScores& s)
            }).r;
 }
 
+bool StoreProfileValues(db::Table& types, const std::array<int, kScaleCount>& values,
+                        const ZerrowScores& current)
+{
+    if (types.isEmpty() || isBuiltInProfile(types)) return false;
+    types.edit();
+    setProfileValues(types, values, current);
+    UnitC0mm0n::PostOrCancel(types);
+    return true;
+}
+
 bool WriteSampleProfile(db::Table& types, const UnitC0mm0n::SampleSums& sample,
                         const ZerrowScores& current)
 {

@@ -50,6 +50,11 @@ double profileCorrelation(const ZerrowScores& s, const std::array<int, kScaleCou
 // ones; the sex mark is not considered). Returns r, or -2 for an empty table.
 double NearestStdProfile(db::Table& types, const ZerrowScores& s);
 
+// Stores edited values (T × 100) into the current profile with their r with current as Corr;
+// false, and nothing written, for a built-in profile.
+bool StoreProfileValues(db::Table& types, const std::array<int, kScaleCount>& values,
+                        const ZerrowScores& current);
+
 // Writes the profile built from a sample (SumSampleScales over the corrected scores, words
 // 1..13): the means as T × 100 with the target's norms. The target is the current profile when
 // it is a user profile, else a new profile named "Новый профиль №<Notp>" with the current one's

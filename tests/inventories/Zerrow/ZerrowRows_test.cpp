@@ -207,3 +207,21 @@ TEST_F(ZerrowRowsFixture, ScaleTextsAreReadInTableOrder)
               (QStringList{QStringLiteral("абзац 1"), QStringLiteral("абзац 2"),
                            QStringLiteral("абзац 3")}));
 }
+
+TEST_F(ZerrowRowsFixture, EditedValuesAreStoredOnlyInUserProfiles)
+{
+    db::Table types(database, QStringLiteral("zerrowTypes"));
+    addProfiles(types);
+    std::array<int, kScaleCount> values{};
+    for (int k = 0; k < kScaleCount; ++k) values[k] = 4000 + 100 * k;
+    ZerrowScores current;
+    current.tScore = values;
+    types.setRecNo(kBuiltInProfiles);
+    const auto builtIn = profileValues(types);
+    EXPECT_FALSE(StoreProfileValues(types, values, current));
+    EXPECT_EQ(profileValues(types), builtIn);
+    types.setRecNo(kBuiltInProfiles + 1);
+    EXPECT_TRUE(StoreProfileValues(types, values, current));
+    EXPECT_EQ(profileValues(types), values);
+    EXPECT_EQ(types.asInt("Corr"), 100);
+}
