@@ -2,16 +2,14 @@
 
 namespace UnitC0mm0n {
 
-QByteArray EncodePairResp(const quint8* answers, int pairCount)
-{
+QByteArray EncodePairResp(const quint8* answers, int pairCount) {
     QByteArray resp(pairCount, '\0');
     for (int i = 0; i < pairCount; ++i)
         resp[i] = char(93 + 3 * answers[2 * i] + answers[2 * i + 1]);
     return resp;
 }
 
-void DecodePairResp(const QByteArray& resp, int pairCount, quint8* answers, bool* olderForm)
-{
+void DecodePairResp(const QByteArray& resp, int pairCount, quint8* answers, bool* olderForm) {
     QByteArray text(pairCount, 'i');
     const QByteArray stored = resp.left(pairCount);
     text.replace(0, stored.size(), stored);
@@ -30,16 +28,14 @@ void DecodePairResp(const QByteArray& resp, int pairCount, quint8* answers, bool
     if (olderForm) *olderForm = older;
 }
 
-QByteArray EncodeNibbleResp(const quint8* answers, int pairCount)
-{
+QByteArray EncodeNibbleResp(const quint8* answers, int pairCount) {
     QByteArray resp(pairCount, '\0');
     for (int i = 0; i < pairCount; ++i)
         resp[i] = char(((answers[2 * i] & 15) << 4) | (answers[2 * i + 1] & 15));
     return resp;
 }
 
-void DecodeNibbleResp(const QByteArray& resp, int pairCount, char blank, quint8* answers)
-{
+void DecodeNibbleResp(const QByteArray& resp, int pairCount, char blank, quint8* answers) {
     QByteArray bytes(pairCount, blank);
     const QByteArray stored = resp.left(pairCount);
     bytes.replace(0, stored.size(), stored);

@@ -7,15 +7,13 @@
 
 namespace UnitC0mm0n {
 
-int SexCodeOf(const QString& sex)
-{
-    return sex.compare(u"ж", Qt::CaseInsensitive) == 0 ? 1 : 0;
-}
+int SexCodeOf(const QString& sex) { return sex.compare(u"ж", Qt::CaseInsensitive) == 0 ? 1 : 0; }
 
-void NewResultRow(bool append, db::Table& rslt, int ageMonths, const QByteArray& blankResp)
-{
-    if (append) rslt.append();
-    else rslt.edit();
+void NewResultRow(bool append, db::Table& rslt, int ageMonths, const QByteArray& blankResp) {
+    if (append)
+        rslt.append();
+    else
+        rslt.edit();
     rslt.setValue(u"Date"_qs, QDate::currentDate());
     rslt.setValue(u"cmplt"_qs, false);
     rslt.setValue(u"Age"_qs, qMax(ageMonths, 0));
@@ -25,8 +23,7 @@ void NewResultRow(bool append, db::Table& rslt, int ageMonths, const QByteArray&
     PostOrCancel(rslt);
 }
 
-bool WriteResultRow(db::Table& rslt, const ScoredRow& row)
-{
+bool WriteResultRow(db::Table& rslt, const ScoredRow& row) {
     const bool complete = row.answered == row.itemCount;
     rslt.edit();
     rslt.setBytes(u"Resp"_qs, row.resp);
@@ -38,27 +35,24 @@ bool WriteResultRow(db::Table& rslt, const ScoredRow& row)
     return complete;
 }
 
-int ResultRowAge(const db::Table& sbj, const db::Table& rslt)
-{
+int ResultRowAge(const db::Table& sbj, const db::Table& rslt) {
     if (sbj.isEmpty() || rslt.isEmpty()) return -1;
     return CalcAgeMonths(sbj.asDate(u"BDay"_qs), rslt.asDate(u"Date"_qs));
 }
 
 void SaveScoredRow(db::Table& sbj, db::Table& rslt, int noTest, ScoredRow row, bool appendRow,
-                   const QByteArray& blankResp)
-{
+                   const QByteArray& blankResp) {
     InTransaction(sbj, rslt, [&] {
         if (appendRow)
-            NewResultRow(true, rslt,
-                         CalcAgeMonths(sbj.asDate(u"BDay"_qs), QDate::currentDate()), blankResp);
+            NewResultRow(true, rslt, CalcAgeMonths(sbj.asDate(u"BDay"_qs), QDate::currentDate()),
+                         blankResp);
         row.ageMonths = ResultRowAge(sbj, rslt);
         if (WriteResultRow(rslt, row)) WriteTestStatus(sbj, noTest, QLatin1Char('*'));
     });
 }
 
 void DeleteResultRow(db::Table& sbj, db::Table& rslt, int noTest,
-                     const std::function<bool(const db::Table&)>& complete)
-{
+                     const std::function<bool(const db::Table&)>& complete) {
     InTransaction(sbj, rslt, [&] {
         const bool wasComplete = complete(rslt);
         rslt.remove();

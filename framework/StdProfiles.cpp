@@ -9,8 +9,7 @@
 
 namespace UnitC0mm0n {
 
-double ProfileCorrelation(const QVector<double>& x, const QVector<double>& y)
-{
+double ProfileCorrelation(const QVector<double>& x, const QVector<double>& y) {
     const int n = int(qMin(x.size(), y.size()));
     if (n == 0) return 0;
     double mx = 0, my = 0;
@@ -32,8 +31,7 @@ double ProfileCorrelation(const QVector<double>& x, const QVector<double>& y)
 }
 
 NearestProfile FindNearestProfile(db::Table& types,
-                                  const std::function<double(const db::Table&)>& correlation)
-{
+                                  const std::function<double(const db::Table&)>& correlation) {
     NearestProfile best;
     if (types.isEmpty()) return best;
     db::Database& database = *types.database();
@@ -53,8 +51,7 @@ NearestProfile FindNearestProfile(db::Table& types,
     return best;
 }
 
-void AppendUserProfile(db::Table& types)
-{
+void AppendUserProfile(db::Table& types) {
     types.append();
     PostOrCancel(types);
     types.edit();
@@ -62,8 +59,7 @@ void AppendUserProfile(db::Table& types)
     PostOrCancel(types);
 }
 
-SampleSums SumSampleScales(const db::Table& sbj, const db::Table& rsltTable, int words)
-{
+SampleSums SumSampleScales(const db::Table& sbj, const db::Table& rsltTable, int words) {
     SampleSums s;
     s.sums.fill(0, words);
     QSet<int> subjects;

@@ -32,8 +32,8 @@ NearestProfile FindNearestProfile(db::Table& types,
 void AppendUserProfile(db::Table& types);
 
 struct SampleSums {
-    int rows = 0;           // result rows that entered the sample
-    QVector<qint64> sums;   // per Scales word 1..words, at index 0..words-1
+    int rows = 0;          // result rows that entered the sample
+    QVector<qint64> sums;  // per Scales word 1..words, at index 0..words-1
 };
 
 // Sums words 1..words of the Scales blob over the result rows, in rsltTable (a table of the

@@ -5,8 +5,7 @@
 namespace testsupport {
 
 RowsDatabase::RowsDatabase(const QString& programSchema, const QString& rsltTable,
-                           const QString& sex, const QDate& bday)
-{
+                           const QString& sex, const QDate& bday) {
     database = db::Database::openFolder(dir.path(), true);
     database->executeScript(schemaScript(QStringLiteral("shell.sql")));
     database->executeScript(schemaScript(programSchema));
@@ -23,13 +22,11 @@ RowsDatabase::RowsDatabase(const QString& programSchema, const QString& rsltTabl
     sbj->post();
 }
 
-QChar RowsDatabase::status(int noTest) const
-{
+QChar RowsDatabase::status(int noTest) const {
     return sbj->asString(QStringLiteral("Test")).at(noTest - 1);
 }
 
-void RowsDatabase::failUpdatesOf(const QString& table)
-{
+void RowsDatabase::failUpdatesOf(const QString& table) {
     database->executeScript(QStringLiteral("CREATE TRIGGER fail_%1 BEFORE UPDATE ON %1 "
                                            "BEGIN SELECT RAISE(ABORT, 'disk full'); END;")
                                 .arg(table));
