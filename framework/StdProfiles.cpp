@@ -1,5 +1,7 @@
 #include "StdProfiles.h"
 
+#include "ProfileMatch.h"
+
 #include <QSet>
 #include <cmath>
 
@@ -12,24 +14,11 @@ namespace UnitSpro {
 
 double ProfileCorrelation(const QVector<int>& subject, const QVector<int>& profile)
 {
-    const int n = int(std::min(subject.size(), profile.size()));
-    if (n < 1) return 0;
-    double ma = 0, mb = 0;
-    for (int i = 0; i < n; ++i) {
-        ma += subject[i];
-        mb += profile[i];
-    }
-    ma /= n;
-    mb /= n;
-    double cd = 0, cc = 0, dd = 0;
-    for (int i = 0; i < n; ++i) {
-        const double c = (subject[i] - ma) / 100, d = profile[i] - mb;
-        cd += c * d;
-        cc += c * c;
-        dd += d * d;
-    }
-    const double s = std::sqrt(std::fabs(cc * dd));
-    return s > 1e-6 ? cd / s : 0.0;
+    // The subject's values are T x 100, the profile's whole T.
+    QVector<double> x, y;
+    for (int v : subject) x << v / 100.0;
+    for (int v : profile) y << v;
+    return UnitC0mm0n::ProfileCorrelation(x, y);
 }
 
 QVector<TProfileRow> ReadProfiles(const db::Table& profiles, const TStdProfileStore& store)

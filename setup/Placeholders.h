@@ -1,12 +1,17 @@
 #pragma once
-// Placeholder rows for the test materials that an installation does not ship: numbered texts,
-// each plainly marked as a placeholder.
+// Placeholder content that several programs' fillers share: numbered statements and the demo
+// results of the first demo subjects.
 
 #include <QString>
+#include <functional>
 
+#include "db/Database.h"
 #include "db/Table.h"
 
 namespace setup {
+
+// Items 1..count of an item table (NoQ, Field1), each a numbered placeholder statement.
+void fillPlaceholderItems(db::Database& database, const QString& table, int count);
 
 // Rows NoQ = 1..count of an item table, Field1 = "<noun> № n" and the placeholder note.
 inline void fillNumberedItems(const db::DatabasePtr& database, const QString& table, int count,
@@ -23,18 +28,9 @@ inline void fillNumberedItems(const db::DatabasePtr& database, const QString& ta
     }
 }
 
-// Runs fill(sbj, rslt, k) for the first `subjects` demo subjects (k = 0, 1, ...), with the result
-// table linked to the current one, so that each demo result lands in its subject's rows.
-template <class Fill>
+// Runs save(sbj, rslt, k) for the first `subjects` subjects of the card index (k = 0, 1, ...),
+// with rslt the program's result table linked to the current subject.
 void fillDemoRows(const db::DatabasePtr& database, const QString& rsltTable, int subjects,
-                  Fill fill) {
-    db::Table sbj(database, QStringLiteral("tblSubjects"));
-    db::Table rslt(database, rsltTable);
-    sbj.open();
-    rslt.open();
-    rslt.setMasterLink(&sbj, {QStringLiteral("NoSbj")}, {QStringLiteral("NoSubject")});
-    sbj.first();
-    for (int k = 0; k < subjects && !sbj.eof(); ++k, sbj.next()) fill(sbj, rslt, k);
-}
+                  const std::function<void(db::Table& sbj, db::Table& rslt, int k)>& save);
 
 }  // namespace setup

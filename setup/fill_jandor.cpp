@@ -5,6 +5,7 @@
 #include <QtEndian>
 
 #include "Filler.h"
+#include "Placeholders.h"
 #include "JandorRows.h"
 #include "db/Table.h"
 
@@ -12,21 +13,6 @@ namespace {
 
 const char* const kScaleAbbr[18] = {"Do", "Cs", "Sy", "Sp", "Sa", "Wb", "Re", "So", "Sc",
                                     "To", "Gi", "Cm", "Ac", "Ai", "Ie", "Py", "Fx", "Fe"};
-
-void fillItems(db::Database& database)
-{
-    db::Table t(database.shared_from_this(), QStringLiteral("jandorQstn"));
-    t.open();
-    for (int n = 1; n <= 480; ++n) {
-        t.append();
-        t.setValue(QStringLiteral("NoQ"), n);
-        t.setValue(QStringLiteral("Field1"),
-                   QStringLiteral("Утверждение № %1\n(заполнитель: текст утверждения в "
-                                  "поставку не входит)")
-                       .arg(n));
-        t.post();
-    }
-}
 
 void fillScaleTexts(db::Database& database)
 {
@@ -76,25 +62,20 @@ void fillStandardProfiles(db::Database& database)
 // with generated answers.
 void fillDemoResults(const db::DatabasePtr& database)
 {
-    db::Table sbj(database, QStringLiteral("tblSubjects"));
-    db::Table rslt(database, QStringLiteral("JandorRslt"));
-    sbj.open();
-    rslt.open();
-    rslt.setMasterLink(&sbj, {QStringLiteral("NoSbj")}, {QStringLiteral("NoSubject")});
     const int answered[2] = {jandor::kItemCount, 150};
-    sbj.first();
-    for (int k = 0; k < 2 && !sbj.eof(); ++k, sbj.next()) {
-        jandor::Answers a = jandor::blankAnswers();
-        for (int i = 0; i < answered[k]; ++i)
-            a[i] = (i * 7 + k * 3) % 5 < 2 ? jandor::kTrue : jandor::kFalse;
-        jandor::ScoreAndSaveRslt(sbj, rslt, a, true);
-    }
+    setup::fillDemoRows(database, QStringLiteral("JandorRslt"), 2,
+                        [&](db::Table& sbj, db::Table& rslt, int k) {
+                            jandor::Answers a = jandor::blankAnswers();
+                            for (int i = 0; i < answered[k]; ++i)
+                                a[i] = (i * 7 + k * 3) % 5 < 2 ? jandor::kTrue : jandor::kFalse;
+                            jandor::ScoreAndSaveRslt(sbj, rslt, a, true);
+                        });
 }
 
 void fillJandor(setup::Context& ctx)
 {
     db::Transaction tx(*ctx.db);
-    fillItems(*ctx.db);
+    setup::fillPlaceholderItems(*ctx.db, QStringLiteral("jandorQstn"), jandor::kItemCount);
     fillScaleTexts(*ctx.db);
     fillStandardProfiles(*ctx.db);
     if (ctx.demo) fillDemoResults(ctx.db);

@@ -333,6 +333,34 @@ TEST_F(Installation, QuestionnaireTextsArePlainlyMarkedPlaceholders) {
     EXPECT_EQ(scales->asString(QStringLiteral("NMSCALE")), u"Семья"_qs);
 }
 
+// The inventories' shipped tables hold one row for every item, text row and built-in profile
+// the programs address, each saying that it is a placeholder.
+TEST_F(Installation, InventoryPlaceholdersFillEveryAddressedRow) {
+    const struct {
+        const char* table;
+        const char* textField;
+        int rows;
+    } cases[] = {
+        {"zerrowQstn", "Field1", 377}, {"ZerrowScale", "cont", 116},
+        {"zerrowTypes", "SDescr", 10}, {"ferlinQstn", "Field1", 46},
+        {"ferlinScale", "CONT", 21},   {"ferlinTypes", "Lvl2", 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        auto t = open(QString::fromLatin1(c.table));
+        EXPECT_EQ(t->recordCount(), c.rows);
+        for (int pos = 0; pos < t->recordCount(); ++pos)
+            EXPECT_TRUE(t->valueAt(pos, QString::fromLatin1(c.textField))
+                            .toString()
+                            .contains(QStringLiteral("аполнитель")))
+                << pos;
+    }
+    auto ferlinText = open(QStringLiteral("ferlinScale"));
+    ferlinText->setRecNo(20);  // the total at the medium level
+    EXPECT_TRUE(ferlinText->asString(QStringLiteral("CONT")).contains(QStringLiteral("Общего")));
+    EXPECT_TRUE(ferlinText->asString(QStringLiteral("CONT")).contains(QStringLiteral("средний")));
+}
+
 TEST_F(Installation, EveryInstructionFileTheProgramsOpenIsReadable) {
     ensureGuiApp();
     for (const char* name :

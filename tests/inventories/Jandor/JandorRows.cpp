@@ -1,5 +1,6 @@
 #include "JandorRows.h"
 
+#include "framework/ResultRows.h"
 #include "framework/UnitC0mm0n.h"
 #include "text/Colors.h"
 
@@ -8,11 +9,8 @@ namespace jandor {
 namespace {
 
 const QString kResp = QStringLiteral("Resp");
-const QString kSumm = QStringLiteral("Summ");
 const QString kCmplt = QStringLiteral("cmplt");
 const QString kAge = QStringLiteral("Age");
-const QString kDate = QStringLiteral("Date");
-const QString kScales = QStringLiteral("Scales");
 
 bool rowComplete(const db::Table& rslt) { return rslt.asBool(kCmplt); }
 
@@ -27,15 +25,7 @@ QByteArray scalesBlob(const JandorScores& s)
 
 void NewRsltRow(bool append, db::Table& rslt, int ageMonths)
 {
-    if (append) rslt.append();
-    else rslt.edit();
-    rslt.setValue(kDate, QDate::currentDate());
-    rslt.setValue(kCmplt, false);
-    rslt.setValue(kAge, qMax(ageMonths, 0));
-    rslt.setValue(kSumm, 0);
-    rslt.setBytes(kResp, blankResp());
-    rslt.setBytes(kScales, scalesBlob(JandorScores{}));
-    UnitC0mm0n::PostOrCancel(rslt);
+    UnitC0mm0n::NewResultRow(append, rslt, ageMonths, blankResp());
 }
 
 Answers LoadItemAnswers(const db::Table& rslt, bool* olderForm)
@@ -49,22 +39,22 @@ Answers LoadItemAnswers(const db::Table& rslt, bool* olderForm)
 
 int rowAgeMonths(const db::Table& sbj, const db::Table& rslt)
 {
-    if (sbj.isEmpty() || rslt.isEmpty()) return -1;
-    return UnitC0mm0n::CalcAgeMonths(sbj.asDate(QStringLiteral("BDay")), rslt.asDate(kDate));
+    return UnitC0mm0n::ResultRowAge(sbj, rslt);
 }
+
+namespace {
+
+UnitC0mm0n::ScoredRow scoredRow(const Answers& answers, const JandorScores& scores, int ageMonths)
+{
+    return {EncodeResp(answers), scores.answeredCount, kItemCount, scalesBlob(scores), ageMonths};
+}
+
+}  // namespace
 
 bool WriteRsltRow(db::Table& rslt, const Answers& answers, const JandorScores& scores,
                   int ageMonths)
 {
-    const bool complete = scores.answeredCount == kItemCount;
-    rslt.edit();
-    rslt.setBytes(kResp, EncodeResp(answers));
-    rslt.setValue(kSumm, scores.answeredCount);
-    rslt.setValue(kCmplt, complete);
-    if (ageMonths >= 0) rslt.setValue(kAge, ageMonths);
-    rslt.setBytes(kScales, scalesBlob(scores));
-    UnitC0mm0n::PostOrCancel(rslt);
-    return complete;
+    return UnitC0mm0n::WriteResultRow(rslt, scoredRow(answers, scores, ageMonths));
 }
 
 JandorScores ScoreAndSaveRslt(db::Table& sbj, db::Table& rslt, const Answers& answers,
@@ -72,14 +62,8 @@ JandorScores ScoreAndSaveRslt(db::Table& sbj, db::Table& rslt, const Answers& an
 {
     const JandorScores scores =
         CalcScaleLevels(answers, sexCodeOf(sbj.asString(QStringLiteral("Sex"))));
-    UnitC0mm0n::InTransaction(sbj, rslt, [&] {
-        if (appendRow) {
-            const QDate bday = sbj.asDate(QStringLiteral("BDay"));
-            NewRsltRow(true, rslt, UnitC0mm0n::CalcAgeMonths(bday, QDate::currentDate()));
-        }
-        if (WriteRsltRow(rslt, answers, scores, rowAgeMonths(sbj, rslt)))
-            UnitC0mm0n::WriteTestStatus(sbj, kNoTest, QLatin1Char('*'));
-    });
+    UnitC0mm0n::SaveScoredRow(sbj, rslt, kNoTest, scoredRow(answers, scores, -1), appendRow,
+                              blankResp());
     return scores;
 }
 

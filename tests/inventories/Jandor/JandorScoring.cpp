@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/InventoryScoring.h"
+#include "framework/RespCoding.h"
+#include "framework/ResultRows.h"
 #include "framework/ScaleKeys.h"
 
 namespace jandor {
 
 namespace {
+
+using UnitC0mm0n::DivRoundEven;
 
 // Mean and SD in tenths, as the published decimals: classes at |z| = 2 or 4 and T at exact
 // halves are decided on these integers, never on binary fractions such as 16.2 or 2.2.
@@ -140,25 +145,6 @@ const ScaleDef& def(int scale) { return scaleDefs().at(scale - 1); }
 // Rounds halves to the even neighbour (the default rounding mode of the FPU).
 int roundEven(long double v) { return static_cast<int>(std::nearbyint(v)); }
 
-// num / den rounded to the nearest integer, halves to even; den > 0.
-long long divRoundEven(long long num, long long den)
-{
-    long long q = num / den, r = num % den;
-    if (r < 0) {
-        q -= 1;
-        r += den;
-    }
-    if (2 * r > den || (2 * r == den && q % 2 != 0)) q += 1;
-    return q;
-}
-
-// Class of |z| = |n| / sd: 0 below 1, 1 below 1.5, 2 below 2, 3 below 3, 4 below 4, else 5.
-int levelClass(long long n, long long sd)
-{
-    const long long a = n < 0 ? -n : n;
-    return a < sd ? 0 : 2 * a < 3 * sd ? 1 : a < 2 * sd ? 2 : a < 3 * sd ? 3 : a < 4 * sd ? 4 : 5;
-}
-
 // A whole raw score against the men's or women's norm is decided exactly: n10 = 10 raw - mean10.
 bool exactCase(int normSet, int scale, double raw, TenthsNorm* norm, long long* n10)
 {
@@ -170,23 +156,16 @@ bool exactCase(int normSet, int scale, double raw, TenthsNorm* norm, long long* 
     return true;
 }
 
-constexpr int kSpecialItem = 93;  // keyed for women as "Неверно"
-
 }  // namespace
 
-Answers blankAnswers()
-{
-    Answers a;
-    a.fill(kNoAnswer);
-    return a;
-}
+Answers blankAnswers() { return UnitC0mm0n::FilledAnswers<kItemCount + 1>(kNoAnswer); }
 
 int countAnswered(const Answers& answers)
 {
-    return int(std::count_if(answers.begin(), answers.begin() + kItemCount, isAnswered));
+    return UnitC0mm0n::CountAnswered(answers, kItemCount, isAnswered);
 }
 
-int sexCodeOf(const QString& sex) { return sex == QStringLiteral("ж") ? 1 : 0; }
+int sexCodeOf(const QString& sex) { return UnitC0mm0n::SexCodeOf(sex); }
 
 const std::array<ScaleKey, kScaleCount>& ScaleKeyTable()
 {
@@ -195,11 +174,7 @@ const std::array<ScaleKey, kScaleCount>& ScaleKeyTable()
     return table;
 }
 
-int KeyPoint(int key, quint8 answer)
-{
-    if (!isAnswered(answer)) return 0;
-    return (key == 0) == (answer == kTrue) ? 1 : 0;
-}
+int KeyPoint(int key, quint8 answer) { return UnitC0mm0n::TrueFalseKeyPoint(key, answer); }
 
 Norm scaleNorm(int normSet, int scale)
 {
@@ -214,14 +189,7 @@ Norm scaleNorm(int normSet, int scale)
 QString scaleAbbr(int scale) { return QString::fromUtf8(def(scale).abbr); }
 QString scaleName(int scale) { return QString::fromUtf8(def(scale).name); }
 
-QString levelName(int level)
-{
-    static const char* const names[] = {
-        "несущественное отклонение", "умеренное отклонение",  "отчетливая выраженность",
-        "значительное отклонение",   "высокое отклонение",    "очень высокая выраженность"};
-    const int i = std::abs(level);
-    return i <= 5 ? QString::fromUtf8(names[i]) : QString();
-}
+QString levelName(int level) { return UnitC0mm0n::DeviationLevelName(level); }
 
 int maxRawScore100(int scale)
 {
@@ -235,7 +203,7 @@ int JandorTScore(int normSet, int scale, double raw)
     long long n10 = 0;
     // T x 100 = 5000 + 1000 z with z = n10 / sd10.
     if (exactCase(normSet, scale, raw, &t, &n10))
-        return int(5000 + divRoundEven(1000 * n10, t.sd10));
+        return int(5000 + DivRoundEven(1000 * n10, t.sd10));
     const Norm n = scaleNorm(normSet, scale);
     return roundEven(((raw - n.mean) / n.sd + 5.0L) * 1000.0L);
 }
@@ -245,7 +213,7 @@ int scaleLevel(int normSet, int scale, double raw)
     TenthsNorm t;
     long long n10 = 0;
     if (exactCase(normSet, scale, raw, &t, &n10)) {
-        const int cls = levelClass(n10, t.sd10);
+        const int cls = UnitC0mm0n::DeviationClass(n10, t.sd10);
         return n10 < 0 ? -cls : cls;
     }
     const Norm n = scaleNorm(normSet, scale);
@@ -258,17 +226,8 @@ int scaleLevel(int normSet, int scale, double raw)
 JandorScores CalcScaleLevels(const Answers& answers, int sexCode)
 {
     JandorScores s;
-    const auto& keys = ScaleKeyTable();
-    for (int i = 0; i < kScaleCount; ++i) {
-        for (const KeySlot& slot : keys[i]) {
-            if (slot.item == 0) break;
-            const quint8 a = answers[slot.item - 1];
-            if (!isAnswered(a)) continue;
-            ++s.answeredKeyed[i];
-            const int key = (slot.item == kSpecialItem && sexCode == 1) ? 1 : slot.key;
-            s.raw[i] += KeyPoint(key, a);
-        }
-    }
+    UnitC0mm0n::ScoreTrueFalseKeys(answers, ScaleKeyTable(), sexCode, s.raw.data(),
+                                   s.answeredKeyed.data());
     s.answeredCount = countAnswered(answers);
     for (int i = 0; i < kScaleCount; ++i) {
         s.stdScore[i] = JandorTScore(sexCode, i + 1, s.raw[i]);
@@ -287,33 +246,15 @@ double profilePointValue(const JandorScores& s, int i)
 
 QByteArray EncodeResp(const Answers& answers)
 {
-    QByteArray resp(kPairCount, '\0');
-    for (int i = 0; i < kPairCount; ++i)
-        resp[i] = char(93 + 3 * answers[2 * i] + answers[2 * i + 1]);
-    return resp;
+    return UnitC0mm0n::EncodePairResp(answers.data(), kPairCount);
 }
 
 QByteArray blankResp() { return QByteArray(kPairCount, 'i'); }
 
 Answers DecodeResp(const QByteArray& resp, bool* olderForm)
 {
-    QByteArray text = blankResp();
-    const QByteArray stored = resp.left(kPairCount);
-    text.replace(0, stored.size(), stored);
     Answers a = blankAnswers();
-    const bool older = quint8(text[0]) <= 51;
-    for (int i = 0; i < kPairCount; ++i) {
-        const int k = quint8(text[i]);
-        if (older) {
-            a[2 * i] = quint8(k >> 4);
-            a[2 * i + 1] = quint8(k & 15);
-        } else {
-            // Truncating division keeps codes below "a" from wrapping into valid answers.
-            a[2 * i] = quint8((k - 97) / 3 + 1);
-            a[2 * i + 1] = quint8((k - 97) % 3 + 1);
-        }
-    }
-    if (olderForm) *olderForm = older;
+    UnitC0mm0n::DecodePairResp(resp, kPairCount, a.data(), olderForm);
     return a;
 }
 

@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QString>
 #include <array>
+
+#include "framework/InventoryScoring.h"
 #include <vector>
 
 namespace jandor {
@@ -17,11 +19,11 @@ inline constexpr int kScaleCount = 18;
 inline constexpr int kScaleSlots = 56;
 
 // Answer codes of one item.
-inline constexpr quint8 kTrue = 1;     // "Верно"
-inline constexpr quint8 kFalse = 2;    // "Неверно"
-inline constexpr quint8 kNoAnswer = 3;
+inline constexpr quint8 kTrue = UnitC0mm0n::kAnswerTrue;
+inline constexpr quint8 kFalse = UnitC0mm0n::kAnswerFalse;
+inline constexpr quint8 kNoAnswer = UnitC0mm0n::kAnswerNone;
 
-inline bool isAnswered(quint8 code) { return code == kTrue || code == kFalse; }
+inline bool isAnswered(quint8 code) { return UnitC0mm0n::IsTrueFalseAnswer(code); }
 
 // ItemAnswers: item n (1-based) at index n - 1, plus one spare byte.
 using Answers = std::array<quint8, kItemCount + 1>;
@@ -33,7 +35,7 @@ inline constexpr int kNormMen = 0;
 inline constexpr int kNormWomen = 1;
 inline constexpr int kNormPooled = 2;
 
-// "ж" gives 1 (woman), anything else 0 (man).
+// "ж" (either letter case) gives 1 (woman), anything else 0 (man).
 int sexCodeOf(const QString& sex);
 
 struct KeySlot {

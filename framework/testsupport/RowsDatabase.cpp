@@ -1,0 +1,35 @@
+#include "framework/testsupport/RowsDatabase.h"
+
+#include "framework/testsupport/TestInstallation.h"
+
+namespace testsupport {
+
+RowsDatabase::RowsDatabase(const QString& programSchema, const QString& rsltTable,
+                           const QString& sex, const QDate& bday) {
+    database = db::Database::openFolder(dir.path(), true);
+    database->executeScript(schemaScript(QStringLiteral("shell.sql")));
+    database->executeScript(schemaScript(programSchema));
+    sbj = std::make_unique<db::Table>(database, QStringLiteral("tblSubjects.DB"));
+    rslt = std::make_unique<db::Table>(database, rsltTable);
+    sbj->open();
+    rslt->open();
+    rslt->setMasterLink(sbj.get(), {QStringLiteral("NoSbj")}, {QStringLiteral("NoSubject")});
+    sbj->append();
+    sbj->setValue(QStringLiteral("FIO"), QStringLiteral("Испытуемый"));
+    sbj->setValue(QStringLiteral("Sex"), sex);
+    sbj->setValue(QStringLiteral("BDay"), bday);
+    sbj->setValue(QStringLiteral("Test"), QString(64, QLatin1Char('0')));
+    sbj->post();
+}
+
+QChar RowsDatabase::status(int noTest) const {
+    return sbj->asString(QStringLiteral("Test")).at(noTest - 1);
+}
+
+void RowsDatabase::failUpdatesOf(const QString& table) {
+    database->executeScript(QStringLiteral("CREATE TRIGGER fail_%1 BEFORE UPDATE ON %1 "
+                                           "BEGIN SELECT RAISE(ABORT, 'disk full'); END;")
+                                .arg(table));
+}
+
+}  // namespace testsupport
