@@ -7,11 +7,11 @@ if [ -z "${OSTREL_IN_SESSION:-}" ]; then
   # decides between sessions started side by side, and it names the display once it is ready.
   dfile=$(mktemp)
   xpid=""
-  trap 'kill $xpid 2>/dev/null || true; rm -f "$dfile"' EXIT
+  trap 'kill $xpid 2>/dev/null || true; rm -f "$dfile" "$dfile.log"' EXIT
   for _ in $(seq 1 50); do
     n=$((200 + RANDOM % 800))
     : >"$dfile"
-    Xvfb :$n -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dfile" >/dev/null 2>&1 &
+    Xvfb :$n -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dfile" >"$dfile.log" 2>&1 &
     xpid=$!
     for _ in $(seq 1 300); do
       [ -s "$dfile" ] && break
@@ -23,8 +23,13 @@ if [ -z "${OSTREL_IN_SESSION:-}" ]; then
   done
   [ -s "$dfile" ] || { echo "Xvfb did not start" >&2; exit 1; }
   export DISPLAY=:$n OSTREL_IN_SESSION=1
-  dbus-run-session -- "$0" "$@"
-  exit $?
+  rc=0
+  dbus-run-session -- "$0" "$@" || rc=$?
+  if [ $rc -ne 0 ]; then
+    echo "--- X server :$n (pid $xpid, $(kill -0 $xpid 2>/dev/null && echo running || echo gone)):" >&2
+    cat "$dfile.log" >&2
+  fi
+  exit $rc
 fi
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 apid=$!
