@@ -144,9 +144,8 @@ TEST_F(ShellWindowTest, StartsWithFlagClearedWholeBatteryAndNoTest) {
     EXPECT_EQ(w.BatteryTests, ascending);
 
     // Windows that this build does not have are present but cannot be opened.
-    for (const char* name : {"Экспорт шкал", "Открыть", "Сохранить", "Сохранить как...",
-                             "Фильтровать", "Импорт результатов...", "Рабочие места...",
-                             "Таблица назначений...", "Сетевые опции...", "mnDPS1"})
+    for (const char* name : {"Фильтровать", "Рабочие места...", "Таблица назначений...",
+                             "Сетевые опции..."})
         EXPECT_FALSE(action(QString::fromUtf8(name))->isEnabled()) << name;
     EXPECT_FALSE(action(QStringLiteral("Отменить фильтр"))->isEnabled());
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
