@@ -53,17 +53,32 @@ QString oneDecimal(double value) {
     return s.replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 
+void appendValueText(QByteArray& l, int v, int divisor, bool packed, char point) {
+    if (packed) {
+        l += QByteArray::number(v >> 4);
+        l += '|';
+        l += QByteArray::number(v & 15);
+    } else if (divisor < 2) {
+        l += QByteArray::number(v);
+    } else {
+        const qint64 n = qint64(v) * 10;
+        const qint64 a = (2 * (n < 0 ? -n : n) + divisor) / (2 * qint64(divisor));
+        if (n < 0 && a != 0) l += '-';
+        l += QByteArray::number(a / 10);
+        l += point;
+        l += char('0' + a % 10);
+    }
+}
+
 QStringList rowValueTexts(int noTest, const QByteArray& blob) {
     const RowValues rv = rowValues(noTest, blob);
-    QStringList out;
     const bool packed = valueRuleOf(noTest).kind == ValueKind::PackedPairs;
+    const QChar point = QLocale().decimalPoint().at(0);
+    QStringList out;
     for (int v : rv.values) {
-        if (packed)
-            out << QStringLiteral("%1|%2").arg(v >> 4).arg(v & 15);
-        else if (rv.divisor < 2)
-            out << QString::number(v);
-        else
-            out << oneDecimal(double(v) / rv.divisor);
+        QByteArray b;
+        appendValueText(b, v, rv.divisor, packed, '.');
+        out << QString::fromLatin1(b).replace(QLatin1Char('.'), point);
     }
     return out;
 }

@@ -34,6 +34,9 @@ RowValues rowValues(int noTest, const QByteArray& blob);
 
 // The n values of a row as the scale export writes them.
 QStringList rowValueTexts(int noTest, const QByteArray& blob);
+// One value so written: the two halves of a packed word ("5|3"), a whole number, or the value
+// over its divisor with one decimal, halves away from zero decided on the exact quotient.
+void appendValueText(QByteArray& out, int value, int divisor, bool packed, char point);
 // A number with one decimal in the system's notation ("%0.1f").
 QString oneDecimal(double value);
 

@@ -1,6 +1,8 @@
 #include "ScaleExport.h"
 
 #include <QFile>
+#include <QHash>
+#include <QLocale>
 #include <algorithm>
 
 #include "ResultValues.h"
@@ -29,13 +31,14 @@ struct TestRows {
     };
     QVector<Row> rows;
     QVector<int> values;
-    QVector<QString> texts;  // mode 0: the value texts of each row, joined by TAB
     int n = 0;
+    bool packed = false;
 };
 
-TestRows readTestRows(const db::DatabasePtr& database, int noTest, bool wantTexts) {
+TestRows readTestRows(const db::DatabasePtr& database, int noTest) {
     TestRows out;
     out.n = TestCatalog::row(noTest).scaleCount;
+    out.packed = valueRuleOf(noTest).kind == ValueKind::PackedPairs;
     db::Table t(database);
     if (!UnitC0mm0n::OpenRsltTable(noTest, database, t, TestCatalog::row(noTest).resultTable))
         return out;  // a table that is not there adds no blocks
@@ -46,7 +49,6 @@ TestRows readTestRows(const db::DatabasePtr& database, int noTest, bool wantText
     const QVector<QVariantList> all = readWholeTable(t, fields);
     out.rows.reserve(all.size());
     out.values.reserve(all.size() * out.n);
-    if (wantTexts) out.texts.reserve(all.size());
     for (const QVariantList& r : all) {
         const QByteArray blob = r.size() > 4 ? r[4].toByteArray() : QByteArray();
         const RowValues rv = rowValues(noTest, blob);
@@ -59,7 +61,6 @@ TestRows readTestRows(const db::DatabasePtr& database, int noTest, bool wantText
         row.first = out.values.size();
         out.values += rv.values;
         out.rows.push_back(row);
-        if (wantTexts) out.texts.push_back(rowValueTexts(noTest, blob).join(QLatin1Char('\t')));
     }
     return out;
 }
@@ -82,8 +83,10 @@ QString fixedWidth(QString s, int width) {
 class LineSink {
 public:
     explicit LineSink(QFile& f) : f_(f) {}
-    void line(const QString& s) {
-        buf_ += text::toCp1251(s);
+    void line(const QString& s) { bytes(text::toCp1251(s)); }
+    // A line already in code page 1251.
+    void bytes(const QByteArray& b) {
+        buf_ += b;
         buf_ += "\r\n";
         if (buf_.size() >= (1 << 20)) flush();
     }
@@ -120,7 +123,7 @@ bool WriteScaleExport(const db::DatabasePtr& database, const db::Table& sbj,
                                         QStringLiteral("BDay"), QStringLiteral("Test")});
         if (blocks)
             for (int i = 0; i < tests.size(); ++i)
-                rows[i] = readTestRows(database, tests[i], request.mode == ExportAllRows);
+                rows[i] = readTestRows(database, tests[i]);
     } catch (const db::Error& e) {
         if (error) *error = e.message();
         return false;
@@ -134,6 +137,21 @@ bool WriteScaleExport(const db::DatabasePtr& database, const db::Table& sbj,
         return false;
     }
     LineSink out(f);
+    // What repeats: each test's two header lines, the date texts, the decimal point.
+    QVector<QPair<QByteArray, QByteArray>> headers;
+    for (int n : tests)
+        headers.push_back({text::toCp1251(TestCatalog::row(n).displayName),
+                           text::toCp1251(QStringLiteral("\tдата") + kBlank12 + QLatin1Char('\t') +
+                                          TestCatalog::scaleAbbreviations(n).join(QLatin1Char('\t')))});
+    QHash<qint64, QByteArray> dates;
+    auto dateBytes = [&dates](const QDate& d) -> const QByteArray& {
+        auto it = dates.constFind(d.toJulianDay());
+        if (it == dates.constEnd()) it = dates.insert(d.toJulianDay(), text::dateToText(d).toLatin1());
+        return *it;
+    };
+    const QByteArray pointBytes = text::toCp1251(QString(QLocale().decimalPoint()));
+    const char point = pointBytes.isEmpty() ? ',' : pointBytes[0];
+    QByteArray lineBuf;
     out.line(QStringLiteral("КВАРИОН   ") + text::dateToText(request.today));
     out.line(QString());
     int written = 0;
@@ -148,15 +166,23 @@ bool WriteScaleExport(const db::DatabasePtr& database, const db::Table& sbj,
                 const auto [b, e] = rowsOf(t, noSbj);
                 if (b == e) continue;
                 const int noTest = tests[i];
-                out.line(TestCatalog::row(noTest).displayName);
-                out.line(QStringLiteral("\tдата") + kBlank12 + QLatin1Char('\t') +
-                         TestCatalog::scaleAbbreviations(noTest).join(QLatin1Char('\t')));
+                out.bytes(headers[i].first);
+                out.bytes(headers[i].second);
                 if (request.mode == ExportAllRows) {
                     for (int r = b; r < e; ++r) {
                         const TestRows::Row& row = t.rows[r];
-                        out.line((row.complete ? QStringLiteral("+") : QStringLiteral("-")) +
-                                 QString::number(row.answered) + QLatin1Char('\t') +
-                                 text::dateToText(row.date) + kBlank12 + QLatin1Char('\t') + t.texts[r]);
+                        QByteArray& l = lineBuf;
+                        l.clear();
+                        l += row.complete ? '+' : '-';
+                        l += QByteArray::number(row.answered);
+                        l += '\t';
+                        l += dateBytes(row.date);
+                        l += "            \t";
+                        for (int k = 0; k < t.n; ++k) {
+                            if (k) l += '\t';
+                            appendValueText(l, t.values[row.first + k], row.divisor, t.packed, point);
+                        }
+                        out.bytes(l);
                     }
                 } else if (valueRuleOf(noTest).kind != ValueKind::PackedPairs) {
                     const int count = e - b;

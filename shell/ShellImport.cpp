@@ -63,6 +63,12 @@ bool openResults(const db::DatabasePtr& database, int noTest, db::Table& t) {
     return UnitC0mm0n::OpenRsltTable(noTest, database, t, row.resultTable);
 }
 
+// Restricts a cursor to the rows of a filter.
+void narrowCursor(db::Table& t, const QString& filter) {
+    t.setFilter(filter);
+    t.setFiltered(true);
+}
+
 }  // namespace
 
 SourceCheck OpenImportSource(const db::DatabasePtr& own, const QString& chosenFile, ImportSource& src) {
@@ -203,6 +209,10 @@ ImportRun::ImportRun(const db::DatabasePtr& own, const ImportSource& src,
     : own_(own), src_(src), maps_(maps) {
     sbj_ = std::make_unique<db::Table>(own, QStringLiteral("tblSubjects"));
     sbj_->open();
+    // The cursors are kept narrowed to the subject at hand, so that each write re-reads only
+    // that subject's keys, never the whole card index or result table.
+    maxNoSbj_ = sbj_->keys().isEmpty() ? 0 : *std::max_element(sbj_->keys().begin(), sbj_->keys().end());
+    narrowCursor(*sbj_, QStringLiteral("NoSbj>%1").arg(maxNoSbj_));
     for (int n : tests) {
         SourceRows sr;
         sr.noTest = n;
@@ -213,6 +223,8 @@ ImportRun::ImportRun(const db::DatabasePtr& own, const ImportSource& src,
                 if (from.hasField(f) && to->hasField(f)) sr.fields << f;
             from.setIndexFields({QStringLiteral("NoSubject"), QStringLiteral("NoT")});
             sr.rows = readWholeTable(from, QStringList{QStringLiteral("NoSubject")} + sr.fields);
+            // The shell's rows of the card at hand only, through the subject index.
+            to->setMasterLink(sbj_.get(), {QStringLiteral("NoSbj")}, {QStringLiteral("NoSubject")});
         } else {
             to.reset();
         }
@@ -249,6 +261,8 @@ void ImportRun::importRows(int s, int target) {
     const QVariantList& from = src_.subjects[s];
     db::Table& sbj = *sbj_;
     if (target == 0) {
+        // Keys only grow, so the new card is the one row above the highest number known.
+        narrowCursor(sbj, QStringLiteral("NoSbj>%1").arg(maxNoSbj_));
         sbj.append();
         sbj.setValue(QStringLiteral("FIO"), from[cFIO].toString());
         sbj.setValue(QStringLiteral("BDay"), from[cBDay]);
@@ -261,8 +275,10 @@ void ImportRun::importRows(int s, int target) {
         sbj.setValue(QStringLiteral("NetAccept"), false);
         sbj.setValue(QStringLiteral("PssWrd"), QString());
         sbj.post();
+        sbj.last();
         target = sbj.asInt(QStringLiteral("NoSbj"));
-    } else if (!sbj.locate(QStringLiteral("NoSbj"), target)) {
+        maxNoSbj_ = std::max(maxNoSbj_, qint64(target));
+    } else if (narrowCursor(sbj, QStringLiteral("NoSbj=%1").arg(target)), sbj.isEmpty()) {
         throw db::Error(QStringLiteral("Карточка испытуемого № %1 не найдена в картотеке.").arg(target));
     }
 

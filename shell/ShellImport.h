@@ -99,6 +99,7 @@ private:
     QVector<SourceRows> rows_;
     std::unique_ptr<db::Table> sbj_;
     std::vector<std::unique_ptr<db::Table>> rslt_;  // per entry of rows_, null when missing
+    qint64 maxNoSbj_ = 0;
 };
 
 // The ending of "испытуем..." after the count: "ого" after 1, 21, 101..., else "ых".
