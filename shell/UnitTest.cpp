@@ -1424,11 +1424,12 @@ void TFormTest::editAttribute(int k) {
     const QPalette before = list->palette();
     QPalette sky = before;
     sky.setColor(QPalette::Base, UnitC0mm0n::ToQColor(0xF0CAA6));
+    sky.setColor(QPalette::Button, UnitC0mm0n::ToQColor(0xF0CAA6));
     list->setPalette(sky);
     {
         TFormEditPro editor(*this, k, this);
         const QPoint panel = DBGridSbj->mapToGlobal(QPoint(0, 0));
-        editor.move(panel.x() + 30, editor.y());
+        editor.move(panel.x() + 30, panel.y());
         editor.exec();
     }
     list->setPalette(before);
