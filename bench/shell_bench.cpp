@@ -1,6 +1,7 @@
 // The shell's bulk walks at full size: the scale export of 100 000 subjects with rows of every
 // test whose result table the schema holds, beside a bare sqlite3 SELECT of the same columns;
-// and the import of 10 000 subjects with 50 000 result rows from another installation.
+// and the import of 10 000 subjects with 50 000 result rows from another installation. Run from
+// the source tree, or with OSTREL_SOURCE_DIR set to it.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -24,10 +25,13 @@ constexpr int kExportSubjects = 100000;
 constexpr int kImportSubjects = 10000;
 constexpr int kImportRows = 50000;
 
-// A fresh installation database with the project's schema.
+// A fresh installation database with the project's schema, read from OSTREL_SOURCE_DIR (the
+// source tree; the current folder when unset).
 db::DatabasePtr makeInstallation(const QString& root) {
     auto d = db::Database::openFolder(root + QStringLiteral("/DBNetKvari0"), true);
-    QDir schema(QStringLiteral(OSTREL_SOURCE_DIR "/schema"));
+    const QString source = qEnvironmentVariable("OSTREL_SOURCE_DIR", QStringLiteral("."));
+    QDir schema(source + QStringLiteral("/schema"));
+    if (!schema.exists()) qFatal("schema folder not found: set OSTREL_SOURCE_DIR to the source tree");
     for (const QString& f : schema.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
         QFile file(schema.filePath(f));
         file.open(QIODevice::ReadOnly);
