@@ -141,6 +141,18 @@ TEST_F(ShellDialogTest, EveryShellMenuItemOutsideTheNetworkMenuIsEnabled) {
     }
 }
 
+TEST_F(ShellDialogTest, SavingAnEmptyBatteryIsRefused) {
+    addSubject(QStringLiteral("Иванов"));
+    open();
+    window->clearBattery();
+    for (int mode : {1, 2}) {
+        messages.clear();
+        window->openBattery(mode);  // no dialog opens
+        EXPECT_EQ(messages, QStringList{QStringLiteral("Пустая батарея тестов")}) << mode;
+    }
+    EXPECT_EQ(countRows(QStringLiteral("BatteryTest")), 0);
+}
+
 TEST_F(ShellDialogTest, AttributeEditorAddsAndGuardsValues) {
     const int s = addSubject(QStringLiteral("Иванов"), QStringLiteral("м"));
     addSubject(QStringLiteral("Петрова"), QStringLiteral("ж"));
