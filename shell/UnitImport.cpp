@@ -47,7 +47,11 @@ QTableWidget* makeGrid(QWidget* parent, const char* name, const QString& caption
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->verticalHeader()->hide();
-    g->horizontalHeader()->setStretchLastSection(true);
+    g->setWordWrap(false);
+    // The text columns share the width; the narrow number columns keep theirs.
+    for (int c = 0; c < headers.size(); ++c)
+        g->horizontalHeader()->setSectionResizeMode(
+            c, headers[c].trimmed().size() > 2 || headers[c].isEmpty() ? QHeaderView::Stretch : QHeaderView::Fixed);
     return g;
 }
 
@@ -94,8 +98,8 @@ TFormImport::TFormImport(TFormTest& main, QWidget* parent) : QDialog(parent), ma
 
     SbjGrid = makeGrid(this, "SbjGrid", QStringLiteral("Испытуемые"),
                        {QString(), QStringLiteral("Источник"), QStringLiteral("Адресат")});
+    SbjGrid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
     SbjGrid->horizontalHeader()->resizeSection(0, 28);
-    SbjGrid->horizontalHeader()->resizeSection(1, 260);
     connect(SbjGrid, &QTableWidget::cellClicked, this, [this](int row, int col) {
         if (col == 0) {
             ListBoxSbj->hide();
@@ -207,9 +211,8 @@ TFormImport::TFormImport(TFormTest& main, QWidget* parent) : QDialog(parent), ma
     strgDPSVal = makeGrid(PnlDPS, "strgDPSVal", QStringLiteral("Значения признаков"),
                           {QStringLiteral(" %"), QStringLiteral(" Источник"), QStringLiteral(" Новое значение"),
                            QStringLiteral(" na")});
-    strgDPSVal->horizontalHeader()->resizeSection(0, 40);
-    strgDPSVal->horizontalHeader()->resizeSection(1, 170);
-    strgDPSVal->horizontalHeader()->resizeSection(2, 170);
+    strgDPSVal->horizontalHeader()->resizeSection(0, 44);
+    strgDPSVal->horizontalHeader()->resizeSection(3, 44);
     ListBoxVal = new QListWidget(PnlDPS);
     ListBoxVal->setObjectName(QStringLiteral("ListBoxVal"));
     ListBoxVal->hide();
