@@ -42,6 +42,10 @@
 #include "UnitInitNet.h"
 #include "UnitMon.h"
 #include "UnitWP.h"
+#include "UnitEditPro.h"
+#include "UnitExpo.h"
+#include "UnitFileOp.h"
+#include "UnitImport.h"
 #include "UnitRep.h"
 #include "framework/FormWidgets.h"
 #include "framework/TestCatalog.h"
@@ -377,6 +381,7 @@ QWidget* TFormTest::buildCard() {
     for (int k = 0; k < 6; ++k) {
         const int r = row + (k / 2) * 2, c = (k % 2) * 2;
         lblPro[k] = named(new ClickLabel, QStringLiteral("lblPro0%1").arg(k + 1), QString());
+        lblPro[k]->onClick = [this, k] { editAttribute(k + 1); };
         g->addWidget(lblPro[k], r, c, 1, 2);
         comboBox[k] = named(new QComboBox, QStringLiteral("comboBox0%1").arg(k + 1), QString());
         g->addWidget(comboBox[k], r + 1, c, 1, 2);
@@ -654,7 +659,7 @@ void TFormTest::buildMenus() {
     };
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
-    later(file, QStringLiteral("Экспорт шкал"));
+    item(file, QStringLiteral("Экспорт шкал"), &TFormTest::exportScales);
     item(file, QStringLiteral("Список испытуемых"), &TFormTest::showSubjectList);
     file->addSeparator();
     item(file, QStringLiteral("Выход"), &QWidget::close)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
@@ -670,9 +675,9 @@ void TFormTest::buildMenus() {
 
     QMenu* battery = menuBar()->addMenu(QStringLiteral("Батарея тестов"));
     item(battery, QStringLiteral("Очистить"), &TFormTest::clearBattery);
-    later(battery, QStringLiteral("Открыть"));
-    later(battery, QStringLiteral("Сохранить"));
-    later(battery, QStringLiteral("Сохранить как..."));
+    item(battery, QStringLiteral("Открыть"), [this] { openBattery(0); });
+    item(battery, QStringLiteral("Сохранить"), [this] { openBattery(1); });
+    item(battery, QStringLiteral("Сохранить как..."), [this] { openBattery(2); });
     battery->addSeparator();
     item(battery, QStringLiteral("Проверить состояние теста"), &TFormTest::checkTestState);
 
@@ -682,7 +687,7 @@ void TFormTest::buildMenus() {
     mnFilter = later(cards, QStringLiteral("Фильтровать"));
     mnUndoFilter = item(cards, QStringLiteral("Отменить фильтр"), &TFormTest::UndoSubjectFilter);
     QMenu* sort = cards->addMenu(QStringLiteral("Сортировка"));
-    later(cards, QStringLiteral("Импорт результатов..."));
+    item(cards, QStringLiteral("Импорт результатов..."), &TFormTest::importResults);
 
     PoUpMenu2 = new QMenu(this);
     PoUpMenu2->setObjectName(QStringLiteral("PoUpMenu2"));
@@ -712,7 +717,7 @@ void TFormTest::buildMenus() {
     for (int k = 0; k < 6; ++k) {
         mnDPS[k] = attributes->addAction(QString());
         mnDPS[k]->setObjectName(QStringLiteral("mnDPS%1").arg(k + 1));
-        mnDPS[k]->setEnabled(false);
+        connect(mnDPS[k], &QAction::triggered, this, [this, k] { editAttribute(k + 1); });
     }
 
     QMenu* net = menuBar()->addMenu(QStringLiteral("Сеть"));
@@ -1476,6 +1481,92 @@ void TFormTest::showAbout() {
     pnlExeTest->show();
     lblStart->show();
     if (clickHereVisible) lblClickHere->show();
+}
+
+void TFormTest::openBattery(int mode) {
+    if (mode != TFormFileOp::ModeOpen) {
+        if (BatteryTests.isEmpty()) {
+            ui::showMessage(this, QStringLiteral("Пустая батарея тестов"), ui::Icon::Information);
+            return;
+        }
+        BatteryBits = batteryBitsFromTests(BatteryTests);
+    }
+    QString name = lblBatNm->text();
+    bool found = false;
+    try {
+        TFormFileOp dialog(db_, mode, BatteryBits, name, this);
+        dialog.exec();
+        found = dialog.found();
+    } catch (const db::Error& e) {
+        reportDbError(e);
+        return;
+    }
+    lblBatNm->setText(name);
+    if (mode == TFormFileOp::ModeOpen && found) {
+        RebuildBatteryList();
+        AutoSelectTest();
+    }
+}
+
+void TFormTest::editAttribute(int k) {
+    if (k < 1 || k > 6) return;
+    PostCardEdits();
+    QComboBox* list = comboBox[k - 1];
+    const QPalette before = list->palette();
+    QPalette sky = before;
+    sky.setColor(QPalette::Base, UnitC0mm0n::ToQColor(0xF0CAA6));
+    sky.setColor(QPalette::Button, UnitC0mm0n::ToQColor(0xF0CAA6));
+    list->setPalette(sky);
+    {
+        TFormEditPro editor(*this, k, this);
+        const QPoint panel = DBGridSbj->mapToGlobal(QPoint(0, 0));
+        editor.move(panel.x() + 30, panel.y());
+        editor.exec();
+    }
+    list->setPalette(before);
+    readAttributeCaptions();
+    fillAttributeLists();
+    loadCard();
+}
+
+void TFormTest::exportScales() {
+    PostCardEdits();
+    const bool card = CardRefreshOn, rslt = RsltRefreshOn;
+    CardRefreshOn = RsltRefreshOn = false;
+    {
+        TFormExpo dialog(*this, this);
+        dialog.exec();
+    }
+    QDir::setCurrent(RootDir);
+    CardRefreshOn = card;
+    RsltRefreshOn = rslt;
+}
+
+void TFormTest::importResults() {
+    PostCardEdits();
+    const int remembered = tblSbj->isEmpty() ? 0 : tblSbj->asInt(kNoSbj);
+    UndoSubjectFilter();
+    setSortOrder(0);
+    CardRefreshOn = RsltRefreshOn = false;
+    int first = 0;
+    {
+        TFormImport dialog(*this, this);
+        dialog.exec();
+        first = dialog.firstImported();
+    }
+    QDir::setCurrent(RootDir);
+    CardRefreshOn = true;
+    try {
+        tblSbj->refresh();
+        if (!tblSbj->locate(kNoSbj, first ? first : remembered)) tblSbj->first();
+        fillAttributeLists();
+        lblSbjCount->setText(QString::number(tblSbj->recordCount()));
+    } catch (const db::Error& e) {
+        reportDbError(e);
+    }
+    OpenTestResults();
+    RefreshAllStatusIcons();
+    SubjectChanged();
 }
 
 void TFormTest::reportDbError(const db::Error& e) { ui::showMessage(this, e.message(), ui::Icon::Error); }

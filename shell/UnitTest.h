@@ -72,6 +72,10 @@ public:
     db::Table* subjects() const { return tblSbj; }
     db::Table* results() const { return tblRslt; }
     TestLauncher* launcher() const { return launcher_; }
+    // The look-up table of attribute k (1..6), the captions table and the card's list of k.
+    db::Table* attributeTable(int k) const { return tblDPS[k - 1]; }
+    db::Table* captionTable() const { return tblName; }
+    QComboBox* attributeList(int k) const { return comboBox[k - 1]; }
 
     // Routines the other windows of the shell call.
     void NewSubjectCard();
@@ -109,6 +113,10 @@ public:
     void openNetOptions();
     void openAssignmentTable();
     void openWorkPlaces();
+    void openBattery(int mode);  // 0 open, 1 save, 2 save as
+    void editAttribute(int k);
+    void exportScales();
+    void importResults();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

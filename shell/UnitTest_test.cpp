@@ -144,9 +144,7 @@ TEST_F(ShellWindowTest, StartsWithFlagClearedWholeBatteryAndNoTest) {
     EXPECT_EQ(w.BatteryTests, ascending);
 
     // Windows that this build does not have are present but cannot be opened.
-    for (const char* name : {"Экспорт шкал", "Открыть", "Сохранить", "Сохранить как...",
-                             "Фильтровать", "Импорт результатов...",
-                             "mnDPS1"})
+    for (const char* name : {"Фильтровать"})
         EXPECT_FALSE(action(QString::fromUtf8(name))->isEnabled()) << name;
     EXPECT_FALSE(action(QStringLiteral("Отменить фильтр"))->isEnabled());
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();

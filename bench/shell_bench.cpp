@@ -1,0 +1,227 @@
+// The shell's bulk walks at full size: the scale export of 100 000 subjects with rows of every
+// test whose result table the schema holds, beside a bare sqlite3 SELECT of the same columns;
+// and the import of 10 000 subjects with 50 000 result rows from another installation. Run from
+// the source tree, or with OSTREL_SOURCE_DIR set to it.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "ResultValues.h"
+#include "ScaleExport.h"
+#include "ShellImport.h"
+#include "db/Table.h"
+#include "framework/TestCatalog.h"
+
+using namespace shell;
+
+namespace {
+
+constexpr int kExportSubjects = 100000;
+constexpr int kImportSubjects = 10000;
+constexpr int kImportRows = 50000;
+
+// A fresh installation database with the project's schema, read from OSTREL_SOURCE_DIR (the
+// source tree; the current folder when unset).
+db::DatabasePtr makeInstallation(const QString& root) {
+    auto d = db::Database::openFolder(root + QStringLiteral("/DBNetKvari0"), true);
+    const QString source = qEnvironmentVariable("OSTREL_SOURCE_DIR", QStringLiteral("."));
+    QDir schema(source + QStringLiteral("/schema"));
+    if (!schema.exists()) qFatal("schema folder not found: set OSTREL_SOURCE_DIR to the source tree");
+    for (const QString& f : schema.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+        QFile file(schema.filePath(f));
+        file.open(QIODevice::ReadOnly);
+        d->executeScript(QString::fromUtf8(file.readAll()));
+    }
+    return d;
+}
+
+// The folding order that the table layer registers for the card index's name indexes.
+int foldedOrder(void*, int la, const void* a, int lb, const void* b) {
+    const int c = QString::compare(QString::fromRawData(static_cast<const QChar*>(a), la / 2),
+                                   QString::fromRawData(static_cast<const QChar*>(b), lb / 2), Qt::CaseInsensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+sqlite3* openRawDb(const db::DatabasePtr& d) {
+    sqlite3* h = nullptr;
+    sqlite3_open(d->filePath().toUtf8().constData(), &h);
+    sqlite3_create_collation(h, "RU_NOCASE", SQLITE_UTF16, nullptr, foldedOrder);
+    return h;
+}
+
+void fillSubjects(sqlite3* h, int subjects) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, "INSERT INTO tblSubjects (FIO, Sex, BDay, Test) VALUES (?,?,?,?)", -1, &st, nullptr);
+    const QByteArray status(64, '0');
+    for (int i = 0; i < subjects; ++i) {
+        const QByteArray fio = QStringLiteral("Испытуемый %1").arg(i).toUtf8();
+        sqlite3_bind_text(st, 1, fio.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, i % 2 ? "м" : "ж", -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 3, "1990-01-01", -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 4, status.constData(), 64, SQLITE_STATIC);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+}
+
+// rows result rows of test n spread evenly over subjects 1..subjects.
+void fillRows(const db::DatabasePtr& d, sqlite3* h, int n, int rows, int subjects) {
+    const QString table = d->resolveTableName(TestCatalog::row(n).resultTable);
+    const int noExp = TestCatalog::row(n).noExp;
+    const QString sql = noExp
+        ? QStringLiteral("INSERT INTO \"%1\" (NoSubject, Date, Cmplt, Summ, SclScrVal, NoExp) VALUES (?,?,?,?,?,?)")
+        : QStringLiteral("INSERT INTO \"%1\" (NoSubject, Date, Cmplt, Summ, Scales) VALUES (?,?,?,?,?)");
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, sql.arg(table).toUtf8().constData(), -1, &st, nullptr);
+    const QByteArray blob(noExp ? 148 : 66, noExp ? '\x03' : '\x02');
+    for (int r = 0; r < rows; ++r) {
+        sqlite3_bind_int(st, 1, 1 + r % subjects);
+        sqlite3_bind_text(st, 2, "2020-01-01", -1, SQLITE_STATIC);
+        sqlite3_bind_int(st, 3, r % 2);
+        sqlite3_bind_int(st, 4, 100);
+        sqlite3_bind_blob(st, 5, blob.constData(), blob.size(), SQLITE_STATIC);
+        if (noExp) sqlite3_bind_int(st, 6, noExp);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+}
+
+struct ExportSetup {
+    QTemporaryDir dir;
+    db::DatabasePtr d;
+    QVector<int> all;  // every test
+};
+
+// 100 000 subjects with one row of every test whose result table the schema holds.
+ExportSetup& exportSetup() {
+    static ExportSetup s;
+    if (!s.d) {
+        s.d = makeInstallation(s.dir.path());
+        sqlite3* h = openRawDb(s.d);
+        sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+        fillSubjects(h, kExportSubjects);
+        for (int n = 1; n <= 31; ++n) {
+            s.all << n;
+            if (s.d->tableExists(TestCatalog::row(n).resultTable)) fillRows(s.d, h, n, kExportSubjects, kExportSubjects);
+        }
+        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+    }
+    return s;
+}
+
+void BM_ScaleExport(benchmark::State& state) {
+    ExportSetup& s = exportSetup();
+    db::Table sbj(s.d, QStringLiteral("tblSubjects"));
+    sbj.open();
+    ScaleExportRequest r;
+    r.tests = s.all;
+    const QString path = s.dir.filePath(QStringLiteral("scales.txt"));
+    for (auto _ : state) {
+        QString error;
+        if (!WriteScaleExport(s.d, sbj, r, path, &error)) state.SkipWithError(error.toUtf8().constData());
+    }
+    state.counters["bytes"] = QFileInfo(path).size();
+}
+
+// The same columns through sqlite3: the subjects, then every test's rows in subject order.
+void BM_ScaleExportBareSelect(benchmark::State& state) {
+    ExportSetup& s = exportSetup();
+    sqlite3* h = openRawDb(s.d);
+    QStringList sqls = {QStringLiteral("SELECT NoSbj, FIO, BDay, Test FROM tblSubjects ORDER BY NoSbj")};
+    for (int n : s.all) {
+        const QString table = s.d->resolveTableName(TestCatalog::row(n).resultTable);
+        if (table.isEmpty()) continue;
+        const int noExp = TestCatalog::row(n).noExp;
+        sqls << QStringLiteral("SELECT NoSubject, Date, Cmplt, Summ, %1 FROM \"%2\"%3 ORDER BY NoSubject, \"NoT\"")
+                    .arg(noExp ? QStringLiteral("SclScrVal") : QStringLiteral("Scales"), table,
+                         noExp ? QStringLiteral(" WHERE NoExp = %1").arg(noExp) : QString());
+    }
+    for (auto _ : state) {
+        qint64 sum = 0;
+        for (const QString& q : sqls) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(h, q.toUtf8().constData(), -1, &st, nullptr);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                for (int c = 0; c < sqlite3_column_count(st); ++c) sum += sqlite3_column_bytes(st, c);
+            sqlite3_finalize(st);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    sqlite3_close(h);
+}
+
+// The reads alone, through the table layer's bulk read: what of the export is not formatting.
+void BM_ScaleExportReadsOnly(benchmark::State& state) {
+    ExportSetup& s = exportSetup();
+    for (auto _ : state) {
+        qint64 n = 0;
+        db::Table sbj(s.d, QStringLiteral("tblSubjects"));
+        sbj.open();
+        n += readWholeTable(sbj, {QStringLiteral("NoSbj"), QStringLiteral("FIO"), QStringLiteral("BDay"),
+                                  QStringLiteral("Test")}).size();
+        for (int t : s.all) {
+            db::Table rslt(s.d);
+            if (!s.d->tableExists(TestCatalog::row(t).resultTable)) continue;
+            rslt.setTableName(TestCatalog::row(t).resultTable);
+            if (TestCatalog::row(t).noExp) {
+                rslt.setFilter(TestCatalog::resultFilter(t));
+                rslt.setFiltered(true);
+            }
+            rslt.open();
+            rslt.setIndexFields({QStringLiteral("NoSubject"), QStringLiteral("NoT")});
+            n += readWholeTable(rslt, valueFields(t)).size();
+        }
+        benchmark::DoNotOptimize(n);
+    }
+}
+
+// 10 000 subjects, all new, with 50 000 rows of one test into an empty installation.
+void BM_Import(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        db::DatabasePtr own = makeInstallation(dir.filePath(QStringLiteral("own")));
+        db::DatabasePtr src = makeInstallation(dir.filePath(QStringLiteral("field")));
+        sqlite3* h = openRawDb(src);
+        sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+        fillSubjects(h, kImportSubjects);
+        fillRows(src, h, 17, kImportRows, kImportSubjects);
+        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+        state.ResumeTiming();
+
+        ImportSource source;
+        const SourceCheck check = OpenImportSource(own, src->filePath(), source);
+        if (check != SourceCheck::Ok) {
+            state.SkipWithError(QByteArray("source not opened: " + QByteArray::number(int(check))).constData());
+            break;
+        }
+        const QVector<int> targets = MatchSubjects(own, source);
+        std::array<AttributeMap, 6> maps{};
+        ImportRun run(own, source, maps, source.tests);
+        for (int i = 0; i < source.subjects.size(); ++i) run.importSubject(i, targets[i]);
+        if (run.counts.rows != kImportRows) state.SkipWithError("rows missing");
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_ScaleExport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScaleExportBareSelect)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScaleExportReadsOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

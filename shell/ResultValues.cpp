@@ -1,0 +1,91 @@
+#include "ResultValues.h"
+
+#include <QLocale>
+
+#include "framework/TestCatalog.h"
+#include "text/Format.h"
+
+namespace shell {
+
+namespace {
+
+qint16 wordAt(const QByteArray& blob, int offset) {
+    if (offset < 0 || offset + 1 >= blob.size()) return 0;
+    return qint16(quint16(quint8(blob[offset])) | quint16(quint8(blob[offset + 1])) << 8);
+}
+
+}  // namespace
+
+ValueRule valueRuleOf(int noTest) {
+    switch (noTest) {
+        case 27:
+        case 28:
+        case 29: return {ValueKind::HundredthsSlots, QStringLiteral("SclScrVal")};
+        case 30: return {ValueKind::PackedPairs, QStringLiteral("Scales")};
+        default: return {ValueKind::DivisorWord, QStringLiteral("Scales")};
+    }
+}
+
+RowValues rowValues(int noTest, const QByteArray& blob) {
+    const int n = TestCatalog::row(noTest).scaleCount;
+    RowValues out;
+    out.values.reserve(n);
+    switch (valueRuleOf(noTest).kind) {
+        case ValueKind::HundredthsSlots:
+            for (int k = 1; k <= n; ++k) out.values << wordAt(blob, 92 + 4 * (k - 1));
+            out.divisor = 100;
+            break;
+        case ValueKind::PackedPairs:
+            for (int k = 1; k <= n; ++k) out.values << wordAt(blob, 2 * k);
+            break;
+        case ValueKind::DivisorWord: {
+            const int d = wordAt(blob, 0);
+            for (int k = 1; k <= n; ++k) out.values << wordAt(blob, 2 * k);
+            out.divisor = d < 2 ? 1 : d;
+            break;
+        }
+    }
+    return out;
+}
+
+QString oneDecimal(double value) {
+    QString s = text::format(QStringLiteral("%0.1f"), {value});
+    return s.replace(QLatin1Char('.'), QLocale().decimalPoint());
+}
+
+void appendValueText(QByteArray& l, int v, int divisor, bool packed, char point) {
+    if (packed) {
+        l += QByteArray::number(v >> 4);
+        l += '|';
+        l += QByteArray::number(v & 15);
+    } else if (divisor < 2) {
+        l += QByteArray::number(v);
+    } else {
+        const qint64 n = qint64(v) * 10;
+        const qint64 a = (2 * (n < 0 ? -n : n) + divisor) / (2 * qint64(divisor));
+        if (n < 0 && a != 0) l += '-';
+        l += QByteArray::number(a / 10);
+        l += point;
+        l += char('0' + a % 10);
+    }
+}
+
+QStringList rowValueTexts(int noTest, const QByteArray& blob) {
+    const RowValues rv = rowValues(noTest, blob);
+    const bool packed = valueRuleOf(noTest).kind == ValueKind::PackedPairs;
+    const QChar point = QLocale().decimalPoint().at(0);
+    QStringList out;
+    for (int v : rv.values) {
+        QByteArray b;
+        appendValueText(b, v, rv.divisor, packed, '.');
+        out << QString::fromLatin1(b).replace(QLatin1Char('.'), point);
+    }
+    return out;
+}
+
+QStringList valueFields(int noTest) {
+    return {QStringLiteral("NoSubject"), QStringLiteral("Date"), QStringLiteral("Cmplt"),
+            QStringLiteral("Summ"), valueRuleOf(noTest).blobField};
+}
+
+}  // namespace shell

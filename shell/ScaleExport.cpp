@@ -1,0 +1,222 @@
+#include "ScaleExport.h"
+
+#include <QFile>
+#include <QHash>
+#include <QLocale>
+#include <algorithm>
+
+#include "ResultValues.h"
+#include "ResultsInfo.h"
+#include "framework/TestCatalog.h"
+#include "framework/UnitC0mm0n.h"
+#include "text/Codepage.h"
+#include "text/Dates.h"
+#include "text/Format.h"
+
+namespace shell {
+
+namespace {
+
+const QString kBlank12 = QString(12, QLatin1Char(' '));
+
+// The rows of one test in subject order, decoded once: values of all rows in one flat array.
+struct TestRows {
+    struct Row {
+        int noSubject = 0;
+        QDate date;
+        bool complete = false;
+        int answered = 0;
+        int divisor = 1;
+        int first = 0;  // index of the row's first value in values
+    };
+    QVector<Row> rows;
+    QVector<int> values;
+    int n = 0;
+    bool packed = false;
+};
+
+TestRows readTestRows(const db::DatabasePtr& database, int noTest) {
+    TestRows out;
+    out.n = TestCatalog::row(noTest).scaleCount;
+    out.packed = valueRuleOf(noTest).kind == ValueKind::PackedPairs;
+    db::Table t(database);
+    if (!UnitC0mm0n::OpenRsltTable(noTest, database, t, TestCatalog::row(noTest).resultTable))
+        return out;  // a table that is not there adds no blocks
+    const ValueRule rule = valueRuleOf(noTest);
+    QStringList fields = valueFields(noTest);
+    if (!t.hasField(rule.blobField)) fields.removeLast();
+    t.setIndexFields({QStringLiteral("NoSubject"), QStringLiteral("NoT")});
+    const QVector<QVariantList> all = readWholeTable(t, fields);
+    out.rows.reserve(all.size());
+    out.values.reserve(all.size() * out.n);
+    for (const QVariantList& r : all) {
+        const QByteArray blob = r.size() > 4 ? r[4].toByteArray() : QByteArray();
+        const RowValues rv = rowValues(noTest, blob);
+        TestRows::Row row;
+        row.noSubject = r[0].toInt();
+        row.date = r[1].toDate();
+        row.complete = r[2].toBool();
+        row.answered = answeredCount(noTest, r[3].toInt());
+        row.divisor = rv.divisor;
+        row.first = out.values.size();
+        out.values += rv.values;
+        out.rows.push_back(row);
+    }
+    return out;
+}
+
+// The rows of one subject: [begin, end) in rows.
+std::pair<int, int> rowsOf(const TestRows& t, int noSubject) {
+    auto lo = std::lower_bound(t.rows.begin(), t.rows.end(), noSubject,
+                               [](const TestRows::Row& r, int s) { return r.noSubject < s; });
+    auto hi = lo;
+    while (hi != t.rows.end() && hi->noSubject == noSubject) ++hi;
+    return {int(lo - t.rows.begin()), int(hi - t.rows.begin())};
+}
+
+QString fixedWidth(QString s, int width) {
+    if (s.size() > width) s.truncate(width);
+    return s.leftJustified(width, QLatin1Char(' '));
+}
+
+// Lines into the file through a buffer; the first failure is kept.
+class LineSink {
+public:
+    explicit LineSink(QFile& f) : f_(f) {}
+    void line(const QString& s) { bytes(text::toCp1251(s)); }
+    // A line already in code page 1251.
+    void bytes(const QByteArray& b) {
+        buf_ += b;
+        buf_ += "\r\n";
+        if (buf_.size() >= (1 << 20)) flush();
+    }
+    bool flush() {
+        if (!failed_ && !buf_.isEmpty() && f_.write(buf_) != buf_.size()) failed_ = true;
+        buf_.clear();
+        return !failed_;
+    }
+
+private:
+    QFile& f_;
+    QByteArray buf_;
+    bool failed_ = false;
+};
+
+}  // namespace
+
+QVector<QVariantList> readWholeTable(const db::Table& table, const QStringList& fields) {
+    return table.readAll(fields);
+}
+
+bool WriteScaleExport(const db::DatabasePtr& database, const db::Table& sbj,
+                      const ScaleExportRequest& request, const QString& path, QString* error,
+                      const std::function<void(int)>& progress) {
+    QVector<int> tests = request.tests;
+    std::sort(tests.begin(), tests.end());
+    tests.erase(std::unique(tests.begin(), tests.end()), tests.end());
+    const bool blocks = request.mode != ExportSubjectsOnly;
+
+    QVector<QVariantList> subjects;
+    QVector<TestRows> rows(tests.size());
+    try {
+        subjects = readWholeTable(sbj, {QStringLiteral("NoSbj"), QStringLiteral("FIO"),
+                                        QStringLiteral("BDay"), QStringLiteral("Test")});
+        if (blocks)
+            for (int i = 0; i < tests.size(); ++i)
+                rows[i] = readTestRows(database, tests[i]);
+    } catch (const db::Error& e) {
+        if (error) *error = e.message();
+        return false;
+    }
+
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (error)
+            *error = QStringLiteral("Не удалось создать файл %1: %2. Выберите другую папку или имя файла.")
+                         .arg(path, f.errorString());
+        return false;
+    }
+    LineSink out(f);
+    // What repeats: each test's two header lines, the date texts, the decimal point.
+    QVector<QPair<QByteArray, QByteArray>> headers;
+    for (int n : tests)
+        headers.push_back({text::toCp1251(TestCatalog::row(n).displayName),
+                           text::toCp1251(QStringLiteral("\tдата") + kBlank12 + QLatin1Char('\t') +
+                                          TestCatalog::scaleAbbreviations(n).join(QLatin1Char('\t')))});
+    QHash<qint64, QByteArray> dates;
+    auto dateBytes = [&dates](const QDate& d) -> const QByteArray& {
+        auto it = dates.constFind(d.toJulianDay());
+        if (it == dates.constEnd()) it = dates.insert(d.toJulianDay(), text::dateToText(d).toLatin1());
+        return *it;
+    };
+    const QByteArray pointBytes = text::toCp1251(QString(QLocale().decimalPoint()));
+    const char point = pointBytes.isEmpty() ? ',' : pointBytes[0];
+    QByteArray lineBuf;
+    out.line(QStringLiteral("КВАРИОН   ") + text::dateToText(request.today));
+    out.line(QString());
+    int written = 0;
+    for (const QVariantList& s : subjects) {
+        const int noSbj = s[0].toInt();
+        out.line(fixedWidth(QString::number(noSbj), 6) + QLatin1Char('\t') +
+                 fixedWidth(s[1].toString(), 32) + QStringLiteral("\t\t") +
+                 text::dateToText(s[2].toDate()) + QStringLiteral("\t\t") + s[3].toString().left(31));
+        if (blocks) {
+            for (int i = 0; i < tests.size(); ++i) {
+                const TestRows& t = rows[i];
+                const auto [b, e] = rowsOf(t, noSbj);
+                if (b == e) continue;
+                const int noTest = tests[i];
+                out.bytes(headers[i].first);
+                out.bytes(headers[i].second);
+                if (request.mode == ExportAllRows) {
+                    for (int r = b; r < e; ++r) {
+                        const TestRows::Row& row = t.rows[r];
+                        QByteArray& l = lineBuf;
+                        l.clear();
+                        l += row.complete ? '+' : '-';
+                        l += QByteArray::number(row.answered);
+                        l += '\t';
+                        l += dateBytes(row.date);
+                        l += "            \t";
+                        for (int k = 0; k < t.n; ++k) {
+                            if (k) l += '\t';
+                            appendValueText(l, t.values[row.first + k], row.divisor, t.packed, point);
+                        }
+                        out.bytes(l);
+                    }
+                } else if (valueRuleOf(noTest).kind != ValueKind::PackedPairs) {
+                    const int count = e - b;
+                    QStringList means;
+                    for (int k = 0; k < t.n; ++k) {
+                        double sum = 0;
+                        for (int r = b; r < e; ++r) {
+                            const TestRows::Row& row = t.rows[r];
+                            sum += double(t.values[row.first + k]) / row.divisor;
+                        }
+                        means << oneDecimal(sum / count);
+                    }
+                    out.line(QString::number(count) + QLatin1Char('\t') +
+                             text::dateToText(t.rows[e - 1].date) + kBlank12 + QLatin1Char('\t') +
+                             means.join(QLatin1Char('\t')));
+                }
+            }
+            out.line(QString());
+        }
+        ++written;
+        if (progress && (written % 512 == 0)) progress(written);
+    }
+    out.line(QString());
+    out.line(QStringLiteral("Всего испытуемых - %1").arg(written));
+    const bool ok = out.flush() && f.flush();
+    f.close();
+    if (!ok || f.error() != QFileDevice::NoError) {
+        if (error)
+            *error = QStringLiteral("Не удалось записать файл %1: %2. Проверьте место на диске и права на запись.")
+                         .arg(path, f.errorString());
+        return false;
+    }
+    if (progress) progress(written);
+    return true;
+}
+
+}  // namespace shell

@@ -1,0 +1,36 @@
+#pragma once
+// The scale export file: every subject of the card index (as filtered and ordered) with the
+// scale values of its result rows of the chosen tests, tab-separated, code page 1251, CR LF.
+// Each result table is read once in bulk, not once per subject.
+
+#include <QDate>
+#include <QString>
+#include <QVector>
+#include <functional>
+
+#include "db/Database.h"
+#include "db/Table.h"
+
+namespace shell {
+
+enum ScaleExportMode { ExportAllRows = 0, ExportMeans = 1, ExportSubjectsOnly = 2 };
+
+struct ScaleExportRequest {
+    int mode = ExportAllRows;
+    QVector<int> tests;  // checked tests; written in NoTest order
+    QDate today = QDate::currentDate();
+};
+
+// Every row of the table in its active order and filter, the given fields only. The one place
+// where the shell's bulk walks read a whole table.
+QVector<QVariantList> readWholeTable(const db::Table& table, const QStringList& fields);
+
+// Writes the file for the subjects of sbj (its order and filter). progress gets the number of
+// subjects written so far now and then. Returns false with a Russian message in error when the
+// file cannot be written or a table read fails; a result table that does not exist adds no
+// blocks.
+bool WriteScaleExport(const db::DatabasePtr& database, const db::Table& sbj,
+                      const ScaleExportRequest& request, const QString& path, QString* error,
+                      const std::function<void(int)>& progress = {});
+
+}  // namespace shell

@@ -1,0 +1,200 @@
+// The scale export file byte for byte, the value rules of the result tables, and the
+// similarity score that proposes attribute values on import.
+
+#include "ScaleExport.h"
+
+#include <QFile>
+#include <QLocale>
+
+#include "ResultValues.h"
+#include "ShellFixture.h"
+#include "Similarity.h"
+#include "db/Table.h"
+#include "framework/TestCatalog.h"
+#include "text/Codepage.h"
+
+using namespace shell;
+
+namespace {
+
+QByteArray scalesWords(std::initializer_list<int> w) {
+    QByteArray b(66, '\0');
+    int i = 0;
+    for (int v : w) {
+        b[2 * i] = char(v & 0xFF);
+        b[2 * i + 1] = char((v >> 8) & 0xFF);
+        ++i;
+    }
+    return b;
+}
+
+QByteArray sclScrSlots(std::initializer_list<int> v) {
+    QByteArray b(148, '\0');
+    int k = 0;
+    for (int x : v) {
+        const int off = 92 + 4 * k++;
+        b[off] = char(x & 0xFF);
+        b[off + 1] = char((x >> 8) & 0xFF);
+        b[off + 2] = char(0x7F);  // the high half of the slot is not part of the value
+    }
+    return b;
+}
+
+}  // namespace
+
+class ScaleExportTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        db->executeScript(QStringLiteral(
+            "CREATE TABLE czRslt (\"NoT\" INTEGER PRIMARY KEY AUTOINCREMENT, NoSubject INTEGER, Age SMALLINT, "
+            "Date DATE, Resp BLOB, Summ SMALLINT, Cmplt BOOLEAN, Scales BLOB);"));
+        a = addSubject(QStringLiteral("Иванов Иван"), QStringLiteral("м"), QStringLiteral("*") + QString(63, '0'));
+        b = addSubject(QStringLiteral("Петров"), QStringLiteral("м"), QString(64, '0'), QDate(1980, 1, 1));
+        setBlob(QStringLiteral("RavAPMRslt"), addResult(QStringLiteral("RavAPMRslt"), a, 3 * 256 + 5, true),
+                QStringLiteral("Scales"), scalesWords({1, 1, 2, 3, 4, 5, 6}));
+        setBlob(QStringLiteral("RavAPMRslt"),
+                addResult(QStringLiteral("RavAPMRslt"), a, 2, false, QDate(2021, 6, 30)),
+                QStringLiteral("Scales"), scalesWords({10, 30, 40, 50, 60, 70, 80}));
+        setBlob(QStringLiteral("ptsdRslt"), addResult(kPtsd, a, 0, false, QDate(2020, 2, 2), 9),
+                QStringLiteral("SclScrVal"), sclScrSlots({150, -20, 0, 1000}));
+        // A row of another instrument of the shared table stays out of test 28's block.
+        addResult(kPtsd, a, 7, true, QDate(2020, 2, 3), 4);
+        setBlob(QStringLiteral("czRslt"), addResult(QStringLiteral("czRslt"), a, 1, true, QDate(2020, 3, 3)),
+                QStringLiteral("Scales"), scalesWords({7, 0x53}));
+        path = dir.filePath(QStringLiteral("export.txt"));
+    }
+    void TearDown() override {
+        QLocale::setDefault(QLocale::c());
+        ShellFixture::TearDown();
+    }
+    void setBlob(const QString& table, int noT, const QString& field, const QByteArray& bytes) {
+        db::Table t(db, table);
+        t.open();
+        ASSERT_TRUE(t.locate(QStringLiteral("NoT"), noT));
+        t.edit();
+        t.setBytes(field, bytes);
+        t.post();
+    }
+    QString write(int mode, QVector<int> tests) {
+        db::Table sbj(db, QStringLiteral("tblSubjects"));
+        sbj.open();
+        ScaleExportRequest r;
+        r.mode = mode;
+        r.tests = tests;
+        r.today = QDate(2024, 3, 9);
+        QString error;
+        EXPECT_TRUE(WriteScaleExport(db, sbj, r, path, &error)) << error.toStdString();
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        EXPECT_EQ(bytes, text::toCp1251(text::fromCp1251(bytes)));  // nothing outside code page 1251
+        return text::fromCp1251(bytes);
+    }
+    const QString kPtsd = QStringLiteral("ptsdRslt");
+    int a = 0, b = 0;
+    QString path;
+};
+
+TEST_F(ScaleExportTest, AllRowsFileMatchesExpectedBytes) {
+    const QString cz = TestCatalog::scaleAbbreviations(30).join(QLatin1Char('\t'));
+    const QString czValues = QStringLiteral("5|3") + QStringLiteral("\t0|0").repeated(15);
+    const QString pad = QString(12, ' ');
+    const QString expected =
+        QStringLiteral("КВАРИОН   09.03.2024\r\n\r\n") +
+        QStringLiteral("1     \tИванов Иван                     \t\t17.05.1990\t\t*000000000000000000000000000000\r\n") +
+        QStringLiteral("ППМ Равена\r\n\tдата") + pad + QStringLiteral("\tSc1\tSc2\tScr\tТm1\tТm2\tTm\r\n") +
+        QStringLiteral("+8\t01.01.2020") + pad + QStringLiteral("\t1\t2\t3\t4\t5\t6\r\n") +
+        QStringLiteral("-2\t30.06.2021") + pad + QStringLiteral("\t3,0\t4,0\t5,0\t6,0\t7,0\t8,0\r\n") +
+        QStringLiteral("ШД (DES)\r\n\tдата") + pad + QStringLiteral("\tИД\tGSI\tPST\tPSI\r\n") +
+        QStringLiteral("-0\t02.02.2020") + pad + QStringLiteral("\t1,5\t-0,2\t0,0\t10,0\r\n") +
+        QStringLiteral("Сонди\r\n\tдата") + pad + QLatin1Char('\t') + cz + QStringLiteral("\r\n") +
+        QStringLiteral("+1\t03.03.2020") + pad + QLatin1Char('\t') + czValues + QStringLiteral("\r\n") +
+        QStringLiteral("\r\n") +
+        QStringLiteral("2     \tПетров                          \t\t01.01.1980\t\t0000000000000000000000000000000\r\n") +
+        QStringLiteral("\r\n\r\nВсего испытуемых - 2\r\n");
+    EXPECT_EQ(write(ExportAllRows, {30, 28, 10, 5}), expected);
+}
+
+TEST_F(ScaleExportTest, MeansAndSubjectListModes) {
+    const QString pad = QString(12, ' ');
+    const QString means = write(ExportMeans, {10, 30});
+    // Row values divided by each row's own divisor, then averaged over the rows.
+    EXPECT_TRUE(means.contains(QStringLiteral("\r\n2\t30.06.2021") + pad +
+                               QStringLiteral("\t2,0\t3,0\t4,0\t5,0\t6,0\t7,0\r\n")));
+    // The portrait test gets its header and no mean line.
+    EXPECT_TRUE(means.contains(QStringLiteral("Сонди\r\n\tдата") + pad));
+    EXPECT_FALSE(means.contains(QStringLiteral("5|3")));
+    EXPECT_FALSE(means.contains(QStringLiteral("+8")));
+
+    const QString list = write(ExportSubjectsOnly, {10, 28, 30});
+    EXPECT_EQ(list.count(QStringLiteral("\r\n")), 6);
+    EXPECT_FALSE(list.contains(QStringLiteral("ППМ")));
+    EXPECT_TRUE(list.endsWith(QStringLiteral("\r\n\r\nВсего испытуемых - 2\r\n")));
+}
+
+TEST_F(ScaleExportTest, FollowsTheCardIndexFilterAndCutsLongNames) {
+    addSubject(QString(33, QChar(0x0416)), QStringLiteral("ж"));
+    db::Table sbj(db, QStringLiteral("tblSubjects"));
+    sbj.open();
+    sbj.setFilter(QStringLiteral("Sex='ж'"));
+    sbj.setFiltered(true);
+    ScaleExportRequest r;
+    r.tests = {10};
+    QString error;
+    ASSERT_TRUE(WriteScaleExport(db, sbj, r, path, &error));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString out = text::fromCp1251(f.readAll());
+    EXPECT_TRUE(out.contains(QStringLiteral("\t") + QString(32, QChar(0x0416)) + QStringLiteral("\t\t")));
+    EXPECT_FALSE(out.contains(QStringLiteral("Иванов")));
+    EXPECT_TRUE(out.contains(QStringLiteral("Всего испытуемых - 1")));
+}
+
+TEST_F(ScaleExportTest, UnwritableFileIsReported) {
+    db::Table sbj(db, QStringLiteral("tblSubjects"));
+    sbj.open();
+    QString error;
+    EXPECT_FALSE(WriteScaleExport(db, sbj, {}, dir.filePath(QStringLiteral("no/such/dir/x.txt")), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(ResultValues, DivisorSlotsAndPackedWords) {
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const struct {
+        int test;
+        QByteArray blob;
+        QStringList first;
+    } cases[] = {
+        {17, scalesWords({10, 57}), {QStringLiteral("5,7"), QStringLiteral("0,0")}},
+        {17, scalesWords({1, 57}), {QStringLiteral("57"), QStringLiteral("0")}},
+        {17, scalesWords({0, -4}), {QStringLiteral("-4"), QStringLiteral("0")}},
+        {27, sclScrSlots({-150, 5}), {QStringLiteral("-1,5"), QStringLiteral("0,1")}},
+        {30, scalesWords({99, 0x53, 0xF0}), {QStringLiteral("5|3"), QStringLiteral("15|0")}},
+        {5, QByteArray(), {QStringLiteral("0"), QStringLiteral("0")}},  // no blob at all
+    };
+    for (const auto& c : cases) {
+        const QStringList texts = rowValueTexts(c.test, c.blob);
+        ASSERT_EQ(texts.size(), TestCatalog::row(c.test).scaleCount) << c.test;
+        EXPECT_EQ(texts.mid(0, 2), c.first) << c.test;
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST(SimilarityScore, Examples) {
+    const struct {
+        const char* a;
+        const char* b;
+        int score;
+    } cases[] = {
+        {"ABC", "ABC", 100},   {"  высшее   образование ", "высшее образование", 100},
+        {"abc", "ABC", 100},   {"ABC", "ABD", 83},
+        {"AB", "XAB", 50},     {"XAB", "AB", 50},
+        {"abc", "xyz", 0},     {"", "abc", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SimilarityScore(QString::fromUtf8(c.a), QString::fromUtf8(c.b)), c.score) << c.a << " / " << c.b;
+    // Cyrillic letters keep their case.
+    EXPECT_LT(SimilarityScore(QStringLiteral("Среднее"), QStringLiteral("среднее")), 100);
+}

@@ -1,0 +1,478 @@
+// The shell's dialogs in-process: batteries, the attribute editor, the scale export dialog and
+// the import from another installation made by the setup tool.
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QApplication>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+
+#include "BatteryBits.h"
+#include "ShellFixture.h"
+#include "UnitEditPro.h"
+#include "UnitExpo.h"
+#include "UnitFileOp.h"
+#include "UnitImport.h"
+#include "UnitTest.h"
+#include "db/Table.h"
+#include "framework/UnitC0mm0n.h"
+#include "text/Codepage.h"
+
+using namespace shell;
+
+// ---- batteries ---------------------------------------------------------------------------------
+
+class BatteryDialogTest : public ShellFixture {
+protected:
+    void addBattery(const QString& name, const QVector<int>& tests) {
+        db::Table t(db, QStringLiteral("BatteryTest"));
+        t.open();
+        t.append();
+        t.setValue(QStringLiteral("Name"), name);
+        t.setBytes(QStringLiteral("Bat"), batteryBitsFromTests(tests));
+        t.post();
+    }
+    // Runs the dialog's action with the typed name; returns whether it opened a battery.
+    bool act(int mode, const QString& typed) {
+        TFormFileOp dialog(db, mode, bits, name);
+        dialog.EditName->setText(typed);
+        QTest::mouseClick(dialog.btnSave, Qt::LeftButton);
+        return dialog.found();
+    }
+    QByteArray stored(const QString& battery) {
+        return fieldOf(QStringLiteral("BatteryTest"), QStringLiteral("Name"), battery, QStringLiteral("Bat")).toByteArray();
+    }
+    QByteArray bits = emptyBatteryBits();
+    QString name;
+};
+
+TEST_F(BatteryDialogTest, SaveAsStoresBitsAndOpenReadsThemBack) {
+    bits = batteryBitsFromTests({1, 8});
+    EXPECT_FALSE(act(TFormFileOp::ModeSaveAs, QStringLiteral("Утро")));
+    QByteArray expected(16, char(1));
+    expected[0] = char(3);
+    expected[1] = char(3);
+    EXPECT_EQ(stored(QStringLiteral("Утро")), expected);
+    EXPECT_EQ(name, QStringLiteral("Утро"));
+
+    bits = emptyBatteryBits();
+    name.clear();
+    EXPECT_TRUE(act(TFormFileOp::ModeOpen, QStringLiteral("Утро")));
+    EXPECT_EQ(testsFromBatteryBits(bits), (QVector<int>{1, 8}));
+    EXPECT_EQ(name, QStringLiteral("Утро"));
+}
+
+TEST_F(BatteryDialogTest, OpenPrefersTheExactNameOverAPrefix) {
+    addBattery(QStringLiteral("Мотив-2"), {2});
+    addBattery(QStringLiteral("Мотив"), {5});
+    EXPECT_TRUE(act(TFormFileOp::ModeOpen, QStringLiteral("Мотив")));
+    EXPECT_EQ(testsFromBatteryBits(bits), QVector<int>{5});
+    // Only the beginning of a name: the first battery that begins with it.
+    EXPECT_TRUE(act(TFormFileOp::ModeOpen, QStringLiteral("Мот")));
+    EXPECT_EQ(testsFromBatteryBits(bits), QVector<int>{2});
+    // Letter case counts.
+    EXPECT_FALSE(act(TFormFileOp::ModeOpen, QStringLiteral("мотив")));
+    EXPECT_EQ(messages.last(), QStringLiteral("Файл \"мотив\" не найден. Операция невозможна."));
+}
+
+TEST_F(BatteryDialogTest, OverwriteAndDeleteTakeOnlyTheExactName) {
+    addBattery(QStringLiteral("Вечер"), {3});
+    bits = batteryBitsFromTests({4});
+    name = QStringLiteral("Вечер");
+    act(TFormFileOp::ModeSave, QStringLiteral("Вечер"));  // its own name: no question
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(testsFromBatteryBits(stored(QStringLiteral("Вечер"))), QVector<int>{4});
+
+    bits = batteryBitsFromTests({6});
+    name = QStringLiteral("Другая");
+    answers = {QMessageBox::No};
+    act(TFormFileOp::ModeSave, QStringLiteral("Вечер"));
+    EXPECT_EQ(messages.last(), QStringLiteral("Файл \"Вечер\" уже существует. Перезаписать?"));
+    EXPECT_EQ(testsFromBatteryBits(stored(QStringLiteral("Вечер"))), QVector<int>{4});
+
+    TFormFileOp dialog(db, TFormFileOp::ModeOpen, bits, name);
+    dialog.EditName->setText(QStringLiteral("Веч"));
+    QTest::mouseClick(dialog.btnDel, Qt::LeftButton);
+    EXPECT_EQ(countRows(QStringLiteral("BatteryTest")), 1);
+    dialog.EditName->setText(QStringLiteral("Вечер"));
+    QTest::mouseClick(dialog.btnDel, Qt::LeftButton);
+    EXPECT_EQ(messages.last(), QStringLiteral("Файл \"Вечер\" удаляется. Удалить?"));
+    EXPECT_EQ(countRows(QStringLiteral("BatteryTest")), 0);
+}
+
+// ---- windows over the main window --------------------------------------------------------------
+
+class ShellDialogTest : public ShellFixture {
+protected:
+    void TearDown() override {
+        window.reset();
+        ShellFixture::TearDown();
+    }
+    TFormTest& open() {
+        window = std::make_unique<TFormTest>(root);
+        window->show();
+        return *window;
+    }
+    std::unique_ptr<TFormTest> window;
+};
+
+TEST_F(ShellDialogTest, EveryShellMenuItemOutsideTheNetworkMenuIsEnabled) {
+    addSubject(QStringLiteral("Иванов"));
+    open();
+    for (QAction* menu : window->menuBar()->actions()) {
+        if (menu->text() == QStringLiteral("Сеть") || !menu->menu()) continue;
+        for (QAction* a : menu->menu()->actions()) {
+            if (a->isSeparator() || a->menu()) continue;
+            // The filter items follow the filter in force.
+            if (a->text() == QStringLiteral("Отменить фильтр") || a->text() == QStringLiteral("Фильтровать")) continue;
+            EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+        }
+    }
+}
+
+TEST_F(ShellDialogTest, SavingAnEmptyBatteryIsRefused) {
+    addSubject(QStringLiteral("Иванов"));
+    open();
+    window->clearBattery();
+    for (int mode : {1, 2}) {
+        messages.clear();
+        window->openBattery(mode);  // no dialog opens
+        EXPECT_EQ(messages, QStringList{QStringLiteral("Пустая батарея тестов")}) << mode;
+    }
+    EXPECT_EQ(countRows(QStringLiteral("BatteryTest")), 0);
+}
+
+TEST_F(ShellDialogTest, AttributeEditorAddsAndGuardsValues) {
+    const int s = addSubject(QStringLiteral("Иванов"), QStringLiteral("м"));
+    addSubject(QStringLiteral("Петрова"), QStringLiteral("ж"));
+    {
+        db::Table t(db, QStringLiteral("tblSubjects"));
+        t.open();
+        ASSERT_TRUE(t.locate(QStringLiteral("NoSbj"), s));
+        t.edit();
+        t.setValue(QStringLiteral("Group2"), 2);  // attribute 2 lives in ProGroup4
+        t.post();
+    }
+    open();
+    TFormEditPro editor(*window, 2, window.get());
+    EXPECT_EQ(editor.DBEditName->maxLength(), 21);
+    EXPECT_EQ(editor.DBNo->text(), QStringLiteral("2"));  // the card's value is current
+
+    QTest::mouseClick(editor.btnNewDPS, Qt::LeftButton);
+    QTest::mouseClick(editor.btnNewDPS, Qt::LeftButton);
+    EXPECT_EQ(fieldOf(QStringLiteral("ProGroup4"), QStringLiteral("NoPro"), 4, QStringLiteral("Prof")).toString(),
+              QStringLiteral("Признак2 4"));
+    EXPECT_EQ(fieldOf(QStringLiteral("ProGroup4"), QStringLiteral("NoPro"), 5, QStringLiteral("Prof")).toString(),
+              QStringLiteral("Признак2 5"));
+
+    db::Table* values = window->attributeTable(2);
+    const struct {
+        int noPro;
+        QString message;
+        int remaining;
+    } cases[] = {
+        {1, QStringLiteral("Это значение признака не подлежит удалению."), 5},
+        {2, QStringLiteral("В картотеке числится испытуемый с признаком \"Значение 4.2\". Удаление невозможно"), 5},
+        {5, QStringLiteral("Признак \"Признак2 5\" удаляется из картотеки. Удалить?"), 4},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(values->locate(QStringLiteral("NoPro"), c.noPro));
+        // Filtered to the subject who does not hold the value: the filter is lifted first.
+        window->subjects()->setFilter(QStringLiteral("Sex='ж'"));
+        window->subjects()->setFiltered(true);
+        window->SbjFilterOn = true;
+        messages.clear();
+        editor.deleteValue();
+        ASSERT_EQ(messages.size(), 2) << c.noPro;
+        EXPECT_EQ(messages[0], QStringLiteral("Операция невозможна при активном фильтре картотеки.\r\nСбросить фильтр ?"));
+        EXPECT_EQ(messages[1], c.message);
+        EXPECT_FALSE(window->SbjFilterOn);
+        EXPECT_EQ(countRows(QStringLiteral("ProGroup4")), c.remaining);
+    }
+
+    editor.DBEditName->setText(QStringLiteral("Должность"));
+    editor.accept();
+    EXPECT_EQ(fieldOf(QStringLiteral("DPSName"), QStringLiteral("Fld1"), QStringLiteral("Образование"),
+                      QStringLiteral("Fld2")).toString(),
+              QStringLiteral("Должность"));
+}
+
+TEST_F(ShellDialogTest, ExportDialogWritesTheCheckedTests) {
+    addSubject(QStringLiteral("Иванов"));
+    open();
+    TFormExpo dialog(*window, window.get());
+    dialog.show();
+    const QString path = dir.filePath(QStringLiteral("scales"));
+    dialog.chooseFile = [&] { return path; };
+    dialog.RGrMarkButtons->button(0)->click();  // 'Сбросить'
+    for (int i = 0; i < dialog.ListBoxT->count(); ++i)
+        EXPECT_EQ(dialog.ListBoxT->item(i)->checkState(), Qt::Unchecked);
+    dialog.RGrMarkButtons->button(1)->click();  // 'Инвертировать'
+    EXPECT_EQ(dialog.ListBoxT->item(29)->checkState(), Qt::Checked);
+    dialog.RGroupButtons->button(1)->click();
+    QTest::mouseClick(dialog.BtnExpo, Qt::LeftButton);
+    EXPECT_EQ(messages.value(0), QStringLiteral("Средние значения факторов теста Сонди не экспортируются"));
+    QFile f(path + QStringLiteral(".txt"));  // the extension is added
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(text::fromCp1251(f.readAll()).startsWith(QStringLiteral("КВАРИОН   ")));
+    EXPECT_EQ(ScaleExportMode, 1);  // kept for the session
+    EXPECT_EQ(QDir::currentPath(), QDir(root).absolutePath());
+    ScaleExportMode = 0;
+}
+
+// ---- import from another installation ----------------------------------------------------------
+
+class ImportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ShellFixtureApp();
+        ASSERT_TRUE(dir.isValid());
+        target = dir.filePath(QStringLiteral("target"));
+        source = dir.filePath(QStringLiteral("field"));
+        ASSERT_EQ(runSetup(target), 0);
+        ASSERT_EQ(runSetup(source), 0);
+        own = db::Database::openAlias(target);
+        src = db::Database::openAlias(source);
+        ui::setMessageHandler([this](const ui::MessageRequest& r) {
+            messages.append(r.text);
+            if (answers.empty()) return ui::Button(QMessageBox::Yes);
+            const ui::Button b = answers.front();
+            answers.pop_front();
+            return b;
+        });
+    }
+    void TearDown() override {
+        imp.reset();
+        window.reset();
+        ui::setMessageHandler({});
+        QDir::setCurrent(QDir::tempPath());
+    }
+    static void ShellFixtureApp() {
+        if (QCoreApplication::instance()) return;
+        static int argc = 1;
+        static char name[] = "shell_test";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+    }
+    static int runSetup(const QString& folder) {
+        QProcess p;
+        p.start(QStringLiteral(OSTREL_SETUP_EXE), {folder});
+        p.waitForFinished(120000);
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+    static int add(const db::DatabasePtr& d, const QString& table, const QVariantMap& values) {
+        db::Table t(d, table);
+        t.open();
+        t.append();
+        for (auto it = values.begin(); it != values.end(); ++it) t.setValue(it.key(), it.value());
+        t.post();
+        return int(t.currentKey());
+    }
+    static int count(const db::DatabasePtr& d, const QString& table, const QString& filter = {}) {
+        db::Table t(d, table);
+        if (!filter.isEmpty()) {
+            t.setFilter(filter);
+            t.setFiltered(true);
+        }
+        t.open();
+        return t.recordCount();
+    }
+    static QVariant field(const db::DatabasePtr& d, const QString& table, const QString& filter, const QString& f) {
+        db::Table t(d, table);
+        t.setFilter(filter);
+        t.setFiltered(true);
+        t.open();
+        return t.isEmpty() ? QVariant() : t.value(f);
+    }
+    QVariantMap card(const QString& fio, QDate bday, const QString& test = QString(64, '0')) {
+        return {{QStringLiteral("FIO"), fio}, {QStringLiteral("BDay"), bday}, {QStringLiteral("Sex"), QStringLiteral("м")},
+                {QStringLiteral("Test"), test}};
+    }
+    QVariantMap row(int noSubject, int summ, bool complete) {
+        return {{QStringLiteral("NoSubject"), noSubject}, {QStringLiteral("Summ"), summ},
+                {QStringLiteral("Cmplt"), complete}, {QStringLiteral("Date"), QDate(2022, 4, 1)}};
+    }
+    TFormImport& dialog() {
+        window = std::make_unique<TFormTest>(target);
+        imp = std::make_unique<TFormImport>(*window, window.get());
+        imp->chooseFile = [this] { return src->filePath(); };
+        return *imp;
+    }
+
+    QTemporaryDir dir;
+    QString target, source;
+    db::DatabasePtr own, src;
+    QStringList messages;
+    std::deque<ui::Button> answers;
+    std::unique_ptr<TFormTest> window;
+    std::unique_ptr<TFormImport> imp;
+};
+
+TEST_F(ImportTest, MergesMatchedRedirectedAndNewSubjects) {
+    const int ivanov = add(own, QStringLiteral("tblSubjects"), card(QStringLiteral("Иванов Иван"), QDate(1990, 5, 17)));
+    const int petrov = add(own, QStringLiteral("tblSubjects"), card(QStringLiteral("Петров Пётр"), QDate(1985, 1, 2)));
+    const int ownRows = count(own, QStringLiteral("JandorRslt"));
+
+    // The field installation: a matching subject (other letter case), one to redirect, a new one.
+    const int s1 = add(src, QStringLiteral("tblSubjects"), card(QStringLiteral("ИВАНОВ иван"), QDate(1990, 5, 17)));
+    const int s2 = add(src, QStringLiteral("tblSubjects"), card(QStringLiteral("Петров П."), QDate(1985, 1, 2)));
+    QVariantMap s3card = card(QStringLiteral("Новикова Нина"), QDate(2001, 9, 9));
+    s3card[QStringLiteral("Sex")] = QStringLiteral("ж");
+    s3card[QStringLiteral("Atr")] = 7;  // a work place of the field installation
+    s3card[QStringLiteral("Test")] = QStringLiteral("*").repeated(64);
+    // Attribute 1 lives in ProGroup3.
+    s3card[QStringLiteral("Group1")] =
+        add(src, QStringLiteral("ProGroup3"), {{QStringLiteral("Prof"), QStringLiteral("Совсем особое значение")}});
+    const int s3 = add(src, QStringLiteral("tblSubjects"), s3card);
+    add(src, QStringLiteral("JandorRslt"), row(s1, 12, false));
+    QVariantMap done = row(s1, 304, true);
+    done[QStringLiteral("Scales")] = QByteArray(66, '\x05');
+    add(src, QStringLiteral("JandorRslt"), done);
+    add(src, QStringLiteral("JandorRslt"), row(s2, 304, true));
+    QVariantMap timed = row(s3, 36, true);
+    timed[QStringLiteral("TmLmt")] = 20;
+    timed[QStringLiteral("Optns")] = 5779956;
+    timed[QStringLiteral("Time")] = 1234;
+    add(src, QStringLiteral("RavColPRslt"), timed);  // test 23
+    QVariantMap des = row(s3, 28, true);
+    des[QStringLiteral("NoExp")] = 9;
+    add(src, QStringLiteral("ptsdRslt"), des);
+
+    TFormImport& d = dialog();
+    d.openSource();
+    ASSERT_EQ(d.SbjGrid->rowCount(), 3);
+    EXPECT_EQ(d.lblImpSbj->text(), QStringLiteral("3"));
+    EXPECT_TRUE(d.SbjGrid->item(0, 1)->text().startsWith(QStringLiteral("*ИВАНОВ иван")));
+    EXPECT_EQ(d.SbjGrid->item(2, 2)->text(), QStringLiteral("новый"));
+    QStringList offered;
+    for (int i = 0; i < d.CBoxImport->count(); ++i) offered << d.CBoxImport->item(i)->text();
+    EXPECT_TRUE(offered.contains(QStringLiteral("Jandor")));
+    EXPECT_TRUE(offered.contains(QStringLiteral("ЦПМ Равена ПФ")));
+    EXPECT_TRUE(offered.contains(QStringLiteral("ШД (DES)")));
+    EXPECT_FALSE(offered.contains(QStringLiteral("ОВППС (SСL-90-R)")));  // no rows of that instrument
+
+    // Without the attribute panel the import is refused.
+    QTest::mouseClick(d.btnImport, Qt::LeftButton);
+    EXPECT_EQ(messages.last(), QStringLiteral("Отсутствует информация об импорте признаков.\r\nВведите необходимую информацию."));
+
+    // Redirect the second subject to Petrov: the texts differ, so the user is asked.
+    int petrovIndex = 0;
+    d.chooseTarget(1, 0);  // builds the list; no match, no question
+    for (int i = 0; i < d.ListBoxSbj->count(); ++i)
+        if (d.ListBoxSbj->item(i)->text().startsWith(QStringLiteral("Петров Пётр"))) petrovIndex = i;
+    ASSERT_GT(petrovIndex, 0);
+    messages.clear();
+    d.chooseTarget(1, petrovIndex);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("При импорте результаты испытуемого ")));
+
+    d.openAttributePanel();
+    EXPECT_FALSE(d.BtnOpen->isEnabled());
+    // The field value is taken as a new value of the shell.
+    d.showAttribute(1);
+    const int last = d.strgDPSVal->rowCount() - 1;
+    ASSERT_GE(last, 0);
+    EXPECT_EQ(d.strgDPSVal->item(last, 1)->text(), QStringLiteral(" Совсем особое значение"));
+    d.chooseValue(last, 0);
+    EXPECT_EQ(d.strgDPSVal->item(last, 3)->text(), QStringLiteral("0"));
+    EXPECT_EQ(d.strgDPSVal->item(last, 0)->text(), QStringLiteral("100"));
+    EXPECT_TRUE(d.btnAcceptDps->isEnabled());
+    QTest::mouseClick(d.btnAcceptDps, Qt::LeftButton);
+    d.closeAttributePanel();
+    const int valuesBefore = count(own, QStringLiteral("ProGroup3"));
+    messages.clear();
+    QTest::mouseClick(d.btnImport, Qt::LeftButton);
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.last(), QStringLiteral("Импортированы результаты 3 испытуемых. Всего тестов - 5."));
+
+    // Matched: rows added to Ivanov; the status marks the complete test only.
+    EXPECT_EQ(count(own, QStringLiteral("JandorRslt"), QStringLiteral("NoSubject=%1").arg(ivanov)), 2);
+    EXPECT_EQ(field(own, QStringLiteral("tblSubjects"), QStringLiteral("NoSbj=%1").arg(ivanov), QStringLiteral("Test"))
+                  .toString().mid(16, 2),
+              QStringLiteral("*0"));
+    EXPECT_EQ(field(own, QStringLiteral("JandorRslt"), QStringLiteral("Summ=304"), QStringLiteral("Scales")).toByteArray(),
+              QByteArray(66, '\x05'));
+    // Redirected.
+    EXPECT_EQ(count(own, QStringLiteral("JandorRslt"), QStringLiteral("NoSubject=%1").arg(petrov)), 1);
+    EXPECT_EQ(count(own, QStringLiteral("JandorRslt")), ownRows + 3);
+    // New card: its own status string and no work-place link; the timed fields of test 23 kept.
+    const QVariant nina = field(own, QStringLiteral("tblSubjects"), QStringLiteral("Sex='ж'"), QStringLiteral("NoSbj"));
+    ASSERT_TRUE(nina.isValid());
+    const QString ninaFilter = QStringLiteral("NoSbj=%1").arg(nina.toInt());
+    EXPECT_EQ(field(own, QStringLiteral("tblSubjects"), ninaFilter, QStringLiteral("Atr")).toInt(), 0);
+    const QString status = field(own, QStringLiteral("tblSubjects"), ninaFilter, QStringLiteral("Test")).toString();
+    EXPECT_EQ(status.size(), 64);
+    EXPECT_EQ(status.count(QLatin1Char('*')), 2);
+    EXPECT_EQ(status[22], QLatin1Char('*'));
+    EXPECT_EQ(status[27], QLatin1Char('*'));
+    const QString ninaRows = QStringLiteral("NoSubject=%1").arg(nina.toInt());
+    EXPECT_EQ(field(own, QStringLiteral("RavColPRslt"), ninaRows, QStringLiteral("TmLmt")).toInt(), 20);
+    EXPECT_EQ(field(own, QStringLiteral("RavColPRslt"), ninaRows, QStringLiteral("Optns")).toInt(), 5779956);
+    EXPECT_EQ(field(own, QStringLiteral("RavColPRslt"), ninaRows, QStringLiteral("Time")).toInt(), 1234);
+    EXPECT_EQ(field(own, QStringLiteral("ptsdRslt"), ninaRows, QStringLiteral("NoExp")).toInt(), 9);
+    // The new attribute value was added and given to the card.
+    EXPECT_EQ(count(own, QStringLiteral("ProGroup3")), valuesBefore + 1);
+    const int group1 = field(own, QStringLiteral("tblSubjects"), ninaFilter, QStringLiteral("Group1")).toInt();
+    EXPECT_EQ(field(own, QStringLiteral("ProGroup3"), QStringLiteral("NoPro=%1").arg(group1), QStringLiteral("Prof")).toString(),
+              QStringLiteral("Совсем особое значение"));
+    EXPECT_EQ(d.firstImported(), ivanov);
+}
+
+TEST_F(ImportTest, FaultMidImportLeavesTheTargetAsBeforeThatSubject) {
+    const int s1 = add(src, QStringLiteral("tblSubjects"), card(QStringLiteral("Первый"), QDate(1990, 1, 1)));
+    const int s2 = add(src, QStringLiteral("tblSubjects"), card(QStringLiteral("Второй"), QDate(1991, 1, 1)));
+    add(src, QStringLiteral("JandorRslt"), row(s1, 304, true));
+    add(src, QStringLiteral("JandorRslt"), row(s2, 304, true));  // complete, and written first
+    add(src, QStringLiteral("JandorRslt"), row(s2, 999, false));  // the database refuses this one
+    own->executeScript(QStringLiteral(
+        "CREATE TRIGGER refuse_999 BEFORE INSERT ON JandorRslt WHEN NEW.Summ = 999 "
+        "BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
+    const int cards = count(own, QStringLiteral("tblSubjects"));
+    const int rows = count(own, QStringLiteral("JandorRslt"));
+
+    TFormImport& d = dialog();
+    d.openSource();
+    d.openAttributePanel();
+    d.closeAttributePanel();
+    QTest::mouseClick(d.btnImport, Qt::LeftButton);
+    ASSERT_GE(messages.size(), 2);
+    EXPECT_TRUE(messages[messages.size() - 2].startsWith(QStringLiteral("Не удалось импортировать испытуемого Второй")));
+    EXPECT_EQ(messages.last(), QStringLiteral("Импортированы результаты 1 испытуемого. Всего тестов - 1."));
+    // The first subject stays; of the second nothing: no card, no complete row, no status.
+    EXPECT_EQ(count(own, QStringLiteral("tblSubjects")), cards + 1);
+    EXPECT_EQ(count(own, QStringLiteral("tblSubjects"), QStringLiteral("FIO='Второй'")), 0);
+    EXPECT_EQ(count(own, QStringLiteral("JandorRslt")), rows + 1);
+}
+
+TEST_F(ImportTest, RefusesItsOwnDatabaseAndSourcesWithoutResults) {
+    TFormImport& d = dialog();
+    d.chooseFile = [this] { return target + QStringLiteral("/./DBNetKvari0/../DBNetKvari0/") + QString::fromLatin1(db::kDatabaseFileName); };
+    d.openSource();
+    EXPECT_EQ(messages.last(), QStringLiteral("Попытка импортировать базу данных самое в себя. Импорт невозможен."));
+    d.chooseFile = [this] { return src->filePath(); };
+    d.openSource();  // the field installation has no subjects yet
+    EXPECT_EQ(messages.last(), QStringLiteral("Пустая база данных, импорт невозможен."));
+    add(src, QStringLiteral("tblSubjects"), card(QStringLiteral("Первый"), QDate(1990, 1, 1)));
+    d.openSource();
+    EXPECT_EQ(messages.last(), QStringLiteral("Файлы результатов не найдены. Импорт )невозможен."));
+    EXPECT_FALSE(d.btnImport->isEnabled());
+}
+
+TEST(ImportSuffix, FollowsTheCount) {
+    EXPECT_EQ(ImportedSuffix(1), QStringLiteral("ого"));
+    EXPECT_EQ(ImportedSuffix(3), QStringLiteral("ых"));
+    EXPECT_EQ(ImportedSuffix(111), QStringLiteral("ых"));
+    EXPECT_EQ(ImportedSuffix(11), QStringLiteral("ых"));
+    EXPECT_EQ(ImportedSuffix(21), QStringLiteral("ого"));
+}

@@ -1,0 +1,333 @@
+#include "ShellImport.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <algorithm>
+
+#include "ScaleExport.h"
+#include "Similarity.h"
+#include "TestNumbers.h"
+#include "db/Table.h"
+#include "framework/TestCatalog.h"
+#include "framework/UnitC0mm0n.h"
+#include "text/Dates.h"
+
+namespace shell {
+
+namespace {
+
+// Source subject columns, in this order; a field the source lacks reads as null.
+const QStringList kSubjectFields = {
+    QStringLiteral("NoSbj"),  QStringLiteral("FIO"),    QStringLiteral("BDay"),
+    QStringLiteral("Sex"),    QStringLiteral("Note"),   QStringLiteral("Group1"),
+    QStringLiteral("Group2"), QStringLiteral("Group3"), QStringLiteral("Group4"),
+    QStringLiteral("Group5"), QStringLiteral("Group6")};
+enum { cNoSbj, cFIO, cBDay, cSex, cNote, cGroup1 };
+
+QString valueTableOf(int attribute) {
+    return QStringLiteral("ProGroup%1").arg(UnitC0mm0n::ProGroupOrder[attribute - 1]);
+}
+
+QVector<SourceValue> readValues(const db::DatabasePtr& database, int attribute) {
+    QVector<SourceValue> out;
+    db::Table t(database, valueTableOf(attribute));
+    if (!t.exists()) return out;
+    t.open();
+    if (!t.hasField(QStringLiteral("NoPro")) || !t.hasField(QStringLiteral("Prof"))) return out;
+    for (const QVariantList& r : readWholeTable(t, {QStringLiteral("NoPro"), QStringLiteral("Prof")}))
+        out.push_back({r[0].toInt(), r[1].toString()});
+    return out;
+}
+
+QString matchKey(const QString& fio, const QDate& bday) {
+    return db::foldCase(fio) + QLatin1Char('|') + text::dateToText(bday);
+}
+
+// The fields a row of the test carries over, beside NoSubject.
+QStringList copiedFields(int noTest) {
+    QStringList f = {QStringLiteral("Age"), QStringLiteral("Date"), QStringLiteral("Summ"),
+                     QStringLiteral("Cmplt"), QStringLiteral("Resp"), QStringLiteral("Scales")};
+    if (noTest >= 27 && noTest <= 29)
+        f << QStringLiteral("SclScrVal") << QStringLiteral("Slct") << QStringLiteral("rFltr")
+          << QStringLiteral("Discr");
+    // The timed tests, 23 and 25 included: their testing conditions belong to the row.
+    if (noTest == 8 || (noTest >= 10 && noTest <= 13) || noTest == 23 || noTest == 25)
+        f << QStringLiteral("Rslt") << QStringLiteral("Time") << QStringLiteral("TmLmt")
+          << QStringLiteral("atrTm") << QStringLiteral("Optns") << QStringLiteral("TmRspn");
+    return f;
+}
+
+bool openResults(const db::DatabasePtr& database, int noTest, db::Table& t) {
+    const TestCatalog::Row& row = TestCatalog::row(noTest);
+    if (!database->tableExists(row.resultTable)) return false;
+    return UnitC0mm0n::OpenRsltTable(noTest, database, t, row.resultTable);
+}
+
+// Restricts a cursor to the rows of a filter.
+void narrowCursor(db::Table& t, const QString& filter) {
+    t.setFilter(filter);
+    t.setFiltered(true);
+}
+
+}  // namespace
+
+SourceCheck OpenImportSource(const db::DatabasePtr& own, const QString& chosenFile, ImportSource& src) {
+    const QFileInfo chosen(chosenFile);
+    const QString ownFile = QFileInfo(own->filePath()).canonicalFilePath();
+    if (!ownFile.isEmpty() && chosen.canonicalFilePath() == ownFile) return SourceCheck::SelfImport;
+    ImportSource s;
+    s.dir = chosen.absolutePath();
+    try {
+        s.db = db::Database::openFolder(s.dir);
+        if (QFileInfo(s.db->filePath()).canonicalFilePath() == ownFile) return SourceCheck::SelfImport;
+        db::Table sbj(s.db, QStringLiteral("tblSubjects"));
+        if (!sbj.exists()) return SourceCheck::Empty;
+        sbj.open();
+        if (sbj.isEmpty()) return SourceCheck::Empty;
+        if (!sbj.hasField(kSubjectFields[cFIO]) || !sbj.hasField(kSubjectFields[cBDay]))
+            return SourceCheck::NoNameFields;
+        QStringList present;
+        QVector<int> at;
+        for (int i = 0; i < kSubjectFields.size(); ++i)
+            if (sbj.hasField(kSubjectFields[i])) {
+                present << kSubjectFields[i];
+                at << i;
+            }
+        for (const QVariantList& r : readWholeTable(sbj, present)) {
+            QVariantList full(kSubjectFields.size());
+            for (int j = 0; j < at.size(); ++j) full[at[j]] = r[j];
+            s.subjects.push_back(full);
+        }
+        for (int n = 1; n <= kTestCount; ++n) {
+            db::Table t(s.db);
+            if (openResults(s.db, n, t) && !t.isEmpty()) s.tests << n;
+        }
+        if (s.tests.isEmpty()) return SourceCheck::NoResultFiles;
+        db::Table names(s.db, QStringLiteral("DPSName"));
+        if (names.exists()) {
+            names.open();
+            if (!names.isEmpty()) {
+                s.hasCaptions = true;
+                names.first();
+                for (int k = 1; k <= 6; ++k) {
+                    const QString f = QStringLiteral("Fld%1").arg(k);
+                    s.captions[k - 1] = names.hasField(f) ? names.asString(f) : QString();
+                }
+            }
+        }
+        for (int k = 1; k <= 6; ++k) s.values[k - 1] = readValues(s.db, k);
+    } catch (const db::Error&) {
+        return SourceCheck::Empty;
+    }
+    src = std::move(s);
+    return SourceCheck::Ok;
+}
+
+QVector<int> MatchSubjects(const db::DatabasePtr& own, const ImportSource& src) {
+    db::Table sbj(own, QStringLiteral("tblSubjects"));
+    sbj.open();
+    QHash<QString, int> cards;
+    for (const QVariantList& r : readWholeTable(sbj, {QStringLiteral("NoSbj"), QStringLiteral("FIO"),
+                                                      QStringLiteral("BDay")})) {
+        const QString key = matchKey(r[1].toString(), r[2].toDate());
+        if (!cards.contains(key)) cards.insert(key, r[0].toInt());
+    }
+    QVector<int> out;
+    out.reserve(src.subjects.size());
+    for (const QVariantList& s : src.subjects)
+        out << cards.value(matchKey(s[cFIO].toString(), s[cBDay].toDate()), 0);
+    return out;
+}
+
+QVector<SourceValue> ShellAttributeValues(const db::DatabasePtr& own, int t) {
+    try {
+        return readValues(own, t);
+    } catch (const db::Error&) {
+        return {};
+    }
+}
+
+void ProposeValues(const QVector<SourceValue>& source, const QVector<SourceValue>& shell,
+                   QVector<int>& noPro, QVector<int>& score) {
+    noPro.clear();
+    score.clear();
+    for (const SourceValue& v : source) {
+        int best = 0, bestNo = 0;
+        for (const SourceValue& w : shell) {
+            const int sc = SimilarityScore(v.prof, w.prof);
+            if (sc > best) {
+                best = sc;
+                bestNo = w.noPro;
+            }
+        }
+        noPro << bestNo;
+        score << (bestNo ? best : 100);
+    }
+}
+
+QStringList WriteNewAttributeValues(const db::DatabasePtr& own, const ImportSource& src,
+                                    std::array<AttributeMap, 6>& maps) {
+    QStringList failed;
+    for (int i = 1; i <= 6; ++i) {
+        AttributeMap& m = maps[i - 1];
+        if (m.target == 0 || !m.accepted) continue;
+        const QVector<SourceValue>& values = src.values[i - 1];
+        db::Table t(own, valueTableOf(m.target));
+        try {
+            t.open();
+        } catch (const db::Error&) {
+            for (int r = 0; r < m.values.size(); ++r)
+                if (m.values[r] == 0 && r < values.size()) failed << values[r].prof;
+            continue;
+        }
+        for (int r = 0; r < m.values.size() && r < values.size(); ++r) {
+            if (m.values[r] != 0) continue;
+            try {
+                t.append();
+                t.setValue(QStringLiteral("Prof"), values[r].prof);
+                t.post();
+                m.values[r] = t.asInt(QStringLiteral("NoPro"));
+            } catch (const db::Error&) {
+                if (t.state() != db::TableState::Browse) t.cancel();
+                failed << values[r].prof;
+            }
+        }
+    }
+    return failed;
+}
+
+std::pair<int, int> SourceRows::rowsOf(int noSubject) const {
+    auto lo = std::lower_bound(rows.begin(), rows.end(), noSubject,
+                               [](const QVariantList& r, int s) { return r[0].toInt() < s; });
+    auto hi = lo;
+    while (hi != rows.end() && (*hi)[0].toInt() == noSubject) ++hi;
+    return {int(lo - rows.begin()), int(hi - rows.begin())};
+}
+
+ImportRun::ImportRun(const db::DatabasePtr& own, const ImportSource& src,
+                     const std::array<AttributeMap, 6>& maps, const QVector<int>& tests)
+    : own_(own), src_(src), maps_(maps) {
+    sbj_ = std::make_unique<db::Table>(own, QStringLiteral("tblSubjects"));
+    sbj_->open();
+    // The cursors are kept narrowed to the subject at hand, so that each write re-reads only
+    // that subject's keys, never the whole card index or result table.
+    maxNoSbj_ = sbj_->keys().isEmpty() ? 0 : *std::max_element(sbj_->keys().begin(), sbj_->keys().end());
+    narrowCursor(*sbj_, QStringLiteral("NoSbj>%1").arg(maxNoSbj_));
+    for (int n : tests) {
+        SourceRows sr;
+        sr.noTest = n;
+        db::Table from(src.db);
+        auto to = std::make_unique<db::Table>(own);
+        if (openResults(src.db, n, from) && openResults(own, n, *to)) {
+            for (const QString& f : copiedFields(n))
+                if (from.hasField(f) && to->hasField(f)) sr.fields << f;
+            from.setIndexFields({QStringLiteral("NoSubject"), QStringLiteral("NoT")});
+            sr.rows = readWholeTable(from, QStringList{QStringLiteral("NoSubject")} + sr.fields);
+            // The shell's rows of the card at hand only, through the subject index.
+            to->setMasterLink(sbj_.get(), {QStringLiteral("NoSbj")}, {QStringLiteral("NoSubject")});
+        } else {
+            to.reset();
+        }
+        rows_.push_back(std::move(sr));
+        rslt_.push_back(std::move(to));
+    }
+}
+
+ImportRun::~ImportRun() = default;
+
+void ImportRun::importSubject(int s, int target) {
+    const ImportCounts before = counts;
+    try {
+        db::Transaction tx(*own_);
+        importRows(s, target);
+        tx.commit();
+    } catch (const db::Error&) {
+        counts = before;  // counted only once the subject is stored
+        // The transaction rolled back: the cursors drop what they had and read the tables anew.
+        for (db::Table* t : {sbj_.get()}) {
+            if (t->state() == db::TableState::Edit || t->state() == db::TableState::Insert) t->cancel();
+            t->refresh();
+        }
+        for (auto& t : rslt_) {
+            if (!t) continue;
+            if (t->state() == db::TableState::Edit || t->state() == db::TableState::Insert) t->cancel();
+            t->refresh();
+        }
+        throw;
+    }
+}
+
+void ImportRun::importRows(int s, int target) {
+    const QVariantList& from = src_.subjects[s];
+    db::Table& sbj = *sbj_;
+    if (target == 0) {
+        // Keys only grow, so the new card is the one row above the highest number known.
+        narrowCursor(sbj, QStringLiteral("NoSbj>%1").arg(maxNoSbj_));
+        sbj.append();
+        sbj.setValue(QStringLiteral("FIO"), from[cFIO].toString());
+        sbj.setValue(QStringLiteral("BDay"), from[cBDay]);
+        sbj.setValue(QStringLiteral("Sex"), from[cSex].toString());
+        sbj.setValue(QStringLiteral("Note"), from[cNote].toString());
+        // The work-place link belongs to the other installation's computers.
+        sbj.setValue(QStringLiteral("Atr"), 0);
+        sbj.setValue(QStringLiteral("Test"), UnitC0mm0n::NewTestStatus());
+        sbj.setValue(QStringLiteral("WPlace"), 0);
+        sbj.setValue(QStringLiteral("NetAccept"), false);
+        sbj.setValue(QStringLiteral("PssWrd"), QString());
+        sbj.post();
+        sbj.last();
+        target = sbj.asInt(QStringLiteral("NoSbj"));
+        maxNoSbj_ = std::max(maxNoSbj_, qint64(target));
+    } else if (narrowCursor(sbj, QStringLiteral("NoSbj=%1").arg(target)), sbj.isEmpty()) {
+        throw db::Error(QStringLiteral("Карточка испытуемого № %1 не найдена в картотеке.").arg(target));
+    }
+
+    // Attribute values through the accepted value maps.
+    bool edited = false;
+    for (int i = 1; i <= 6; ++i) {
+        const AttributeMap& m = maps_[i - 1];
+        const QVariant v = from[cGroup1 + i - 1];
+        if (m.target == 0 || v.isNull()) continue;
+        const QVector<SourceValue>& values = src_.values[i - 1];
+        int r = -1;
+        for (int j = 0; j < values.size() && r < 0; ++j)
+            if (values[j].noPro == v.toInt()) r = j;
+        if (r < 0 || r >= m.values.size() || m.values[r] == 0) continue;
+        if (!edited) sbj.edit();
+        edited = true;
+        sbj.setValue(QStringLiteral("Group%1").arg(m.target), m.values[r]);
+    }
+    if (edited) sbj.post();
+
+    int rowCount = 0;
+    for (int i = 0; i < rows_.size(); ++i) {
+        const SourceRows& sr = rows_[i];
+        const auto [b, e] = sr.rowsOf(from[cNoSbj].toInt());
+        if (b == e || !rslt_[i]) continue;
+        db::Table& rslt = *rslt_[i];
+        const int noExp = TestCatalog::row(sr.noTest).noExp;
+        bool complete = false;
+        for (int r = b; r < e; ++r) {
+            const QVariantList& row = sr.rows[r];
+            rslt.append();
+            if (noExp) rslt.setValue(QStringLiteral("NoExp"), noExp);
+            rslt.setValue(QStringLiteral("NoSubject"), target);
+            for (int f = 0; f < sr.fields.size(); ++f)
+                if (!row[f + 1].isNull()) rslt.setValue(sr.fields[f], row[f + 1]);
+            rslt.post();
+            complete = complete || rslt.asBool(QStringLiteral("Cmplt"));
+            ++rowCount;
+        }
+        if (complete) UnitC0mm0n::WriteTestStatus(sbj, sr.noTest, QLatin1Char('*'));
+    }
+    ++counts.subjects;
+    counts.rows += rowCount;
+    if (counts.firstNoSbj == 0) counts.firstNoSbj = target;
+}
+
+QString ImportedSuffix(int subjects) {
+    // 1, 21, 101 испытуемого; 3, 11, 111 испытуемых.
+    return (subjects % 10 == 1 && subjects % 100 != 11) ? QStringLiteral("ого") : QStringLiteral("ых");
+}
+
+}  // namespace shell
