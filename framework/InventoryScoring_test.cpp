@@ -37,9 +37,6 @@ TEST(InventoryScoring, KeyPointsAndSexCode) {
     EXPECT_EQ(TrueFalseKeyPoint(1, 0), 0);
     EXPECT_EQ(DeviationLevelName(-3), QStringLiteral("значительное отклонение"));
     EXPECT_EQ(DeviationLevelName(6), QString());
-    for (const char* woman : {"ж", "Ж"}) EXPECT_EQ(SexCodeOf(QString::fromUtf8(woman)), 1);
-    for (const char* other : {"м", "М", "", "-", "жж"})
-        EXPECT_EQ(SexCodeOf(QString::fromUtf8(other)), 0);
 }
 
 TEST(RespCoding, NibbleCodeKeepsTheFirstItemHigh) {

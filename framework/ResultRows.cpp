@@ -7,8 +7,6 @@
 
 namespace UnitC0mm0n {
 
-int SexCodeOf(const QString& sex) { return sex.compare(u"ж", Qt::CaseInsensitive) == 0 ? 1 : 0; }
-
 void NewResultRow(bool append, db::Table& rslt, int ageMonths, const QByteArray& blankResp) {
     if (append)
         rslt.append();

@@ -13,9 +13,6 @@ class Table;
 
 namespace UnitC0mm0n {
 
-// 1 (woman) for the card's sex "ж" in either letter case, 0 for anything else.
-int SexCodeOf(const QString& sex);
-
 // Appends a row (or, with append = false, resets the current one): today's date, incomplete,
 // no answers (blankResp), Summ 0, the given age and an all-zero Scales blob. Posts; on a
 // database error the edit is cancelled and the error goes on.

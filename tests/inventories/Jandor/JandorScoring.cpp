@@ -6,6 +6,7 @@
 #include "framework/InventoryScoring.h"
 #include "framework/RespCoding.h"
 #include "framework/ResultRows.h"
+#include "framework/UnitC0mm0n.h"
 #include "framework/ScaleKeys.h"
 
 namespace jandor {
@@ -165,7 +166,7 @@ int countAnswered(const Answers& answers)
     return UnitC0mm0n::CountAnswered(answers, kItemCount, isAnswered);
 }
 
-int sexCodeOf(const QString& sex) { return UnitC0mm0n::SexCodeOf(sex); }
+int sexCodeOf(const QString& sex) { return UnitC0mm0n::SexCode(sex); }
 
 const std::array<ScaleKey, kScaleCount>& ScaleKeyTable()
 {

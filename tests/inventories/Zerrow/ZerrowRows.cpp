@@ -41,7 +41,7 @@ ZerrowScores ScoreAndSaveRslt(db::Table& sbj, db::Table& rslt, const Answers& an
                               bool appendRow)
 {
     const ZerrowScores scores =
-        ScoreAnswers(answers, UnitC0mm0n::SexCodeOf(sbj.asString(u"Sex"_qs)));
+        ScoreAnswers(answers, UnitC0mm0n::SexCode(sbj.asString(u"Sex"_qs)));
     UnitC0mm0n::SaveScoredRow(
         sbj, rslt, kNoTest,
         {EncodeResp(answers), scores.answeredCount, kItemCount, scalesBlob(scores), -1},
