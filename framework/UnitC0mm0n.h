@@ -263,6 +263,7 @@ struct TFltState {
         std::array<int, 16> codes{};
     };
     std::array<ProSelection, 6> ProSel{};
+    QDate DateFrom, DateTo;  // the shell's birth-date range
 };
 inline bool FilterOn = false;
 inline TFltState FltState;

@@ -34,6 +34,18 @@ QLineEdit* twoDigits(QWidget* parent, const QString& name, const QString& access
     return e;
 }
 
+// The shell's birth-date edits: a date as the card shows it.
+const QString kFilterDateFormat = u"dd.MM.yyyy"_qs;
+
+QLineEdit* filterDateEdit(QWidget* parent, const QString& name, const QString& accessible) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setAccessibleName(accessible);
+    e->setInputMask(u"99.99.9999"_qs);
+    e->setFixedWidth(e->fontMetrics().horizontalAdvance(u"00.00.00000"_qs) + 12);
+    return e;
+}
+
 void removeFilter(db::Table& t) {
     t.setFiltered(false);
     t.setFilter(QString());
@@ -105,47 +117,66 @@ void MarkFilterStatus(const db::DatabasePtr& database, const QString& sbjTable,
 
 TFormFilter0::TFormFilter0(QWidget* owner, db::Table& sbj, db::Table& rslt,
                            const QStringList& captions)
-    : QDialog(owner), sbj_(sbj), rslt_(rslt), captions_(captions), codes_(7) {
+    : TFormFilter0(owner, sbj, &rslt, captions, nullptr) {}
+
+TFormFilter0::TFormFilter0(QWidget* owner, db::Table& sbj, const QStringList& captions,
+                           const ShellFilterOptions& shell)
+    : TFormFilter0(owner, sbj, nullptr, captions, &shell) {}
+
+TFormFilter0::TFormFilter0(QWidget* owner, db::Table& sbj, db::Table* rslt,
+                           const QStringList& captions, const ShellFilterOptions* shell)
+    : QDialog(owner), sbj_(sbj), rslt_(rslt), shell_(shell != nullptr), captions_(captions),
+      codes_(7) {
+    if (shell) shellOpt_ = *shell;
     setObjectName(u"FormFilter0"_qs);
     setWindowTitle(u"Фильтрация"_qs);
     setAccessibleName(windowTitle());
 
-    CBoxAge = new QCheckBox(u"Возраст "_qs, this);
+    CBoxAge = new QCheckBox(shell_ ? u"Дата рождения"_qs : u"Возраст "_qs, this);
     CBoxAge->setObjectName(u"CBoxAge"_qs);
     GrBoxAge = new QGroupBox(this);
     GrBoxAge->setObjectName(u"GrBoxAge"_qs);
     auto* ageGrid = new QGridLayout(GrBoxAge);
-    ageGrid->addWidget(new QLabel(u"лет"_qs, GrBoxAge), 0, 1);
-    ageGrid->addWidget(new QLabel(u"мес"_qs, GrBoxAge), 0, 2);
     btnFrom = makeButton(GrBoxAge, "btnFrom", u"c"_qs);
     btnFrom->setFlat(true);
     btnTo = makeButton(GrBoxAge, "btnTo", u"по"_qs);
     btnTo->setFlat(true);
-    EditY0 = twoDigits(GrBoxAge, u"EditY0"_qs, u"Возраст с, лет"_qs);
-    EditM0 = twoDigits(GrBoxAge, u"EditM0"_qs, u"Возраст с, мес"_qs);
-    EditY1 = twoDigits(GrBoxAge, u"EditY1"_qs, u"Возраст по, лет"_qs);
-    EditM1 = twoDigits(GrBoxAge, u"EditM1"_qs, u"Возраст по, мес"_qs);
     ageGrid->addWidget(btnFrom, 1, 0);
-    ageGrid->addWidget(EditY0, 1, 1);
-    ageGrid->addWidget(EditM0, 1, 2);
     ageGrid->addWidget(btnTo, 2, 0);
-    ageGrid->addWidget(EditY1, 2, 1);
-    ageGrid->addWidget(EditM1, 2, 2);
-    connect(btnFrom, &QPushButton::clicked, this, [this] {
-        EditY0->setText(EditY1->text());
-        EditM0->setText(EditM1->text());
-    });
-    connect(btnTo, &QPushButton::clicked, this, [this] {
-        EditY1->setText(EditY0->text());
-        EditM1->setText(EditM0->text());
-    });
+    if (shell_) {
+        EditY0 = filterDateEdit(GrBoxAge, u"EditY0"_qs, u"Дата рождения с"_qs);
+        EditY1 = filterDateEdit(GrBoxAge, u"EditY1"_qs, u"Дата рождения по"_qs);
+        ageGrid->addWidget(EditY0, 1, 1);
+        ageGrid->addWidget(EditY1, 2, 1);
+    } else {
+        ageGrid->addWidget(new QLabel(u"лет"_qs, GrBoxAge), 0, 1);
+        ageGrid->addWidget(new QLabel(u"мес"_qs, GrBoxAge), 0, 2);
+        EditY0 = twoDigits(GrBoxAge, u"EditY0"_qs, u"Возраст с, лет"_qs);
+        EditM0 = twoDigits(GrBoxAge, u"EditM0"_qs, u"Возраст с, мес"_qs);
+        EditY1 = twoDigits(GrBoxAge, u"EditY1"_qs, u"Возраст по, лет"_qs);
+        EditM1 = twoDigits(GrBoxAge, u"EditM1"_qs, u"Возраст по, мес"_qs);
+        ageGrid->addWidget(EditY0, 1, 1);
+        ageGrid->addWidget(EditM0, 1, 2);
+        ageGrid->addWidget(EditY1, 2, 1);
+        ageGrid->addWidget(EditM1, 2, 2);
+        connect(btnFrom, &QPushButton::clicked, this, [this] {
+            EditY0->setText(EditY1->text());
+            EditM0->setText(EditM1->text());
+        });
+        connect(btnTo, &QPushButton::clicked, this, [this] {
+            EditY1->setText(EditY0->text());
+            EditM1->setText(EditM0->text());
+        });
+    }
 
     CBoxSex = new QCheckBox(u"Пол"_qs, this);
     CBoxSex->setObjectName(u"CBoxSex"_qs);
     RGrSex = makeRadioGroup(this, "RGrSex", QString(), {u"мужской"_qs, u"женский"_qs}, 1,
                             RGrSexButtons);
 
-    const QStringList statusCaptions = {u"только тест-испытуемые"_qs, u"не тест-испытуемые"_qs};
+    const QStringList statusCaptions =
+        shell_ ? QStringList{u"протестированные испытуемые"_qs, u"непротестированные испытуемые"_qs}
+               : QStringList{u"только тест-испытуемые"_qs, u"не тест-испытуемые"_qs};
     for (int i = 0; i < 8; ++i) {
         CBox[i] = new QCheckBox(this);
         CBox[i]->setObjectName(u"CBox%1"_qs.arg(i));
@@ -160,6 +191,13 @@ TFormFilter0::TFormFilter0(QWidget* owner, db::Table& sbj, db::Table& rslt,
     });
 
     auto* left = new QVBoxLayout;
+    if (shell_) {
+        lblTest = new QLabel(shellOpt_.noTest > 0 ? u"Тест - "_qs + shellOpt_.testName
+                                                  : u"Тест не устновлен"_qs,
+                             this);
+        lblTest->setObjectName(u"lblTest"_qs);
+        left->addWidget(lblTest);
+    }
     left->addWidget(CBoxAge);
     left->addWidget(GrBoxAge);
     left->addWidget(CBoxSex);
@@ -181,12 +219,17 @@ TFormFilter0::TFormFilter0(QWidget* owner, db::Table& sbj, db::Table& rslt,
 
     btnFilter = makeButton(this, "btnFilter", u"Фильтровать"_qs);
     btnFilter->setDefault(true);
-    btnCancel = makeButton(this, "btnCancel", u"Сбросить фильтр"_qs);
-    btnClose = makeButton(this, "btnClose", u"Закрыть"_qs);
-    btnHelp = makeButton(this, "btnHelp", u"Помощь"_qs);
+    btnCancel = makeButton(this, "btnCancel", shell_ ? u"Отмена"_qs : u"Сбросить фильтр"_qs);
+    btnHelp = makeButton(this, shell_ ? "btnHlp" : "btnHelp", u"Помощь"_qs);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    for (QPushButton* b : {btnFilter, btnCancel, btnClose, btnHelp}) buttons->addWidget(b);
+    buttons->addWidget(btnFilter);
+    buttons->addWidget(btnCancel);
+    if (!shell_) {
+        btnClose = makeButton(this, "btnClose", u"Закрыть"_qs);
+        buttons->addWidget(btnClose);
+    }
+    buttons->addWidget(btnHelp);
 
     auto* top = new QHBoxLayout;
     top->addLayout(left);
@@ -196,9 +239,15 @@ TFormFilter0::TFormFilter0(QWidget* owner, db::Table& sbj, db::Table& rslt,
     layout->addLayout(buttons);
 
     connect(btnFilter, &QPushButton::clicked, this, &TFormFilter0::btnFilterClick);
-    connect(btnCancel, &QPushButton::clicked, this, &TFormFilter0::btnCancelClick);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnHelp, &QPushButton::clicked, this, [] { ShowHelpTopic(0, BaseDir, 13); });
+    if (shell_) {
+        // The shell's "Отмена" leaves the filter in force as it was.
+        connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    } else {
+        connect(btnCancel, &QPushButton::clicked, this, &TFormFilter0::btnCancelClick);
+        connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    }
+    connect(btnHelp, &QPushButton::clicked, this,
+            [this] { ShowHelpTopic(0, shell_ ? shellOpt_.helpDir : BaseDir, 13); });
 }
 
 void TFormFilter0::showEvent(QShowEvent* event) {
@@ -215,10 +264,15 @@ void TFormFilter0::activate() {
         CBox[k]->setAccessibleName(captions_.value(k - 1));
     }
     if (FltState.CBoxOn[0]) FltState.CBoxOn[7] = false;
-    EditY0->setText(QString::number(FltState.AgeFrom / 12));
-    EditM0->setText(QString::number(FltState.AgeFrom % 12));
-    EditY1->setText(QString::number(FltState.AgeTo / 12));
-    EditM1->setText(QString::number(FltState.AgeTo % 12));
+    if (shell_) {
+        EditY0->setText(FltState.DateFrom.toString(kFilterDateFormat));
+        EditY1->setText(FltState.DateTo.toString(kFilterDateFormat));
+    } else {
+        EditY0->setText(QString::number(FltState.AgeFrom / 12));
+        EditM0->setText(QString::number(FltState.AgeFrom % 12));
+        EditY1->setText(QString::number(FltState.AgeTo / 12));
+        EditM1->setText(QString::number(FltState.AgeTo % 12));
+    }
     db::Table values(sbj_.database());
     for (int k = 1; k <= 6; ++k) {
         BoxList[k]->clear();
@@ -240,39 +294,84 @@ void TFormFilter0::activate() {
             // A missing value table shows an empty list; its criterion then adds nothing.
         }
     }
-    RGrSexButtons->button(FltState.SexIdx == 1 ? 1 : 0)->setChecked(true);
+    const int sexIdx = shell_ ? (shellOpt_.female ? 1 : 0) : FltState.SexIdx;
+    RGrSexButtons->button(sexIdx == 1 ? 1 : 0)->setChecked(true);
     CBoxAge->setChecked(FltState.AgeOn);
     CBoxSex->setChecked(FltState.SexOn);
     for (int i = 0; i < 8; ++i) CBox[i]->setChecked(FltState.CBoxOn[i]);
+    if (shell_ && shellOpt_.noTest <= 0) {
+        for (int i : {0, 7}) {
+            CBox[i]->setChecked(false);
+            CBox[i]->setEnabled(false);
+        }
+    }
+}
+
+bool TFormFilter0::takeDates() {
+    QDate dates[2];
+    QLineEdit* edits[2] = {EditY0, EditY1};
+    for (int i = 0; i < 2; ++i) {
+        dates[i] = QDate::fromString(edits[i]->text(), kFilterDateFormat);
+        if (!dates[i].isValid()) {
+            ui::error(this, u"Неправильный формат даты"_qs);
+            edits[i]->setFocus();
+            return false;
+        }
+    }
+    FltState.DateFrom = dates[0];
+    FltState.DateTo = dates[1];
+    return true;
 }
 
 void TFormFilter0::btnFilterClick() {
+    if (shell_ && !takeDates()) return;
     for (int k = 1; k <= 6; ++k) {
         if (CBox[k]->isChecked() && BoxList[k]->selectedItems().size() > kMaxValues) {
+            const QString open = shell_ ? u"<"_qs : u"\""_qs, close = shell_ ? u">"_qs : u"\""_qs;
             ui::showMessage(this,
-                            u"В \""_qs + captions_.value(k - 1) +
-                                u"\" выбрано слишком много элементов. Число не должно превышать "_qs +
+                            u"В "_qs + open + captions_.value(k - 1) + close +
+                                u" выбрано слишком много элементов. Число не должно превышать "_qs +
                                 QString::number(kMaxValues),
                             ui::Icon::Warning);
             return;
         }
     }
-    FltState.AgeFrom = 12 * EditY0->text().toInt() + EditM0->text().toInt();
-    FltState.AgeTo = 12 * EditY1->text().toInt() + EditM1->text().toInt();
+    if (!shell_) {
+        FltState.AgeFrom = 12 * EditY0->text().toInt() + EditM0->text().toInt();
+        FltState.AgeTo = 12 * EditY1->text().toInt() + EditM1->text().toInt();
+    }
     FltState.SexIdx = std::max(0, RGrSexButtons->checkedId());
     FltState.AgeOn = CBoxAge->isChecked();
     FltState.SexOn = CBoxSex->isChecked();
     for (int i = 0; i < 8; ++i) FltState.CBoxOn[i] = CBox[i]->isChecked();
 
-    const bool ageOn = FltState.AgeOn;
+    // The shell judges the status from Test alone; a test program also from its result rows
+    // within the age range.
+    const bool statusPass =
+        FltState.CBoxOn[0] || FltState.CBoxOn[7] || (!shell_ && FltState.AgeOn);
     const QString ageText = FilterAgeText(FltState.AgeFrom, FltState.AgeTo);
-    QString text;
-    const bool statusPass = ageOn || FltState.CBoxOn[0] || FltState.CBoxOn[7];
-    if (statusPass) text = u"(StrComm=1)"_qs;
-    if (FltState.SexOn) {
-        const QString sex = u"(Sex='"_qs + (FltState.SexIdx == 1 ? u"ж"_qs : u"м"_qs) + u"')"_qs;
-        text = text.isEmpty() ? sex : text + u" and "_qs + sex;
+    const QString whole = expression(statusPass);
+    // Nothing ticked, or only attributes without a chosen value: there is nothing to filter by,
+    // and the filter in force stays.
+    if (whole.isEmpty()) {
+        ui::showMessage(this, u"Фильтры не уставлены. Фильтрация невозможна."_qs,
+                        ui::Icon::Information);
+        return;
     }
+    if (!tryFilter(whole, statusPass, ageText)) {
+        ui::showMessage(this, u"Испытуемые с такими характеристиками не найдены"_qs,
+                        ui::Icon::Information);
+        return;
+    }
+    decided_ = true;
+    FilterOn = true;
+    accept();
+}
+
+QString TFormFilter0::expression(bool statusPass) {
+    const QString sex = FltState.SexOn
+                            ? u"(Sex='"_qs + (FltState.SexIdx == 1 ? u"ж"_qs : u"м"_qs) + u"')"_qs
+                            : QString();
     QString attrs;
     for (int k = 1; k <= 6; ++k) {
         auto& sel = FltState.ProSel[k - 1];
@@ -285,30 +384,51 @@ void TFormFilter0::btnFilterClick() {
         std::copy(chosen.begin(), chosen.end(), sel.codes.begin());
         attrs = JoinAttrClause(attrs, FilterAttrClause(k, chosen));
     }
-    QString whole = text;
-    if (!attrs.isEmpty()) whole = whole.isEmpty() ? attrs : whole + u" and "_qs + attrs;
-    // Nothing ticked, or only attributes without a chosen value: there is nothing to filter by.
-    if (whole.isEmpty()) {
-        ui::showMessage(this, u"Фильтры не уставлены. Фильтрация невозможна."_qs,
-                        ui::Icon::Information);
-        return;
-    }
+    const auto andJoin = [](const QString& a, const QString& b) {
+        return a.isEmpty() ? b : b.isEmpty() ? a : a + u" and "_qs + b;
+    };
+    if (!shell_) return andJoin(andJoin(statusPass ? u"(StrComm=1)"_qs : QString(), sex), attrs);
 
+    QString statusDate = statusPass ? u"(StrComm='1')"_qs : QString();
+    if (FltState.AgeOn) {
+        const QString date = u"(BDay>='"_qs + EditY0->text() + u"') and ('"_qs + EditY1->text() +
+                             u"'>=BDay)"_qs;
+        statusDate = statusDate.isEmpty() ? date : u"("_qs + statusDate + u" and "_qs + date + u")"_qs;
+    }
+    const QString front = andJoin(sex, attrs);
+    if (statusDate.isEmpty()) return front;
+    return front.isEmpty() ? statusDate : front + u" and ("_qs + statusDate + u")"_qs;
+}
+
+bool TFormFilter0::tryFilter(const QString& whole, bool statusPass, const QString& ageText) {
     // The status marks and the filter are tried in one transaction: with no subject passing,
     // everything goes back, so the filter in force before still means what it meant.
-    const QString oldSbj = sbj_.filter(), oldRslt = rslt_.filter();
-    const bool oldSbjOn = sbj_.filtered(), oldRsltOn = rslt_.filtered();
+    const QString oldSbj = sbj_.filter(), oldRslt = rslt_ ? rslt_->filter() : QString();
+    const bool oldSbjOn = sbj_.filtered(), oldRsltOn = rslt_ && rslt_->filtered();
+    const bool ageOn = FltState.AgeOn;
     bool found = false;
     try {
         db::Transaction tx(*sbj_.database());
-        if (statusPass)
-            MarkFilterStatus(sbj_.database(), sbj_.tableName(), rslt_.tableName(), ageOn, ageText,
-                             FltState.CBoxOn[0], FltState.CBoxOn[7], ParamNoTest);
         RefreshOn = false;
-        rslt_.setFilter(ageOn ? ageText : QString());
-        rslt_.setFiltered(ageOn);
+        if (shell_) {
+            // Every subject is judged, not only those the filter in force shows.
+            sbj_.setFiltered(false);
+            if (statusPass) {
+                // "0" marks a subject that fails: ticked as tested with "0" at the test's
+                // place, or ticked as not tested with anything else there.
+                const bool tested = FltState.CBoxOn[0];
+                sbj_.setByCharAt(u"StrComm"_qs, u"Test"_qs, shellOpt_.noTest, u'0',
+                                 tested ? u"0"_qs : u"1"_qs, tested ? u"1"_qs : u"0"_qs);
+            }
+        } else {
+            if (statusPass)
+                MarkFilterStatus(sbj_.database(), sbj_.tableName(), rslt_->tableName(), ageOn,
+                                 ageText, FltState.CBoxOn[0], FltState.CBoxOn[7], ParamNoTest);
+            rslt_->setFilter(ageOn ? ageText : QString());
+            rslt_->setFiltered(ageOn);
+        }
         sbj_.setFilter(whole);
-        sbj_.setFiltered(!whole.isEmpty());
+        sbj_.setFiltered(true);
         found = !sbj_.isEmpty();
         if (found) tx.commit();
     } catch (const db::Error& e) {
@@ -317,24 +437,19 @@ void TFormFilter0::btnFilterClick() {
     if (!found) {
         sbj_.setFilter(oldSbj);
         sbj_.setFiltered(oldSbjOn);
-        rslt_.setFilter(oldRslt);
-        rslt_.setFiltered(oldRsltOn);
-        sbj_.refresh();
-        RefreshOn = true;
-        ui::showMessage(this, u"Испытуемые с такими характеристиками не найдены"_qs,
-                        ui::Icon::Information);
-        return;
+        if (rslt_) {
+            rslt_->setFilter(oldRslt);
+            rslt_->setFiltered(oldRsltOn);
+        }
     }
     sbj_.refresh();
     RefreshOn = true;
-    decided_ = true;
-    FilterOn = true;
-    accept();
+    return found;
 }
 
 void TFormFilter0::btnCancelClick() {
     removeFilter(sbj_);
-    removeFilter(rslt_);
+    if (rslt_) removeFilter(*rslt_);
     decided_ = true;
     FilterOn = false;
     reject();

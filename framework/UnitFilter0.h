@@ -15,6 +15,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -43,13 +44,26 @@ void MarkFilterStatus(const db::DatabasePtr& database, const QString& sbjTable,
                       const QString& rsltTable, bool ageOn, const QString& ageText,
                       bool onlyTested, bool notTested, int noTest);
 
+// The shell's variant of the window: a birth-date range in place of the age range, the test
+// status read from the subjects' Test field alone, no result rows to filter, and "Отмена" in
+// place of "Сбросить фильтр" and "Закрыть".
+struct ShellFilterOptions {
+    int noTest = 0;      // the chosen test, 0 with none
+    QString testName;    // its display name
+    bool female = false; // the current subject's sex chooses the sex button
+    QString helpDir;     // the folder of the product help
+};
+
 class TFormFilter0 : public QDialog {
     Q_OBJECT
   public:
     // sbj and rslt: the main window's card index and its result rows; captions: the six
     // attribute captions the main window shows.
     TFormFilter0(QWidget* owner, db::Table& sbj, db::Table& rslt, const QStringList& captions);
+    TFormFilter0(QWidget* owner, db::Table& sbj, const QStringList& captions,
+                 const ShellFilterOptions& shell);
 
+    QLabel* lblTest = nullptr;  // the shell's only
     QCheckBox* CBoxAge = nullptr;
     QGroupBox* GrBoxAge = nullptr;
     QLineEdit *EditY0 = nullptr, *EditM0 = nullptr, *EditY1 = nullptr, *EditM1 = nullptr;
@@ -72,11 +86,21 @@ class TFormFilter0 : public QDialog {
     void done(int result) override;
 
   private:
+    TFormFilter0(QWidget* owner, db::Table& sbj, db::Table* rslt, const QStringList& captions,
+                 const ShellFilterOptions* shell);
     void activate();
-    bool applyFilter(const QString& whole, bool ageOn, const QString& ageText);
+    // The shell: the kept dates from the edits; false (and the message) on one that is not a date.
+    bool takeDates();
+    // The expression of the ticked criteria, or empty; attribute selections go to FltState.
+    QString expression(bool statusPass);
+    // Runs the status pass and puts the expression in force; on failure or with nobody passing
+    // everything goes back to the filter in force before.
+    bool tryFilter(const QString& whole, bool statusPass, const QString& ageText);
 
     db::Table& sbj_;
-    db::Table& rslt_;
+    db::Table* rslt_;  // none in the shell
+    bool shell_ = false;
+    ShellFilterOptions shellOpt_;
     QStringList captions_;
     QVector<QVector<int>> codes_;  // per attribute 1..6 the NoPro of each list row
     bool activated_ = false;

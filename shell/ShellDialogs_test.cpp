@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,9 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
 
 #include "BatteryBits.h"
 #include "ShellFixture.h"
@@ -27,6 +31,7 @@
 #include "UnitTest.h"
 #include "db/Table.h"
 #include "framework/UnitC0mm0n.h"
+#include "framework/UnitFilter0.h"
 #include "text/Codepage.h"
 
 using namespace shell;
@@ -134,8 +139,8 @@ TEST_F(ShellDialogTest, EveryShellMenuItemOutsideTheNetworkMenuIsEnabled) {
         if (menu->text() == QStringLiteral("Сеть") || !menu->menu()) continue;
         for (QAction* a : menu->menu()->actions()) {
             if (a->isSeparator() || a->menu()) continue;
-            // The filter items follow the filter in force.
-            if (a->text() == QStringLiteral("Отменить фильтр") || a->text() == QStringLiteral("Фильтровать")) continue;
+            // "Отменить фильтр" follows the filter in force.
+            if (a->text() == QStringLiteral("Отменить фильтр")) continue;
             EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
         }
     }
@@ -229,6 +234,301 @@ TEST_F(ShellDialogTest, ExportDialogWritesTheCheckedTests) {
     EXPECT_EQ(ScaleExportMode, 1);  // kept for the session
     EXPECT_EQ(QDir::currentPath(), QDir(root).absolutePath());
     ScaleExportMode = 0;
+}
+
+// ---- subject filter ----------------------------------------------------------------------------
+
+using UnitC0mm0n::FltState;
+using UnitC0mm0n::TFormFilter0;
+
+// Four subjects over test 5: a man who did it, a woman who did not, a man born on the last day
+// of 1990 who did it, and a woman whose status field is too short to reach test 5.
+class ShellFilterTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        FltState = {};
+        FltState.DateFrom = FltState.DateTo = QDate(2024, 1, 1);
+        QString done(64, '0');
+        done[4] = '*';
+        const struct { const char* fio; const char* sex; QString test; QDate bday; int group1; } cards[] = {
+            {"Иванов", "м", done, QDate(1985, 6, 1), 1},
+            {"Петрова", "ж", QString(64, '0'), QDate(1990, 3, 10), 3},
+            {"Сидоров", "м", done, QDate(1990, 12, 31), 2},
+            {"Орлова", "ж", QStringLiteral("0000"), QDate(1991, 1, 1), 3}};
+        for (const auto& c : cards) {
+            const int n = addSubject(QString::fromUtf8(c.fio), QString::fromUtf8(c.sex), c.test, c.bday);
+            setSubject(n, {{QStringLiteral("Group1"), c.group1}});
+        }
+        sbj = std::make_unique<db::Table>(db, QStringLiteral("tblSubjects"));
+        sbj->open();
+    }
+    void TearDown() override {
+        sbj.reset();
+        FltState = {};
+        ShellFixture::TearDown();
+    }
+    std::unique_ptr<TFormFilter0> dialog(int noTest = 5, bool female = false) {
+        UnitC0mm0n::ShellFilterOptions options;
+        options.noTest = noTest;
+        options.testName = QStringLiteral("Пятый");
+        options.female = female;
+        auto w = std::make_unique<TFormFilter0>(nullptr, *sbj, captions, options);
+        w->show();  // activation fills the window from the kept criteria
+        return w;
+    }
+    // Opens the window, lets set tick the criteria and presses "Фильтровать"; true when the
+    // window closed with a filter.
+    bool run(const std::function<void(TFormFilter0&)>& set) {
+        auto w = dialog();
+        set(*w);
+        QTest::mouseClick(w->btnFilter, Qt::LeftButton);
+        return w->result() == QDialog::Accepted && !w->isVisible();
+    }
+    QVector<int> shown() {
+        QVector<int> out;
+        for (const QVariantList& r : sbj->readAll({QStringLiteral("NoSbj")})) out << r[0].toInt();
+        return out;
+    }
+    static void selectRows(QListWidget* list, const QVector<int>& rows) {
+        for (int r : rows) list->item(r)->setSelected(true);
+    }
+
+    const QStringList captions = {QStringLiteral("Образование"), QStringLiteral("Профессия"),
+                                  QStringLiteral("Специальность"), QStringLiteral("Стаж"),
+                                  QStringLiteral("Город"), QStringLiteral("Группа")};
+    std::unique_ptr<db::Table> sbj;
+};
+
+TEST_F(ShellFilterTest, CriteriaGiveTheirExpressionAndSubjects) {
+    const auto dates = [](TFormFilter0& w) {
+        w.CBoxAge->setChecked(true);
+        w.EditY0->setText(QStringLiteral("01.01.1990"));
+        w.EditY1->setText(QStringLiteral("31.12.1990"));
+    };
+    const struct {
+        const char* name;
+        std::function<void(TFormFilter0&)> set;
+        QString expression;
+        QVector<int> subjects;
+    } cases[] = {
+        // A status too short to reach the test is not "0" there, so it counts as tested.
+        {"tested", [](TFormFilter0& w) { w.CBox[0]->setChecked(true); }, "(StrComm='1')", {1, 3, 4}},
+        {"not tested", [](TFormFilter0& w) { w.CBox[7]->setChecked(true); }, "(StrComm='1')", {2}},
+        {"birth dates, both ends included", dates, "(BDay>='01.01.1990') and ('31.12.1990'>=BDay)", {2, 3}},
+        {"tested and birth dates",
+         [&](TFormFilter0& w) {
+             w.CBox[0]->setChecked(true);
+             dates(w);
+         },
+         "((StrComm='1') and (BDay>='01.01.1990') and ('31.12.1990'>=BDay))", {3}},
+        {"female",
+         [](TFormFilter0& w) {
+             w.CBoxSex->setChecked(true);
+             w.RGrSexButtons->button(1)->setChecked(true);
+         },
+         "(Sex='ж')", {2, 4}},
+        {"two values of an attribute",
+         [](TFormFilter0& w) {
+             w.CBox[1]->setChecked(true);
+             selectRows(w.BoxList[1], {1, 2});
+         },
+         "(Group1=2) or Group1=3", {2, 3, 4}},
+        {"sex, attribute and status",
+         [](TFormFilter0& w) {
+             w.CBoxSex->setChecked(true);
+             w.RGrSexButtons->button(1)->setChecked(true);
+             w.CBox[1]->setChecked(true);
+             selectRows(w.BoxList[1], {2});
+             w.CBox[7]->setChecked(true);
+         },
+         "(Sex='ж') and Group1=3 and ((StrComm='1'))", {2}},
+    };
+    for (const auto& c : cases) {
+        sbj->setFiltered(false);
+        FltState = {};
+        FltState.DateFrom = FltState.DateTo = QDate(2024, 1, 1);
+        EXPECT_TRUE(run(c.set)) << c.name;
+        EXPECT_TRUE(sbj->filtered()) << c.name;
+        EXPECT_EQ(sbj->filter(), c.expression) << c.name;
+        EXPECT_EQ(shown(), c.subjects) << c.name;
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
+TEST_F(ShellFilterTest, RefusedOrEmptyFilterKeepsTheFilterInForce) {
+    ASSERT_TRUE(run([](TFormFilter0& w) { w.CBox[0]->setChecked(true); }));
+    ASSERT_EQ(shown(), (QVector<int>{1, 3, 4}));
+
+    {
+        db::Table values(db, QStringLiteral("ProGroup3"));
+        values.open();
+        for (int v = 4; v <= 17; ++v) {
+            values.append();
+            values.setValue(QStringLiteral("Prof"), QStringLiteral("Значение 3.%1").arg(v));
+            values.post();
+        }
+    }
+    const struct {
+        const char* name;
+        std::function<void(TFormFilter0&)> set;
+        QString message;
+        ui::Icon icon;
+    } cases[] = {
+        {"not a date",
+         [](TFormFilter0& w) {
+             w.CBoxAge->setChecked(true);
+             w.EditY1->setText(QStringLiteral("31.02.1990"));
+         },
+         QStringLiteral("Неправильный формат даты"), ui::Icon::Error},
+        {"17 values",
+         [](TFormFilter0& w) {
+             w.CBox[1]->setChecked(true);
+             w.BoxList[1]->selectAll();
+         },
+         QStringLiteral("В <Образование> выбрано слишком много элементов. Число не должно превышать 16"),
+         ui::Icon::Warning},
+        {"nothing ticked",
+         [](TFormFilter0& w) { w.CBox[0]->setChecked(false); },
+         QStringLiteral("Фильтры не уставлены. Фильтрация невозможна."), ui::Icon::Information},
+        // The status pass rewrites the marks; nobody passing must not leave them rewritten.
+        {"nobody passes",
+         [](TFormFilter0& w) {
+             w.CBox[7]->setChecked(true);
+             w.CBoxSex->setChecked(true);
+             w.RGrSexButtons->button(0)->setChecked(true);
+         },
+         QStringLiteral("Испытуемые с такими характеристиками не найдены"), ui::Icon::Information},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        icons.clear();
+        auto w = dialog();
+        c.set(*w);
+        QTest::mouseClick(w->btnFilter, Qt::LeftButton);
+        EXPECT_TRUE(w->isVisible()) << c.name;
+        EXPECT_EQ(messages, QStringList{c.message}) << c.name;
+        EXPECT_EQ(icons, QVector<ui::Icon>{c.icon}) << c.name;
+        EXPECT_TRUE(sbj->filtered()) << c.name;
+        EXPECT_EQ(sbj->filter(), QStringLiteral("(StrComm='1')")) << c.name;
+        EXPECT_EQ(shown(), (QVector<int>{1, 3, 4})) << c.name;
+        if (c.icon == ui::Icon::Error) {
+            EXPECT_EQ(w->focusWidget(), w->EditY1) << c.name;
+        }
+    }
+
+    // "Отмена" leaves it too; the next filter judges every subject, not only those shown.
+    {
+        auto w = dialog();
+        w->CBox[7]->setChecked(true);
+        QTest::mouseClick(w->btnCancel, Qt::LeftButton);
+        EXPECT_FALSE(w->isVisible());
+    }
+    EXPECT_EQ(shown(), (QVector<int>{1, 3, 4}));
+    EXPECT_TRUE(run([](TFormFilter0& w) {
+        EXPECT_TRUE(w.CBoxSex->isChecked());  // kept from the run that found nobody
+        w.CBoxSex->setChecked(false);
+        w.CBox[7]->setChecked(true);
+    }));
+    EXPECT_EQ(shown(), QVector<int>{2});
+}
+
+TEST_F(ShellFilterTest, ActivationShowsTheKeptCriteria) {
+    ASSERT_TRUE(run([](TFormFilter0& w) {
+        w.CBoxAge->setChecked(true);
+        w.EditY0->setText(QStringLiteral("01.01.1990"));
+        w.EditY1->setText(QStringLiteral("31.12.1991"));
+        w.CBox[0]->setChecked(true);
+        w.CBox[1]->setChecked(true);
+        selectRows(w.BoxList[1], {0, 2});
+    }));
+
+    auto w = dialog(5, true);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Фильтрация"));
+    EXPECT_EQ(w->lblTest->text(), QStringLiteral("Тест - Пятый"));
+    EXPECT_EQ(w->CBox[0]->text(), QStringLiteral("протестированные испытуемые"));
+    EXPECT_EQ(w->CBox[7]->text(), QStringLiteral("непротестированные испытуемые"));
+    EXPECT_EQ(w->CBox[1]->text(), QStringLiteral("Образование"));
+    EXPECT_EQ(w->btnCancel->text(), QStringLiteral("Отмена"));
+    EXPECT_EQ(w->btnClose, nullptr);
+    EXPECT_TRUE(w->CBoxAge->isChecked());
+    EXPECT_EQ(w->EditY0->text(), QStringLiteral("01.01.1990"));
+    EXPECT_EQ(w->EditY1->text(), QStringLiteral("31.12.1991"));
+    EXPECT_TRUE(w->CBox[0]->isChecked() && w->CBox[0]->isEnabled());
+    QVector<int> selected;
+    for (int r = 0; r < w->BoxList[1]->count(); ++r)
+        if (w->BoxList[1]->item(r)->isSelected()) selected << r;
+    EXPECT_EQ(selected, (QVector<int>{0, 2}));
+    // The sex follows the current subject, not the last filter.
+    EXPECT_EQ(w->RGrSexButtons->checkedId(), 1);
+    w.reset();
+
+    // With no test chosen the status criteria are off and cannot be ticked.
+    w = dialog(0, false);
+    EXPECT_EQ(w->lblTest->text(), QStringLiteral("Тест не устновлен"));
+    EXPECT_EQ(w->RGrSexButtons->checkedId(), 0);
+    for (int i : {0, 7}) {
+        EXPECT_FALSE(w->CBox[i]->isChecked()) << i;
+        EXPECT_FALSE(w->CBox[i]->isEnabled()) << i;
+    }
+}
+
+TEST_F(ShellDialogTest, FilterFromTheCardIndexAndItsUndo) {
+    addSubject(QStringLiteral("Иванов"), QStringLiteral("м"));
+    const int woman = addSubject(QStringLiteral("Петрова"), QStringLiteral("ж"));
+    addSubject(QStringLiteral("Орлова"), QStringLiteral("ж"));
+    UnitC0mm0n::FltState = {};
+    open();
+    const auto count = [this] { return window->findChild<QLabel*>(QStringLiteral("lblSbjCount"))->text(); };
+    auto* undo = window->findChild<QAction*>(QStringLiteral("Отменить фильтр"));
+    auto* undoButton = window->findChild<QToolButton*>(QStringLiteral("BtnUndoFilter"));
+    // Runs the filter window from the menu; act works in it while it is open.
+    const auto filter = [this](const std::function<void(TFormFilter0&)>& act) {
+        QTimer::singleShot(0, window.get(), [&act] {
+            auto* w = qobject_cast<TFormFilter0*>(QApplication::activeModalWidget());
+            ASSERT_NE(w, nullptr);
+            act(*w);
+            if (w->isVisible()) QTest::mouseClick(w->btnCancel, Qt::LeftButton);
+        });
+        window->findChild<QAction*>(QStringLiteral("Фильтровать"))->trigger();
+    };
+    const auto women = [](TFormFilter0& w) {
+        w.CBoxSex->setChecked(true);
+        w.RGrSexButtons->button(1)->setChecked(true);
+        QTest::mouseClick(w.btnFilter, Qt::LeftButton);
+    };
+
+    filter(women);
+    EXPECT_TRUE(window->SbjFilterOn);
+    EXPECT_EQ(window->SbjFilterText, QStringLiteral("(Sex='ж')"));
+    EXPECT_EQ(count(), QStringLiteral("2"));
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_TRUE(undoButton->isEnabled());
+
+    // A filter nobody passes, then "Отмена": the filter in force stays.
+    filter([](TFormFilter0& w) {
+        w.CBoxSex->setChecked(false);
+        w.CBox[1]->setChecked(true);
+        w.BoxList[1]->item(2)->setSelected(true);  // no subject has this value
+        QTest::mouseClick(w.btnFilter, Qt::LeftButton);
+    });
+    EXPECT_EQ(messages.last(), QStringLiteral("Испытуемые с такими характеристиками не найдены"));
+    EXPECT_TRUE(window->SbjFilterOn);
+    EXPECT_EQ(window->SbjFilterText, QStringLiteral("(Sex='ж')"));
+    EXPECT_EQ(count(), QStringLiteral("2"));
+
+    undo->trigger();
+    EXPECT_FALSE(window->SbjFilterOn);
+    EXPECT_EQ(count(), QStringLiteral("3"));
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(undoButton->isEnabled());
+
+    // Closed without a filter, the subject current before stays current.
+    ASSERT_TRUE(window->subjects()->locate(QStringLiteral("NoSbj"), woman));
+    filter([](TFormFilter0&) {});
+    EXPECT_FALSE(window->SbjFilterOn);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_EQ(window->subjects()->asInt(QStringLiteral("NoSbj")), woman);
 }
 
 // ---- import from another installation ----------------------------------------------------------

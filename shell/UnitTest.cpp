@@ -50,6 +50,7 @@
 #include "framework/FormWidgets.h"
 #include "framework/TestCatalog.h"
 #include "framework/UnitC0mm0n.h"
+#include "framework/UnitFilter0.h"
 #include "help/Help.h"
 #include "ui/Messages.h"
 
@@ -220,6 +221,7 @@ TFormTest::TFormTest(const QString& rootDir, QWidget* parent) : QMainWindow(pare
     lblClickHere->hide();
     mnUndoFilter->setEnabled(false);
     BtnUndoFilter->setEnabled(false);
+    UnitC0mm0n::FltState.DateFrom = UnitC0mm0n::FltState.DateTo = QDate::currentDate();
     ShowTestDescription(0);
 
     tblSbj->first();
@@ -297,10 +299,9 @@ QWidget* TFormTest::buildCardIndex() {
     connect(btnNew, &QToolButton::clicked, this, &TFormTest::newSubject);
     connect(DBNavigator1, &QToolButton::clicked, this, &TFormTest::PostCardEdits);
     connect(BtnDel, &QToolButton::clicked, this, &TFormTest::deleteSubject);
+    connect(btnFilter, &QToolButton::clicked, this, &TFormTest::filterSubjects);
     connect(BtnUndoFilter, &QToolButton::clicked, this, &TFormTest::UndoSubjectFilter);
     connect(btnHelpK, &QToolButton::clicked, this, [this] { showHelp(7); });
-    // The subject filter is a window of its own that this build does not have yet.
-    btnFilter->setEnabled(false);
 
     DBGridSbj = boundGrid(QStringLiteral("DBGridSbj"), tblSbj, sbjModel,
                           {kFIO, QStringLiteral("Фамилия Имя Отчество")});
@@ -650,13 +651,6 @@ void TFormTest::buildMenus() {
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    // Windows of the shell that this build does not have yet: present, but disabled.
-    auto later = [](QMenu* menu, const QString& caption) {
-        QAction* a = menu->addAction(caption);
-        a->setObjectName(caption);
-        a->setEnabled(false);
-        return a;
-    };
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
     item(file, QStringLiteral("Экспорт шкал"), &TFormTest::exportScales);
@@ -684,7 +678,7 @@ void TFormTest::buildMenus() {
     QMenu* cards = menuBar()->addMenu(QStringLiteral("Картотека"));
     QAction* mnNew = item(cards, QStringLiteral("Новый испытуемый"), &TFormTest::newSubject);
     QAction* mnDel = item(cards, QStringLiteral("Удалить испытуемого"), &TFormTest::deleteSubject);
-    mnFilter = later(cards, QStringLiteral("Фильтровать"));
+    mnFilter = item(cards, QStringLiteral("Фильтровать"), &TFormTest::filterSubjects);
     mnUndoFilter = item(cards, QStringLiteral("Отменить фильтр"), &TFormTest::UndoSubjectFilter);
     QMenu* sort = cards->addMenu(QStringLiteral("Сортировка"));
     item(cards, QStringLiteral("Импорт результатов..."), &TFormTest::importResults);
@@ -926,6 +920,36 @@ void TFormTest::deleteSubject() {
         RsltRefreshOn = true;
     }
     LaunchReady = true;
+}
+
+void TFormTest::filterSubjects() {
+    PostCardEdits();
+    const int current = tblSbj->isEmpty() ? 0 : tblSbj->asInt(kNoSbj);
+    QStringList captions;
+    for (int k = 0; k < 6; ++k) captions << lblPro[k]->text();
+    UnitC0mm0n::ShellFilterOptions options;
+    options.noTest = CurNoTest;
+    options.testName = CurNoTest > 0 ? testRow(CurNoTest).displayName : QString();
+    options.female = female_;
+    options.helpDir = RootDir;
+    // The status pass moves over the whole card index: the card side catches up once afterwards.
+    CardRefreshOn = false;
+    {
+        UnitC0mm0n::TFormFilter0 dialog(this, *tblSbj, captions, options);
+        dialog.exec();
+    }
+    // A refused filter, or one nobody passes, leaves the filter in force as it was.
+    SbjFilterOn = tblSbj->filtered();
+    SbjFilterText = SbjFilterOn ? tblSbj->filter() : QString();
+    try {
+        if (!SbjFilterOn && current > 0) tblSbj->locate(kNoSbj, current);
+    } catch (const db::Error& e) {
+        reportDbError(e);
+    }
+    mnUndoFilter->setEnabled(SbjFilterOn);
+    BtnUndoFilter->setEnabled(SbjFilterOn);
+    CardRefreshOn = true;
+    SubjectChanged();
 }
 
 void TFormTest::UndoSubjectFilter() {

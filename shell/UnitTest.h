@@ -105,6 +105,7 @@ public:
     void clearBattery();
     void deleteSubject();
     void newSubject();
+    void filterSubjects();
     void checkTestState();
     void startImageClicked();
     void setSortOrder(int order);  // 0 number, 1 name, 2 birth date, 3 sex

@@ -143,10 +143,10 @@ TEST_F(ShellWindowTest, StartsWithFlagClearedWholeBatteryAndNoTest) {
     EXPECT_EQ(order, ascending);
     EXPECT_EQ(w.BatteryTests, ascending);
 
-    // Windows that this build does not have are present but cannot be opened.
-    for (const char* name : {"Фильтровать"})
-        EXPECT_FALSE(action(QString::fromUtf8(name))->isEnabled()) << name;
+    EXPECT_TRUE(action(QStringLiteral("Фильтровать"))->isEnabled());
+    EXPECT_TRUE(child<QToolButton>("btnFilter")->isEnabled());
     EXPECT_FALSE(action(QStringLiteral("Отменить фильтр"))->isEnabled());
+    EXPECT_FALSE(child<QToolButton>("BtnUndoFilter")->isEnabled());
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
 

@@ -1234,18 +1234,23 @@ int Table::setFromDetail(const QString& field, const QString& keyField, const QS
                                          "ORDER BY %1.rowid LIMIT 1), ?)")
                               .arg(d, quoteIdent(detail.fields_[vi].name), link, key,
                                    quoteIdent(detail.fields_[ci].name));
-    const QVariant cond = toStorage(detail.fields_[ci].type, condValue);
-    const QVariant other = toStorage(fields_[fi].type, otherwise);
-    QVariantList binds{cond, other};
+    return updateChanged(fi, value,
+                         {toStorage(detail.fields_[ci].type, condValue),
+                          toStorage(fields_[fi].type, otherwise)},
+                         QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 = %3) AND ").arg(d, link, key));
+}
+
+int Table::updateChanged(int fi, const QString& value, const QVariantList& valueBinds,
+                         const QString& where) {
+    QVariantList binds = valueBinds;
     const QString c = conditions(binds);
-    binds << cond << other;
+    binds << valueBinds;
     const QString col = quoteIdent(fields_[fi].name);
     Transaction tx(*db_);
     Stmt q(db_->handle(),
-           QStringLiteral("UPDATE %1 SET %2 = %3 WHERE ").arg(t, col, value) +
-               (c.isEmpty() ? QString() : c + QStringLiteral(" AND ")) +
-               QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 = %3) AND %4 IS NOT %5")
-                   .arg(d, link, key, col, value),
+           QStringLiteral("UPDATE %1 SET %2 = %3 WHERE ").arg(quoteIdent(storedName_), col, value) +
+               (c.isEmpty() ? QString() : c + QStringLiteral(" AND ")) + where +
+               QStringLiteral("%1 IS NOT %2").arg(col, value),
            QStringLiteral("Ошибка записи в таблицу %1: ").arg(tableName_));
     q.bind(binds);
     q.step();
@@ -1255,6 +1260,19 @@ int Table::setFromDetail(const QString& field, const QString& keyField, const QS
     if (changed > 0) reloadKeys(currentKey(), pos_);
     emitScroll();
     return changed;
+}
+
+int Table::setByCharAt(const QString& field, const QString& textField, int pos, QChar ch,
+                       const QVariant& match, const QVariant& otherwise) {
+    ensureOpen();
+    ensureBrowse("update");
+    const int fi = fieldIndex(field);
+    const QString value = QStringLiteral("(CASE WHEN substr(COALESCE(%1, ''), ?, 1) = ? THEN ? ELSE ? END)")
+                              .arg(quoteIdent(fields_[fieldIndex(textField)].name));
+    return updateChanged(fi, value,
+                         {pos, QString(ch), toStorage(fields_[fi].type, match),
+                          toStorage(fields_[fi].type, otherwise)},
+                         QString());
 }
 
 }  // namespace db

@@ -163,6 +163,11 @@ public:
                       const QString& detailLink, const QString& detailValue,
                       const QString& detailCond, const QVariant& condValue,
                       const QVariant& otherwise);
+    // Every row of the active filter gets in field `match` when the character at the 1-based
+    // position pos of textField is ch, else `otherwise` (also for a text too short or null).
+    // One statement; the cursor keeps its row. Returns the number of rows changed.
+    int setByCharAt(const QString& field, const QString& textField, int pos, QChar ch,
+                    const QVariant& match, const QVariant& otherwise);
 
 signals:
     void afterScroll();    // the current row changed (or the row set changed)
@@ -173,6 +178,11 @@ signals:
 private:
     struct Impl;
     void reloadKeys(std::optional<qint64> keepKey, int fallbackPos = 0, bool whole = false);
+    // Field fi := value (an expression with valueBinds) in every row of the active filter and
+    // master link that meets where (a condition followed by " AND ", or empty) and whose value
+    // changes; one transaction. Returns the number of rows changed.
+    int updateChanged(int fi, const QString& value, const QVariantList& valueBinds,
+                      const QString& where);
     void ensureOpen() const;
     void ensureBrowse(const char* what) const;
     const QVariantList& currentRow() const;

@@ -506,6 +506,34 @@ TEST_F(TableTest, BulkOperationsWorkOnSetsUnderTheFilter) {
     for (int i = 6000; i > 0; --i) many << i;
     EXPECT_EQ(s.valuesPresent("NoSbj", many), (QVariantList{5, 4, 2, 1}));
 
+    // A mark from one character of a text field: "1" where it is "0", "0" elsewhere, also for a
+    // text too short or null; subject 3 lies outside the filter and keeps its mark.
+    {
+        Table w(database, "tblSubjects");
+        w.open();
+        const char* tests[] = {"00*0", "0000", "0000", "00", nullptr};
+        int i = 0;
+        for (w.first(); !w.eof(); w.next(), ++i) {
+            w.edit();
+            if (tests[i]) w.setValue("Test", QString::fromLatin1(tests[i]));
+            else w.setNull("Test");
+            w.setValue("StrComm", "x");
+            w.post();
+        }
+    }
+    s.locate("NoSbj", 4);
+    EXPECT_EQ(s.setByCharAt("StrComm", "Test", 3, QLatin1Char('0'), "1", "0"), 4);
+    EXPECT_EQ(s.asInt("NoSbj"), 4);
+    EXPECT_EQ(s.setByCharAt("StrComm", "Test", 3, QLatin1Char('0'), "1", "0"), 0);  // nothing changes
+    s.setFiltered(false);
+    QMap<int, QString> strComm;
+    s.forEach({"NoSbj", "StrComm"}, [&](const QVariantList& row) {
+        strComm.insert(row[0].toInt(), row[1].toString());
+        return true;
+    });
+    EXPECT_EQ(strComm, (QMap<int, QString>{{1, "0"}, {2, "1"}, {3, "x"}, {4, "0"}, {5, "0"}}));
+    s.setFiltered(true);
+
     // A walk can stop early.
     int visited = 0;
     s.forEach({"FIO"}, [&](const QVariantList&) { return ++visited < 2; });
