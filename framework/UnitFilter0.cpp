@@ -384,8 +384,19 @@ QString TFormFilter0::expression(bool statusPass) {
         std::copy(chosen.begin(), chosen.end(), sel.codes.begin());
         attrs = JoinAttrClause(attrs, FilterAttrClause(k, chosen));
     }
-    const auto andJoin = [](const QString& a, const QString& b) {
-        return a.isEmpty() ? b : b.isEmpty() ? a : a + u" and "_qs + b;
+    // "and" binds before "or": an operand that is an "or" of several values goes in brackets,
+    // or "(Sex='м') and (Group1=3) or Group1=5" would let every subject with value 5 pass.
+    const auto grouped = [](const QString& e) {
+        int depth = 0;
+        for (int i = 0; i < e.size(); ++i) {
+            if (e[i] == u'(') ++depth;
+            else if (e[i] == u')') --depth;
+            else if (depth == 0 && e.mid(i, 4) == u" or "_qs) return u"("_qs + e + u")"_qs;
+        }
+        return e;
+    };
+    const auto andJoin = [&grouped](const QString& a, const QString& b) {
+        return a.isEmpty() ? b : b.isEmpty() ? a : grouped(a) + u" and "_qs + grouped(b);
     };
     if (!shell_) return andJoin(andJoin(statusPass ? u"(StrComm=1)"_qs : QString(), sex), attrs);
 

@@ -334,6 +334,15 @@ TEST_F(ShellFilterTest, CriteriaGiveTheirExpressionAndSubjects) {
              selectRows(w.BoxList[1], {1, 2});
          },
          "(Group1=2) or Group1=3", {2, 3, 4}},
+        // "and" binds first: the values of one attribute are one bracketed choice.
+        {"sex and two values of an attribute",
+         [](TFormFilter0& w) {
+             w.CBoxSex->setChecked(true);
+             w.RGrSexButtons->button(1)->setChecked(true);
+             w.CBox[1]->setChecked(true);
+             selectRows(w.BoxList[1], {1, 2});
+         },
+         "(Sex='ж') and ((Group1=2) or Group1=3)", {2, 4}},
         {"sex, attribute and status",
          [](TFormFilter0& w) {
              w.CBoxSex->setChecked(true);
