@@ -3,13 +3,19 @@
 # a user's desktop would run the programs.
 set -euo pipefail
 if [ -z "${OSTREL_IN_SESSION:-}" ]; then
-  # A display number far from the ones desktops and other tools take; the server's own lock
-  # decides between sessions started side by side, and it names the display once it is ready.
+  # A display number far from the ones desktops and other tools take, held with a lock of our
+  # own for the session's life: a second server started on a taken number fails, and on its way
+  # out it can remove the socket of the one that runs there.
   dfile=$(mktemp)
   xpid=""
   trap 'kill $xpid 2>/dev/null || true; rm -f "$dfile" "$dfile.log"' EXIT
-  for _ in $(seq 1 50); do
+  for _ in $(seq 1 100); do
     n=$((200 + RANDOM % 800))
+    exec 9>"/tmp/.ostrel-display-$n.lock"
+    if ! flock -n 9 || [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then
+      exec 9>&-
+      continue
+    fi
     : >"$dfile"
     Xvfb :$n -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dfile" >"$dfile.log" 2>&1 &
     xpid=$!
@@ -20,6 +26,7 @@ if [ -z "${OSTREL_IN_SESSION:-}" ]; then
     done
     [ -s "$dfile" ] && break
     kill $xpid 2>/dev/null || true
+    exec 9>&-
   done
   [ -s "$dfile" ] || { echo "Xvfb did not start" >&2; exit 1; }
   export DISPLAY=:$n OSTREL_IN_SESSION=1
