@@ -79,8 +79,23 @@ _started = []
 _installations = []
 
 
+def _wait_for_display(timeout=30.0):
+    """Waits until the session's X server takes connections."""
+    deadline = time.time() + timeout
+    while True:
+        probe = subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True, text=True,
+                               timeout=30)
+        if probe.returncode == 0:
+            return
+        if time.time() > deadline:
+            raise AssertionError("X server %s takes no connections: %s" %
+                                 (os.environ.get("DISPLAY"), probe.stderr.strip()))
+        time.sleep(0.5)
+
+
 def start(inst, relpath, *args):
     """Starts a program the way the shell does: the shell's folder is the working folder."""
+    _wait_for_display()
     env = dict(os.environ)
     proc = subprocess.Popen([os.path.join(inst.path, relpath)] + list(args), cwd=inst.path, env=env)
     _started.append(proc)

@@ -33,7 +33,9 @@ if [ -z "${OSTREL_IN_SESSION:-}" ]; then
   rc=0
   dbus-run-session -- "$0" "$@" || rc=$?
   if [ $rc -ne 0 ]; then
-    echo "--- X server :$n (pid $xpid, $(kill -0 $xpid 2>/dev/null && echo running || echo gone)):" >&2
+    echo "--- X server :$n (pid $xpid, $(kill -0 $xpid 2>/dev/null && echo running || echo gone)," \
+         "reached now: $(xdotool getdisplaygeometry 2>&1 | head -n 1)):" >&2
+    ls -la "/tmp/.X11-unix/X$n" "/tmp/.X$n-lock" >&2 2>&1 || true
     cat "$dfile.log" >&2
   fi
   exit $rc
