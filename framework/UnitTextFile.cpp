@@ -156,19 +156,20 @@ QVector<SampleSubject> ReadCardSample(const db::Table& sbj, const QStringList& c
     QStringList rsltFields = rowFields;
     rsltFields.prepend(QStringLiteral("NoSubject"));
 
+    // Streamed: only the sample itself is held, each row once.
     QHash<int, QVector<QVariantList>> bySubject;
-    for (QVariantList& r : rows.readAll(rsltFields)) {
-        const int n = r.takeFirst().toInt();
-        bySubject[n].push_back(std::move(r));
-    }
+    rows.forEach(rsltFields, [&bySubject](const QVariantList& r) {
+        bySubject[r[0].toInt()].push_back(r.mid(1));
+        return true;
+    });
     QSet<int> picked;
     if (only && !listed) picked = QSet<int>(only->cbegin(), only->cend());
     QVector<SampleSubject> out;
-    for (QVariantList& c : subjects.readAll(sbjFields)) {
-        const int n = c.takeFirst().toInt();
-        if (!picked.isEmpty() && !picked.contains(n)) continue;
-        out.push_back({std::move(c), bySubject.take(n)});
-    }
+    subjects.forEach(sbjFields, [&](const QVariantList& c) {
+        const int n = c[0].toInt();
+        if (picked.isEmpty() || picked.contains(n)) out.push_back({c.mid(1), bySubject.take(n)});
+        return true;
+    });
     return out;
 }
 

@@ -27,25 +27,27 @@ ValueRule valueRuleOf(int noTest) {
 }
 
 RowValues rowValues(int noTest, const QByteArray& blob) {
-    const int n = TestCatalog::row(noTest).scaleCount;
     RowValues out;
-    out.values.reserve(n);
+    out.divisor = appendRowValues(noTest, blob, out.values);
+    return out;
+}
+
+int appendRowValues(int noTest, const QByteArray& blob, QVector<int>& values) {
+    const int n = TestCatalog::row(noTest).scaleCount;
     switch (valueRuleOf(noTest).kind) {
         case ValueKind::HundredthsSlots:
-            for (int k = 1; k <= n; ++k) out.values << wordAt(blob, 92 + 4 * (k - 1));
-            out.divisor = 100;
-            break;
+            for (int k = 1; k <= n; ++k) values << wordAt(blob, 92 + 4 * (k - 1));
+            return 100;
         case ValueKind::PackedPairs:
-            for (int k = 1; k <= n; ++k) out.values << wordAt(blob, 2 * k);
-            break;
+            for (int k = 1; k <= n; ++k) values << wordAt(blob, 2 * k);
+            return 1;
         case ValueKind::DivisorWord: {
             const int d = wordAt(blob, 0);
-            for (int k = 1; k <= n; ++k) out.values << wordAt(blob, 2 * k);
-            out.divisor = d < 2 ? 1 : d;
-            break;
+            for (int k = 1; k <= n; ++k) values << wordAt(blob, 2 * k);
+            return d < 2 ? 1 : d;
         }
     }
-    return out;
+    return 1;
 }
 
 QString oneDecimal(double value) {

@@ -46,22 +46,19 @@ TestRows readTestRows(const db::DatabasePtr& database, int noTest) {
     QStringList fields = valueFields(noTest);
     if (!t.hasField(rule.blobField)) fields.removeLast();
     t.setIndexFields({QStringLiteral("NoSubject"), QStringLiteral("NoT")});
-    const QVector<QVariantList> all = readWholeTable(t, fields);
-    out.rows.reserve(all.size());
-    out.values.reserve(all.size() * out.n);
-    for (const QVariantList& r : all) {
-        const QByteArray blob = r.size() > 4 ? r[4].toByteArray() : QByteArray();
-        const RowValues rv = rowValues(noTest, blob);
+    // Streamed into the compact rows: the table's values are never held as variants.
+    t.forEach(fields, [&](const QVariantList& r) {
         TestRows::Row row;
         row.noSubject = r[0].toInt();
         row.date = r[1].toDate();
         row.complete = r[2].toBool();
         row.answered = answeredCount(noTest, r[3].toInt());
-        row.divisor = rv.divisor;
         row.first = out.values.size();
-        out.values += rv.values;
+        row.divisor = appendRowValues(noTest, r.size() > 4 ? r[4].toByteArray() : QByteArray(),
+                                      out.values);
         out.rows.push_back(row);
-    }
+        return true;
+    });
     return out;
 }
 
