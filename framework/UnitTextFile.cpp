@@ -46,7 +46,7 @@ void TextFileWriter::line(const QByteArray& encoded) {
 
 void TextFileWriter::flushBuffer() {
     if (!failed_ && file_.write(buffer_) != buffer_.size()) failed_ = true;
-    buffer_.clear();
+    buffer_.resize(0);  // keeps the capacity: clear() would free it
 }
 
 bool TextFileWriter::commit() {

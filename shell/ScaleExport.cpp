@@ -89,7 +89,7 @@ public:
     }
     bool flush() {
         if (!failed_ && !buf_.isEmpty() && f_.write(buf_) != buf_.size()) failed_ = true;
-        buf_.clear();
+        buf_.resize(0);  // keeps the capacity: clear() would free it
         return !failed_;
     }
 
@@ -169,7 +169,7 @@ bool WriteScaleExport(const db::DatabasePtr& database, const db::Table& sbj,
                     for (int r = b; r < e; ++r) {
                         const TestRows::Row& row = t.rows[r];
                         QByteArray& l = lineBuf;
-                        l.clear();
+                        l.resize(0);
                         l += row.complete ? '+' : '-';
                         l += QByteArray::number(row.answered);
                         l += '\t';
