@@ -14,6 +14,21 @@ qint16 wordAt(const QByteArray& blob, int offset) {
     return qint16(quint16(quint8(blob[offset])) | quint16(quint8(blob[offset + 1])) << 8);
 }
 
+// Digits straight into the line: an export writes tens of millions of values, and a
+// temporary array per value would cost more than the digits.
+void appendNumber(QByteArray& l, qint64 v) {
+    char buf[24];
+    char* const end = buf + sizeof buf;
+    char* p = end;
+    quint64 u = v < 0 ? 0 - quint64(v) : quint64(v);
+    do {
+        *--p = char('0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (v < 0) *--p = '-';
+    l.append(p, qsizetype(end - p));
+}
+
 }  // namespace
 
 ValueRule valueRuleOf(int noTest) {
@@ -57,16 +72,16 @@ QString oneDecimal(double value) {
 
 void appendValueText(QByteArray& l, int v, int divisor, bool packed, char point) {
     if (packed) {
-        l += QByteArray::number(v >> 4);
+        appendNumber(l, v >> 4);
         l += '|';
-        l += QByteArray::number(v & 15);
+        appendNumber(l, v & 15);
     } else if (divisor < 2) {
-        l += QByteArray::number(v);
+        appendNumber(l, v);
     } else {
         const qint64 n = qint64(v) * 10;
         const qint64 a = (2 * (n < 0 ? -n : n) + divisor) / (2 * qint64(divisor));
         if (n < 0 && a != 0) l += '-';
-        l += QByteArray::number(a / 10);
+        appendNumber(l, a / 10);
         l += point;
         l += char('0' + a % 10);
     }
