@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 
 #include "db/Table.h"
 #include "framework/UnitC0mm0n.h"
@@ -21,10 +22,16 @@ constexpr int kBufferBytes = 1 << 16;
 }  // namespace
 
 QString ExportField(const QString& text) {
+    if (text.isEmpty()) return QStringLiteral(" ");
+    const auto separator = [](QChar c) {
+        return c == QLatin1Char('~') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    };
+    // Most fields have nothing to replace: they are shared, not copied.
+    if (std::none_of(text.cbegin(), text.cend(), separator)) return text;
     QString out = text;
     for (QChar& c : out)
-        if (c == QLatin1Char('~') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) c = u' ';
-    return out.isEmpty() ? QStringLiteral(" ") : out;
+        if (separator(c)) c = u' ';
+    return out;
 }
 
 TextFileWriter::TextFileWriter(const QString& path) : file_(path) {}
