@@ -13,9 +13,10 @@ void DecodePairResp(const QByteArray& resp, int pairCount, quint8* answers, bool
     QByteArray text(pairCount, 'i');
     const QByteArray stored = resp.left(pairCount);
     text.replace(0, stored.size(), stored);
-    const bool older = pairCount > 0 && quint8(text[0]) <= 51;
+    const char* const codes = text.constData();
+    const bool older = pairCount > 0 && quint8(codes[0]) <= 51;
     for (int i = 0; i < pairCount; ++i) {
-        const int k = quint8(text[i]);
+        const int k = quint8(codes[i]);
         if (older) {
             answers[2 * i] = quint8(k >> 4);
             answers[2 * i + 1] = quint8(k & 15);

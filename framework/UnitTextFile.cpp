@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 
 #include "db/Table.h"
 #include "framework/UnitC0mm0n.h"
@@ -21,10 +22,16 @@ constexpr int kBufferBytes = 1 << 16;
 }  // namespace
 
 QString ExportField(const QString& text) {
+    if (text.isEmpty()) return QStringLiteral(" ");
+    const auto separator = [](QChar c) {
+        return c == QLatin1Char('~') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    };
+    // Most fields have nothing to replace: they are shared, not copied.
+    if (std::none_of(text.cbegin(), text.cend(), separator)) return text;
     QString out = text;
     for (QChar& c : out)
-        if (c == QLatin1Char('~') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) c = u' ';
-    return out.isEmpty() ? QStringLiteral(" ") : out;
+        if (separator(c)) c = u' ';
+    return out;
 }
 
 TextFileWriter::TextFileWriter(const QString& path) : file_(path) {}
@@ -46,7 +53,7 @@ void TextFileWriter::line(const QByteArray& encoded) {
 
 void TextFileWriter::flushBuffer() {
     if (!failed_ && file_.write(buffer_) != buffer_.size()) failed_ = true;
-    buffer_.clear();
+    buffer_.resize(0);  // keeps the capacity: clear() would free it
 }
 
 bool TextFileWriter::commit() {
@@ -156,19 +163,20 @@ QVector<SampleSubject> ReadCardSample(const db::Table& sbj, const QStringList& c
     QStringList rsltFields = rowFields;
     rsltFields.prepend(QStringLiteral("NoSubject"));
 
+    // Streamed: only the sample itself is held, each row once.
     QHash<int, QVector<QVariantList>> bySubject;
-    for (QVariantList& r : rows.readAll(rsltFields)) {
-        const int n = r.takeFirst().toInt();
-        bySubject[n].push_back(std::move(r));
-    }
+    rows.forEach(rsltFields, [&bySubject](const QVariantList& r) {
+        bySubject[r[0].toInt()].push_back(r.mid(1));
+        return true;
+    });
     QSet<int> picked;
     if (only && !listed) picked = QSet<int>(only->cbegin(), only->cend());
     QVector<SampleSubject> out;
-    for (QVariantList& c : subjects.readAll(sbjFields)) {
-        const int n = c.takeFirst().toInt();
-        if (!picked.isEmpty() && !picked.contains(n)) continue;
-        out.push_back({std::move(c), bySubject.take(n)});
-    }
+    subjects.forEach(sbjFields, [&](const QVariantList& c) {
+        const int n = c[0].toInt();
+        if (picked.isEmpty() || picked.contains(n)) out.push_back({c.mid(1), bySubject.take(n)});
+        return true;
+    });
     return out;
 }
 

@@ -14,6 +14,21 @@ qint16 wordAt(const QByteArray& blob, int offset) {
     return qint16(quint16(quint8(blob[offset])) | quint16(quint8(blob[offset + 1])) << 8);
 }
 
+// Digits straight into the line: an export writes tens of millions of values, and a
+// temporary array per value would cost more than the digits.
+void appendNumber(QByteArray& l, qint64 v) {
+    char buf[24];
+    char* const end = buf + sizeof buf;
+    char* p = end;
+    quint64 u = v < 0 ? 0 - quint64(v) : quint64(v);
+    do {
+        *--p = char('0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (v < 0) *--p = '-';
+    l.append(p, qsizetype(end - p));
+}
+
 }  // namespace
 
 ValueRule valueRuleOf(int noTest) {
@@ -27,25 +42,27 @@ ValueRule valueRuleOf(int noTest) {
 }
 
 RowValues rowValues(int noTest, const QByteArray& blob) {
-    const int n = TestCatalog::row(noTest).scaleCount;
     RowValues out;
-    out.values.reserve(n);
+    out.divisor = appendRowValues(noTest, blob, out.values);
+    return out;
+}
+
+int appendRowValues(int noTest, const QByteArray& blob, QVector<int>& values) {
+    const int n = TestCatalog::row(noTest).scaleCount;
     switch (valueRuleOf(noTest).kind) {
         case ValueKind::HundredthsSlots:
-            for (int k = 1; k <= n; ++k) out.values << wordAt(blob, 92 + 4 * (k - 1));
-            out.divisor = 100;
-            break;
+            for (int k = 1; k <= n; ++k) values << wordAt(blob, 92 + 4 * (k - 1));
+            return 100;
         case ValueKind::PackedPairs:
-            for (int k = 1; k <= n; ++k) out.values << wordAt(blob, 2 * k);
-            break;
+            for (int k = 1; k <= n; ++k) values << wordAt(blob, 2 * k);
+            return 1;
         case ValueKind::DivisorWord: {
             const int d = wordAt(blob, 0);
-            for (int k = 1; k <= n; ++k) out.values << wordAt(blob, 2 * k);
-            out.divisor = d < 2 ? 1 : d;
-            break;
+            for (int k = 1; k <= n; ++k) values << wordAt(blob, 2 * k);
+            return d < 2 ? 1 : d;
         }
     }
-    return out;
+    return 1;
 }
 
 QString oneDecimal(double value) {
@@ -55,16 +72,16 @@ QString oneDecimal(double value) {
 
 void appendValueText(QByteArray& l, int v, int divisor, bool packed, char point) {
     if (packed) {
-        l += QByteArray::number(v >> 4);
+        appendNumber(l, v >> 4);
         l += '|';
-        l += QByteArray::number(v & 15);
+        appendNumber(l, v & 15);
     } else if (divisor < 2) {
-        l += QByteArray::number(v);
+        appendNumber(l, v);
     } else {
         const qint64 n = qint64(v) * 10;
         const qint64 a = (2 * (n < 0 ? -n : n) + divisor) / (2 * qint64(divisor));
         if (n < 0 && a != 0) l += '-';
-        l += QByteArray::number(a / 10);
+        appendNumber(l, a / 10);
         l += point;
         l += char('0' + a % 10);
     }

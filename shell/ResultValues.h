@@ -31,6 +31,9 @@ struct RowValues {
     int divisor = 1;
 };
 RowValues rowValues(int noTest, const QByteArray& blob);
+// The same values appended to values (walks over whole tables keep them in one array); returns
+// the divisor.
+int appendRowValues(int noTest, const QByteArray& blob, QVector<int>& values);
 
 // The n values of a row as the scale export writes them.
 QStringList rowValueTexts(int noTest, const QByteArray& blob);

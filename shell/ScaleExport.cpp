@@ -46,22 +46,19 @@ TestRows readTestRows(const db::DatabasePtr& database, int noTest) {
     QStringList fields = valueFields(noTest);
     if (!t.hasField(rule.blobField)) fields.removeLast();
     t.setIndexFields({QStringLiteral("NoSubject"), QStringLiteral("NoT")});
-    const QVector<QVariantList> all = readWholeTable(t, fields);
-    out.rows.reserve(all.size());
-    out.values.reserve(all.size() * out.n);
-    for (const QVariantList& r : all) {
-        const QByteArray blob = r.size() > 4 ? r[4].toByteArray() : QByteArray();
-        const RowValues rv = rowValues(noTest, blob);
+    // Streamed into the compact rows: the table's values are never held as variants.
+    t.forEach(fields, [&](const QVariantList& r) {
         TestRows::Row row;
         row.noSubject = r[0].toInt();
         row.date = r[1].toDate();
         row.complete = r[2].toBool();
         row.answered = answeredCount(noTest, r[3].toInt());
-        row.divisor = rv.divisor;
         row.first = out.values.size();
-        out.values += rv.values;
+        row.divisor = appendRowValues(noTest, r.size() > 4 ? r[4].toByteArray() : QByteArray(),
+                                      out.values);
         out.rows.push_back(row);
-    }
+        return true;
+    });
     return out;
 }
 
@@ -92,7 +89,7 @@ public:
     }
     bool flush() {
         if (!failed_ && !buf_.isEmpty() && f_.write(buf_) != buf_.size()) failed_ = true;
-        buf_.clear();
+        buf_.resize(0);  // keeps the capacity: clear() would free it
         return !failed_;
     }
 
@@ -172,7 +169,7 @@ bool WriteScaleExport(const db::DatabasePtr& database, const db::Table& sbj,
                     for (int r = b; r < e; ++r) {
                         const TestRows::Row& row = t.rows[r];
                         QByteArray& l = lineBuf;
-                        l.clear();
+                        l.resize(0);
                         l += row.complete ? '+' : '-';
                         l += QByteArray::number(row.answered);
                         l += '\t';

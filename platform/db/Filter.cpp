@@ -292,7 +292,9 @@ private:
         Node n;
         if (isWord(peek(), "not")) {
             take();
+            ++negations_;
             Node inner = parseNot();
+            --negations_;
             n.kind = Node::Not;
             const bool wrap = inner.kind == Node::And || inner.kind == Node::Or;
             n.sql = QLatin1String("NOT ") + (wrap ? QLatin1Char('(') + inner.sql + QLatin1Char(')') : inner.sql);
@@ -359,6 +361,26 @@ private:
         }
     }
 
+    // Whether a null number (read as 0) passes "field op v" (or "v op field"). When it does not,
+    // the bare column gives the same rows outside a NOT, where a null comparison counts as
+    // false, and the engine can seek the column's index. Texts keep the null-reading form: a
+    // bare text column would compare under the column's own collation.
+    static bool nullMayPass(const FieldDef& f, const QVariant& v, const QString& op, bool fieldLeft) {
+        switch (f.type) {
+            case FieldType::Integer: case FieldType::AutoInc: case FieldType::Bool:
+            case FieldType::Float: break;
+            default: return true;
+        }
+        if (v.typeId() != QMetaType::LongLong && v.typeId() != QMetaType::Double) return true;
+        const double x = fieldLeft ? 0.0 : v.toDouble(), y = fieldLeft ? v.toDouble() : 0.0;
+        if (op == QLatin1String("=")) return x == y;
+        if (op == QLatin1String("<")) return x < y;
+        if (op == QLatin1String(">")) return x > y;
+        if (op == QLatin1String("<=")) return x <= y;
+        if (op == QLatin1String(">=")) return x >= y;
+        return true;
+    }
+
     QVariant literalFor(const Token& lit, const FieldDef* against) const {
         if (isWord(lit, "null")) return QVariant();
         if (isWord(lit, "true") || isWord(lit, "false")) {
@@ -394,9 +416,13 @@ private:
             literal = v;
             return QStringLiteral("?");
         };
-        const QString l = side(left);
-        const QString r = side(right);
+        QString l = side(left);
+        QString r = side(right);
         QString sqlOp = op.text;
+        if (negations_ == 0 && left.isField != right.isField && literal.isValid() &&
+            !nullMayPass(*typeSrc, literal, sqlOp, left.isField)) {
+            (left.isField ? l : r) = quoteIdent(typeSrc->name);
+        }
         if ((l == QLatin1String("NULL") || r == QLatin1String("NULL"))) {
             if (sqlOp == QLatin1String("=")) sqlOp = QStringLiteral("IS");
             else if (sqlOp == QLatin1String("<>")) sqlOp = QStringLiteral("IS NOT");
@@ -415,6 +441,7 @@ private:
     QVector<Token> toks_;
     int pos_ = 0;
     int nesting_ = 0;
+    int negations_ = 0;  // NOTs around the comparison being read
 };
 
 }  // namespace

@@ -57,6 +57,62 @@ public:
             default: return QVariant();
         }
     }
+    // The value in the form a field of the given type reads as (Table::fromStorage), taken
+    // straight from the engine for the common stored forms: walks skip the stored QVariant.
+    // False for the rest, which the caller converts through the stored form.
+    bool typedValue(int i, FieldType type, QVariant& out) const {
+        const int t = sqlite3_column_type(st_, i);
+        if (t == SQLITE_NULL) {
+            out = QVariant();
+            return true;
+        }
+        switch (type) {
+            case FieldType::Integer:
+            case FieldType::AutoInc:
+                if (t != SQLITE_INTEGER) return false;
+                out = qint64(sqlite3_column_int64(st_, i));
+                return true;
+            case FieldType::Bool:
+                if (t != SQLITE_INTEGER) return false;
+                out = sqlite3_column_int64(st_, i) != 0;
+                return true;
+            case FieldType::Float:
+                if (t == SQLITE_INTEGER) out = double(sqlite3_column_int64(st_, i));
+                else if (t == SQLITE_FLOAT) out = sqlite3_column_double(st_, i);
+                else return false;
+                return true;
+            case FieldType::String:
+            case FieldType::Memo:
+                if (t != SQLITE_TEXT) return false;
+                out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st_, i)),
+                                        sqlite3_column_bytes(st_, i));
+                return true;
+            case FieldType::Blob: {
+                if (t != SQLITE_BLOB) return false;
+                const void* p = sqlite3_column_blob(st_, i);
+                out = QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(st_, i));
+                return true;
+            }
+            case FieldType::Date: {
+                // "yyyy-mm-dd" as stored; anything else goes the general way.
+                if (t != SQLITE_TEXT || sqlite3_column_bytes(st_, i) != 10) return false;
+                const auto* c = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
+                if (c[4] != '-' || c[7] != '-') return false;
+                int part[3] = {0, 0, 0};
+                const int from[3] = {0, 5, 8}, len[3] = {4, 2, 2};
+                for (int k = 0; k < 3; ++k)
+                    for (int j = from[k]; j < from[k] + len[k]; ++j) {
+                        if (c[j] < '0' || c[j] > '9') return false;
+                        part[k] = part[k] * 10 + (c[j] - '0');
+                    }
+                const QDate d(part[0], part[1], part[2]);
+                if (!d.isValid()) return false;
+                out = d;
+                return true;
+            }
+            default: return false;
+        }
+    }
     int changes() const { return sqlite3_changes(h_); }
 
 private:
@@ -1170,7 +1226,8 @@ void Table::forEach(const QStringList& fields,
     q.bind(binds);
     QVariantList row(idx.size());
     while (q.step()) {
-        for (int j = 0; j < idx.size(); ++j) row[j] = fromStorage(idx[j], q.value(j));
+        for (int j = 0; j < idx.size(); ++j)
+            if (!q.typedValue(j, fields_[idx[j]].type, row[j])) row[j] = fromStorage(idx[j], q.value(j));
         if (!visit(row)) break;
     }
 }

@@ -11,10 +11,10 @@ TEST(FilterTest, TranslatesToBoundSql) {
                                       {"Run", FieldType::Bool}};
     struct Case { const char* expr; const char* sql; QVariantList binds; };
     const Case cases[] = {
-        {"noSbj=5", "IFNULL(\"NoSbj\",0) = ?", {qint64(5)}},
+        {"noSbj=5", "\"NoSbj\" = ?", {qint64(5)}},
         {"(StrComm=1)", "(IFNULL(\"StrComm\",'') = ?)", {QString("1")}},
         {"'31.12.1990'>=BDay", "? >= \"BDay\"", {QString("1990-12-31")}},
-        {"Run=True or not Run<>False", "IFNULL(\"Run\",0) = ? OR NOT IFNULL(\"Run\",0) <> ?",
+        {"Run=True or not Run<>False", "\"Run\" = ? OR NOT IFNULL(\"Run\",0) <> ?",
          {qint64(1), qint64(0)}},
         {"StrComm='a''b'", "IFNULL(\"StrComm\",'') = ?", {QString("a'b")}},
     };
@@ -35,7 +35,7 @@ TEST(FilterTest, KeywordFieldsLongSelectionsAndDeepNesting) {
                                       {"Sex", FieldType::String}};
     // A field named like a keyword, written in brackets.
     const SqlFragment k = translateFilter("[NoT]=3 and not [NoT]=4", fields);
-    EXPECT_EQ(k.sql, QString("IFNULL(\"NoT\",0) = ? AND NOT IFNULL(\"NoT\",0) = ?"));
+    EXPECT_EQ(k.sql, QString("\"NoT\" = ? AND NOT IFNULL(\"NoT\",0) = ?"));
     EXPECT_THROW(translateFilter("NoT=3", fields), Error);
 
     // A selection of any size is one bound value.
@@ -48,7 +48,7 @@ TEST(FilterTest, KeywordFieldsLongSelectionsAndDeepNesting) {
     // Brackets around brackets are written once; a deep structure is refused with a message.
     const SqlFragment wrapped =
         translateFilter(QString(150, '(') + "NoSbj=1" + QString(150, ')'), fields);
-    EXPECT_EQ(wrapped.sql, QString("(IFNULL(\"NoSbj\",0) = ?)"));
+    EXPECT_EQ(wrapped.sql, QString("(\"NoSbj\" = ?)"));
     for (int depth : {100, 10000}) {
         QString deep = "NoSbj=0";
         for (int i = 0; i < depth; ++i) deep = "(Sex='м' and (" + deep + " or NoSbj=" + QString::number(i) + "))";

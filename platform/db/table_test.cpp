@@ -54,6 +54,16 @@ protected:
         return out;
     }
 
+    // The subject numbers that pass a filter, in the active order; the filter is off after.
+    static QList<int> subjectsUnder(Table& t, const char* filter) {
+        t.setFilter(QString::fromUtf8(filter));
+        t.setFiltered(true);
+        QList<int> got;
+        for (t.first(); !t.eof(); t.next()) got << t.asInt("NoSbj");
+        t.setFiltered(false);
+        return got;
+    }
+
     QTemporaryDir dir;
     DatabasePtr database;
 };
@@ -130,14 +140,7 @@ TEST_F(TableTest, FilterSelectsRowsAndRejectsBadExpressions) {
         {"not (Sex='м') and NetAccept=False", {2, 4}},
         {"(StrComm=1) and ((noSbj=3) or (noSbj=8))", {3}},
     };
-    for (const Case& c : cases) {
-        t.setFilter(QString::fromUtf8(c.filter));
-        t.setFiltered(true);
-        QList<int> got;
-        for (t.first(); !t.eof(); t.next()) got << t.asInt("NoSbj");
-        EXPECT_EQ(got, c.subjects) << c.filter;
-        t.setFiltered(false);
-    }
+    for (const Case& c : cases) EXPECT_EQ(subjectsUnder(t, c.filter), c.subjects) << c.filter;
     EXPECT_EQ(t.recordCount(), 5);
     for (const char* bad : {"NoSbj=", "(NoSbj=1", "Nope=1", "NoSbj=1; DROP TABLE tblSubjects",
                             "FIO='abc", "1=1", "BDay>='32.13.1990'"}) {
@@ -454,6 +457,40 @@ TEST_F(KeyUpkeepTest, DetailRowsUnderAMasterLinkStayInPlace) {
     m.locate("NoSbj", 3);
     EXPECT_EQ(d.recordCount(), 2);
     EXPECT_TRUE(d.keys().contains(moved));
+}
+
+// IntComm is null in rows 1, 3 and 5: a filter reads a null number as 0 whatever the
+// comparison, its side, or the NOTs around it (the engine may seek an index for some of them).
+TEST_F(TableTest, FilterReadsANullNumberAsZero) {
+    Table t(database, "tblSubjects");
+    t.open();
+    for (const auto& [no, value] : {std::pair{2, 7}, std::pair{4, -3}}) {
+        ASSERT_TRUE(t.locate("NoSbj", no));
+        t.edit();
+        t.setValue("IntComm", value);
+        t.post();
+    }
+    struct Case { const char* filter; QList<int> subjects; };
+    const Case cases[] = {
+        {"IntComm=7", {2}},
+        {"IntComm=0", {1, 3, 5}},
+        {"IntComm>0", {2}},
+        {"IntComm>-5", {1, 2, 3, 4, 5}},
+        {"IntComm<0", {4}},
+        {"IntComm<=0", {1, 3, 4, 5}},
+        {"IntComm>=1", {2}},
+        {"IntComm<>7", {1, 3, 4, 5}},
+        {"0<IntComm", {2}},
+        {"-1>IntComm", {4}},
+        {"not IntComm>0", {1, 3, 4, 5}},
+        {"not (IntComm=7 or IntComm=-3)", {1, 3, 5}},
+        {"not not IntComm>0", {2}},
+        {"(IntComm=7) or (IntComm=-3)", {2, 4}},
+        {"(IntComm=7) or (IntComm=0)", {1, 2, 3, 5}},
+        {"(NoSbj>2) and (IntComm<1)", {3, 4, 5}},
+        {"NoSbj>=4", {4, 5}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(subjectsUnder(t, c.filter), c.subjects) << c.filter;
 }
 
 TEST_F(TableTest, BulkOperationsWorkOnSetsUnderTheFilter) {

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <QHash>
+#include <array>
 
 namespace text {
 namespace {
@@ -12,13 +13,18 @@ namespace {
 struct Table {
     QChar toUnicode[256];
     QHash<char16_t, char> fromUnicode;
+    // The same map flat for encoding, where it is looked up once per character of every line
+    // written; 0 marks a character the code page lacks (no character from U+0080 up maps to 0).
+    std::array<char, 0x10000> encode{};
     Table() {
         QStringDecoder dec("windows-1251");
         for (int b = 0; b < 256; ++b) {
             const QString s = dec.decode(QByteArray(1, static_cast<char>(b)));
             toUnicode[b] = s.size() == 1 ? s[0] : QChar(QChar::ReplacementCharacter);
-            if (toUnicode[b] != QChar(QChar::ReplacementCharacter))
+            if (toUnicode[b] != QChar(QChar::ReplacementCharacter)) {
                 fromUnicode.insert(toUnicode[b].unicode(), static_cast<char>(b));
+                encode[toUnicode[b].unicode()] = static_cast<char>(b);
+            }
         }
     }
 };
@@ -41,8 +47,8 @@ QByteArray toCp1251(const QString& s) {
             continue;
         }
         if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) ++i;
-        const auto it = t.fromUnicode.constFind(c.unicode());
-        out += it == t.fromUnicode.constEnd() ? '?' : *it;
+        const char b = t.encode[c.unicode()];
+        out += b ? b : '?';
     }
     return out;
 }

@@ -12,6 +12,16 @@ const QDate kDayZero(1899, 12, 30);
 
 QString dateToText(const QDate& date) {
     if (!date.isValid()) return {};
+    int y = 0, m = 0, d = 0;
+    date.getDate(&y, &m, &d);
+    // Four-digit years, the usual case, without the format parser (exports write one per row).
+    if (y >= 1000 && y <= 9999) {
+        const char16_t text[10] = {char16_t(u'0' + d / 10), char16_t(u'0' + d % 10), u'.',
+                                   char16_t(u'0' + m / 10), char16_t(u'0' + m % 10), u'.',
+                                   char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10),
+                                   char16_t(u'0' + y / 10 % 10), char16_t(u'0' + y % 10)};
+        return QString(reinterpret_cast<const QChar*>(text), 10);
+    }
     return date.toString(QStringLiteral("dd.MM.yyyy"));
 }
 

@@ -7,6 +7,9 @@ using namespace text;
 TEST(Dates, TextRoundTrip) {
     EXPECT_EQ(dateToText(QDate(2005, 3, 5)), QStringLiteral("05.03.2005"));
     EXPECT_EQ(dateToText(QDate()), QString());
+    EXPECT_EQ(dateToText(QDate(1000, 1, 1)), QStringLiteral("01.01.1000"));
+    EXPECT_EQ(dateToText(QDate(9999, 12, 31)), QStringLiteral("31.12.9999"));
+    EXPECT_EQ(dateToText(QDate(999, 12, 31)), QDate(999, 12, 31).toString(QStringLiteral("dd.MM.yyyy")));
     EXPECT_EQ(textToDate(QStringLiteral("05.03.2005")), QDate(2005, 3, 5));
     EXPECT_EQ(textToDate(QStringLiteral(" 5.3.2005 ")), QDate(2005, 3, 5));
     EXPECT_EQ(textToDate(QStringLiteral("29/02/2004")), QDate(2004, 2, 29));

@@ -21,6 +21,14 @@ QString fieldText(const QVariant& v)
     return ExportField(v.toString());
 }
 
+// The same text as bytes for the row lines, whose fields are numbers and dates; a number
+// needs no separator check.
+QByteArray fieldBytes(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::LongLong) return QByteArray::number(v.toLongLong());
+    return fieldText(v).toLatin1();
+}
+
 char answerChar(quint8 code)
 {
     switch (code) {
@@ -37,7 +45,7 @@ QByteArray rowLine(const QVariantList& r)
 {
     // Digits, dates, blanks and separators only: built as bytes, since these lines are most of
     // a large export.
-    QByteArray line = (fieldText(r[0]) + kSep + fieldText(r[1]) + kSep + fieldText(r[2])).toLatin1();
+    QByteArray line = fieldBytes(r[0]) + '~' + fieldBytes(r[1]) + '~' + fieldBytes(r[2]);
     const QByteArray resp = r[3].toByteArray();
     if (resp.contains(kScaleRowMark)) {
         std::array<qint16, UnitC0mm0n::kScalesWords> words{};
