@@ -77,6 +77,7 @@ class Installation:
 
 _started = []
 _installations = []
+_logs = []
 
 
 def _wait_for_display(timeout=30.0):
@@ -94,12 +95,32 @@ def _wait_for_display(timeout=30.0):
 
 
 def start(inst, relpath, *args):
-    """Starts a program the way the shell does: the shell's folder is the working folder."""
-    _wait_for_display()
+    """Starts a program the way the shell does: the shell's folder is the working folder. On a
+    loaded machine a program has been seen to find no X server that took connections a moment
+    before and after; such a start, which ends at once without touching the installation, is
+    tried again."""
     env = dict(os.environ)
-    proc = subprocess.Popen([os.path.join(inst.path, relpath)] + list(args), cwd=inst.path, env=env)
-    _started.append(proc)
-    return proc
+    for attempt in range(3):
+        _wait_for_display()
+        # The program's messages go to a file (a pipe could fill and stop it); a failed test
+        # prints them.
+        log = os.path.join(inst.root, "stderr-%d.txt" % len(_logs))
+        _logs.append(log)
+        with open(log, "w") as err:
+            proc = subprocess.Popen([os.path.join(inst.path, relpath)] + list(args),
+                                    cwd=inst.path, env=env, stderr=err)
+        try:
+            proc.wait(timeout=1.5)
+        except subprocess.TimeoutExpired:
+            _started.append(proc)
+            return proc
+        with open(log) as err:
+            text = err.read()
+        if "could not connect to display" not in text:
+            _started.append(proc)
+            return proc
+        print("start %d of %s: %s" % (attempt + 1, relpath, text.strip().splitlines()[0]))
+    raise AssertionError("%s could not reach the X server" % relpath)
 
 
 def _walk(node, pred, depth=0):
@@ -309,6 +330,12 @@ def run(main):
     except BaseException:
         screenshot("FAILED_" + name)
         dump_tree("FAILED_" + name)
+        for log in _logs:
+            try:
+                with open(log) as err:
+                    print("--- %s:\n%s" % (os.path.basename(log), err.read()))
+            except OSError:
+                pass
         raise
     finally:
         for proc in _started:
