@@ -5,7 +5,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <array>
 #include <functional>
+
+#include "framework/UnitC0mm0n.h"
 
 namespace db {
 class Table;
@@ -13,9 +16,19 @@ class Table;
 
 namespace UnitC0mm0n {
 
-// Appends a row (or, with append = false, resets the current one): today's date, incomplete,
-// no answers (blankResp), Summ 0, the given age and an all-zero Scales blob. Posts; on a
-// database error the edit is cancelled and the error goes on.
+// The 66-byte Scales blob: word 0 = 0, words 1..n the values, the rest 0.
+template <std::size_t N>
+QByteArray ScalesBlobOf(const std::array<int, N>& values) {
+    static_assert(N < kScalesWords);
+    std::array<qint16, kScalesWords> words{};
+    for (std::size_t i = 0; i < N; ++i) words[i + 1] = qint16(values[i]);
+    return WordsToBytes(words.data(), kScalesWords);
+}
+
+// Appends a row (or, with append = false, resets the current one, also while it is being
+// edited): today's date, incomplete, no answers (blankResp), the given age and an all-zero Scales
+// blob; Summ is left as it is. Posts; on a database error the edit is cancelled and the error
+// goes on.
 void NewResultRow(bool append, db::Table& rslt, int ageMonths, const QByteArray& blankResp);
 
 struct ScoredRow {
@@ -34,10 +47,11 @@ bool WriteResultRow(db::Table& rslt, const ScoredRow& row);
 // missing or invalid.
 int ResultRowAge(const db::Table& sbj, const db::Table& rslt);
 
-// Stores row in the current result row, or with appendRow in a new row dated today, and marks
-// status character noTest "*" when it is complete; one transaction, so on a database error
-// nothing is stored and the error is thrown. row.ageMonths is computed here.
-void SaveScoredRow(db::Table& sbj, db::Table& rslt, int noTest, ScoredRow row, bool appendRow,
+// Stores row in the current result row, or with appendRow (or when the subject has no row yet) in
+// a new row dated today, and marks status character noTest "*" when it is complete; one
+// transaction, so on a database error nothing is stored and the error is thrown. row.ageMonths is
+// computed here. Returns whether the row is complete.
+bool SaveScoredRow(db::Table& sbj, db::Table& rslt, int noTest, ScoredRow row, bool appendRow,
                    const QByteArray& blankResp);
 
 }  // namespace UnitC0mm0n

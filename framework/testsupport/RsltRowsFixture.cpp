@@ -2,7 +2,7 @@
 
 #include <QtEndian>
 
-#include "framework/RsltRows.h"
+#include "framework/ResultRows.h"
 #include "framework/testsupport/TestInstallation.h"
 
 namespace testsupport {
@@ -108,7 +108,7 @@ void RsltRowsFixture::expectFailedSavesStoreNothing(int noTest, const QByteArray
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         addSubject(QStringLiteral("м"));
-        if (!c.appendRow) UnitC0mm0n::NewEmptyRsltRow(true, *rslt, emptyResp, 0);
+        if (!c.appendRow) UnitC0mm0n::NewResultRow(true, *rslt, 0, emptyResp);
         if (c.insert)
             failInsertsInto(c.table);
         else

@@ -2,6 +2,7 @@
 
 #include "FactorDefs.h"
 #include "db/Table.h"
+#include "framework/ResultRows.h"
 #include "framework/UnitC0mm0n.h"
 
 namespace factor {
@@ -87,7 +88,7 @@ bool ScoreAndSaveRslt(db::Table& sbj, db::Table& rslt, Build build, int variant,
 }
 
 int rowAgeMonths(const db::Table& sbj, const db::Table& rslt) {
-    return UnitC0mm0n::CalcAgeMonths(sbj.asDate("BDay"), rslt.asDate("Date"));
+    return UnitC0mm0n::ResultRowAge(sbj, rslt);
 }
 
 }  // namespace factor

@@ -1,14 +1,22 @@
 #include "HestorRows.h"
 
-#include "framework/RsltRows.h"
+#include "framework/ResultRows.h"
 #include "text/Colors.h"
 
 namespace hestor {
 
 QByteArray scalesBlob(const HestorScores& s) { return UnitC0mm0n::ScalesBlobOf(s.sphere); }
 
+namespace {
+
+UnitC0mm0n::ScoredRow scoredRow(const Answers& answers, const HestorScores& scores) {
+    return {EncodeResp(answers), scores.answeredCount, kItemCount, scalesBlob(scores)};
+}
+
+}  // namespace
+
 void NewRsltRow(bool append, db::Table& rslt, int ageMonths) {
-    UnitC0mm0n::NewEmptyRsltRow(append, rslt, QByteArray(), ageMonths);
+    UnitC0mm0n::NewResultRow(append, rslt, ageMonths, QByteArray());
 }
 
 Answers LoadItemAnswers(const db::Table& rslt) {
@@ -17,15 +25,13 @@ Answers LoadItemAnswers(const db::Table& rslt) {
 }
 
 bool WriteRsltRow(db::Table& rslt, const Answers& answers, const HestorScores& scores) {
-    return UnitC0mm0n::WriteScoredFields(rslt, EncodeResp(answers), scores.answeredCount,
-                                         kItemCount, scalesBlob(scores));
+    return UnitC0mm0n::WriteResultRow(rslt, scoredRow(answers, scores));
 }
 
 HestorScores ScoreAndSaveRslt(db::Table& sbj, db::Table& rslt, const Answers& answers,
                               bool appendRow) {
     const HestorScores scores = CalcHestorSpheres(answers);
-    UnitC0mm0n::SaveScoredRow(sbj, rslt, kNoTest, appendRow, QByteArray(),
-                              [&] { return WriteRsltRow(rslt, answers, scores); });
+    UnitC0mm0n::SaveScoredRow(sbj, rslt, kNoTest, scoredRow(answers, scores), appendRow, QByteArray());
     return scores;
 }
 

@@ -1,14 +1,22 @@
 #include "OrvathRows.h"
 
-#include "framework/RsltRows.h"
+#include "framework/ResultRows.h"
 #include "text/Colors.h"
 
 namespace orvath {
 
 QByteArray scalesBlob(const OrvathScores& s) { return UnitC0mm0n::ScalesBlobOf(s.raw); }
 
+namespace {
+
+UnitC0mm0n::ScoredRow scoredRow(const Answers& answers, const OrvathScores& scores) {
+    return {EncodeResp(answers), scores.answeredCount, kItemCount, scalesBlob(scores)};
+}
+
+}  // namespace
+
 void NewRsltRow(bool append, db::Table& rslt, int ageMonths) {
-    UnitC0mm0n::NewEmptyRsltRow(append, rslt, blankResp(), ageMonths);
+    UnitC0mm0n::NewResultRow(append, rslt, ageMonths, blankResp());
 }
 
 Answers LoadItemAnswers(const db::Table& rslt, bool* olderForm) {
@@ -20,15 +28,13 @@ Answers LoadItemAnswers(const db::Table& rslt, bool* olderForm) {
 }
 
 bool WriteRsltRow(db::Table& rslt, const Answers& answers, const OrvathScores& scores) {
-    return UnitC0mm0n::WriteScoredFields(rslt, EncodeResp(answers), scores.answeredCount,
-                                         kItemCount, scalesBlob(scores));
+    return UnitC0mm0n::WriteResultRow(rslt, scoredRow(answers, scores));
 }
 
 OrvathScores ScoreAndSaveRslt(db::Table& sbj, db::Table& rslt, const Answers& answers,
                               bool appendRow) {
     const OrvathScores scores = CalcOrvathScales(answers);
-    UnitC0mm0n::SaveScoredRow(sbj, rslt, kNoTest, appendRow, blankResp(),
-                              [&] { return WriteRsltRow(rslt, answers, scores); });
+    UnitC0mm0n::SaveScoredRow(sbj, rslt, kNoTest, scoredRow(answers, scores), appendRow, blankResp());
     return scores;
 }
 

@@ -22,10 +22,6 @@ QByteArray ReadResp(const db::Table& rslt);
 // The same, but empty also for a row whose Summ is 0 (no answer to read).
 QByteArray ReadAnsweredResp(const db::Table& rslt);
 
-// Age in months at the current row's date from the subject's birth date; -1 when either date is
-// missing or invalid.
-int rowAgeMonths(const db::Table& sbj, const db::Table& rslt);
-
 // Writes Resp, Summ, Cmplt, Scales and (when ageMonths >= 0) Age of the current row in one post;
 // returns whether the row is complete. Throws db::Error with the row left as it was.
 bool WriteRsltRow(db::Table& rslt, const RowShape& shape, const RowContent& content, int ageMonths);
@@ -37,9 +33,9 @@ bool WriteRsltRow(db::Table& rslt, const RowShape& shape, const RowContent& cont
 bool SaveRsltRow(db::Table& sbj, db::Table& rslt, const RowShape& shape, const RowContent& content,
                  bool appendRow = false);
 
-// Deletes the current row. When it held every answer the status becomes "*" if another row of
-// the subject holds every answer, else "0"; deleting an incomplete row leaves the status alone.
-// One transaction.
+// Deletes the current row. When it held every answer, or no row is left, the status becomes "*"
+// if another row of the subject holds every answer, else "0"; deleting an incomplete row while
+// others remain leaves the status alone. One transaction.
 void DeleteRsltRow(db::Table& sbj, db::Table& rslt, const RowShape& shape);
 
 // The 66 bytes of a Scales blob.

@@ -103,11 +103,15 @@ TEST_F(QuestRowsTest, DeletingSetsTheStatusByTheRowsThatRemain) {
     DeleteRsltRow(*sbj, *rslt, kShape);
     EXPECT_EQ(status(4), QLatin1Char('0'));
     ASSERT_EQ(rslt->recordCount(), 1);
-    sbj->edit();
-    sbj->setValue("Test", QString(64, QLatin1Char('*')));
-    sbj->post();
-    DeleteRsltRow(*sbj, *rslt, kShape);  // incomplete: the status stays
+    SaveRsltRow(*sbj, *rslt, kShape, content("ab", 3, 1), true);  // complete
+    rslt->first();
+    DeleteRsltRow(*sbj, *rslt, kShape);  // incomplete, a row remains: the status stays
     EXPECT_EQ(status(4), QLatin1Char('*'));
+    ASSERT_EQ(rslt->recordCount(), 1);
+    SaveRsltRow(*sbj, *rslt, kShape, content("ai", 2, 1), false);  // the last row made incomplete
+    EXPECT_EQ(status(4), QLatin1Char('*'));
+    DeleteRsltRow(*sbj, *rslt, kShape);  // no row left: no result either
+    EXPECT_EQ(status(4), QLatin1Char('0'));
     EXPECT_EQ(rslt->recordCount(), 0);
     DeleteRsltRow(*sbj, *rslt, kShape);  // nothing to delete
 }
