@@ -223,16 +223,17 @@ BENCHMARK(BM_NameSearch)
     ->Unit(benchmark::kMicrosecond);
 
 // The same range of the folding order that the index keeps; case, when it counts, narrows it
-// by code point range. The end of a prefix is its last character plus one.
+// by code point range. The end of a prefix is its last character plus one. The found row is read
+// whole, as the card index shows it (and as locate by number reads it).
 void BM_Sql_NameSearch(benchmark::State& state) {
     const NameCase& c = kNames[state.range(1)];
     const QString text = QString::fromUtf8(c.text);
     QString end = text;
     end.back() = QChar(end.back().unicode() + 1);
     sqlite3* h = rawHandle(subjectsOf(state));
-    Raw ci(h, "SELECT rowid FROM tblSubjects WHERE FIO COLLATE RU_NOCASE >= ?1 AND "
+    Raw ci(h, "SELECT rowid, * FROM tblSubjects WHERE FIO COLLATE RU_NOCASE >= ?1 AND "
               "FIO COLLATE RU_NOCASE < ?2 ORDER BY FIO COLLATE RU_NOCASE, rowid LIMIT 1");
-    Raw cs(h, "SELECT rowid FROM tblSubjects WHERE FIO COLLATE RU_NOCASE >= ?1 AND "
+    Raw cs(h, "SELECT rowid, * FROM tblSubjects WHERE FIO COLLATE RU_NOCASE >= ?1 AND "
               "FIO COLLATE RU_NOCASE < ?2 AND FIO >= ?1 AND FIO < ?3 "
               "ORDER BY FIO COLLATE RU_NOCASE, rowid LIMIT 1");
     Raw& q = c.caseInsensitive ? ci : cs;

@@ -83,7 +83,7 @@ void BM_ExportCardIndex(benchmark::State& state) {
     for (auto _ : state) {
         UnitC0mm0n::TextFileWriter out(exportPath());
         out.open();
-        jandor::WriteCardExport(UnitC0mm0n::ReadCardSample(sbj, jandor::exportCardFields(), rslt,
+        jandor::WriteCardExport(UnitC0mm0n::OpenCardSample(sbj, jandor::exportCardFields(), rslt,
                                                            jandor::exportRowFields()),
                                 out);
         if (!out.commit()) state.SkipWithError("write failed");

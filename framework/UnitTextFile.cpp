@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
+#include <optional>
 
 #include "db/Table.h"
 #include "framework/UnitC0mm0n.h"
@@ -129,55 +130,126 @@ bool WriteTextFile(QWidget* owner, const QString& filters, int filterIndex,
     return written;
 }
 
-QVector<SampleSubject> ReadCardSample(const db::Table& sbj, const QStringList& cardFields,
-                                      const db::Table& rslt, const QStringList& rowFields,
-                                      const QVector<int>* only) {
-    // Second cursors with the same view, so the window's tables and their handlers stay put.
-    db::Table subjects(sbj.database(), sbj.tableName());
-    subjects.open();
-    if (!sbj.indexName().isEmpty())
-        subjects.setIndexName(sbj.indexName());
-    db::Table rows(rslt.database(), rslt.tableName());
-    rows.open();
-    // A long list would make a filter expression too deep for the engine: a large selection is
-    // picked from the whole view instead.
-    constexpr int kListedAtMost = 200;
-    const bool listed = only && only->size() <= kListedAtMost;
-    const auto restrict = [&](db::Table& t, const db::Table& view, const QString& field) {
-        QString filter = view.filtered() ? view.filter() : QString();
-        if (listed) {
-            QStringList terms;
-            for (int n : *only) terms << QStringLiteral("(%1=%2)").arg(field).arg(n);
-            if (terms.isEmpty()) terms << QStringLiteral("(%1=-1)").arg(field);
-            const QString list = terms.join(QStringLiteral(" or "));
-            filter = filter.isEmpty() ? list : QStringLiteral("(%1) and (%2)").arg(filter, list);
-        }
-        t.setFilter(filter);
-        t.setFiltered(!filter.isEmpty());
-    };
-    restrict(subjects, sbj, QStringLiteral("NoSbj"));
-    restrict(rows, rslt, QStringLiteral("NoSubject"));
+namespace {
 
+// Second cursors with the same view as the window's tables, so those and their handlers stay put;
+// with only, just the subjects listed.
+struct SampleView {
+    SampleView(const db::Table& sbj, const db::Table& rslt, const QVector<int>* only)
+        : subjects(sbj.database(), sbj.tableName()), rows(rslt.database(), rslt.tableName()) {
+        subjects.open();
+        if (!sbj.indexName().isEmpty()) subjects.setIndexName(sbj.indexName());
+        rows.open();
+        // A long list would make a filter expression too deep for the engine: a large selection
+        // is picked from the whole view instead.
+        constexpr int kListedAtMost = 200;
+        const bool listed = only && only->size() <= kListedAtMost;
+        const auto restrict = [&](db::Table& t, const db::Table& view, const QString& field) {
+            QString filter = view.filtered() ? view.filter() : QString();
+            if (listed) {
+                QStringList terms;
+                for (int n : *only) terms << QStringLiteral("(%1=%2)").arg(field).arg(n);
+                if (terms.isEmpty()) terms << QStringLiteral("(%1=-1)").arg(field);
+                const QString list = terms.join(QStringLiteral(" or "));
+                filter = filter.isEmpty() ? list : QStringLiteral("(%1) and (%2)").arg(filter, list);
+            }
+            t.setFilter(filter);
+            t.setFiltered(!filter.isEmpty());
+        };
+        restrict(subjects, sbj, QStringLiteral("NoSbj"));
+        restrict(rows, rslt, QStringLiteral("NoSubject"));
+        if (only && !listed) picked = QSet<int>(only->cbegin(), only->cend());
+    }
+    bool takes(int noSbj) const { return picked.isEmpty() || picked.contains(noSbj); }
+
+    db::Table subjects, rows;
+    QSet<int> picked;
+};
+
+}  // namespace
+
+void ForEachCardSample(const db::Table& sbj, const QStringList& cardFields, const db::Table& rslt,
+                       const QStringList& rowFields, const QVector<int>* only,
+                       const std::function<bool(const SampleSubject&)>& visit) {
+    SampleView view(sbj, rslt, only);
     QStringList sbjFields = cardFields;
     sbjFields.prepend(QStringLiteral("NoSbj"));
     QStringList rsltFields = rowFields;
     rsltFields.prepend(QStringLiteral("NoSubject"));
 
-    // Streamed: only the sample itself is held, each row once.
-    QHash<int, QVector<QVariantList>> bySubject;
-    rows.forEach(rsltFields, [&bySubject](const QVariantList& r) {
-        bySubject[r[0].toInt()].push_back(r.mid(1));
-        return true;
-    });
-    QSet<int> picked;
-    if (only && !listed) picked = QSet<int>(only->cbegin(), only->cend());
-    QVector<SampleSubject> out;
-    subjects.forEach(sbjFields, [&](const QVariantList& c) {
+    // One query for the rows of each batch of subjects: few enough queries to stay near a
+    // single pass, small enough a batch to keep memory flat.
+    constexpr int kBatch = 512;
+    QVector<SampleSubject> batch;
+    QHash<int, int> at;
+    QVariantList numbers;
+    bool going = true;
+    const auto flush = [&] {
+        view.rows.forEachIn(rsltFields, QStringLiteral("NoSubject"), numbers,
+                            [&](const QVariantList& r) {
+                                const auto it = at.constFind(r[0].toInt());
+                                if (it != at.constEnd()) batch[*it].rows.push_back(r.mid(1));
+                                return true;
+                            });
+        for (const SampleSubject& s : std::as_const(batch))
+            if (going && !visit(s)) going = false;
+        batch.clear();
+        at.clear();
+        numbers.clear();
+    };
+    view.subjects.forEach(sbjFields, [&](const QVariantList& c) {
         const int n = c[0].toInt();
-        if (picked.isEmpty() || picked.contains(n)) out.push_back({c.mid(1), bySubject.take(n)});
+        if (!view.takes(n)) return true;
+        at.insert(n, int(batch.size()));
+        numbers << n;
+        batch.push_back({c.mid(1), {}});
+        if (batch.size() >= kBatch) flush();
+        return going;
+    });
+    if (going && !batch.isEmpty()) flush();
+}
+
+QVector<SampleSubject> ReadCardSample(const db::Table& sbj, const QStringList& cardFields,
+                                      const db::Table& rslt, const QStringList& rowFields,
+                                      const QVector<int>* only) {
+    QVector<SampleSubject> out;
+    ForEachCardSample(sbj, cardFields, rslt, rowFields, only, [&out](const SampleSubject& s) {
+        out.push_back(s);
         return true;
     });
     return out;
+}
+
+int CountSampleWithRows(const db::Table& sbj, const db::Table& rslt, const QVector<int>* only) {
+    SampleView view(sbj, rslt, only);
+    QVariantList numbers;
+    view.subjects.forEach({QStringLiteral("NoSbj")}, [&](const QVariantList& c) {
+        if (view.takes(c[0].toInt())) numbers << c[0];
+        return true;
+    });
+    return int(view.rows.valuesPresent(QStringLiteral("NoSubject"), numbers).size());
+}
+
+CardSample OpenCardSample(const db::Table& sbj, const QStringList& cardFields,
+                          const db::Table& rslt, const QStringList& rowFields,
+                          const QVector<int>* only) {
+    CardSample s;
+    s.withRows = CountSampleWithRows(sbj, rslt, only);
+    const std::optional<QVector<int>> picked = only ? std::optional(*only) : std::nullopt;
+    s.walk = [&sbj, &rslt, cardFields, rowFields, picked](const SampleVisit& visit) {
+        ForEachCardSample(sbj, cardFields, rslt, rowFields, picked ? &*picked : nullptr, visit);
+    };
+    return s;
+}
+
+CardSample CardSampleOf(const QVector<SampleSubject>& subjects) {
+    CardSample s;
+    for (const SampleSubject& x : subjects) s.withRows += x.rows.isEmpty() ? 0 : 1;
+    s.walk = [subjects](const SampleVisit& visit) {
+        for (const SampleSubject& x : subjects)
+            if (!visit(x)) return;
+    };
+    return s;
 }
 
 }  // namespace UnitC0mm0n

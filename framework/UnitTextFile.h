@@ -80,4 +80,31 @@ QVector<SampleSubject> ReadCardSample(const db::Table& sbj, const QStringList& c
                                       const db::Table& rslt, const QStringList& rowFields,
                                       const QVector<int>* only = nullptr);
 
+// The same sample streamed: the subjects are read a batch at a time with the rows of the batch,
+// so memory follows the batch and not the card index. visit gets each subject in turn and may
+// return false to stop.
+void ForEachCardSample(const db::Table& sbj, const QStringList& cardFields, const db::Table& rslt,
+                       const QStringList& rowFields, const QVector<int>* only,
+                       const std::function<bool(const SampleSubject&)>& visit);
+
+// How many subjects of that sample have at least one result row (an export's header count),
+// without reading the rows themselves.
+int CountSampleWithRows(const db::Table& sbj, const db::Table& rslt, const QVector<int>* only);
+
+using SampleVisit = std::function<bool(const SampleSubject&)>;
+
+// A sample to be walked once, and how many of its subjects have rows: what an export needs
+// to write its header before the subjects.
+struct CardSample {
+    int withRows = 0;
+    std::function<void(const SampleVisit&)> walk;
+};
+
+// The streamed sample of ForEachCardSample with its count; the rows are read during the walk.
+CardSample OpenCardSample(const db::Table& sbj, const QStringList& cardFields,
+                          const db::Table& rslt, const QStringList& rowFields,
+                          const QVector<int>* only = nullptr);
+// A sample already in memory.
+CardSample CardSampleOf(const QVector<SampleSubject>& subjects);
+
 }  // namespace UnitC0mm0n

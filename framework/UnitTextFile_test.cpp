@@ -214,3 +214,68 @@ TEST_F(TextFileTest, CardSampleFollowsFilterOrderAndSelection) {
     const QVector<int> none;
     EXPECT_TRUE(ReadCardSample(sbj, {u"FIO"_qs}, rslt, {u"Summ"_qs}, &none).isEmpty());
 }
+
+// A sample larger than one read-ahead batch comes whole and in order, each subject with its own
+// rows; a walk can stop early; the count of subjects with rows needs no rows read.
+TEST_F(TextFileTest, StreamedSampleSpansBatches) {
+    constexpr int kSubjects = 1300;
+    {
+        db::Table w(db, u"tblSubjects"_qs);
+        w.open();
+        db::Table r(db, u"JandorRslt"_qs);
+        r.open();
+        db->beginTransaction();
+        for (int i = 1; i <= kSubjects; ++i) {
+            w.append();
+            w.setValue(u"FIO"_qs, QStringLiteral("Испытуемый %1").arg(i, 4, 10, QLatin1Char('0')));
+            w.post();
+            // Every third subject has no row; the others have i % 4 + 1 rows.
+            if (i % 3 == 0) continue;
+            for (int k = 0; k <= i % 4; ++k) {
+                r.append();
+                r.setValue(u"NoSubject"_qs, w.currentKey());
+                r.setValue(u"Summ"_qs, k);
+                r.post();
+            }
+        }
+        db->commit();
+    }
+    db::Table sbj(db, u"tblSubjects"_qs);
+    sbj.open();
+    db::Table rslt(db, u"JandorRslt"_qs);
+    rslt.open();
+
+    int seen = 0, withRows = 0;
+    bool inOrder = true;
+    ForEachCardSample(sbj, {u"FIO"_qs}, rslt, {u"Summ"_qs}, nullptr, [&](const SampleSubject& s) {
+        ++seen;
+        const int i = s.card[0].toString().section(QLatin1Char(' '), 1).toInt();
+        inOrder = inOrder && i == seen;
+        const int rows = i % 3 == 0 ? 0 : i % 4 + 1;
+        EXPECT_EQ(s.rows.size(), rows) << i;
+        for (int k = 0; k < s.rows.size(); ++k) EXPECT_EQ(s.rows[k][0].toInt(), k);
+        withRows += rows ? 1 : 0;
+        return true;
+    });
+    EXPECT_EQ(seen, kSubjects);
+    EXPECT_TRUE(inOrder);
+    EXPECT_EQ(CountSampleWithRows(sbj, rslt, nullptr), withRows);
+    const CardSample opened = OpenCardSample(sbj, {u"FIO"_qs}, rslt, {u"Summ"_qs});
+    EXPECT_EQ(opened.withRows, withRows);
+
+    seen = 0;
+    opened.walk([&](const SampleSubject&) { return ++seen < 600; });
+    EXPECT_EQ(seen, 600);
+
+    // A selection past the filter-list length: just those subjects, counted the same way.
+    QVector<int> picked;
+    for (int n = 3; n <= 900; n += 3) picked << n;  // none of them has rows
+    picked << 1 << 2;
+    EXPECT_EQ(CountSampleWithRows(sbj, rslt, &picked), 2);
+    seen = 0;
+    ForEachCardSample(sbj, {u"FIO"_qs}, rslt, {u"Summ"_qs}, &picked, [&](const SampleSubject&) {
+        ++seen;
+        return true;
+    });
+    EXPECT_EQ(seen, picked.size());
+}

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -140,8 +141,11 @@ private:
                 break;
             }
             default: {
-                const QByteArray t = v.toString().toUtf8();
-                sqlite3_bind_text(st_, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                // As UTF-16, the form the name collation compares in: a search then converts
+                // only the index's side of each comparison, not the bound text as well.
+                const QString t = v.toString();
+                sqlite3_bind_text16(st_, i, t.utf16(), int(t.size() * sizeof(char16_t)),
+                                    SQLITE_TRANSIENT);
             }
         }
     }
@@ -1211,6 +1215,20 @@ QVector<QVariantList> Table::readAll(const QStringList& fields) const {
 
 void Table::forEach(const QStringList& fields,
                     const std::function<bool(const QVariantList& row)>& visit) const {
+    walk(fields, QString(), {}, visit);
+}
+
+void Table::forEachIn(const QStringList& fields, const QString& field, const QVariantList& values,
+                      const std::function<bool(const QVariantList& row)>& visit) const {
+    ensureOpen();
+    if (values.isEmpty()) return;
+    const int i = fieldIndex(field);
+    walk(fields, quoteIdent(fields_[i].name) + QStringLiteral(" IN (SELECT value FROM json_each(?))"),
+         {jsonList(i, values)}, visit);
+}
+
+void Table::walk(const QStringList& fields, const QString& extra, const QVariantList& extraBinds,
+                 const std::function<bool(const QVariantList& row)>& visit) const {
     ensureOpen();
     QVector<int> idx;
     QStringList cols;
@@ -1219,9 +1237,14 @@ void Table::forEach(const QStringList& fields,
         cols << quoteIdent(fields_[idx.back()].name);
     }
     QVariantList binds;
+    QString where = whereClause(binds);
+    if (!extra.isEmpty()) {
+        where += (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + extra;
+        binds << extraBinds;
+    }
     Stmt q(db_->handle(),
            QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
-               quoteIdent(storedName_) + whereClause(binds) + orderClause(),
+               quoteIdent(storedName_) + where + orderClause(),
            readFailure(tableName_));
     q.bind(binds);
     QVariantList row(idx.size());
@@ -1230,6 +1253,12 @@ void Table::forEach(const QStringList& fields,
             if (!q.typedValue(j, fields_[idx[j]].type, row[j])) row[j] = fromStorage(idx[j], q.value(j));
         if (!visit(row)) break;
     }
+}
+
+QString Table::jsonList(int field, const QVariantList& values) const {
+    QJsonArray list;
+    for (const QVariant& v : values) list.append(QJsonValue::fromVariant(toStorage(fields_[field].type, v)));
+    return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
 }
 
 QVariantList Table::distinctValues(int field, const QString& condition, const QVariantList& binds) const {
@@ -1260,14 +1289,16 @@ QVariantList Table::valuesPresent(const QString& field, const QVariantList& valu
     if (values.isEmpty()) return {};
     const int i = fieldIndex(field);
     // The values travel as one JSON array: a selection of any size is one bound value.
-    QJsonArray list;
-    for (const QVariant& v : values) list.append(QJsonValue::fromVariant(toStorage(fields_[i].type, v)));
     const QVariantList found =
-        distinctValues(i, QStringLiteral("%1 IN (SELECT value FROM json_each(?))"),
-                       {QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))});
+        distinctValues(i, QStringLiteral("%1 IN (SELECT value FROM json_each(?))"), {jsonList(i, values)});
+    // Looked up by text, both sides read back the same way: a selection of any size stays one
+    // pass (a list search per value would grow with the square of it).
+    QSet<QString> present;
+    present.reserve(found.size());
+    for (const QVariant& f : found) present.insert(f.toString());
     QVariantList out;
     for (const QVariant& v : values)
-        if (found.contains(fromStorage(i, toStorage(fields_[i].type, v)))) out << v;
+        if (present.contains(fromStorage(i, toStorage(fields_[i].type, v)).toString())) out << v;
     return out;
 }
 

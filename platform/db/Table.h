@@ -146,6 +146,10 @@ public:
     // Memory stays bounded whatever the size of the table.
     void forEach(const QStringList& fields,
                  const std::function<bool(const QVariantList& row)>& visit) const;
+    // The same walk over only the rows whose field holds one of values (a batch of subjects'
+    // rows, say): one query, the values bound as one JSON array, the active order kept.
+    void forEachIn(const QStringList& fields, const QString& field, const QVariantList& values,
+                   const std::function<bool(const QVariantList& row)>& visit) const;
 
     // Bulk work in one set-based statement each (never a post per row).
     //
@@ -196,6 +200,9 @@ private:
     void setPos(int pos);
     void fetchRows(int pos, int block) const;
     QString conditions(QVariantList& binds) const;  // filter and master link, AND-joined
+    void walk(const QStringList& fields, const QString& extra, const QVariantList& extraBinds,
+              const std::function<bool(const QVariantList& row)>& visit) const;
+    QString jsonList(int field, const QVariantList& values) const;
     // Incremental upkeep of keys_ after one row was written or deleted.
     void placeKey(qint64 key, int oldPos);
     bool rowPasses(qint64 key) const;

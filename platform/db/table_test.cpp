@@ -575,6 +575,32 @@ TEST_F(TableTest, BulkOperationsWorkOnSetsUnderTheFilter) {
     int visited = 0;
     s.forEach({"FIO"}, [&](const QVariantList&) { return ++visited < 2; });
     EXPECT_EQ(visited, 2);
+
+    // A walk over some values of a field keeps the filter and the order (the name order here).
+    QVariantList some;
+    for (int i = 6000; i > 0; --i) some << i;
+    QStringList names;
+    s.forEachIn({"FIO", "NoSbj"}, "NoSbj", some, [&](const QVariantList& row) {
+        names << row[0].toString();
+        return true;
+    });
+    QStringList expected;
+    s.forEach({"FIO"}, [&](const QVariantList& row) {
+        expected << row[0].toString();
+        return true;
+    });
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(names.size(), 4);  // subject 3 lies outside the filter
+    names.clear();
+    s.forEachIn({"FIO"}, "NoSbj", {2, 3, 77}, [&](const QVariantList& row) {
+        names << row[0].toString();
+        return true;
+    });
+    EXPECT_EQ(names.size(), 1);
+    s.forEachIn({"FIO"}, "NoSbj", {}, [&](const QVariantList&) {
+        ADD_FAILURE() << "no value, no row";
+        return true;
+    });
 }
 
 TEST_F(TableTest, FilterOfALongSelectionAndOfAKeywordField) {

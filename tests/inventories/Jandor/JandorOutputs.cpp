@@ -45,7 +45,7 @@ void TFormEys::btnExpoKClick()
         this, kFilters, 1,
         [&](TextFileWriter& out) {
             try {
-                return WriteCardExport(ReadCardSample(*TblSbj, exportCardFields(), *tblRslt,
+                return WriteCardExport(OpenCardSample(*TblSbj, exportCardFields(), *tblRslt,
                                                       exportRowFields(), scope == 2 ? nullptr : &only),
                                        out);
             } catch (const db::Error& e) {

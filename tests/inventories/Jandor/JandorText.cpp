@@ -1,5 +1,6 @@
 #include "JandorText.h"
 
+#include "db/Database.h"
 #include "framework/UnitC0mm0n.h"
 #include "text/Dates.h"
 #include "text/Format.h"
@@ -81,21 +82,24 @@ QStringList exportRowFields()
             QStringLiteral("Resp"), QStringLiteral("Scales")};
 }
 
-TextContent WriteCardExport(const QVector<UnitC0mm0n::SampleSubject>& subjects,
-                            UnitC0mm0n::TextFileWriter& out)
+TextContent WriteCardExport(const UnitC0mm0n::CardSample& sample, UnitC0mm0n::TextFileWriter& out)
 {
-    int withRows = 0;
-    for (const auto& s : subjects) withRows += s.rows.isEmpty() ? 0 : 1;
-    if (withRows == 0) return TextContent::Nothing;
+    if (sample.withRows == 0) return TextContent::Nothing;
     // The header counts exactly the subject blocks that follow.
-    out.line(QStringLiteral("JandorExport ") + QString::number(withRows));
-    for (const auto& s : subjects) {
-        if (s.rows.isEmpty()) continue;
+    out.line(QStringLiteral("JandorExport ") + QString::number(sample.withRows));
+    int written = 0;
+    sample.walk([&](const UnitC0mm0n::SampleSubject& s) {
+        if (s.rows.isEmpty()) return true;
         QString line = fieldText(s.card[0]) + kSep + QString::number(s.rows.size());
         for (int i = 1; i < s.card.size(); ++i) line += kSep + fieldText(s.card[i]);
         out.line(line);
         for (const QVariantList& r : s.rows) out.line(rowLine(r));
-    }
+        ++written;
+        return true;
+    });
+    if (written != sample.withRows)
+        throw db::Error(db::ErrorKind::Other,
+                        QStringLiteral("Картотека изменилась во время экспорта. Повторите экспорт."));
     return TextContent::Written;
 }
 

@@ -21,10 +21,12 @@ namespace jandor {
 QStringList exportCardFields();
 QStringList exportRowFields();
 
-// The card-index export of the given subjects (those without result rows are left out): the
-// header "JandorExport <subjects written>", then per subject its line and one line per row. With
-// no subject to write nothing is written and the result is Nothing.
-UnitC0mm0n::TextContent WriteCardExport(const QVector<UnitC0mm0n::SampleSubject>& subjects,
+// The card-index export of the sample (subjects without result rows are left out): the header
+// "JandorExport <subjects written>", then per subject its line and one line per row. With no
+// subject to write nothing is written and the result is Nothing. When the walk gives another
+// number of subjects than the header counted (the card index changed meanwhile), db::Error is
+// thrown and the file must be dropped.
+UnitC0mm0n::TextContent WriteCardExport(const UnitC0mm0n::CardSample& sample,
                                         UnitC0mm0n::TextFileWriter& out);
 
 // The subject part of a result text.

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "JandorRows.h"
+#include "db/Database.h"
 #include "framework/UnitC0mm0n.h"
 #include "text/Codepage.h"
 
@@ -23,7 +24,7 @@ QByteArray exportBytes(const QVector<SampleSubject>& subjects, TextContent* cont
     const QString path = dir.filePath(QStringLiteral("e.jandor"));
     TextFileWriter out(path);
     EXPECT_TRUE(out.open());
-    const TextContent c = WriteCardExport(subjects, out);
+    const TextContent c = WriteCardExport(UnitC0mm0n::CardSampleOf(subjects), out);
     if (content) *content = c;
     if (c == TextContent::Nothing) {
         out.cancel();
@@ -87,6 +88,23 @@ TEST(JandorExport, NoSubjectWithRowsWritesNothing)
     EXPECT_EQ(c, TextContent::Nothing);
     EXPECT_EQ(exportBytes({}, &c), QByteArray());
     EXPECT_EQ(c, TextContent::Nothing);
+}
+
+// A card index that changed between the count and the walk would leave a header that lies
+// about the blocks after it: the export fails instead.
+TEST(JandorExport, HeaderCountDisagreeingWithTheWalkFails)
+{
+    UnitC0mm0n::CardSample sample = UnitC0mm0n::CardSampleOf(
+        {{card(1, QStringLiteral("А"), QString()), {{1, QDate(2005, 3, 15), 0, blankResp(),
+                                                       QByteArray(66, '\0')}}}});
+    ASSERT_EQ(sample.withRows, 1);
+    sample.withRows = 2;
+    QTemporaryDir dir;
+    TextFileWriter out(dir.filePath(QStringLiteral("e.jandor")));
+    ASSERT_TRUE(out.open());
+    EXPECT_THROW(WriteCardExport(sample, out), db::Error);
+    out.cancel();
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("e.jandor"))));
 }
 
 // A testing with 200 answers lists every scale; level texts only where the scale has answers.
