@@ -51,4 +51,20 @@ bool SaveScoredRow(db::Table& sbj, db::Table& rslt, int noTest, ScoredRow row, b
     return complete;
 }
 
+void UpdateResultRowAges(db::Table& sbj, db::Table& rslt) {
+    if (rslt.isEmpty()) return;
+    const QString age = QStringLiteral("Age");
+    const qint64 current = rslt.currentKey();
+    InTransaction(sbj, rslt, [&] {
+        for (rslt.first(); !rslt.eof(); rslt.next()) {
+            const int months = ResultRowAge(sbj, rslt);
+            if (months < 0 || months == rslt.asInt(age)) continue;
+            rslt.edit();
+            rslt.setValue(age, months);
+            rslt.post();
+        }
+    });
+    rslt.locateKey(current);
+}
+
 }  // namespace UnitC0mm0n

@@ -47,6 +47,10 @@ bool WriteResultRow(db::Table& rslt, const ScoredRow& row);
 // missing or invalid.
 int ResultRowAge(const db::Table& sbj, const db::Table& rslt);
 
+// Writes the age of every result row of the current subject that differs from its dates (after
+// the birth date changed), in one transaction; the current row stays current.
+void UpdateResultRowAges(db::Table& sbj, db::Table& rslt);
+
 // Stores row in the current result row, or with appendRow (or when the subject has no row yet) in
 // a new row dated today, and marks status character noTest "*" when it is complete; one
 // transaction, so on a database error nothing is stored and the error is thrown. row.ageMonths is
