@@ -22,10 +22,12 @@ constexpr int kBufferBytes = 1 << 16;
 
 }  // namespace
 
-QString ExportField(const QString& text) {
+QString ExportField(const QString& text) { return ExportField(text, QLatin1Char('~')); }
+
+QString ExportField(const QString& text, QChar sep) {
     if (text.isEmpty()) return QStringLiteral(" ");
-    const auto separator = [](QChar c) {
-        return c == QLatin1Char('~') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    const auto separator = [sep](QChar c) {
+        return c == sep || c == QLatin1Char('\r') || c == QLatin1Char('\n');
     };
     // Most fields have nothing to replace: they are shared, not copied.
     if (std::none_of(text.cbegin(), text.cend(), separator)) return text;
@@ -96,7 +98,9 @@ QString AskSaveFileName(QWidget* owner, const QString& filters, int filterIndex)
         chosen = dlg.selectedFiles().constFirst();
         if (QFileInfo(chosen).suffix().isEmpty()) {
             const int index = std::max(0, int(names.indexOf(dlg.selectedNameFilter())));
-            if (index < extensions.size()) chosen += QLatin1Char('.') + extensions[index];
+            // "All (*.*)" names no extension to add.
+            if (index < extensions.size() && extensions[index] != QLatin1String("*"))
+                chosen += QLatin1Char('.') + extensions[index];
         }
         if (!QFileInfo::exists(chosen)) return chosen;
         const ui::Button b = ui::showMessage(

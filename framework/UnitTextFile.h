@@ -23,6 +23,9 @@ namespace UnitC0mm0n {
 // A text field of an export line: every separator "~" and every line break becomes a blank, so
 // the fields and lines of the file stay countable; an empty text is written as one blank.
 QString ExportField(const QString& text);
+// The same for an export whose fields are separated by the separator the user chose in the
+// export dialog: that character (as well as line breaks) becomes a blank.
+QString ExportField(const QString& text, QChar separator);
 
 // Collects the lines of one file in code page 1251, each ended by CR LF. Nothing reaches the
 // named file before commit(): a file that ends up with nothing to write is neither created nor
