@@ -19,6 +19,7 @@
 #include "UnitOptn.h"
 #include "UnitRep.h"
 #include "UnitStat.h"
+#include "UnitTest.h"
 #include "db/Table.h"
 #include "framework/testsupport/FrameworkFixture.h"
 #include "framework/testsupport/ModalWatcher.h"
@@ -252,4 +253,81 @@ TEST(DunvaleReport, PrintsTheSubjectTheTypeAndItsDescription) {
     // The chart is printed as a picture: its bars are the main window's, in grey.
     EXPECT_EQ(rep.chart()->chart()->title(), QStringLiteral("Cтепень выраженности предпочтений"));
     EXPECT_EQ(rep.chart()->values(), c.bars);
+}
+
+namespace {
+
+QVector<QstnRecord> placeholderItems() {
+    QVector<QstnRecord> items;
+    for (int n = 1; n <= kItemCount; ++n)
+        items << QstnRecord{QString(), QStringLiteral("Вопрос %1").arg(n), QStringLiteral("первый"),
+                            QStringLiteral("второй"),
+                            optionCount(n) == 3 ? QStringLiteral("третий") : QString()};
+    return items;
+}
+
+// Shows the window as the main window does, the instruction of a testing closed at once.
+void showWindow(TFormTest& w) {
+    testsupport::ModalWatcher watcher([](QWidget* d) {
+        if (d->objectName() != QStringLiteral("FormTest")) d->close();
+    });
+    w.show();
+    testsupport::pumpEvents(100);
+}
+
+}  // namespace
+
+TEST(DunvaleItemWindow, KeysMarkMoveOnAndEndTheTesting) {
+    Answers a = freshAnswers();
+    for (int n = 1; n <= 14; ++n) setAnswerBits(a, n, optionBit(1));
+    TFormTest w(nullptr, placeholderItems(), a, true);
+    showWindow(w);
+    EXPECT_EQ(w.navigator().item(), 15);
+    EXPECT_EQ(w.lblNum->text(), QStringLiteral("15"));
+    EXPECT_TRUE(w.LblPart->text().startsWith(QStringLiteral("Часть I\n")));
+    EXPECT_FALSE(w.sBtnExit->isVisible());
+    EXPECT_TRUE(w.btnHelp->isVisible());
+    QTest::keyClick(&w, Qt::Key_Right);
+    QTest::keyClick(&w, Qt::Key_Return);
+    EXPECT_TRUE(w.Fig[1]->marked());
+    EXPECT_TRUE(w.Fig[1]->focused());
+    QTest::keyClick(&w, Qt::Key_Space);
+    EXPECT_EQ(w.navigator().item(), 16);
+    EXPECT_TRUE(w.Fig[2]->isVisible());  // item 16 has three options
+    EXPECT_EQ(optionChosen(a[14], 2), true);
+    // A right click takes a mark off; Delete does the same on the focused box.
+    QTest::mouseClick(w.Fig[2], Qt::LeftButton);
+    EXPECT_TRUE(w.Fig[2]->marked());
+    QTest::mouseClick(w.Fig[2], Qt::RightButton);
+    EXPECT_FALSE(w.Fig[2]->marked());
+    QTest::keyClick(&w, Qt::Key_Return);
+    QTest::keyClick(&w, Qt::Key_Delete);
+    EXPECT_EQ(w.navigator().answered(), 15);
+    QTest::keyClick(&w, Qt::Key_PageDown);
+    EXPECT_EQ(w.navigator().item(), 17);
+    EXPECT_FALSE(w.Fig[2]->isVisible());
+    // Escape does not end an unfinished testing; Alt+F10 does.
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+    QTest::keyClick(&w, Qt::Key_F10, Qt::AltModifier);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST(DunvaleItemWindow, ViewingShowsTheStoredAnswersOnly) {
+    Answers a = freshAnswers();
+    setAnswerBits(a, 1, optionBit(2));
+    const Answers before = a;
+    TFormTest w(nullptr, placeholderItems(), a, false);
+    showWindow(w);
+    EXPECT_EQ(w.navigator().item(), 1);
+    EXPECT_TRUE(w.Fig[1]->marked());
+    EXPECT_TRUE(w.Fig[1]->focused());
+    EXPECT_TRUE(w.sBtnExit->isVisible());
+    EXPECT_FALSE(w.btnHelp->isVisible());
+    QTest::keyClick(&w, Qt::Key_Left);
+    QTest::keyClick(&w, Qt::Key_Return);
+    QTest::mouseClick(w.Fig[1], Qt::RightButton);
+    EXPECT_EQ(a, before);
+    w.sBtnExit->click();
+    EXPECT_FALSE(w.isVisible());
 }
