@@ -23,6 +23,9 @@ namespace UnitC0mm0n {
 // A text field of an export line: every separator "~" and every line break becomes a blank, so
 // the fields and lines of the file stay countable; an empty text is written as one blank.
 QString ExportField(const QString& text);
+// A card or row value of an export through ExportField: a date as dd.mm.yyyy, anything else as
+// its text.
+QString ExportValue(const QVariant& value);
 
 // Collects the lines of one file in code page 1251, each ended by CR LF. Nothing reaches the
 // named file before commit(): a file that ends up with nothing to write is neither created nor
@@ -106,5 +109,12 @@ CardSample OpenCardSample(const db::Table& sbj, const QStringList& cardFields,
                           const QVector<int>* only = nullptr);
 // A sample already in memory.
 CardSample CardSampleOf(const QVector<SampleSubject>& subjects);
+
+// A card-index export: the header line "<word>Export <n>", n the subjects of the sample that
+// have rows, then writeSubject for each of them in turn. Nothing is written when no subject has
+// rows. Throws db::Error when the card index changed during the walk, since the header's count
+// would then not match the subjects written.
+TextContent WriteCardExport(const CardSample& sample, TextFileWriter& out, const QString& word,
+                            const std::function<void(const SampleSubject&)>& writeSubject);
 
 }  // namespace UnitC0mm0n
