@@ -9,6 +9,7 @@
 #include "db/Table.h"
 #include "framework/UnitC0mm0n.h"
 #include "text/Codepage.h"
+#include "text/Dates.h"
 #include "ui/Messages.h"
 
 namespace UnitC0mm0n {
@@ -35,6 +36,11 @@ QString ExportField(const QString& text, QChar sep) {
     for (QChar& c : out)
         if (separator(c)) c = u' ';
     return out;
+}
+
+QString ExportValue(const QVariant& value) {
+    if (value.typeId() == QMetaType::QDate) return ExportField(text::dateToText(value.toDate()));
+    return ExportField(value.toString());
 }
 
 TextFileWriter::TextFileWriter(const QString& path) : file_(path) {}
@@ -254,6 +260,23 @@ CardSample CardSampleOf(const QVector<SampleSubject>& subjects) {
             if (!visit(x)) return;
     };
     return s;
+}
+
+TextContent WriteCardExport(const CardSample& sample, TextFileWriter& out, const QString& header,
+                            const std::function<void(const SampleSubject&)>& writeSubject) {
+    if (sample.withRows == 0) return TextContent::Nothing;
+    out.line(header + QLatin1Char(' ') + QString::number(sample.withRows));
+    int written = 0;
+    sample.walk([&](const SampleSubject& s) {
+        if (s.rows.isEmpty()) return true;
+        writeSubject(s);
+        ++written;
+        return true;
+    });
+    if (written != sample.withRows)
+        throw db::Error(db::ErrorKind::Other,
+                        QStringLiteral("Картотека изменилась во время экспорта. Повторите экспорт."));
+    return TextContent::Written;
 }
 
 }  // namespace UnitC0mm0n
