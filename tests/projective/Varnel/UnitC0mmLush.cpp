@@ -144,6 +144,7 @@ QStringList IndexLines(ColourResult& result)
                       QStringLiteral("ВК")};
     for (int k = 1; k <= 2; ++k) {
         const bool valid = result.CalcNormDeviation(k);
+        result.Valid[k - 1] = valid;
         if (valid) {
             result.CalcLateMainColours(k);
             result.CalcEarlyExtraColours(k);

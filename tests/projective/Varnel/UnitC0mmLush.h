@@ -61,7 +61,7 @@ private:
 
 // The indices as text, one line per index in the order УТ, УК, СО, ВК: the abbreviation, then
 // for choice 1 and choice 2 the index "%7.1f" followed by "%", or "  ???  " for an invalid
-// choice. Recomputes validity and indices of both choices.
+// choice. Recomputes validity (Valid) and indices of both choices.
 QStringList IndexLines(ColourResult& result);
 
 // num / den (den > 0) with one decimal, halves away from zero, as "%1.1f" prints an exact value.
