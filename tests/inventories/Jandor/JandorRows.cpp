@@ -10,7 +10,6 @@ namespace {
 
 const QString kResp = QStringLiteral("Resp");
 const QString kCmplt = QStringLiteral("cmplt");
-const QString kAge = QStringLiteral("Age");
 
 bool rowComplete(const db::Table& rslt) { return rslt.asBool(kCmplt); }
 
@@ -70,22 +69,6 @@ JandorScores ScoreAndSaveRslt(db::Table& sbj, db::Table& rslt, const Answers& an
 void DeleteRsltRow(db::Table& sbj, db::Table& rslt)
 {
     UnitC0mm0n::DeleteRsltRow(sbj, rslt, kNoTest, rowComplete);
-}
-
-void UpdateRowAges(db::Table& sbj, db::Table& rslt)
-{
-    if (rslt.isEmpty()) return;
-    const qint64 current = rslt.currentKey();
-    UnitC0mm0n::InTransaction(sbj, rslt, [&] {
-        for (rslt.first(); !rslt.eof(); rslt.next()) {
-            const int age = rowAgeMonths(sbj, rslt);
-            if (age < 0 || age == rslt.asInt(kAge)) continue;
-            rslt.edit();
-            rslt.setValue(kAge, age);
-            rslt.post();
-        }
-    });
-    rslt.locateKey(current);
 }
 
 bool LoadDspSettings(db::Table* tblInit)

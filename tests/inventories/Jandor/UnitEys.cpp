@@ -22,6 +22,7 @@
 #include "JandorState.h"
 #include "db/Table.h"
 #include "framework/CardIndex.h"
+#include "framework/CardRows.h"
 #include "framework/SubjectCard.h"
 #include "framework/UnitC0mm0n.h"
 #include "framework/UnitFilter0.h"
@@ -575,10 +576,7 @@ void TFormEys::bindViews()
 
     BindTableGrid(DBGrid1, tblRslt.get(), {{QStringLiteral("Date"), QStringLiteral("      Дата")}});
     DBGrid1->setItemDelegate(new MarkDelegate(
-        [this](int row) {
-            return !TblSbj->isEmpty() &&
-                   tblRslt->valueAt(row, kNoT).toInt() == TblSbj->asInt(kIntComm);
-        },
+        [this](int row) { return IsMarkedRow(*TblSbj, *tblRslt, row); },
         this));
 
     // The detail link refreshes first (it connected first), so the handlers see the rows of
@@ -721,38 +719,16 @@ void TFormEys::fillCard()
 void TFormEys::postCard()
 {
     if (!cardDirty_ || TblSbj->isEmpty()) return;
-    // Nothing typed is cut or stored blank: a card that does not fit is refused as a whole.
-    // The birth date may be no later than the subject's earliest testing, nor than today.
-    QDate testing = QDate::currentDate();
     try {
-        for (const QVariantList& row : tblRslt->readAll({QStringLiteral("Date")})) {
-            const QDate d = row.value(0).toDate();
-            if (d.isValid() && d < testing) testing = d;
+        const QString problem = StoreTypedCard(
+            *TblSbj, *tblRslt,
+            {DBEditNm->text(), EditSex->text(), EditBDay->text(), DBEditNote->text()});
+        if (!problem.isEmpty()) {
+            ui::error(this, problem);
+            return;
         }
-    } catch (const db::Error& e) {
-        reportDbError(e);
-        return;
-    }
-    QDate bday;
-    for (const QString& problem : {UnitC0mm0n::fioProblem(DBEditNm->text()),
-                                   UnitC0mm0n::birthDateProblem(EditBDay->text(), testing, &bday),
-                                   UnitC0mm0n::noteProblem(DBEditNote->text())}) {
-        if (problem.isEmpty()) continue;
-        ui::error(this, problem);
-        return;
-    }
-    const QDate oldBDay = TblSbj->asDate(QStringLiteral("BDay"));
-    try {
-        TblSbj->edit();
-        TblSbj->setValue(QStringLiteral("FIO"), DBEditNm->text());
-        TblSbj->setValue(QStringLiteral("Sex"), EditSex->text());
-        TblSbj->setValue(QStringLiteral("BDay"), bday.isValid() ? QVariant(bday) : QVariant());
-        TblSbj->setValue(QStringLiteral("Note"), DBEditNote->text());
-        TblSbj->post();
         cardDirty_ = false;
-        if (oldBDay != bday) UpdateRowAges(*TblSbj, *tblRslt);
     } catch (const db::Error& e) {
-        TblSbj->cancel();
         reportDbError(e);
     }
     ShowCurrentRslt();
@@ -918,14 +894,9 @@ bool TFormEys::eventFilter(QObject* watched, QEvent* e)
 
 void TFormEys::toggleMarkedRow()
 {
-    if (tblRslt->isEmpty() || TblSbj->isEmpty()) return;
-    const int noT = tblRslt->asInt(kNoT);
     try {
-        TblSbj->edit();
-        TblSbj->setValue(kIntComm, TblSbj->asInt(kIntComm) == noT ? 0 : noT);
-        TblSbj->post();
+        ToggleMarkedRow(*TblSbj, *tblRslt);
     } catch (const db::Error& e) {
-        TblSbj->cancel();
         reportDbError(e);
     }
     DBGrid1->viewport()->update();
@@ -933,21 +904,11 @@ void TFormEys::toggleMarkedRow()
 
 void TFormEys::mnMarkAllClick()
 {
-    if (tblRslt->isEmpty()) return;
-    const QDate date = tblRslt->asDate(QStringLiteral("Date"));
-    const qint64 sbjKey = TblSbj->currentKey();
-    const qint64 rsltKey = tblRslt->currentKey();
-    RefreshOn = false;
     try {
-        TblSbj->setFromDetail(kIntComm, kNoSbj, tblRslt->tableName(),
-                              QStringLiteral("NoSubject"), kNoT, QStringLiteral("Date"), date, 0);
+        MarkRowsOfCurrentDate(*TblSbj, *tblRslt);
     } catch (const db::Error& e) {
         reportDbError(e);
     }
-    TblSbj->refresh();
-    TblSbj->locateKey(sbjKey);
-    tblRslt->locateKey(rsltKey);
-    RefreshOn = true;
     DBGrid1->viewport()->update();
 }
 
