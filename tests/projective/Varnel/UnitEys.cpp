@@ -29,6 +29,7 @@
 #include "Unitcol.h"
 #include "UnitTest.h"
 #include "framework/CardIndex.h"
+#include "framework/CardRows.h"
 #include "framework/UnitExport.h"
 #include "framework/UnitFilter0.h"
 #include "framework/UnitSpclScl.h"
@@ -47,7 +48,6 @@ const QString kNoSbj = QStringLiteral("NoSbj");
 const QString kNoT = QStringLiteral("NoT");
 const QColor kChoiceColour[2] = {QColor(0, 196, 98), QColor(204, 204, 0)};
 const QColor kInvalidColour = text::fromBgr(0x000080);
-const QString kIntComm = QStringLiteral("IntComm");
 const QString kFilterFirst = QStringLiteral("Эта операция возможна только после сброса фильтра");
 
 // A small help button of a panel, opening the program's help at its context.
@@ -416,12 +416,8 @@ void TFormEys::bindViews()
     pmSortSex = sorts[3];
     BindTableGrid(DBGrid1, TblRslt.get(), {{QStringLiteral("Date"), QStringLiteral("      Дата")}});
     // The row the subject's mark names is drawn bold and blue.
-    DBGrid1->setItemDelegate(new MarkDelegate(
-        [this](int row) {
-            return !tblSbj->isEmpty() &&
-                   TblRslt->valueAt(row, kNoT).toLongLong() == tblSbj->asInt(kIntComm);
-        },
-        DBGrid1));
+    DBGrid1->setItemDelegate(
+        new MarkDelegate([this](int row) { return IsMarkedRow(*tblSbj, *TblRslt, row); }, DBGrid1));
     DBGrid1->installEventFilter(this);
     DBGrid1->viewport()->installEventFilter(this);
     DBGridSbj->viewport()->installEventFilter(this);
@@ -895,16 +891,10 @@ void TFormEys::UndoFilterCommand()
 
 void TFormEys::ToggleMarkedRow()
 {
-    if (tblSbj->isEmpty() || TblRslt->isEmpty())
-        return;
-    const qint64 noT = currentNoT();
     handlersOn_ = false;
     try {
-        tblSbj->edit();
-        tblSbj->setValue(kIntComm, tblSbj->asInt64(kIntComm) == noT ? 0 : noT);
-        tblSbj->post();
+        UnitC0mm0n::ToggleMarkedRow(*tblSbj, *TblRslt);
     } catch (const db::Error& e) {
-        tblSbj->cancel();
         reportDbError(e);
     }
     handlersOn_ = true;
@@ -913,18 +903,11 @@ void TFormEys::ToggleMarkedRow()
 
 void TFormEys::MarkAllCommand()
 {
-    if (tblSbj->isEmpty() || TblRslt->isEmpty() || !SaveEdits(false))
+    if (!SaveEdits(false))
         return;
-    const QDate date = TblRslt->asDate(QStringLiteral("Date"));
-    const qint64 sbjKey = tblSbj->currentKey();
-    const qint64 rsltKey = TblRslt->currentKey();
     handlersOn_ = false;
     try {
-        tblSbj->setFromDetail(kIntComm, kNoSbj, TblRslt->tableName(), QStringLiteral("NoSubject"),
-                              kNoT, QStringLiteral("Date"), date, 0);
-        tblSbj->refresh();
-        tblSbj->locateKey(sbjKey);
-        TblRslt->locateKey(rsltKey);
+        MarkRowsOfCurrentDate(*tblSbj, *TblRslt);
     } catch (const db::Error& e) {
         reportDbError(e);
     }
