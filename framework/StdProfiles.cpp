@@ -72,6 +72,7 @@ TSampleMean SampleScalesMean(const db::DatabasePtr& database, const db::Table& s
 {
     TSampleMean m;
     m.mean = QVector<double>(scaleCount, 0.0);
+    m.sums = QVector<qint64>(scaleCount, 0);
     QSet<int> listed;
     QVector<int> numbers;
     for (const QVariantList& s : subjects.readAll({QStringLiteral("NoSbj")})) {
@@ -94,6 +95,7 @@ TSampleMean SampleScalesMean(const db::DatabasePtr& database, const db::Table& s
     }
     if (m.n > 0)
         for (int k = 0; k < scaleCount; ++k) m.mean[k] = double(sums[k]) / m.n;
+    m.sums = sums;
     return m;
 }
 
