@@ -554,10 +554,13 @@ void TStdProfileEditor::profileFromSample()
     if (!ui::confirm(this, QStringLiteral("Получен СП на основе выборки с объемом = ") +
                                QString::number(m.n) + QStringLiteral(". Сохранить?")))
         return;
-    // A shipped profile is never overwritten: the sample's profile becomes a new one.
+    // A shipped profile is never overwritten: the sample's profile becomes a new one, with the
+    // sex mark (and so the norms) of the profile it was asked for.
     if (!editable()) {
+        const QString sex = rows_[cur_].TSex;
         newProfile();
         if (!editable()) return;
+        rows_[cur_].TSex = sex;
     }
     TProfileRow& p = rows_[cur_];
     const int set = normSet();
