@@ -16,17 +16,9 @@ TFormRep::TFormRep(const UnitC0mm0n::ReportSubject& subject, const ZerrowScores&
     UnitC0mm0n::AddProfileBand(QuickRep1, clinical, 70, QStringLiteral("Т-БАЛЛЫ и СЫРЫЕ БАЛЛЫ"),
                                lines, 3);
     QuickRep1.addChart(validity, 45, 60);
-    if (nearest) {
-        report::TextStyle bold;
-        bold.bold = true;
-        QuickRep1.addSpace(4);
-        QuickRep1.addText(QStringLiteral("Наиболее близкий стандартный профиль: ") +
-                              nearest->name.toUpper() + QStringLiteral("\n") +
-                              text::format(QStringLiteral("Коэффициент корреляции %0.2f"),
-                                           {nearest->r}),
-                          bold);
-        QuickRep1.addText(nearest->description);
-    }
+    if (nearest)
+        UnitC0mm0n::AddNearestProfileBand(QuickRep1, nearest->name, nearest->r,
+                                          nearest->description);
 }
 
 void TFormRep::preview(QWidget* owner) { QuickRep1.preview(owner); }

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "db/Table.h"
-#include "framework/TestCatalog.h"
+#include "framework/SpclSclVariants.h"
 #include "text/Format.h"
 
 namespace zerrow {
@@ -28,24 +28,18 @@ double kShare100(int normSet, int scale, const QVector<int>& profile)
 
 UnitSpclScl::TSpclSclTest SpclSclTest()
 {
-    UnitSpclScl::TSpclSclTest t;
-    t.NoTest = kNoTest;
-    t.ItemCount = kItemCount;
-    t.OptCount = 2;
-    t.SclCount = kScaleCount;
-    t.KeySlots = kScaleSlots;
-    for (const ScaleKey& key : ScaleKeyTable())
-        for (const KeySlot& slot : key) t.Key.push_back(slot.item);
-    t.LoadItemAnswers = [](const QByteArray& resp) {
-        const Answers a = DecodeResp(resp);
-        return std::vector<quint8>(a.begin(), a.begin() + kItemCount);
-    };
-    for (int k = 1; k <= kScaleCount; ++k) t.SclAbbr << scaleAbbr(k);
-    t.OptCaption = {QStringLiteral("Верно"), QStringLiteral("Неверно")};
-    t.OptColor = {0x008000, 0x0000FF};
-    t.RsltTable = TestCatalog::row(kNoTest).resultTable + QStringLiteral(".db");
-    t.QstnTable = QStringLiteral("zerrowQstn.DB");
-    return t;
+    std::vector<int> key;
+    for (const ScaleKey& scale : ScaleKeyTable())
+        for (const KeySlot& slot : scale) key.push_back(slot.item);
+    QStringList abbr;
+    for (int k = 1; k <= kScaleCount; ++k) abbr << scaleAbbr(k);
+    return UnitSpclScl::TrueFalseInventorySpclScl(
+        kNoTest, kItemCount, kScaleCount, kScaleSlots, std::move(key), abbr,
+        [](const QByteArray& resp) {
+            const Answers a = DecodeResp(resp);
+            return std::vector<quint8>(a.begin(), a.begin() + kItemCount);
+        },
+        QStringLiteral("zerrowQstn.DB"));
 }
 
 UnitSpro::TStdProfileStore ProfileStore()
