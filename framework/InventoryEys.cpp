@@ -655,6 +655,12 @@ void TInventoryEys::RegNoChange()
 {
     fillCard();
     if (!RefreshOn) return;
+    if (params_.ClearOnEverySubject) {
+        markedScale_ = -1;
+        showMarker(-1);
+        nearestCurrent_ = false;
+        Pnl45->hide();
+    }
     if (tblRslt->isEmpty()) {
         markedScale_ = -1;
         nearestCurrent_ = false;

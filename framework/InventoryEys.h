@@ -64,6 +64,9 @@ struct TInventoryParams {
     bool SexRuleBox = false;     // the "с учетом пола" check box under the profile panel
     bool MarkAllByDate = true;   // "Пометить все с данной датой"
     bool DrawMarkedRow = true;   // the marked result row drawn apart
+    // Every change of subject clears the scale selection and the nearest profile and sends the
+    // score panel back (else only a subject without rows does).
+    bool ClearOnEverySubject = false;
     QString CompletionMessage;   // a complete row asked to be tested again
     QString TextFilters;         // "Jandor-files|*.jandor|Text|*.txt"
     QString ExportWord;          // "JandorExport"

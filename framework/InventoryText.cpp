@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "InventoryScoring.h"
 #include "UnitC0mm0n.h"
 #include "db/Database.h"
 #include "text/Dates.h"
@@ -45,6 +46,21 @@ char ExportAnswerChar(quint8 code, bool answered)
 {
     if (answered && code <= 9) return char('0' + code);
     return code == 0 ? '0' : ' ';
+}
+
+QByteArray ExportAnswerChars(const quint8* answers, int count,
+                             const std::function<bool(quint8)>& answered)
+{
+    QByteArray chars(count, ' ');
+    for (int i = 0; i < count; ++i) chars[i] = ExportAnswerChar(answers[i], answered(answers[i]));
+    return chars;
+}
+
+QString TrueFalseWord(quint8 code)
+{
+    return code == kAnswerTrue    ? QStringLiteral("Верно")
+           : code == kAnswerFalse ? QStringLiteral("Неверно")
+                                  : QString();
 }
 
 QByteArray ExportRowLine(const QVariantList& r, int scaleCount,

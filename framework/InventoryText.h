@@ -22,6 +22,13 @@ QStringList InventoryExportRowFields();  // NoT, Date, Summ, Resp, Scales
 // answers, '0' for code 0, a blank for an unanswered item.
 char ExportAnswerChar(quint8 code, bool answered);
 
+// The export's characters of items answers[0..count - 1].
+QByteArray ExportAnswerChars(const quint8* answers, int count,
+                             const std::function<bool(quint8)>& answered);
+
+// "Верно" or "Неверно" of a true/false answer code; empty for an unanswered item.
+QString TrueFalseWord(quint8 code);
+
 // One row line of the export from the row fields of InventoryExportRowFields: NoT, Date, Summ and
 // "~" + the character of each item (answerChars(Resp) gives one per item, in item order); a row
 // whose Resp holds the character о (238 in code page 1251) is kept as scale values and is written

@@ -278,17 +278,19 @@ CardSample CardSampleOf(const QVector<SampleSubject>& subjects) {
 }
 
 TextContent WriteCardExport(const CardSample& sample, TextFileWriter& out, const QString& header,
-                            const std::function<void(const SampleSubject&)>& writeSubject) {
-    if (sample.withRows == 0) return TextContent::Nothing;
-    out.line(header + QLatin1Char(' ') + QString::number(sample.withRows));
+                            const std::function<void(const SampleSubject&)>& writeSubject,
+                            bool everySubject) {
+    const int count = everySubject ? sample.subjects : sample.withRows;
+    if (count == 0) return TextContent::Nothing;
+    out.line(header + QLatin1Char(' ') + QString::number(count));
     int written = 0;
     sample.walk([&](const SampleSubject& s) {
-        if (s.rows.isEmpty()) return true;
+        if (s.rows.isEmpty() && !everySubject) return true;
         writeSubject(s);
         ++written;
         return true;
     });
-    if (written != sample.withRows)
+    if (written != count)
         throw db::Error(db::ErrorKind::Other,
                         QStringLiteral("Картотека изменилась во время экспорта. Повторите экспорт."));
     return TextContent::Written;

@@ -123,11 +123,12 @@ CardSample OpenCardSample(const db::Table& sbj, const QStringList& cardFields,
 // A sample already in memory.
 CardSample CardSampleOf(const QVector<SampleSubject>& subjects);
 
-// A card-index export: the header line "<header> <n>", n the subjects of the sample that
-// have rows, then writeSubject for each of them in turn. Nothing is written when no subject has
-// rows. Throws db::Error when the card index changed during the walk, since the header's count
-// would then not match the subjects written.
+// A card-index export: the header line "<header> <n>", n the subjects of the sample that have
+// rows (with everySubject, all its subjects), then writeSubject for each of them in turn. Nothing
+// is written when there is no subject to write. Throws db::Error when the card index changed
+// during the walk, since the header's count would then not match the subjects written.
 TextContent WriteCardExport(const CardSample& sample, TextFileWriter& out, const QString& header,
-                            const std::function<void(const SampleSubject&)>& writeSubject);
+                            const std::function<void(const SampleSubject&)>& writeSubject,
+                            bool everySubject = false);
 
 }  // namespace UnitC0mm0n

@@ -16,11 +16,7 @@ QStringList exportRowFields() { return UnitC0mm0n::InventoryExportRowFields(); }
 QByteArray exportRowLine(const QVariantList& row)
 {
     return UnitC0mm0n::ExportRowLine(row, kScaleCount, [](const QByteArray& resp) {
-        const Answers a = DecodeResp(resp);
-        QByteArray chars(kItemCount, ' ');
-        for (int i = 0; i < kItemCount; ++i)
-            chars[i] = UnitC0mm0n::ExportAnswerChar(a[i], isAnswered(a[i]));
-        return chars;
+        return UnitC0mm0n::ExportAnswerChars(DecodeResp(resp).data(), kItemCount, isAnswered);
     });
 }
 
