@@ -9,6 +9,7 @@
 #include "db/Table.h"
 #include "framework/UnitC0mm0n.h"
 #include "text/Codepage.h"
+#include "text/Dates.h"
 #include "ui/Messages.h"
 
 namespace UnitC0mm0n {
@@ -250,6 +251,85 @@ CardSample CardSampleOf(const QVector<SampleSubject>& subjects) {
             if (!visit(x)) return;
     };
     return s;
+}
+
+QStringList ExportCardFields() {
+    return {QStringLiteral("NoSbj"),  QStringLiteral("FIO"),    QStringLiteral("Sex"),
+            QStringLiteral("BDay"),   QStringLiteral("Group1"), QStringLiteral("Group2"),
+            QStringLiteral("Group3"), QStringLiteral("Group4"), QStringLiteral("Group5"),
+            QStringLiteral("Group6"), QStringLiteral("Note"),   QStringLiteral("Test")};
+}
+
+QStringList ExportRowFields() {
+    return {QStringLiteral("NoT"), QStringLiteral("Date"), QStringLiteral("Summ"),
+            QStringLiteral("Resp"), QStringLiteral("Scales")};
+}
+
+QString ExportValue(const QVariant& v) {
+    if (v.typeId() == QMetaType::QDate) return ExportField(text::dateToText(v.toDate()));
+    return ExportField(v.toString());
+}
+
+namespace {
+
+// A number needs no separator check.
+QByteArray exportBytes(const QVariant& v) {
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+        return QByteArray::number(v.toLongLong());
+    return ExportValue(v).toLatin1();
+}
+
+}  // namespace
+
+QByteArray ExportRowStart(const QVariantList& r) {
+    return exportBytes(r.value(0)) + '~' + exportBytes(r.value(1)) + '~' + exportBytes(r.value(2));
+}
+
+QByteArray ScaleValuesRowLine(const QVariantList& row, int scales) {
+    std::array<qint16, kScalesWords> words{};
+    BytesToWords(row.value(4).toByteArray(), words.data(), int(words.size()));
+    QByteArray line = ExportRowStart(row) + '~';
+    for (int i = 1; i <= scales && i < kScalesWords; ++i)
+        line += QByteArray::number(words[i] + 1) + '~';
+    return line + kScaleRowMark;
+}
+
+TextContent WriteCardExport(const CardSample& sample, const QString& headerWord,
+                            const std::function<QByteArray(const QVariantList& row)>& rowLine,
+                            TextFileWriter& out) {
+    if (sample.withRows == 0) return TextContent::Nothing;
+    // The header counts exactly the subject blocks that follow.
+    out.line(headerWord + QLatin1Char(' ') + QString::number(sample.withRows));
+    int written = 0;
+    const QString sep = QStringLiteral("~");
+    sample.walk([&](const SampleSubject& s) {
+        if (s.rows.isEmpty()) return true;
+        QString line = ExportValue(s.card.value(0)) + sep + QString::number(s.rows.size());
+        for (int i = 1; i < s.card.size(); ++i) line += sep + ExportValue(s.card[i]);
+        out.line(line);
+        for (const QVariantList& r : s.rows) out.line(rowLine(r));
+        ++written;
+        return true;
+    });
+    if (written != sample.withRows)
+        throw db::Error(db::ErrorKind::Other,
+                        QStringLiteral("Картотека изменилась во время экспорта. Повторите экспорт."));
+    return TextContent::Written;
+}
+
+QStringList RsltTextHeader(const QString& program, const RsltTextSubject& subject) {
+    QStringList lines;
+    lines << QStringLiteral(" ") + program + QStringLiteral(" RegNo ") +
+                 QString::number(subject.noSbj) + QStringLiteral("    TestNo") +
+                 QString::number(subject.rowPosition);
+    lines << QStringLiteral(" ФИО: ") + subject.fio << QStringLiteral(" Пол: ") + subject.sex
+          << QStringLiteral(" Дата рождения: ") + subject.bday
+          << QStringLiteral(" Дата теста: ") + subject.testDate;
+    for (int k = 0; k < subject.attrCaptions.size(); ++k)
+        lines << QStringLiteral(" ") + subject.attrCaptions[k] + QStringLiteral(": ") +
+                     subject.attrValues.value(k);
+    lines << QStringLiteral(" Комментарий: ") + subject.note << QString();
+    return lines;
 }
 
 }  // namespace UnitC0mm0n

@@ -29,13 +29,7 @@ QStringList exportRowFields();
 UnitC0mm0n::TextContent WriteCardExport(const UnitC0mm0n::CardSample& sample,
                                         UnitC0mm0n::TextFileWriter& out);
 
-// The subject part of a result text.
-struct RsltTextSubject {
-    int noSbj = 0;
-    int rowPosition = 1;  // of the current row among the subject's rows
-    QString fio, sex, bday, testDate, note;
-    QStringList attrCaptions, attrValues;  // the six attributes as the subject card shows them
-};
+using UnitC0mm0n::RsltTextSubject;
 // The nearest standard profile, when it is known.
 struct NearestProfileText {
     QString name;
