@@ -540,9 +540,7 @@ void QuestMainWindow::showCurrentResult() {
     for (int k = 0; k < 6; ++k)
         BoxLbl[k]->setText(TblSbj->isEmpty() ? QString()
                                              : SubjectAttribute(*TblSbj, k + 1, *TblDPSName).left(64));
-    lblNoAnsw->setText(answered_ == program_.shape.items
-                           ? text::format(QStringLiteral("Тест завершен (%d)"), {answered_})
-                           : text::format(QStringLiteral("Вып. заданий %d"), {answered_}));
+    lblNoAnsw->setText(answeredText(answered_));
     DBEditDate->setText(tblRslt->isEmpty() ? QString()
                                            : text::dateToText(tblRslt->asDate(QStringLiteral("Date"))));
     showAge();
@@ -648,6 +646,12 @@ UnitC0mm0n::RsltTextSubject QuestMainWindow::textSubject() const {
         s.attrValues << BoxLbl[k]->text();
     }
     return s;
+}
+
+QString QuestMainWindow::answeredText(int answered) const {
+    return answered == program_.shape.items
+               ? text::format(QStringLiteral("Тест завершен (%d)"), {answered})
+               : text::format(QStringLiteral("Вып. заданий %d"), {answered});
 }
 
 QString QuestMainWindow::answerWord(int code) const {
@@ -791,7 +795,7 @@ void QuestMainWindow::startTesting() {
     CurRsltDate = tblRslt->isEmpty() ? QString()
                                      : text::dateToText(tblRslt->asDate(QStringLiteral("Date")));
     {
-        QuestScreen screen(this, *tblQstn, program_.screen, answers, true, count);
+        QuestScreen screen(this, *tblQstn, screenSpec(), answers, true, count);
         screen.exec();
         count = screen.answeredCount();
     }
@@ -855,10 +859,16 @@ void QuestMainWindow::deleteRow() {
     showCurrentResult();
 }
 
+QuestScreenSpec QuestMainWindow::screenSpec() {
+    QuestScreenSpec spec = program_.screen;
+    if (!spec.loadSettings) spec.loadSettings = [this] { loadDspSettings(); };
+    return spec;
+}
+
 void QuestMainWindow::viewRow() {
     testingMode_ = false;
     Codes shown = answers_;
-    QuestScreen screen(this, *tblQstn, program_.screen, shown, false, answered_);
+    QuestScreen screen(this, *tblQstn, screenSpec(), shown, false, answered_);
     screen.exec();
     SetCurrentDir(ProgramDir);
 }

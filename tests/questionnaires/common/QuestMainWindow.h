@@ -80,7 +80,7 @@ struct QuestProgram {
     QString qstnHeading;        // the questionnaire copy's first line ("  Tormi-Вопросы")
     QString qstnAnswers;        // and the line under each item ("     Да    Нет ...")
     QStringList gridHeaders;    // the raw-score grid's columns
-    QuestScreenSpec screen;     // the test screen's panels
+    QuestScreenSpec screen;     // the test screen's panels (settings: loadDspSettings)
     QuestMenuTexts menu;
     QuestMessages messages;
     struct {
@@ -216,6 +216,9 @@ class QuestMainWindow : public QMainWindow {
     virtual bool loadDspSettings() = 0;
     // The answer as the save's file of last resort writes it; empty for none.
     virtual QString answerWord(int code) const;
+    // The answered count as lblNoAnsw shows it; the default "Тест завершен (n)" for a complete
+    // row, else "Вып. заданий n".
+    virtual QString answeredText(int answered) const;
 
     // ---- Helpers for the programs ----
     // Sets the raw-score grid's values (one per column; empty leaves a cell blank).
@@ -251,6 +254,7 @@ class QuestMainWindow : public QMainWindow {
     void updateFilterCommands();
     void saveAfterTesting();
     int subjectAgeToday() const;
+    QuestScreenSpec screenSpec();
 
     QuestProgram program_;
     UnitC0mm0n::TestProgramStartup startup_;

@@ -1,0 +1,5 @@
+#include "UnitEys.h"
+
+#include <gtest/gtest.h>
+
+TEST(TormicWindow, Placeholder) {}
