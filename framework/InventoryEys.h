@@ -225,7 +225,7 @@ class TInventoryEys : public QMainWindow {
     virtual QVector<int> profileScores() const { return {}; }
     // The score panel for the nearest profile (bringNearestUpToDate is done).
     virtual void showNearest(bool found);
-    // An export line of one result row (the fields of InventoryExportRowFields).
+    // An export line of one result row (the fields of ExportRowFields).
     virtual QByteArray exportRowLine(const QVariantList& row) const = 0;
     // The result text after its head.
     virtual QStringList resultTextLines(const RsltTextSubject& subject) = 0;

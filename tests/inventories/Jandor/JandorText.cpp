@@ -9,9 +9,9 @@ namespace jandor {
 
 using UnitC0mm0n::TextContent;
 
-QStringList exportCardFields() { return UnitC0mm0n::InventoryExportCardFields(); }
+QStringList exportCardFields() { return UnitC0mm0n::ExportCardFields(); }
 
-QStringList exportRowFields() { return UnitC0mm0n::InventoryExportRowFields(); }
+QStringList exportRowFields() { return UnitC0mm0n::ExportRowFields(); }
 
 QByteArray exportRowLine(const QVariantList& row)
 {
@@ -22,15 +22,14 @@ QByteArray exportRowLine(const QVariantList& row)
 
 TextContent WriteCardExport(const UnitC0mm0n::CardSample& sample, UnitC0mm0n::TextFileWriter& out)
 {
-    return UnitC0mm0n::WriteInventoryExport(sample, out, QStringLiteral("JandorExport"),
-                                            exportRowLine);
+    return UnitC0mm0n::WriteCardExport(sample, QStringLiteral("JandorExport"), exportRowLine, out);
 }
 
 QStringList RsltTextLines(const RsltTextSubject& subject, const JandorScores& scores,
                           const QList<ScaleTexts>& scaleTexts,
                           const std::optional<NearestProfileText>& nearest)
 {
-    return UnitC0mm0n::RsltTextHead(QStringLiteral("Jandor"), subject) +
+    return UnitC0mm0n::RsltTextHeader(QStringLiteral("Jandor"), subject) +
            RsltTextBody(scores, scaleTexts, nearest);
 }
 

@@ -16,7 +16,7 @@ namespace zerrow {
 inline const QString kQstnCopyTitle = QStringLiteral("  MМИЛ-Вопросы");
 inline const QString kQstnCopyAnswers = QStringLiteral("             Верно        Неверно");
 
-// One row line of the export (the row fields of InventoryExportRowFields): the 377 answers '1'
+// One row line of the export (the row fields of ExportRowFields): the 377 answers '1'
 // true, '2' false, '0' code 0, a blank unanswered; a row kept as scale values gives its 13
 // values each plus 1.
 QByteArray exportRowLine(const QVariantList& row);
