@@ -9,6 +9,7 @@
 #include "UnitEys.h"
 #include "UnitExp.h"
 #include "db/Table.h"
+#include "framework/MainWindowParts.h"
 #include "framework/UnitC0mm0n.h"
 #include "framework/Unitslct.h"
 #include "ui/Messages.h"
@@ -19,48 +20,23 @@ using namespace UnitC0mm0n;
 
 void TFormEys::MnTTestClick()
 {
-    if (cardDirty()) postCard();
+    postCard();
     if (!CheckTestingAllowed(this)) return;
-    if (AnsweredCount == kItemCount) {
-        ui::showMessage(this,
-                        QStringLiteral("Tестирование завершено.\r\nДля повторного тестирования "
-                                       "создайте сначала новую запись:\r\nщелкните по кнопке "
-                                       "+.\r\n"),
-                        ui::Icon::Information);
-        return;
-    }
-    SaveChoice = 0;
-    bool resume = false;
-    if (AnsweredCount > 0) {
-        const ui::Button b = ui::showMessage(
-            this, QStringLiteral("Предыдущее тестирование не было полностью завершено. Завершить?"),
-            ui::Icon::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        if (b == QMessageBox::Yes) {
-            resume = true;
-            SaveChoice = 1;
-        } else if (b == QMessageBox::No) {
-            AnsweredCount = 0;
-        } else {
-            return;
-        }
-    }
-    if (resume) {
+    const TestingStart start = AskTestingStart(
+        this, AnsweredCount, kItemCount,
+        QStringLiteral("Tестирование завершено.\r\nДля повторного тестирования создайте сначала "
+                       "новую запись:\r\nщелкните по кнопке +.\r\n"),
+        QStringLiteral("Предыдущее тестирование не было полностью завершено. Завершить?"),
+        *tblRslt);
+    if (start == TestingStart::Stop) return;
+    if (start == TestingStart::Resume) {
         ItemAnswers = SavedAnswers;
     } else {
-        if (!tblRslt->isEmpty()) SaveChoice = 1;
+        AnsweredCount = 0;
         ItemAnswers = blankAnswers();
         SavedAnswers = ItemAnswers;
     }
     TestingMode = true;
-    InstrSuffix.clear();
-    ShowTimeLeft = false;
-    if (tblRslt->isEmpty()) {
-        CurRsltSumm = 0;
-        CurRsltDate.clear();
-    } else {
-        CurRsltSumm = tblRslt->asInt(QStringLiteral("Summ"));
-        CurRsltDate = tblRslt->asString(QStringLiteral("Date"));
-    }
     {
         TFormExp screen(this, *TblQstn, TblFont.get());
         screen.exec();

@@ -11,6 +11,7 @@
 #include "UnitRep.h"
 #include "charts/Charts.h"
 #include "db/Table.h"
+#include "framework/MainWindowParts.h"
 #include "framework/UnitC0mm0n.h"
 #include "framework/UnitExport.h"
 #include "framework/UnitTextFile.h"
@@ -29,7 +30,7 @@ const QString kFilters = QStringLiteral("Jandor-files|*.jandor|Text|*.txt");
 
 void TFormEys::btnExpoKClick()
 {
-    if (cardDirty()) postCard();
+    postCard();
     {
         TFormExport dlg(this);
         dlg.exec();
@@ -59,7 +60,7 @@ void TFormEys::btnExpoKClick()
 
 void TFormEys::mnSendtoFClick()
 {
-    if (cardDirty()) postCard();
+    postCard();
     RsltTextSubject subject;
     QList<ScaleTexts> texts;
     if (!TblSbj->isEmpty()) {
@@ -93,16 +94,8 @@ void TFormEys::mnSendtoFClick()
 void TFormEys::mnSendtoPrntClick()
 {
     if (AnsweredCount < 1) return;
-    if (cardDirty()) postCard();
-    UnitC0mm0n::ReportSubject s;
-    if (!TblSbj->isEmpty()) {
-        s.fio = TblSbj->asString(QStringLiteral("FIO"));
-        s.note = TblSbj->asString(QStringLiteral("Note"));
-        s.sex = TblSbj->asString(QStringLiteral("Sex"));
-        s.bday = text::dateToText(TblSbj->asDate(QStringLiteral("BDay")));
-    }
-    s.age = ageText();
-    if (!tblRslt->isEmpty()) s.testDate = text::dateToText(tblRslt->asDate(QStringLiteral("Date")));
+    postCard();
+    const UnitC0mm0n::ReportSubject s = card_->reportSubject(*TblSbj, *tblRslt);
     TFormRep rep(s, Scores, Chart1->chart(), std::nullopt);
     rep.preview(this);
 }

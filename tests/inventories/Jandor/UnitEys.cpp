@@ -24,6 +24,7 @@
 #include "framework/CardIndex.h"
 #include "framework/CardRows.h"
 #include "framework/FormWidgets.h"
+#include "framework/MainWindowParts.h"
 #include "framework/SubjectCard.h"
 #include "framework/UnitC0mm0n.h"
 #include "framework/UnitFilter0.h"
@@ -60,9 +61,7 @@ TFormEys::TFormEys(QWidget* parent)
     : QMainWindow(parent),
       startup_(QString::fromLatin1(kFolderWord),
                {[] { InitScoring(); FltState = TFltState{}; },
-                [this] {
-                    if (cardDirty_) postCard();
-                }})
+                [this] { postCard(); }})
 {
     setObjectName(QStringLiteral("FormEys"));
     setWindowTitle(kWindowCaption);
@@ -107,43 +106,7 @@ TFormEys::~TFormEys()
 
 void TFormEys::buildCardIndex()
 {
-    PnlDb = panel(centralWidget(), QStringLiteral("PnlDb"));
-    auto* v = new QVBoxLayout(PnlDb);
-    v->setContentsMargins(2, 2, 2, 2);
-    v->setSpacing(2);
-    auto* bar = new QHBoxLayout;
-    bar->setSpacing(1);
-    bar->addWidget(titleBar(QStringLiteral("    Картотека"), PnlDb), 1);
-    BtnUndoFltr = toolButton(QStringLiteral("⊘"), QStringLiteral("Отменить фильтрацию"), PnlDb,
-                             QStringLiteral("BtnUndoFltr"));
-    btnFilter = toolButton(QStringLiteral("⚲"), QStringLiteral("Фильтрация"), PnlDb,
-                           QStringLiteral("btnFilter"));
-    DBNavigator1 = toolButton(QStringLiteral("✔"), QStringLiteral("Сохранить изменения"), PnlDb,
-                              QStringLiteral("DBNavigator1"));
-    btnHelpK = toolButton(QStringLiteral("?"), QStringLiteral("Помощь"), PnlDb,
-                          QStringLiteral("btnHelpK"));
-    btnExit = toolButton(QStringLiteral("⏏"), QStringLiteral("Выход"), PnlDb,
-                         QStringLiteral("btnExit"));
-    lblSbjCount = new QLabel(PnlDb);
-    lblSbjCount->setObjectName(QStringLiteral("lblSbjCount"));
-    for (QWidget* w : std::initializer_list<QWidget*>{BtnUndoFltr, btnFilter, lblSbjCount,
-                                                      DBNavigator1, btnHelpK, btnExit})
-        bar->addWidget(w);
-    v->addLayout(bar);
-
-    DBGridSbj = new QTableView(PnlDb);
-    DBGridSbj->setObjectName(QStringLiteral("DBGridSbj"));
-    DBGridSbj->verticalHeader()->setDefaultSectionSize(22);
-    v->addWidget(DBGridSbj, 1);
-
-    auto* find = new QHBoxLayout;
-    find->addWidget(caption(QStringLiteral("Найти"), PnlDb));
-    EditFind = new QLineEdit(PnlDb);
-    EditFind->setObjectName(QStringLiteral("EditFind"));
-    EditFind->setAccessibleName(QStringLiteral("Найти"));
-    find->addWidget(EditFind, 1);
-    v->addLayout(find);
-
+    BuildCardIndexPanel(centralWidget(), *this);
     connect(DBNavigator1, &QToolButton::clicked, this, &TFormEys::postCard);
     connect(btnHelpK, &QToolButton::clicked, this, [this] { showHelp(7); });
     connect(btnExit, &QToolButton::clicked, this, &QWidget::close);
@@ -151,92 +114,10 @@ void TFormEys::buildCardIndex()
 
 void TFormEys::buildSubjectCard()
 {
-    PanelSBJ = panel(centralWidget(), QStringLiteral("PanelSBJ"));
-    auto* v = new QVBoxLayout(PanelSBJ);
-    v->setContentsMargins(2, 2, 2, 2);
-    v->setSpacing(4);
-    lblTestName = new QLabel(PanelSBJ);
-    lblTestName->setObjectName(QStringLiteral("lblTestName"));
-    lblTestName->setWordWrap(true);
-    lblTestName->setAlignment(Qt::AlignCenter);
-    lblTestName->setStyleSheet(QStringLiteral("color: maroon; font-weight: bold; font-size: 11pt;"));
-    v->addWidget(lblTestName);
-
-    auto* bar = new QHBoxLayout;
-    bar->setSpacing(1);
-    bar->addWidget(titleBar(QStringLiteral("    Испытуемый №"), PanelSBJ), 1);
-    RegNo = new QLineEdit(PanelSBJ);
-    RegNo->setObjectName(QStringLiteral("RegNo"));
-    RegNo->setAccessibleName(QStringLiteral("Испытуемый №"));
-    RegNo->setMaxLength(6);
-    RegNo->setReadOnly(true);
-    RegNo->setFixedWidth(64);
-    bar->addWidget(RegNo);
-    btnHelpS = toolButton(QStringLiteral("?"), QStringLiteral("Помощь"), PanelSBJ,
-                          QStringLiteral("btnHelpS"));
-    bar->addWidget(btnHelpS);
-    v->addLayout(bar);
+    card_ = new SubjectCardPanel(centralWidget(), QString(), *this, this);
     connect(btnHelpS, &QToolButton::clicked, this, [this] { showHelp(6); });
-
-    // The card's lower part: the attributes, or the interpretation in front of them.
-    auto* lower = new QWidget(PanelSBJ);
-    auto* stack = new QGridLayout(lower);
-    stack->setContentsMargins(0, 0, 0, 0);
-    PnlAncet = new QFrame(lower);
-    PnlAncet->setObjectName(QStringLiteral("PnlAncet"));
-    auto* g = new QGridLayout(PnlAncet);
-    g->setContentsMargins(6, 6, 6, 6);
-    g->setVerticalSpacing(5);
-    int r = 0;
-    auto field = [&](const QString& text, QWidget* w) {
-        g->addWidget(caption(text, PnlAncet), r, 0);
-        g->addWidget(w, r++, 1);
-        w->setAccessibleName(text);
-    };
-    DBEditNm = new QLineEdit(PnlAncet);
-    DBEditNm->setObjectName(QStringLiteral("DBEditNm"));
-    field(QStringLiteral("ФИО"), DBEditNm);
-    EditSex = new QLineEdit(PnlAncet);
-    EditSex->setObjectName(QStringLiteral("EditSex"));
-    EditSex->setMaxLength(1);
-    EditSex->setFixedWidth(40);
-    field(QStringLiteral("Пол"), EditSex);
-    EditBDay = new UnitC0mm0n::DateField(PnlAncet);
-    EditBDay->setObjectName(QStringLiteral("EditBDay"));
-    EditBDay->setFixedWidth(100);
-    field(QStringLiteral("Дата рождения"), EditBDay);
-    DBEditDate = new QLineEdit(PnlAncet);
-    DBEditDate->setObjectName(QStringLiteral("DBEditDate"));
-    DBEditDate->setReadOnly(true);
-    DBEditDate->setMaxLength(10);
-    DBEditDate->setFixedWidth(100);
-    field(QStringLiteral("Дата тестирования"), DBEditDate);
-    lblAge = new QLabel(PnlAncet);
-    lblAge->setObjectName(QStringLiteral("lblAge"));
-    field(QStringLiteral("Возраст"), lblAge);
-    for (int k = 0; k < 6; ++k) {
-        lblPro[k] = caption(QString(), PnlAncet);
-        lblPro[k]->setObjectName(QStringLiteral("lblPro0%1").arg(k + 1));
-        BoxLbl[k] = new QLabel(PnlAncet);
-        BoxLbl[k]->setObjectName(QStringLiteral("BoxLbl%1").arg(k + 1));
-        BoxLbl[k]->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-        g->addWidget(lblPro[k], r, 0);
-        g->addWidget(BoxLbl[k], r++, 1);
-    }
-    DBEditNote = new QLineEdit(PnlAncet);
-    DBEditNote->setObjectName(QStringLiteral("DBEditNote"));
-    field(QStringLiteral("Комментарий"), DBEditNote);
-    DBNvgtr = toolButton(QStringLiteral("✔"), QStringLiteral("Сохранить запись"), PnlAncet,
-                         QStringLiteral("DBNvgtr"));
-    g->addWidget(DBNvgtr, r++, 1, Qt::AlignRight);
-    g->setRowStretch(r, 1);
-    g->setColumnStretch(1, 1);
-    for (QLineEdit* e : {DBEditNm, EditSex, EditBDay, DBEditNote}) {
-        connect(e, &QLineEdit::textEdited, this, [this] {
-            if (!fillingCard_) cardDirty_ = true;
-        });
-    }
     connect(DBNvgtr, &QToolButton::clicked, this, [this] {
+        postCard();
         if (tblRslt->isEmpty()) return;
         try {
             UpdateRowAges(*TblSbj, *tblRslt);
@@ -246,40 +127,19 @@ void TFormEys::buildSubjectCard()
         showAge();
     });
 
-    Pnl45 = new QFrame(lower);
-    Pnl45->setObjectName(QStringLiteral("Pnl45"));
-    Pnl45->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Pnl45->setAutoFillBackground(true);
-    QPalette info = Pnl45->palette();
-    info.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xE1));
-    Pnl45->setPalette(info);
-    auto* iv = new QVBoxLayout(Pnl45);
-    iv->setContentsMargins(4, 4, 4, 4);
-    auto* ibar = new QHBoxLayout;
-    PnlScl = titleBar(QStringLiteral("  Фактор"), Pnl45);
-    PnlScl->setObjectName(QStringLiteral("PnlScl"));
-    ibar->addWidget(PnlScl, 1);
-    btnMaxPnl = toolButton(QStringLiteral("✕"), QStringLiteral("Закрыть"), Pnl45,
-                           QStringLiteral("btnMaxPnl"));
-    ibar->addWidget(btnMaxPnl);
-    iv->addLayout(ibar);
-    lblScore = new QLabel(Pnl45);
-    lblScore->setObjectName(QStringLiteral("lblScore"));
-    lblScore->setWordWrap(true);
-    iv->addWidget(lblScore);
-    memo1 = new QTextEdit(Pnl45);
-    memo1->setObjectName(QStringLiteral("memo1"));
-    memo1->setReadOnly(true);
-    iv->addWidget(memo1, 1);
+    const DescriptionPanel d =
+        BuildDescriptionPanel(PanelSBJ, QStringLiteral("Pnl45"), QStringLiteral("memo1"), false);
+    Pnl45 = d.frame;
+    PnlScl = d.PnlScl;
+    PnlScl->setText(QStringLiteral("  Фактор"));
+    btnMaxPnl = d.btnMaxPnl;
+    lblScore = d.lblScore;
+    memo1 = d.text;
     connect(btnMaxPnl, &QToolButton::clicked, this, [this] {
         Pnl45->hide();
         ShMarker1->hide();
     });
-
-    stack->addWidget(PnlAncet, 0, 0);
-    stack->addWidget(Pnl45, 0, 0);
-    Pnl45->hide();
-    v->addWidget(lower, 1);
+    card_->addOverlay(Pnl45);
 }
 
 void TFormEys::buildProfile()
@@ -534,10 +394,7 @@ void TFormEys::openTables()
 void TFormEys::bindViews()
 {
     SbjIndex = new SubjectCardIndex(DBGridSbj, EditFind, TblSbj.get(),
-                                    [this] {
-                                        if (cardDirty_) postCard();
-                                    },
-                                    this);
+                                    [this] { postCard(); }, this);
     SbjIndex->enableMultiSelection();
     const QList<QAction*> sorts = SbjIndex->addSortCommands(mnSort);
     mnSortRegNo = sorts[0];
@@ -563,10 +420,7 @@ void TFormEys::displayInit()
     QStringList abbr;
     for (int i = 1; i <= kScaleCount; ++i) abbr << scaleAbbr(i);
     GridScl->setHorizontalHeaderLabels(abbr);
-    for (int k = 0; k < 6; ++k)
-        lblPro[k]->setText(tblName->isEmpty()
-                               ? QString()
-                               : tblName->asString(QStringLiteral("Fld%1").arg(k + 1)));
+    card_->showAttributeCaptions(*tblName);
     refreshCounts();
     RefreshOn = true;
     fillCard();
@@ -591,21 +445,10 @@ void TFormEys::updateFilterCommands()
 
 void TFormEys::MkFilterClick()
 {
-    FilterOn = true;
-    if (cardDirty_) postCard();
-    const qint64 sbjKey = TblSbj->isEmpty() ? -1 : TblSbj->currentKey();
-    const qint64 rsltKey = tblRslt->isEmpty() ? -1 : tblRslt->currentKey();
+    postCard();
     QStringList captions;
     for (QLabel* l : lblPro) captions << l->text();
-    {
-        TFormFilter0 dlg(this, *TblSbj, *tblRslt, captions);
-        dlg.exec();
-    }
-    SetCurrentDir(ProgramDir);
-    if (!FilterOn) {
-        if (sbjKey >= 0) TblSbj->locateKey(sbjKey);
-        if (rsltKey >= 0) tblRslt->locateKey(rsltKey);
-    }
+    RunSubjectFilter(this, *TblSbj, *tblRslt, captions);
     refreshCounts();
     updateFilterCommands();
     fillCard();
@@ -615,9 +458,7 @@ void TFormEys::MkFilterClick()
 
 void TFormEys::BtnUndoFltrClick()
 {
-    FilterOn = false;
-    TblSbj->setFiltered(false);
-    tblRslt->setFiltered(false);
+    UndoSubjectFilter(*TblSbj, *tblRslt);
     refreshCounts();
     updateFilterCommands();
     fillCard();
@@ -672,36 +513,13 @@ void TFormEys::DBEditTestChange()
     ShowCurrentRslt();
 }
 
-void TFormEys::fillCard()
-{
-    fillingCard_ = true;
-    const bool has = !TblSbj->isEmpty();
-    RegNo->setText(has ? TblSbj->asString(kNoSbj) : QString());
-    DBEditNm->setText(has ? TblSbj->asString(QStringLiteral("FIO")) : QString());
-    EditSex->setText(has ? TblSbj->asString(QStringLiteral("Sex")) : QString());
-    const QDate bday = has ? TblSbj->asDate(QStringLiteral("BDay")) : QDate();
-    EditBDay->setText(bday.isValid() ? bday.toString(QStringLiteral("dd.MM.yyyy")) : QString());
-    DBEditNote->setText(has ? TblSbj->asString(QStringLiteral("Note")) : QString());
-    for (QLineEdit* e : {DBEditNm, DBEditNote}) e->setCursorPosition(0);
-    cardDirty_ = false;
-    fillingCard_ = false;
-}
+void TFormEys::fillCard() { card_->fill(*TblSbj); }
+
+bool TFormEys::cardDirty() const { return card_->dirty(); }
 
 void TFormEys::postCard()
 {
-    if (!cardDirty_ || TblSbj->isEmpty()) return;
-    try {
-        const QString problem = StoreTypedCard(
-            *TblSbj, *tblRslt,
-            {DBEditNm->text(), EditSex->text(), EditBDay->text(), DBEditNote->text()});
-        if (!problem.isEmpty()) {
-            ui::error(this, problem);
-            return;
-        }
-        cardDirty_ = false;
-    } catch (const db::Error& e) {
-        reportDbError(e);
-    }
+    if (!card_->dirty() || !card_->post(this, *TblSbj, *tblRslt)) return;
     ShowCurrentRslt();
 }
 
@@ -713,25 +531,9 @@ int TFormEys::subjectAgeToday() const
 
 QString TFormEys::ageText() const { return lblAge->text(); }
 
-void TFormEys::showAge()
-{
-    lblAge->clear();
-    if (tblRslt->isEmpty() || TblSbj->isEmpty() || tblRslt->isNull(QStringLiteral("Date")))
-        return;
-    // Shown from the dates; the stored Age is written when a row is made or saved.
-    const int months = rowAgeMonths(*TblSbj, *tblRslt);
-    if (months < 0) {
-        ui::error(this, QStringLiteral("Дата теста либо дня рождения некорректны"));
-        return;
-    }
-    lblAge->setText(text::ageText(months));
-}
+void TFormEys::showAge() { card_->showAge(this, *TblSbj, *tblRslt); }
 
-void TFormEys::showAttributes()
-{
-    for (int k = 0; k < 6; ++k)
-        BoxLbl[k]->setText(SubjectAttribute(*TblSbj, k + 1, *TblDPSName).left(64));
-}
+void TFormEys::showAttributes() { card_->showAttributes(*TblSbj, *TblDPSName); }
 
 void TFormEys::ShowCurrentRslt()
 {
@@ -924,17 +726,8 @@ void TFormEys::pnlMaxCorrClick()
 // and the display come back afterwards.
 void TFormEys::withSelectedSubjects(const std::function<void()>& window)
 {
-    if (cardDirty_) postCard();
-    SlctCount = int(SlctSbj.size());
-    const qint64 sbjKey = TblSbj->currentKey();
-    const qint64 rsltKey = tblRslt->currentKey();
-    RefreshOn = false;
-    FilterSlctSbj(*TblSbj);
-    window();
-    RestoreSbjFilter(*TblSbj);
-    TblSbj->locateKey(sbjKey);
-    tblRslt->locateKey(rsltKey);
-    RefreshOn = true;
+    postCard();
+    WithSelectedSubjects(*TblSbj, *tblRslt, window);
     refreshCounts();
     shownNoT_ = -2;
     ShowCurrentRslt();

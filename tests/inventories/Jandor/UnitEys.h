@@ -8,6 +8,7 @@
 
 #include "JandorScoring.h"
 #include "db/Database.h"
+#include "framework/MainWindowParts.h"
 #include "framework/StdProfiles.h"
 #include "framework/TestProgramStartup.h"
 #include <functional>
@@ -34,6 +35,7 @@ class Table;
 
 namespace UnitC0mm0n {
 class SubjectCardIndex;
+class SubjectCardPanel;
 }
 
 namespace jandor {
@@ -42,7 +44,11 @@ inline constexpr const char* kFolderWord = "Jandor";
 inline const QString kWindowCaption =
     QStringLiteral("Калифорнийский психологический опросник (Jandor)");
 
-class TFormEys : public QMainWindow {
+// The card index and the subject card's components are the members of the framework's two
+// structs.
+class TFormEys : public QMainWindow,
+                 public UnitC0mm0n::CardIndexPanel,
+                 public UnitC0mm0n::SubjectCardWidgets {
     Q_OBJECT
 public:
     explicit TFormEys(QWidget* parent = nullptr);
@@ -57,33 +63,7 @@ public:
     std::unique_ptr<db::Table> TblSbj, tblRslt, TblQstn, TblScl, tblSpro, TblDPSName, tblName,
         TblFont;
 
-    // Card index.
-    QFrame* PnlDb = nullptr;
-    QToolButton* BtnUndoFltr = nullptr;
-    QToolButton* btnFilter = nullptr;
-    QLabel* lblSbjCount = nullptr;
-    QToolButton* DBNavigator1 = nullptr;  // Post of the subject card
-    QToolButton* btnHelpK = nullptr;
-    QToolButton* btnExit = nullptr;
-    QTableView* DBGridSbj = nullptr;
-    QLineEdit* EditFind = nullptr;
     UnitC0mm0n::SubjectCardIndex* SbjIndex = nullptr;  // the grid's search, sorts and selection
-
-    // Subject card.
-    QFrame* PanelSBJ = nullptr;
-    QLabel* lblTestName = nullptr;
-    QLineEdit* RegNo = nullptr;
-    QToolButton* btnHelpS = nullptr;
-    QFrame* PnlAncet = nullptr;
-    QLineEdit* EditSex = nullptr;
-    QLineEdit* EditBDay = nullptr;
-    QLineEdit* DBEditDate = nullptr;
-    QLabel* lblAge = nullptr;
-    QLabel* lblPro[6] = {};
-    QLabel* BoxLbl[6] = {};
-    QLineEdit* DBEditNm = nullptr;
-    QLineEdit* DBEditNote = nullptr;
-    QToolButton* DBNvgtr = nullptr;  // Post of the result row
 
     // Profile.
     QFrame* Panel2 = nullptr;
@@ -169,7 +149,7 @@ private:
     void RegNoChange();
     void DBEditTestChange();
     void fillCard();
-    bool cardDirty() const { return cardDirty_; }
+    bool cardDirty() const;
     void showAge();
     void showAttributes();
     void drawChart();
@@ -190,8 +170,7 @@ private:
     bool chartOn_ = true;
     int markedScale_ = -1;
     qint64 shownNoT_ = -2;
-    bool cardDirty_ = false;
-    bool fillingCard_ = false;
+    UnitC0mm0n::SubjectCardPanel* card_ = nullptr;  // the subject card's fields
     bool started_ = false;
     bool destroying_ = false;
     bool nearestCurrent_ = false;

@@ -543,3 +543,24 @@ TEST_F(TormicWindow, ReportHoldsTheLinesAndTheDescriptions) {
     for (int row : {4, 6, 8, 10, 12, 14, 16, 18, 19})
         EXPECT_TRUE(flat.contains(QStringLiteral("Описание полюса %1").arg(row))) << row;
 }
+
+// However small the window is made, captions and the raw-score columns stay whole.
+TEST_F(TormicWindow, AtItsSmallestSizeEveryCaptionIsWhole) {
+    addAnswered(1, everyItem(kYes));
+    start(1);
+    window->resize(200, 150);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    pumpEvents();
+    for (QLabel* l : window->findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->wordWrap() || l->text().isEmpty()) continue;
+        EXPECT_GE(l->width(), l->minimumSizeHint().width()) << l->text().toStdString();
+    }
+    QTableWidget* grid = window->GridScl;
+    for (int i = 0; i < kScaleCount; ++i) {
+        EXPECT_GT(grid->columnWidth(i), grid->fontMetrics().horizontalAdvance(
+                                            grid->horizontalHeaderItem(i)->text()));
+        EXPECT_LE(grid->columnViewportPosition(i) + grid->columnWidth(i),
+                  grid->viewport()->width());
+    }
+    EXPECT_GE(window->pnlStart->width(), window->pnlStart->minimumSizeHint().width());
+}
