@@ -525,8 +525,14 @@ void QuestMainWindow::withSelectedSubjects(const std::function<void()>& window) 
 }
 
 void QuestMainWindow::showAnswerDistribution() {
-    withSelectedSubjects([this] {
-        UnitSpclScl::TFormSpclScl dlg(distributionTest(), database, *TblSbj, this);
+    UnitSpclScl::TSpclSclTest test = distributionTest();
+    // The program's own tables, unless its description names others.
+    if (test.RsltTable.isEmpty())
+        test.RsltTable =
+            TestCatalog::row(program_.shape.noTest).resultTable + QStringLiteral(".db");
+    if (test.QstnTable.isEmpty()) test.QstnTable = program_.itemTable;
+    withSelectedSubjects([&] {
+        UnitSpclScl::TFormSpclScl dlg(test, database, *TblSbj, this);
         dlg.exec();
     });
 }

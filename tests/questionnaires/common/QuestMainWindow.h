@@ -193,7 +193,8 @@ class QuestMainWindow : public QMainWindow,
     virtual void showOptions();
     // The statistics window (when the program has one).
     virtual void showStatistics() {}
-    // The answer distribution's description of the test.
+    // The answer distribution's description of the test (the result and item tables are the
+    // program's when it leaves them empty).
     virtual UnitSpclScl::TSpclSclTest distributionTest() const = 0;
     // The program's display settings (record noTest of tblInit).
     virtual bool loadDspSettings() = 0;
