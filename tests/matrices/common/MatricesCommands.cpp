@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "MatricesText.h"
+#include "UnitRep.h"
 #include "UnitMain.h"
 #include "charts/Charts.h"
 #include "db/Table.h"
@@ -185,6 +186,24 @@ void TFormR::MnExportClick() {
         QStringLiteral("Множество тестирований пусто. Экспорт невозможен"));
 }
 
+void TFormR::mnSendtoPrinterClick() {
+    const bool answered = advanced() ? testing_->setAnswered[1] + testing_->setAnswered[2] > 0
+                                     : testing_->answeredCount > 0;
+    if (!answered) {
+        if (advanced()) ui::showMessage(this, kNoData, ui::Icon::Information);
+        return;
+    }
+    ReportSubject s;
+    s.fio = EditFIO->text();
+    s.note = EditNote->text();
+    s.sex = EditSex->text();
+    s.bday = EditBDay->text();
+    s.age = ageText();
+    s.testDate = DBEditDate->text();
+    TFormRep rep(windowTitle(), s, *testing_, evaluationTexts());
+    rep.preview(this);
+}
+
 // ---- Filter ----------------------------------------------------------------------------------------
 
 void TFormR::BtnFilterClick() {
@@ -225,7 +244,6 @@ void TFormR::mnUndoFilterClick() {
 void TFormR::mnStatistClick() {}
 void TFormR::mnIntellClick() {}
 void TFormR::MkNormsClick() {}
-void TFormR::mnSendtoPrinterClick() {}
 void TFormR::mnSpSclClick() {}
 
 }  // namespace matrices

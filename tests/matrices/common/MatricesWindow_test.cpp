@@ -24,10 +24,6 @@ using namespace matrices;
 
 namespace {
 
-QString param(int noT, int noSbj, int noTest) {
-    return QStringLiteral("%1|%2|%3|").arg(noT).arg(noSbj).arg(noTest);
-}
-
 // Waits until the screen has activated (the picture is shown).
 void waitForScreen(TFormExp* s) {
     for (int i = 0; i < 200 && !s->DBImage1->isVisible(); ++i) QTest::qWait(10);
