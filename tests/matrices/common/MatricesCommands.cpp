@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "MatricesText.h"
+#include "UnitNorm.h"
 #include "UnitRep.h"
 #include "UnitMain.h"
 #include "charts/Charts.h"
@@ -239,10 +240,57 @@ void TFormR::mnUndoFilterClick() {
     ShowResult();
 }
 
+// ---- Evaluation -------------------------------------------------------------------------------------
+
+void TFormR::mnIntellClick() {
+    const Testing& t = *testing_;
+    const int set = advanced() ? t.curSet : 1;
+    const bool data = advanced() ? (t.setAnswered[set] != 0 || t.setScore[set] != 0)
+                                 : (t.answeredCount != 0 || t.seriesScore[0] != 0);
+    if (!data || TblScore->isEmpty()) {
+        ui::showMessage(this, QStringLiteral("Данные этой серии теста отсутствуют"),
+                        ui::Icon::Information);
+        return;
+    }
+    if (!tblNorms || !tblNorms->isOpen() || tblNorms->isEmpty()) {
+        ui::showMessage(this, QStringLiteral("Нормы не найдены"), ui::Icon::Information);
+        return;
+    }
+    // The choice behind the evaluation line of the row shown.
+    IntellText(advanced() ? set : 1);
+    if (chosenNormIndex_[advanced() ? set : 1] < 0 &&
+        ui::showMessage(this,
+                        QStringLiteral("Соответствующие нормы отсутствуют.\r\nВы хотите получить "
+                                       "оценку в контексте других норм?"),
+                        ui::Icon::Warning, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    NormWindowInput in;
+    in.norms = tblNorms.get();
+    in.advanced = advanced();
+    in.fio = EditFIO->text();
+    in.ageText = ageText();
+    in.ageMonths = TblScore->asInt(QStringLiteral("Age"));
+    if (advanced()) {
+        in.score = {0, t.setScore[1], t.setScore[2], t.setScore[1] + t.setScore[2]};
+        in.maxScore = {0, 12, 36, 48};
+    } else {
+        normSeries_ = 1;
+        in.score = {0, t.seriesScore[0], 0, 0};
+        in.maxScore = {0, t.itemCount(), 0, 0};
+    }
+    in.chosenNormIndex = &chosenNormIndex_;
+    in.normSeries = &normSeries_;
+    {
+        TFormNorm dlg(this, in);
+        dlg.exec();
+    }
+    SetCurrentDir(ProgramDir);
+    ShowResult();
+}
+
 // ---- Windows of other units -----------------------------------------------------------------------
 
 void TFormR::mnStatistClick() {}
-void TFormR::mnIntellClick() {}
 void TFormR::MkNormsClick() {}
 void TFormR::mnSpSclClick() {}
 

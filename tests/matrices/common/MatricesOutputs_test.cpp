@@ -67,7 +67,6 @@ TEST_F(MatricesWindowTest, PrintedProtocolRendersItsTexts) {
     EXPECT_EQ(rep.content().blocks[0].counts, (std::array<int, 3>{31, 3, 2}));
     const QString pdf = base + QStringLiteral("/rep.pdf");
     ASSERT_TRUE(rep.QuickRep1.savePdf(pdf));
-    if (qEnvironmentVariableIsSet("MATRICES_KEEP_PDF")) QFile::copy(pdf, "/tmp/matrices_rep.pdf");
     EXPECT_EQ(rep.QuickRep1.pageCount(), 1);
     QProcess proc;
     proc.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});

@@ -56,20 +56,6 @@ RowImage partialRow(const Variant& v, int answered, int seconds, int tmLmt) {
     return row;
 }
 
-// A row whose first items are answered right.
-RowImage rightRow(const Variant& v, const QByteArray& key, int answered) {
-    Testing t(v);
-    t.setAnswerKey(key);
-    t.packOptns();
-    for (int k = 1; k <= answered; ++k) {
-        t.itemAnswers[k - 1] = key.at(k - 1);
-        t.itemSeconds[k] = 5;
-    }
-    RowImage row = t.newRow(false);
-    t.complete(row);
-    return row;
-}
-
 }  // namespace
 
 TEST_F(MatricesWindowTest, IntelligenceLineShowsThePercentileOfTheNearestNormSet) {

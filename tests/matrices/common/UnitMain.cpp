@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -676,7 +677,9 @@ void TFormR::ShowResult() {
 }
 
 QString TFormR::IntellText(int series) {
-    if (!tblNorms || TblScore->isEmpty()) return QStringLiteral("\r\nНормы отсутствуют");
+    chosenNormIndex_[series] = -1;
+    if (!tblNorms || !tblNorms->isOpen() || TblScore->isEmpty())
+        return QStringLiteral("\r\nНормы отсутствуют");
     const Testing& t = *testing_;
     NormQuery q;
     q.series = series;
@@ -685,7 +688,31 @@ QString TFormR::IntellText(int series) {
     q.limitMinutes = t.cond.tmLmt[advanced() ? series - 1 : 0];
     q.score = advanced() ? t.setScore[series] : t.seriesScore[0];
     q.maxScore = advanced() ? setItemCount(series) : t.itemCount();
-    return ChooseNormSet(*tblNorms, q).text;
+    NormChoice c;
+    try {
+        c = ChooseNormSet(*tblNorms, q);
+    } catch (const db::Error& e) {
+        reportDbError(e);
+        return QStringLiteral("\r\nНормы отсутствуют");
+    }
+    chosenNormIndex_[series] = c.chosenNormIndex;
+    chosenGroup_ = c.chosenGroup;
+    // A damaged set is said once a run, not at every row shown.
+    QStringList fresh;
+    for (qint64 key : c.unreadable)
+        if (!reportedNorms_.contains(key)) {
+            reportedNorms_.insert(key);
+            fresh << QString::number(key);
+        }
+    if (!fresh.isEmpty())
+        QTimer::singleShot(0, this, [this] {
+            try {
+                const QString text = UnreadableSetsText(ReadNormSets(*tblNorms));
+                if (!text.isEmpty()) ui::showMessage(this, text, ui::Icon::Warning);
+            } catch (const db::Error&) {
+            }
+        });
+    return c.text;
 }
 
 void TFormR::showConditions() {
