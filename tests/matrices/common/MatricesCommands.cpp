@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "MatricesText.h"
+#include "UnitAddNorm.h"
 #include "UnitNorm.h"
 #include "UnitRep.h"
 #include "UnitMain.h"
@@ -288,10 +289,35 @@ void TFormR::mnIntellClick() {
     ShowResult();
 }
 
+void TFormR::MkNormsClick() {
+    NormEditorInput in;
+    in.database = database;
+    in.norms = tblNorms.get();
+    in.rsltTable = TblScore->tableName();
+    in.sbjFilter = FilterOn && TblSbj->filtered() ? TblSbj->filter() : QString();
+    in.advanced = advanced();
+    in.maxScore = variant_->itemCount;
+    in.curSet = testing_->curSet;
+    for (int k = 0; k < 6; ++k) in.attrCaptions << lblPro[k]->text();
+    if (!tblNorms || !tblNorms->isOpen()) {
+        ui::error(this, QStringLiteral("Таблица норм ") + variant_->normTable +
+                            QStringLiteral(" не найдена."));
+        return;
+    }
+    RefreshOn = false;
+    {
+        TFormAddNorm editor(this, in);
+        editor.exec();
+    }
+    RefreshOn = true;
+    SetCurrentDir(ProgramDir);
+    // Stored sets may have changed: the evaluation line is chosen again.
+    ShowResult();
+}
+
 // ---- Windows of other units -----------------------------------------------------------------------
 
 void TFormR::mnStatistClick() {}
-void TFormR::MkNormsClick() {}
 void TFormR::mnSpSclClick() {}
 
 }  // namespace matrices

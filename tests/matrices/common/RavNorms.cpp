@@ -1,6 +1,7 @@
 #include "RavNorms.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <QtEndian>
 #include <cstdlib>
 #include <numeric>
@@ -284,20 +285,28 @@ QString GroupNameToYears(const QString& months) {
 }
 
 QString GroupNameToMonths(const QString& years) {
+    // A name of words (a set that came with the database) is no age form: kept as it is.
+    if (std::any_of(years.cbegin(), years.cend(), [](QChar c) { return c.isLetter(); }))
+        return years;
     const bool open = years.contains(QLatin1Char('+'));
-    int runs[4] = {0, 0, 0, 0};
-    int n = 0;
-    for (int i = 0; i < years.size() && n < 4;) {
-        if (!years.at(i).isDigit()) {
-            ++i;
-            continue;
-        }
-        int v = 0;
-        while (i < years.size() && years.at(i).isDigit()) v = v * 10 + years.at(i++).digitValue();
-        runs[n++] = v;
-    }
-    const int low = runs[0] * 12 + runs[1];
-    const int high = runs[2] * 12 + runs[3];
+    // Each bound is "years(months)"; its digits are read by their place, so a bound left blank
+    // stays 0 whatever the other one holds.
+    auto months = [](const QString& part) {
+        const int paren = part.indexOf(QLatin1Char('('));
+        auto number = [](const QString& digits) {
+            int v = 0;
+            for (QChar c : digits)
+                if (c.isDigit()) v = v * 10 + c.digitValue();
+            return v;
+        };
+        if (paren < 0) return number(part) * 12;
+        return number(part.left(paren)) * 12 + number(part.mid(paren + 1));
+    };
+    QString plain = years;
+    plain.remove(QLatin1Char('+'));
+    const int dash = plain.indexOf(QLatin1Char('-'));
+    const int low = months(dash < 0 ? plain : plain.left(dash));
+    const int high = dash < 0 ? 0 : months(plain.mid(dash + 1));
     if (open) return QString::number(low) + QLatin1Char('+');
     if (low == 0 && high == 0) return {};
     return QString::number(low) + QLatin1Char('-') + QString::number(high);

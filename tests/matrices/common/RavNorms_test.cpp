@@ -252,6 +252,9 @@ TEST(NormGroups, LabelsAndEditorForms) {
     EXPECT_EQ(GroupNameToMonths("8(0)-8(11)"), "96-107");
     EXPECT_EQ(GroupNameToMonths("18(0)-  (  )+"), "216+");
     EXPECT_EQ(GroupNameToMonths("  (  )-  (  )"), "");
+    EXPECT_EQ(GroupNameToMonths("  (  )-10( 6)"), "0-126");  // only an upper bound
+    EXPECT_EQ(GroupNameToMonths(" 8( 0)-10(  )"), "96-120");  // the editor's mask
+    EXPECT_EQ(GroupNameToMonths(GroupNameToYears("взрослые")), "взрослые");
     // Stored again without changes, the names stay the same.
     for (const char* name : {"96-107", "216+", "93-98"})
         EXPECT_EQ(GroupNameToMonths(GroupNameToYears(name)), name);
