@@ -46,7 +46,7 @@ Result Scorer::score(const ItemAnswers& answers, const QVector<StenBounds>& boun
     r.stens.fill(0, p + kSecondaryCount);
     // Without a norm set there is nothing to compare the raw scores with.
     if (bounds.size() < p || r.answered == 0) return r;
-    r.stens = CalcStens(Build::Children, variant, r.raw, r.answered, bounds, weights);
+    r.stens = CalcStens(variant, r.raw, r.answered, bounds, weights);
     r.ruleHits = EvalAddRules(rules, enabled, r.stens, p);
     return r;
 }
@@ -69,39 +69,6 @@ QString answeredText(int answered, int items) {
 
 QString factorCaption(const QString& abbr, int sten) {
     return abbr + (sten <= 5 ? QLatin1Char('-') : QLatin1Char('+'));
-}
-
-void MarkRowsOfDate(db::Table& subjects, const QString& rsltTable, const QDate& date) {
-    subjects.setFromDetail(QStringLiteral("IntComm"), QStringLiteral("NoSbj"), rsltTable,
-                           QStringLiteral("NoSubject"), QStringLiteral("NoT"), QStringLiteral("Date"),
-                           date, 0);
-}
-
-void SubjectClick(int noSbj, bool ctrl, bool shift,
-                  const std::function<QVector<int>(int from, int to)>& existing) {
-    using namespace UnitC0mm0n;
-    if (ctrl) {
-        ToggleSlctSbj(noSbj);
-        if (SlctFrom == 0) SlctFrom = SlctTo = noSbj;
-        return;
-    }
-    if (!shift) return;
-    if (SlctFrom == 0) {
-        SlctFrom = SlctTo = noSbj;
-        SlctSbj = {noSbj};
-        return;
-    }
-    if (noSbj < SlctFrom)
-        SlctFrom = noSbj;
-    else
-        SlctTo = noSbj;  // above the range, inside it or on an end
-    if (SlctTo < SlctFrom) std::swap(SlctFrom, SlctTo);
-    SlctSbj.clear();
-    if (SlctFrom == SlctTo) {
-        SlctFrom = SlctTo = 0;
-        return;
-    }
-    SlctSbj = existing(SlctFrom, SlctTo);
 }
 
 SampleTexts FindLongestTexts(const QVector<SampleItem>& items,
