@@ -3,6 +3,8 @@
 // the evaluation, the norm editor and the answer distribution, and the help buttons.
 
 #include <QEvent>
+#include <QKeyEvent>
+#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -15,6 +17,7 @@
 #include "UnitMain.h"
 #include "charts/Charts.h"
 #include "db/Table.h"
+#include "framework/CardRows.h"
 #include "framework/UnitC0mm0n.h"
 #include "framework/UnitExport.h"
 #include "framework/UnitFilter0.h"
@@ -76,7 +79,30 @@ void TFormR::hideDescription() {
     }
 }
 
+void TFormR::toggleMarkedRow() {
+    RefreshOn = false;
+    try {
+        ToggleMarkedRow(*TblSbj, *TblScore);
+    } catch (const db::Error& e) {
+        reportDbError(e);
+    }
+    RefreshOn = true;
+    DBGridDate->viewport()->update();
+}
+
 bool TFormR::eventFilter(QObject* watched, QEvent* e) {
+    if (DBGridDate && watched == DBGridDate->viewport() &&
+        e->type() == QEvent::MouseButtonDblClick) {
+        toggleMarkedRow();
+        return true;
+    }
+    if (DBGridDate && watched == DBGridDate && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            toggleMarkedRow();
+            return true;
+        }
+    }
     if (e->type() == QEvent::MouseButtonPress && pnlDescr &&
         (watched == pnlDescr || watched == lblDescr || watched == MemoDescr->viewport())) {
         pnlDescr->hide();

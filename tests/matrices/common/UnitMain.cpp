@@ -21,6 +21,7 @@
 #include "db/Table.h"
 #include "db/TableModel.h"
 #include "framework/CardIndex.h"
+#include "framework/CardRows.h"
 #include "framework/UnitC0mm0n.h"
 #include "help/Help.h"
 #include "text/Dates.h"
@@ -555,6 +556,11 @@ void TFormR::bindViews() {
     }
     rsltModel_ =
         BindTableGrid(DBGridDate, TblScore.get(), {{QStringLiteral("Date"), QStringLiteral("Дата")}});
+    // The marked row of the subject is drawn bold and blue; a double click or Enter marks.
+    DBGridDate->setItemDelegate(new MarkDelegate(
+        [this](int row) { return IsMarkedRow(*TblSbj, *TblScore, row); }, DBGridDate));
+    DBGridDate->viewport()->installEventFilter(this);
+    DBGridDate->installEventFilter(this);
     // The detail link refreshes first (it connected first), so the handlers see the rows of
     // the subject now current.
     connect(TblSbj.get(), &db::Table::afterScroll, this, &TFormR::subjectChanged);
@@ -579,9 +585,11 @@ void TFormR::subjectChanged() {
     fillCard();
     if (!RefreshOn) return;
     hideDescription();
-    if (TblScore->recordCount() > 1 &&
-        TblScore->locate(kNoT, TblSbj->asInt(QStringLiteral("IntComm"))))
-        return;  // the row change refreshes
+    if (TblScore->recordCount() > 1) {
+        const qint64 before = TblScore->currentKey();
+        LocateMarkedRow(*TblSbj, *TblScore);
+        if (TblScore->currentKey() != before) return;  // the row change refreshes
+    }
     ShowResult();
 }
 

@@ -167,6 +167,7 @@ private:
     void keepPlace();
     void returnToPlace();
     void showHelp(int context);
+    void toggleMarkedRow();
 
     void runScreen();
     void SaveAfterTesting();
