@@ -35,6 +35,12 @@ void TFormCz::PrintResult()
         return;
     }
     hideResponseChart();
+    TFormPrnt printout(PrintoutOfCurrent());
+    printout.preview(this);
+}
+
+CzPrintout TFormCz::PrintoutOfCurrent() const
+{
     CzPrintout pr;
     pr.subject.fio = lblFIO->text();
     pr.subject.sex = lblSex->text();
@@ -57,8 +63,7 @@ void TFormCz::PrintResult()
         pr.signs[f] = Reactions[f].Sign;
     pr.withDescription = pnlDscr->isVisible();
     pr.description = MemoD->toPlainText().split(QLatin1Char('\n'));
-    TFormPrnt printout(pr);
-    printout.preview(this);
+    return pr;
 }
 
 void TFormCz::WriteResultText()

@@ -37,6 +37,7 @@ namespace marvik {
 
 class FactorBarsChart;
 class ResponseChart;
+struct CzPrintout;
 
 inline const QString kWindowCaption = QStringLiteral("Тест Сонди");
 
@@ -185,6 +186,8 @@ public:
     // Replay, outputs, editors and sample windows.
     void ReplayCommand(bool stepwise);
     void PrintResult();
+    // What the printout shows of the current testing.
+    CzPrintout PrintoutOfCurrent() const;
     void WriteResultText();
     void ExportCardIndex();
     void StandardTypes();
