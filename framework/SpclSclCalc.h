@@ -51,6 +51,11 @@ struct TSpclSclTest {
     QString RsltTable;
     QString QstnTable;
     QString ItemTextField = QStringLiteral("Field1");
+    // Item n's text is in row n + ItemRecordOffset (a table holding a second wording after the
+    // first); with AnswerTextPrefix set, the answer shown is the text of the field prefix + o of
+    // that row rather than the option's caption.
+    int ItemRecordOffset = 0;
+    QString AnswerTextPrefix;
     QString RespField = QStringLiteral("Resp");
 
     // View options.

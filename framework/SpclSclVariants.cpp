@@ -90,4 +90,20 @@ TSpclSclTest OrvathSpclScl(std::vector<int> key, QStringList abbr, AnswerReader 
     return t;
 }
 
+TSpclSclTest FactorSpclScl(int noTest, int items, int scales, int slotCount, std::vector<int> key,
+                           QStringList abbr, AnswerReader reader, int itemRecordOffset)
+{
+    TSpclSclTest t =
+        questionnaire(noTest, items, scales, slotCount, std::move(key), std::move(abbr), std::move(reader));
+    t.OptCount = 3;
+    t.OptCaption = {QStringLiteral("Ответ № 1"), QStringLiteral("Ответ № 2"),
+                    QStringLiteral("Ответ № 3")};
+    t.OptColor = {Rgb(0, 216, 0), Rgb(216, 0, 0), Rgb(226, 226, 0)};
+    t.ItemTextField = QStringLiteral("Qstn");
+    t.AnswerTextPrefix = QStringLiteral("Rsp");
+    t.ItemRecordOffset = itemRecordOffset;
+    t.DescrTogglesItself = false;
+    return t;
+}
+
 }  // namespace UnitSpclScl

@@ -854,17 +854,20 @@ void TFormSpclScl::showItem(int item)
     heading += QStringLiteral(" (") + (answered ? QString::number(o) : QString()) +
                QStringLiteral(")");
     lblNoQstn->setText(heading);
+    QString text, answerText = answered ? test_.OptCaption.value(o - 1) : QString();
+    const int record = item + test_.ItemRecordOffset;
+    if (TblQstn->isOpen() && TblQstn->recordCount() >= record) {
+        TblQstn->setRecNo(record);
+        text = TblQstn->asString(test_.ItemTextField);
+        if (answered && !test_.AnswerTextPrefix.isEmpty())
+            answerText = TblQstn->asString(test_.AnswerTextPrefix + QString::number(o));
+    }
     if (answered) {
-        lblRsp1->setText(test_.OptCaption.value(o - 1));
+        lblRsp1->setText(answerText);
         lblRsp1->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;")
                                    .arg(colorOf(test_.OptColor.value(o - 1)).name()));
     } else {
         lblRsp1->clear();
-    }
-    QString text;
-    if (TblQstn->isOpen() && TblQstn->recordCount() >= item) {
-        TblQstn->setRecNo(item);
-        text = TblQstn->asString(test_.ItemTextField);
     }
     DBText0->setText(text);
 }

@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -313,7 +315,7 @@ TEST_F(MainWindow, DiscardedTestingLeavesTheRowsAsTheyWere) {
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].summ, 30);
     EXPECT_EQ(window->lblNoAns->text(), QStringLiteral("Вып. заданий 30"));
-    EXPECT_EQ(ItemAnswers.at(31), factor::kUnanswered);  // the display read the stored row again
+    EXPECT_EQ(factor::CurAnswers.at(31), factor::kUnanswered);  // the display read the stored row again
 
     // Without any row a discarded testing stores nothing.
     window.reset();
@@ -538,17 +540,22 @@ TEST_F(MainWindow, MarkAllWithDateMarksEachSubjectsRowOfThatDate) {
     EXPECT_EQ(window->tblSbj->asInt("NoSbj"), boy);
 }
 
-TEST_F(MainWindow, UnbuiltWindowsAreOfferedDisabled) {
+TEST_F(MainWindow, EveryMenuItemIsEnabled) {
+    addRow(boy, 120);
     start(boy);
-    for (QAction* a : {window->mnExpoFile, window->mnExpoPrinter, window->mnPrntM, window->mnPrntF,
-                       window->mnRExpoFile, window->mnRExpoPrinter, window->mnExportK,
-                       window->mnExp0rtK, window->MnFilter, window->mnUndoFilter,
-                       window->mnGrRslt, window->mnSpclScl, window->mnNrm, window->mnCorr,
-                       window->mnEdit})
-        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
-    for (QAction* a : {window->MnTTest, window->mnView, window->mnNewTest, window->mnDelTest,
-                       window->mnSetting, window->mnSortFio, window->pmSortFIO})
+    // Only the items that follow the state: undoing a filter while none is in force, and the
+    // additional interpretation while no rule holds.
+    QList<QAction*> menus;
+    for (QAction* top : window->menuBar()->actions()) menus << top;
+    menus << window->pmRslt->actions() << window->pmSbj->actions();
+    for (int i = 0; i < menus.size(); ++i) {
+        QAction* a = menus[i];
+        if (a->menu()) menus << a->menu()->actions();
+        if (a->isSeparator() || a == window->mnUndoFilter ||
+            (a == window->mnInter[3] && window->result().ruleHits.isEmpty()))
+            continue;
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+    }
     EXPECT_EQ(window->BtnNewT->accessibleName(), QStringLiteral("Новое тестирование"));
     EXPECT_EQ(window->Panel7->accessibleName(), QStringLiteral("СТАРТ"));
 }

@@ -1,6 +1,7 @@
 #include "FactorOutputs.h"
 
 #include <array>
+#include <cctype>
 
 #include "FactorDefs.h"
 #include "Answers.h"
@@ -56,6 +57,41 @@ QByteArray rowLine(int variant, const QVariantList& r) {
 
 }  // namespace
 
+namespace {
+
+constexpr int kPrefixLength = 7;
+
+bool hasPrefix(const QString& qstn) {
+    return qstn.indexOf(QChar(0x00A7)) == kPrefixLength - 1;
+}
+
+}  // namespace
+
+BarColorPrefix BarColorPrefix::read(const QString& qstn, int colourCount) {
+    BarColorPrefix p;
+    if (!hasPrefix(qstn)) return p;
+    int read[3];
+    for (int k = 0; k < 3; ++k) {
+        bool ok = false;
+        const QString digits = qstn.mid(2 * k, 2);
+        read[k] = digits.toInt(&ok, 16);
+        // toInt takes signs and blanks; the prefix holds two hexadecimal digits and nothing else.
+        for (QChar c : digits)
+            if (!isxdigit(c.toLatin1())) ok = false;
+        if (!ok || read[k] >= colourCount) {
+            p.state = State::Bad;
+            return p;
+        }
+    }
+    for (int k = 0; k < 3; ++k) p.indices[k] = read[k];
+    p.state = State::Read;
+    return p;
+}
+
+QString BarColorPrefix::strip(const QString& qstn) {
+    return hasPrefix(qstn) ? qstn.mid(kPrefixLength) : qstn;
+}
+
 QStringList exportCardFields() {
     return {QStringLiteral("NoSbj"),  QStringLiteral("FIO"),    QStringLiteral("Sex"),
             QStringLiteral("BDay"),   QStringLiteral("Group1"), QStringLiteral("Group2"),
@@ -98,6 +134,27 @@ QStringList QstnCopyLines(const QString& fileWord, const QVector<CopyItem>& item
         for (const QString& r : items[i].rsp) lines << lead + r;
     }
     return lines;
+}
+
+QVector<PrintedScale> PrintedScales(Build build, int variant, const QVector<int>& raw,
+                                    const QVector<int>& stens) {
+    const VariantDef& d = variantDef(variant);
+    QVector<PrintedScale> out;
+    for (int s = 0; s < d.abbr.size(); ++s) {
+        const int sten = stens.value(s);
+        PrintedScale p;
+        p.record = generalTextRecord(s, sten);
+        if (s < d.factors)
+            p.score = QStringLiteral(" %1 (%2)").arg(raw.value(s)).arg(sten);
+        else if (build == Build::Adult)
+            p.score = QStringLiteral(" %1 (%2)")
+                          .arg(secondaryRawSum(adultSecondaryWeights(), raw, s - d.factors + 1))
+                          .arg(sten);
+        else
+            p.score = QStringLiteral(" %1").arg(sten);
+        out.append(p);
+    }
+    return out;
 }
 
 int FactorTextRecord(int variant, int scale) {

@@ -16,6 +16,21 @@
 
 namespace factor {
 
+// The instruction check (item 1 of the adult forms) may begin with the palette of the quality
+// bars: "NNPPTT§", three two-digit hexadecimal indices into the colour list (negative bars,
+// positive bars, explanation text) and the section sign. Reading it changes nothing in the table.
+struct BarColorPrefix {
+    enum class State { None, Read, Bad };
+    State state = State::None;
+    int indices[3] = {1, 2, 8};  // the defaults: maroon, green, silver
+
+    // A prefix whose digits are not hexadecimal, or whose indices are not below colourCount,
+    // is Bad and keeps the defaults.
+    static BarColorPrefix read(const QString& qstn, int colourCount);
+    // The text without its prefix.
+    static QString strip(const QString& qstn);
+};
+
 // Fields the export reads of each subject and of each result row, in this order.
 QStringList exportCardFields();
 QStringList exportRowFields();
@@ -79,6 +94,17 @@ struct RsltDocTexts {
 QVector<DocLine> RsltDocLines(Build build, int variant, const RsltDocSubject& subject,
                               const RsltDocScores& scores, const OutputParts& parts,
                               const RsltDocTexts& texts);
+
+// The pole records of the scale-text table that a printed report lists, one per scale: the low
+// pole's record for a sten up to 5, else the high pole's, with its score text: " raw (sten)" for
+// a primary factor; for a secondary factor " sten" in the children's program and " sum (sten)"
+// with the weighted raw sum the adult program stores.
+struct PrintedScale {
+    int record = 0;
+    QString score;
+};
+QVector<PrintedScale> PrintedScales(Build build, int variant, const QVector<int>& raw,
+                                    const QVector<int>& stens);
 
 // Record (1-based) of the detailed text of scale s (0-based: primaries, then F1..F4): the
 // factor's place in the adult order, D 17, J 18, F1..F4 19..22. Closed texts are 22 further on.

@@ -96,6 +96,22 @@ TEST(CardExport, NothingToWriteAndTheChildrensHeader) {
     EXPECT_EQ(lines[2], QStringLiteral("1~01.01.2024~120") + QStringLiteral("~2").repeated(120));
 }
 
+TEST(FactorTexts, RecordsFollowTheAdultOrder) {
+    const struct {
+        int variant, scale, record;
+    } cases[] = {
+        {1, 0, 1},   {1, 1, 2},   {1, 3, 17},  {1, 4, 4},   {1, 9, 12},  {1, 10, 15},
+        {1, 11, 16}, {1, 12, 19}, {1, 15, 22}, {2, 9, 18},  {2, 11, 14}, {2, 14, 19},
+        {2, 17, 22}, {1, 16, 0},  {2, -1, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FactorTextRecord(c.variant, c.scale), c.record)
+            << "variant " << c.variant << " scale " << c.scale;
+    EXPECT_EQ(generalTextRecord(0, 5), 1);
+    EXPECT_EQ(generalTextRecord(0, 6), 2);
+    EXPECT_EQ(generalTextRecord(12, 0), 25);
+}
+
 TEST(QuestionnaireCopy, TitleNumbersAndAnswerLines) {
     const QStringList lines = QstnCopyLines(
         QStringLiteral("FraskelB"),
