@@ -13,9 +13,9 @@
 
 #include "FactorDefs.h"
 #include "FactorReport.h"
-#include "PellumCore.h"
 #include "charts/Charts.h"
 #include "db/Table.h"
+#include "framework/CardRows.h"
 #include "framework/UnitC0mm0n.h"
 #include "report/Report.h"
 #include "text/Dates.h"
@@ -219,19 +219,12 @@ void TFormEys::drawCharts() {
 }
 
 void TFormEys::mnMarkAllClick() {
-    if (tblRslt->isEmpty()) return;
-    const QDate date = tblRslt->asDate(QStringLiteral("Date"));
-    const qint64 sbjKey = tblSbj->currentKey();
-    const qint64 rsltKey = tblRslt->currentKey();
     RefreshOn = false;
     try {
-        MarkRowsOfDate(*tblSbj, variantDef(factor::FactorVariant).rsltTable, date);
+        MarkRowsOfCurrentDate(*tblSbj, *tblRslt);
     } catch (const db::Error& e) {
         reportDbError(e);
     }
-    tblSbj->refresh();
-    tblSbj->locateKey(sbjKey);
-    tblRslt->locateKey(rsltKey);
     RefreshOn = true;
     DBGridDate->viewport()->update();
 }

@@ -26,6 +26,7 @@
 #include "db/Table.h"
 #include "db/TableModel.h"
 #include "framework/CardIndex.h"
+#include "framework/CardRows.h"
 #include "framework/UnitC0mm0n.h"
 #include "text/Dates.h"
 #include "text/Format.h"
@@ -39,7 +40,6 @@ namespace {
 
 const QString kNoSbj = QStringLiteral("NoSbj");
 const QString kNoT = QStringLiteral("NoT");
-const QString kIntComm = QStringLiteral("IntComm");
 
 QFrame* makePanel(QWidget* parent, const char* name) {
     auto* f = new QFrame(parent);
@@ -583,11 +583,7 @@ void FactorEys::bindViews() {
     rsltModel_ = BindTableGrid(DBGridDate, tblRslt.get(),
                                {{QStringLiteral("Date"), QStringLiteral("Дата")}});
     DBGridDate->setItemDelegate(new MarkDelegate(
-        [this](int row) {
-            return !tblSbj->isEmpty() &&
-                   tblRslt->valueAt(row, kNoT).toInt() == tblSbj->asInt(kIntComm);
-        },
-        this));
+        [this](int row) { return IsMarkedRow(*tblSbj, *tblRslt, row); }, this));
 
     // The detail link refreshes first (it connected first), so the handlers see the rows of
     // the subject now current.
@@ -692,8 +688,8 @@ void FactorEys::RegNoChange() {
         hideDescription();
         shownNoT_ = -1;
         ShowCurrentRslt();
-    } else if (tblRslt->recordCount() > 1) {
-        tblRslt->locate(kNoT, tblSbj->asInt(kIntComm));
+    } else {
+        LocateMarkedRow(*tblSbj, *tblRslt);
     }
     DBGridSbj->viewport()->update();
 }
@@ -1047,10 +1043,7 @@ void FactorEys::EditFindChange() {
 }
 
 void FactorEys::subjectClicked(Qt::KeyboardModifiers modifiers) {
-    if (tblSbj->isEmpty()) return;
-    SubjectClick(tblSbj->asInt(kNoSbj), modifiers, [this](int from, int to) {
-        return SubjectNumbersBetween(*tblSbj, from, to);
-    });
+    SubjectRangeClick(*tblSbj, modifiers);
     DBGridSbj->viewport()->update();
 }
 
@@ -1078,14 +1071,11 @@ bool FactorEys::eventFilter(QObject* watched, QEvent* e) {
 // The children's program toggles the mark; the adult program marks the row it is on.
 void FactorEys::markRow() {
     if (tblRslt->isEmpty() || tblSbj->isEmpty()) return;
-    const int noT = tblRslt->asInt(kNoT);
-    const bool toggle = build_ == Build::Children;
     try {
-        tblSbj->edit();
-        tblSbj->setValue(kIntComm, toggle && tblSbj->asInt(kIntComm) == noT ? 0 : noT);
-        tblSbj->post();
+        if (build_ == Build::Children || !IsMarkedRow(*tblSbj, *tblRslt, tblRslt->recNo() - 1)) {
+            ToggleMarkedRow(*tblSbj, *tblRslt);
+        }
     } catch (const db::Error& e) {
-        tblSbj->cancel();
         reportDbError(e);
     }
     DBGridDate->viewport()->update();
