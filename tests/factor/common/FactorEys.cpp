@@ -529,6 +529,7 @@ bool FactorEys::start(const QString& startParam) {
         openTables();
         bindViews();
         displayInit();
+        tablesOpened();
     } catch (const db::Error& e) {
         reportDbError(e);
         startup_.close(nullptr);

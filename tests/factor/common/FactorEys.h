@@ -186,6 +186,8 @@ class FactorEys : public QMainWindow {
     virtual QString guideName() const = 0;
     // Before the display is computed afresh (the adult program forgets its highlighted bar).
     virtual void beforeShowResult() {}
+    // After the tables opened at start, before the first result is shown.
+    virtual void tablesOpened() {}
     // Testing may start: the children's program needs the subject's sex.
     virtual bool mayStartTesting() { return true; }
 

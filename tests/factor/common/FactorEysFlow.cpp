@@ -116,6 +116,7 @@ void FactorEys::SaveAfterTesting(bool fresh, int kept) {
     displayOn_ = false;
     TestingSave save;
     save.hasRow = !tblRslt->isEmpty();
+    qint64 savedKey = -1;
     save.store = [&](SaveAction action) {
         try {
             db::Transaction tx(*database);
@@ -135,6 +136,7 @@ void FactorEys::SaveAfterTesting(bool fresh, int kept) {
                     PostOrCancel(*tblSbj);
                 }
             }
+            savedKey = tblRslt->currentKey();
             ScoreAndSaveRslt(*tblSbj, *tblRslt, build_, FactorVariant, CurAnswers);
             tx.commit();
         } catch (const db::Error&) {
@@ -150,7 +152,11 @@ void FactorEys::SaveAfterTesting(bool fresh, int kept) {
         });
     };
     RefreshOn = false;
-    if (SaveTesting(this, save) == SaveAction::Discard) AnsweredCount = kept;
+    if (SaveTesting(this, save) == SaveAction::Discard)
+        AnsweredCount = kept;
+    else if (savedKey >= 0)
+        // The card's status write re-reads the subject's rows: the saved row stays in view.
+        tblRslt->locateKey(savedKey);
     RefreshOn = true;
     displayOn_ = true;
     shownNoT_ = tblRslt->isEmpty() ? -1 : tblRslt->asInt64(QStringLiteral("NoT"));

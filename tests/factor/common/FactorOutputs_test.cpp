@@ -112,6 +112,32 @@ TEST(FactorTexts, RecordsFollowTheAdultOrder) {
     EXPECT_EQ(generalTextRecord(12, 0), 25);
 }
 
+TEST(BarColours, PrefixOfTheInstructionCheck) {
+    const QString plain = QStringLiteral("Я хорошо понял инструкцию, которую только что прочитал:");
+    struct Case {
+        QString text;
+        BarColorPrefix::State state;
+        int negative, positive, textColour;
+    };
+    const Case cases[] = {
+        {QStringLiteral("090A00§") + plain, BarColorPrefix::State::Read, 9, 10, 0},
+        {plain, BarColorPrefix::State::None, 1, 2, 8},
+        {QStringLiteral("0G0A00§") + plain, BarColorPrefix::State::Bad, 1, 2, 8},  // not hex
+        {QStringLiteral("+90A00§") + plain, BarColorPrefix::State::Bad, 1, 2, 8},
+        {QStringLiteral("0102FF§") + plain, BarColorPrefix::State::Bad, 1, 2, 8},  // beyond the list
+        {QStringLiteral("0102§") + plain, BarColorPrefix::State::None, 1, 2, 8},   // not the 7th
+    };
+    for (const Case& c : cases) {
+        const BarColorPrefix p = BarColorPrefix::read(c.text, 50);
+        EXPECT_EQ(p.state, c.state) << c.text.left(7).toStdString();
+        EXPECT_EQ(p.indices[0], c.negative);
+        EXPECT_EQ(p.indices[1], c.positive);
+        EXPECT_EQ(p.indices[2], c.textColour);
+    }
+    EXPECT_EQ(BarColorPrefix::strip(QStringLiteral("090A00§") + plain), plain);
+    EXPECT_EQ(BarColorPrefix::strip(plain), plain);
+}
+
 TEST(QuestionnaireCopy, TitleNumbersAndAnswerLines) {
     const QStringList lines = QstnCopyLines(
         QStringLiteral("FraskelB"),
