@@ -329,6 +329,15 @@ TEST_F(MainWindow, TestDateEditMovesTheAgeAndARowWithoutDateKeepsItsAge) {
     window->btnAgePost->click();
     EXPECT_EQ(messages, QStringList{QStringLiteral("Дата теста либо дня рождения некорректны")});
     EXPECT_EQ(rowsOf(boy)[0].date, QDate(2025, 1, 10));
+
+    // A testing date before the birth: no age is shown and the stored one stays.
+    messages.clear();
+    const int kept = rowsOf(boy)[0].age;
+    window->DBEditDate->setText(text::dateToText(bday.addDays(-3)));
+    window->btnAgePost->click();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Дата теста либо дня рождения некорректны")});
+    EXPECT_TRUE(window->lblVoz->text().isEmpty());
+    EXPECT_EQ(rowsOf(boy)[0].age, kept);
 }
 
 TEST_F(MainWindow, NormSetIsChosenByAgeAndSexUnlessPicked) {
