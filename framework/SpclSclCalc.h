@@ -6,6 +6,7 @@
 // the two similarity matrices. Nothing here writes to the database.
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -56,6 +57,11 @@ struct TSpclSclTest {
     // that row rather than the option's caption.
     int ItemRecordOffset = 0;
     QString AnswerTextPrefix;
+    // "Показать тестирование от" in "Вид": the testing of the subject shown that the answer chart
+    // marks is chosen by its date (otherwise the sample's testing).
+    bool TestingChoice = false;
+    // The item text as shown, from the text stored (empty: as stored).
+    std::function<QString(const QString& stored)> ItemTextShown;
     QString RespField = QStringLiteral("Resp");
 
     // View options.
@@ -93,6 +99,7 @@ struct TSample {
     int itemCount = 0;
     std::vector<Subject> subjects;
     std::vector<int> rowNoT;     // per row
+    std::vector<QDate> rowDate;  // per row, read only for the testing choice
     std::vector<quint8> codes;   // per row itemCount codes
 
     const quint8* rowCodes(int row) const { return codes.data() + size_t(row) * itemCount; }

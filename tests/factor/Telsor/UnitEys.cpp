@@ -110,6 +110,7 @@ void TFormEys::buildCharts() {
                               {QStringLiteral("Фактор F1"), QStringLiteral("Фактор F2"),
                                QStringLiteral("Фактор F3"), QStringLiteral("Фактор F4")},
                               0, 10);
+    charts::setAxisRange(chart, Qt::Horizontal, 0, 10, 11);
     Chart1 = new QChartView(chart, PageControl1);
     Chart1->setObjectName(QStringLiteral("Chart1"));
     Chart1->setAccessibleName(QStringLiteral("Вторичные факторы"));
@@ -268,6 +269,10 @@ void TFormEys::drawQuality() {
     }
     ChartSclT->setData(labels, values, qualityColours());
     ChartSclT->axisX()->setTitleText(kQualityAxis);
+    // Sixteen labels share the width: small enough that none is cut.
+    QFont f = ChartSclT->axisX()->labelsFont();
+    f.setPointSize(7);
+    ChartSclT->axisX()->setLabelsFont(f);
 }
 
 void TFormEys::drawCharts() {

@@ -2,6 +2,7 @@
 
 #include "Answers.h"
 #include "FactorDefs.h"
+#include "FactorOutputs.h"
 
 namespace factor {
 
@@ -19,6 +20,9 @@ UnitSpclScl::TSpclSclTest FactorSpclScl(int variant, bool boysWording) {
             return std::vector<quint8>(a.answers.codes.begin() + 1, a.answers.codes.begin() + 1 + items);
         },
         variant == 1 && boysWording ? d.items : 0);
+    // The instruction check shows without the palette prefix it may carry.
+    t.ItemTextShown = [](const QString& stored) { return BarColorPrefix::strip(stored); };
+    t.TestingChoice = true;
     t.RsltTable = d.rsltTable;
     t.QstnTable = d.qstnTable;
     return t;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -16,6 +17,7 @@
 
 #include "FactorDefs.h"
 #include "FactorRows.h"
+#include "FactorSpclScl.h"
 #include "NormSets.h"
 #include "UnitCorr.h"
 #include "UnitEdit.h"
@@ -24,6 +26,7 @@
 #include "UnitStat.h"
 #include "db/Table.h"
 #include "framework/UnitC0mm0n.h"
+#include "framework/UnitSpclScl.h"
 #include "framework/testsupport/ModalWatcher.h"
 #include "framework/testsupport/TestInstallation.h"
 #include "ui/Messages.h"
@@ -375,6 +378,48 @@ TEST_F(FactorWindows, CorrelationNeedsTwoTestedSubjects) {
                                               "результаты отсутствуют."));
     EXPECT_EQ(CorrHeader(0, QStringLiteral("Константинопольская Анна")),
               QStringLiteral("1. Константинополь..."));
+}
+
+// ---- Answer distribution --------------------------------------------------------------------
+
+TEST_F(FactorWindows, DistributionShowsTheSubjectsWordingItsAnswersAndTheChosenTesting) {
+    const int boy = addSubject(QStringLiteral("Андреев Иван"), kMale, QDate(2015, 1, 1));
+    sbj->locate("NoSbj", boy);
+    auto rslt = rsltOf(1);
+    for (quint8 code : {quint8(1), quint8(2)}) {
+        InitRsltRow(true, *rslt, 1, 120);
+        rslt->edit();
+        rslt->setValue("Date", QDate(2024, code, 10));
+        rslt->post();
+        ItemAnswers a(120);
+        for (int i = 1; i <= 120; ++i) a.set(i, code);
+        ScoreAndSaveRslt(*sbj, *rslt, Build::Children, 1, a);
+    }
+    UnitSpclScl::TFormSpclScl w(FactorSpclScl(1, true), database, *sbj, &owner);
+    w.show();
+    w.selectSubject(0);
+    w.showItem(5);
+    EXPECT_TRUE(w.DBText0->text().startsWith(QStringLiteral("Вопрос № 5 (для мальчиков)")));
+    EXPECT_EQ(w.lblRsp1->text(), QStringLiteral("ответ а"));  // the first testing's answer
+    ASSERT_NE(w.mnTesting, nullptr);
+    ASSERT_EQ(w.mnTesting->actions().size(), 2);
+    EXPECT_EQ(w.mnTesting->actions()[1]->text(), QStringLiteral("10.02.2024"));
+    w.mnTesting->actions()[1]->trigger();
+    EXPECT_EQ(w.chosenTesting(), 1);
+    EXPECT_EQ(w.lblRsp1->text(), QStringLiteral("ответ б"));
+
+    // The adult forms show their instruction check without the palette prefix.
+    db::Table adult(database, variantDef(3).qstnTable);
+    adult.open();
+    ASSERT_TRUE(adult.asString("Qstn").contains(QChar(0x00A7)));
+    const int woman = addSubject(QStringLiteral("Анна"), kFemale, QDate(1990, 1, 1));
+    addRow(woman, 3, 187, 1);
+    UnitSpclScl::TFormSpclScl a(FactorSpclScl(3, false), database, *sbj, &owner);
+    a.show();
+    a.selectSubject(0);
+    a.showItem(1);
+    EXPECT_EQ(a.DBText0->text(),
+              QStringLiteral("Я хорошо понял инструкцию, которую только что прочитал:"));
 }
 
 // ---- Question editor ------------------------------------------------------------------------
