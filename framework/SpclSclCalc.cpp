@@ -11,12 +11,35 @@ namespace UnitSpclScl {
 std::vector<int> TSpclSclTest::itemScales() const
 {
     std::vector<int> scales(size_t(ItemCount), 0);
+    if (OptionScale) {
+        for (int i = 1; i <= ItemCount; ++i)
+            for (int o = 1; o <= OptCount; ++o)
+                if (const int k = OptionScale(i, o); k >= 1 && k <= SclCount) scales[i - 1] = k;
+        return scales;
+    }
     for (int k = 1; k <= SclCount; ++k)
         for (int s = 1; s <= KeySlots; ++s) {
             const int p = keyItemAt(k, s);
             if (p >= 1 && p <= ItemCount) scales[p - 1] = k;
         }
     return scales;
+}
+
+std::vector<int> TSpclSclTest::keyedCounts() const
+{
+    std::vector<int> counts(size_t(SclCount), 0);
+    if (OptionScale) {
+        for (int i = 1; i <= ItemCount; ++i)
+            for (int o = 1; o <= OptCount; ++o)
+                if (const int k = OptionScale(i, o); k >= 1 && k <= SclCount) ++counts[k - 1];
+        return counts;
+    }
+    for (int k = 1; k <= SclCount; ++k)
+        for (int s = 1; s <= KeySlots; ++s) {
+            const int p = keyItemAt(k, s);
+            if (p >= 1 && p <= ItemCount) ++counts[k - 1];
+        }
+    return counts;
 }
 
 int TSample::pickRow(int subject, SampleRule rule) const
@@ -57,7 +80,7 @@ TSample ReadSample(const TSpclSclTest& test, const db::DatabasePtr& database,
     db::Table rslt(database, test.RsltTable);
     OpenRowsOf(rslt, numbers);
     QStringList fields = {QStringLiteral("NoT"), QStringLiteral("NoSubject"), test.RespField};
-    if (test.TestingChoice) fields << QStringLiteral("Date");
+    if (test.ShowTestingItem) fields << QStringLiteral("Date");
     const QVector<QVariantList> rows = rslt.readAll(fields);
     QHash<int, QVector<int>> rowsOf;
     rowsOf.reserve(rows.size());
@@ -74,7 +97,7 @@ TSample ReadSample(const TSpclSclTest& test, const db::DatabasePtr& database,
         subject.rowCount = int(it->size());
         for (int r : *it) {
             sample.rowNoT.push_back(rows[r].value(0).toInt());
-            if (test.TestingChoice) sample.rowDate.push_back(rows[r].value(3).toDate());
+            if (test.ShowTestingItem) sample.rowDate.push_back(rows[r].value(3).toDate());
             std::vector<quint8> codes = test.LoadItemAnswers(rows[r].value(2).toByteArray());
             codes.resize(size_t(test.ItemCount), 0);
             sample.codes.insert(sample.codes.end(), codes.begin(),
@@ -100,12 +123,7 @@ TDistribution::TDistribution(const TSpclSclTest& test, const TSample& sample)
 {
     counts_.assign(size_t(test.ItemCount) * test.OptCount, 0);
     refWeight_.assign(size_t(test.ItemCount), 0);
-    keyedCount_.assign(size_t(test.SclCount), 0);
-    for (int k = 1; k <= test.SclCount; ++k)
-        for (int s = 1; s <= test.KeySlots; ++s) {
-            const int p = test.keyItemAt(k, s);
-            if (p >= 1 && p <= test.ItemCount) ++keyedCount_[k - 1];
-        }
+    keyedCount_ = test.keyedCounts();
     setRule(SampleRule::First);
 }
 
@@ -137,6 +155,8 @@ void TDistribution::countSample()
             if (o >= 1 && o <= k) {
                 ++counts_[size_t(i) * k + o - 1];
                 any = true;
+            } else if (o > 0 && test_.AnyCodeAnswers) {
+                any = true;
             }
         }
         // A testing without an answered item does not enter the sample; its counts are none.
@@ -144,6 +164,14 @@ void TDistribution::countSample()
     }
     simCounts_ = counts_;
     simN_ = n_;
+}
+
+int TDistribution::modalOption(int item) const
+{
+    int best = 1;
+    for (int o = 2; o <= test_.OptCount; ++o)
+        if (count(o, item) > count(best, item)) best = o;
+    return best;
 }
 
 void TDistribution::loadStored(const std::array<qint16, 1024>& valScl, int n, int homog,
@@ -211,22 +239,35 @@ void TDistribution::evalReference(int h)
         std::fill(contrib, contrib + scl, 0);
         const quint8* a = chosen_[b];
         if (!a) continue;
-        for (int sc = 1; sc <= scl; ++sc)
-            for (int s = 1; s <= test_.KeySlots; ++s) {
-                const int p = test_.keyItemAt(sc, s);
-                if (p < 1 || p > items) continue;
+        if (test_.OptionScale) {
+            // An item counts once, for the scale of the option chosen.
+            for (int p = 1; p <= items; ++p) {
                 const int o = a[p - 1];
                 if (o < 1 || o > k || refWeight_[p - 1] <= 0) continue;
                 const int c = counts_[size_t(p - 1) * k + o - 1];
                 if (!qualifies(c)) continue;
-                e[sc - 1] += c;
+                fit_[b] += c;
                 d += c;
-                // An item keyed in several scales counts once in the fit.
-                if (countedFor[p - 1] != b) {
-                    countedFor[p - 1] = b;
-                    fit_[b] += c;
-                }
+                if (const int sc = test_.OptionScale(p, o); sc >= 1 && sc <= scl) e[sc - 1] += c;
             }
+        } else {
+            for (int sc = 1; sc <= scl; ++sc)
+                for (int s = 1; s <= test_.KeySlots; ++s) {
+                    const int p = test_.keyItemAt(sc, s);
+                    if (p < 1 || p > items) continue;
+                    const int o = a[p - 1];
+                    if (o < 1 || o > k || refWeight_[p - 1] <= 0) continue;
+                    const int c = counts_[size_t(p - 1) * k + o - 1];
+                    if (!qualifies(c)) continue;
+                    e[sc - 1] += c;
+                    d += c;
+                    // An item keyed in several scales counts once in the fit.
+                    if (countedFor[p - 1] != b) {
+                        countedFor[p - 1] = b;
+                        fit_[b] += c;
+                    }
+                }
+        }
         fitTotal_ += fit_[b];
         if (d > 0)
             for (int sc = 0; sc < scl; ++sc) contrib[sc] = int(RoundDiv(e[sc] * 10000, d));
@@ -296,7 +337,7 @@ QString TDistribution::sampleLabel() const
 
 QString TDistribution::homogLabel() const
 {
-    if (n_ < 1 || test_.ItemCount < 1) return QStringLiteral("Референтность");
+    if (n_ < 1 || test_.ItemCount < 1) return test_.HomogCaption;
     return QStringLiteral("Согласованность ") +
            QString::number(RoundDiv(homogSum_ * 100, qint64(n_) * test_.ItemCount)) +
            QStringLiteral("% (") + QString::number(refCount_) + QStringLiteral(")");

@@ -1,5 +1,7 @@
 #include "SpclSclVariants.h"
 
+#include "TestCatalog.h"
+
 namespace UnitSpclScl {
 
 namespace {
@@ -29,6 +31,27 @@ TSpclSclTest questionnaire(int noTest, int items, int scales, int slotCount, std
 const QStringList kYesNo = {QStringLiteral("Да"), QStringLiteral("Нет")};
 
 }  // namespace
+
+TSpclSclTest TrueFalseInventorySpclScl(int noTest, int items, int scales, int slotCount,
+                                       std::vector<int> key, QStringList abbr, AnswerReader reader,
+                                       const QString& qstnTable)
+{
+    TSpclSclTest t;
+    t.NoTest = noTest;
+    t.ItemCount = items;
+    t.OptCount = 2;
+    t.SclCount = scales;
+    t.KeySlots = slotCount;
+    t.Key = std::move(key);
+    t.Key.resize(size_t(scales) * slotCount, 0);
+    t.LoadItemAnswers = std::move(reader);
+    t.SclAbbr = std::move(abbr);
+    t.OptCaption = {QStringLiteral("Верно"), QStringLiteral("Неверно")};
+    t.OptColor = {0x008000, 0x0000FF};
+    t.RsltTable = TestCatalog::row(noTest).resultTable + QStringLiteral(".db");
+    t.QstnTable = qstnTable;
+    return t;
+}
 
 TSpclSclTest FerlinSpclScl(std::vector<int> key, QStringList abbr, AnswerReader reader)
 {
@@ -99,10 +122,31 @@ TSpclSclTest FactorSpclScl(int noTest, int items, int scales, int slotCount, std
     t.OptCaption = {QStringLiteral("Ответ № 1"), QStringLiteral("Ответ № 2"),
                     QStringLiteral("Ответ № 3")};
     t.OptColor = {Rgb(0, 216, 0), Rgb(216, 0, 0), Rgb(226, 226, 0)};
-    t.ItemTextField = QStringLiteral("Qstn");
-    t.AnswerTextPrefix = QStringLiteral("Rsp");
     t.ItemRecordOffset = itemRecordOffset;
+    t.ShowTestingItem = true;
     t.DescrTogglesItself = false;
+    t.PanelTexts = [](const db::Table& qstn, int, int option) {
+        ItemPanelTexts texts;
+        texts.item = qstn.asString(QStringLiteral("Qstn"));
+        if (option >= 1) texts.answer = qstn.asString(QStringLiteral("Rsp%1").arg(option));
+        return texts;
+    };
+    return t;
+}
+
+TSpclSclTest DunvaleSpclScl(std::function<int(int item, int option)> optionPole, QStringList abbr,
+                            AnswerReader reader,
+                            std::function<ItemPanelTexts(const db::Table&, int, int)> panelTexts)
+{
+    TSpclSclTest t = questionnaire(7, 94, 8, 0, {}, std::move(abbr), std::move(reader));
+    t.OptionScale = std::move(optionPole);
+    t.PanelTexts = std::move(panelTexts);
+    t.OptCount = 3;
+    t.OptCaption = {QStringLiteral("1-й ответ"), QStringLiteral("2-й ответ"),
+                    QStringLiteral("3-й ответ")};
+    t.OptColor = {Rgb(0, 208, 0), Rgb(216, 0, 0), 0x00FFFF};
+    t.ScaleInHeading = false;
+    t.FirstScaleAtTop = true;
     return t;
 }
 

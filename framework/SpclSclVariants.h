@@ -12,6 +12,11 @@ constexpr TColor Rgb(int r, int g, int b) { return TColor(b) << 16 | TColor(g) <
 
 using AnswerReader = std::function<std::vector<quint8>(const QByteArray& resp)>;
 
+// A true/false inventory ("Верно" green, "Неверно" red) with the reference inventory's view:
+// its number, items, scales × slots of its key, abbreviations, answer reader and item table.
+TSpclSclTest TrueFalseInventorySpclScl(int noTest, int items, int scales, int slotCount,
+                                       std::vector<int> key, QStringList abbr, AnswerReader reader,
+                                       const QString& qstnTable);
 // The self-regulation questionnaire (46 items, four options, 6 × 9 key).
 TSpclSclTest FerlinSpclScl(std::vector<int> key, QStringList abbr, AnswerReader reader);
 // The vocational questionnaire (216 items, "Да"/"Нет", six types of 36 items).
@@ -25,8 +30,13 @@ TSpclSclTest OrvathSpclScl(std::vector<int> key, QStringList abbr, AnswerReader 
 
 // The factor questionnaires (three answers per item, one scale per primary factor); the items'
 // texts and answer texts are the fields Qstn and Rsp1..Rsp3 of the item table, whose rows from
-// itemRecordOffset on hold the wording shown.
+// itemRecordOffset on hold the wording shown; the testing shown is chosen by its date.
 TSpclSclTest FactorSpclScl(int noTest, int items, int scales, int slotCount, std::vector<int> key,
                            QStringList abbr, AnswerReader reader, int itemRecordOffset);
+
+// The type indicator (94 items, up to three options, the eight poles keyed by option).
+TSpclSclTest DunvaleSpclScl(std::function<int(int item, int option)> optionPole, QStringList abbr,
+                            AnswerReader reader,
+                            std::function<ItemPanelTexts(const db::Table&, int, int)> panelTexts);
 
 }  // namespace UnitSpclScl

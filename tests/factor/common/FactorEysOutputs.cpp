@@ -70,6 +70,8 @@ QTextCharFormat lookFormat(DocLook look, bool bold) {
 
 }  // namespace
 
+// The children's program runs the window over the selected subjects; the adult one over the
+// card index as it is. Both keep their place in the card index.
 void FactorEys::runOnSample(const std::function<void()>& show) {
     const qint64 sbjKey = tblSbj->isEmpty() ? -1 : tblSbj->currentKey();
     const qint64 rsltKey = tblRslt->isEmpty() ? -1 : tblRslt->currentKey();
@@ -90,8 +92,6 @@ void FactorEys::runOnSample(const std::function<void()>& show) {
     DBEditTestChange();
     refreshCounts();
 }
-
-// ---- Filter -----------------------------------------------------------------------------------
 
 void FactorEys::filterClick() {
     FilterOn = true;
@@ -143,10 +143,11 @@ void FactorEys::exportCardIndex() {
         this, kFilters, 2,
         [&](TextFileWriter& out) {
             try {
-                return WriteCardExport(FactorVariant,
-                                       OpenCardSample(*tblSbj, exportCardFields(), *tblRslt,
-                                                      exportRowFields(), scope == 2 ? nullptr : &only),
-                                       out);
+                return WriteCardExport(
+                    OpenCardSample(*tblSbj, ExportCardFields(), *tblRslt, ExportRowFields(),
+                                   scope == 2 ? nullptr : &only),
+                    variantDef(FactorVariant).fileWord + QStringLiteral("Export"),
+                    [](const QVariantList& row) { return ExportRowLine(FactorVariant, row); }, out);
             } catch (const db::Error& e) {
                 reportDbError(e);
                 return TextContent::Nothing;

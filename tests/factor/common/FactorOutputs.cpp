@@ -11,49 +11,8 @@
 
 namespace factor {
 
-using UnitC0mm0n::ExportField;
-using UnitC0mm0n::TextContent;
 
 namespace {
-
-// A Resp holding this character (Cyrillic small о in code page 1251) marks a row kept as raw
-// scores in Scales.
-constexpr char kScaleRowMark = char(0xEE);
-
-QString fieldText(const QVariant& v) {
-    if (v.typeId() == QMetaType::QDate) return ExportField(text::dateToText(v.toDate()));
-    return ExportField(v.toString());
-}
-
-// Numbers and dates only, so the row lines are built as bytes: they are most of a large export.
-QByteArray fieldBytes(const QVariant& v) {
-    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
-        return QByteArray::number(v.toLongLong());
-    return fieldText(v).toLatin1();
-}
-
-QByteArray rowLine(int variant, const QVariantList& r) {
-    const VariantDef& d = variantDef(variant);
-    QByteArray line = fieldBytes(r[0]) + '~' + fieldBytes(r[1]) + '~' + fieldBytes(r[2]);
-    const QByteArray resp = r[3].toByteArray();
-    if (resp.contains(kScaleRowMark)) {
-        std::array<qint16, UnitC0mm0n::kScalesWords> words{};
-        UnitC0mm0n::BytesToWords(r[4].toByteArray(), words.data(), int(words.size()));
-        line += '~';
-        for (int f = 1; f <= d.factors; ++f) line += QByteArray::number(words[f] + 1) + '~';
-        return line + kScaleRowMark;
-    }
-    const DecodedResp a = DecodeResp(resp, d.items, d.respLength);
-    const qsizetype at = line.size();
-    line.resize(at + 2 * d.items);
-    char* p = line.data() + at;
-    for (int i = 1; i <= d.items; ++i) {
-        const int code = a.answers.at(i);
-        *p++ = '~';
-        *p++ = isAnswer(code) ? char('0' + code) : ' ';
-    }
-    return line;
-}
 
 }  // namespace
 
@@ -92,38 +51,21 @@ QString BarColorPrefix::strip(const QString& qstn) {
     return hasPrefix(qstn) ? qstn.mid(kPrefixLength) : qstn;
 }
 
-QStringList exportCardFields() {
-    return {QStringLiteral("NoSbj"),  QStringLiteral("FIO"),    QStringLiteral("Sex"),
-            QStringLiteral("BDay"),   QStringLiteral("Group1"), QStringLiteral("Group2"),
-            QStringLiteral("Group3"), QStringLiteral("Group4"), QStringLiteral("Group5"),
-            QStringLiteral("Group6"), QStringLiteral("Note"),   QStringLiteral("Test")};
-}
-
-QStringList exportRowFields() {
-    return {QStringLiteral("NoT"), QStringLiteral("Date"), QStringLiteral("Summ"),
-            QStringLiteral("Resp"), QStringLiteral("Scales")};
-}
-
-TextContent WriteCardExport(int variant, const UnitC0mm0n::CardSample& sample,
-                            UnitC0mm0n::TextFileWriter& out) {
-    if (sample.withRows == 0) return TextContent::Nothing;
-    // The header counts exactly the subject blocks that follow.
-    out.line(variantDef(variant).fileWord + QStringLiteral("Export ") +
-             QString::number(sample.withRows));
-    int written = 0;
-    sample.walk([&](const UnitC0mm0n::SampleSubject& s) {
-        if (s.rows.isEmpty()) return true;
-        QString line = fieldText(s.card[0]) + QLatin1Char('~') + QString::number(s.rows.size());
-        for (int i = 1; i < s.card.size(); ++i) line += QLatin1Char('~') + fieldText(s.card[i]);
-        out.line(line);
-        for (const QVariantList& r : s.rows) out.line(rowLine(variant, r));
-        ++written;
-        return true;
-    });
-    if (written != sample.withRows)
-        throw db::Error(db::ErrorKind::Other,
-                        QStringLiteral("Картотека изменилась во время экспорта. Повторите экспорт."));
-    return TextContent::Written;
+QByteArray ExportRowLine(int variant, const QVariantList& r) {
+    const VariantDef& d = variantDef(variant);
+    const QByteArray resp = r.value(3).toByteArray();
+    if (resp.contains(UnitC0mm0n::kScaleRowMark)) return UnitC0mm0n::ScaleValuesRowLine(r, d.factors);
+    QByteArray line = UnitC0mm0n::ExportRowStart(r);
+    const DecodedResp a = DecodeResp(resp, d.items, d.respLength);
+    const qsizetype at = line.size();
+    line.resize(at + 2 * d.items);
+    char* p = line.data() + at;
+    for (int i = 1; i <= d.items; ++i) {
+        const int code = a.answers.at(i);
+        *p++ = '~';
+        *p++ = isAnswer(code) ? char('0' + code) : ' ';
+    }
+    return line;
 }
 
 QStringList QstnCopyLines(const QString& fileWord, const QVector<CopyItem>& items) {

@@ -31,19 +31,10 @@ struct BarColorPrefix {
     static QString strip(const QString& qstn);
 };
 
-// Fields the export reads of each subject and of each result row, in this order.
-QStringList exportCardFields();
-QStringList exportRowFields();
-
-// The card-index export of the sample: the header "<fileWord>Export <subjects written>" ("Export
-// 1" for the current subject alone), then per subject with rows its line (number, row count,
-// FIO, sex, birth date, the six attribute numbers, note, status; separators and line breaks in
-// the texts become blanks, an empty value one blank) and one line per row (NoT, date, Summ and
-// an answer digit or a blank per item; a row kept as raw scores, marked by "о" in Resp, gives
-// each primary factor's score plus 1 and the closing "о"). Nothing is written when no subject
-// has rows. db::Error when the card index changed under the walk (the file must be dropped).
-UnitC0mm0n::TextContent WriteCardExport(int variant, const UnitC0mm0n::CardSample& sample,
-                                        UnitC0mm0n::TextFileWriter& out);
+// A row line of the card-index export (the framework's WriteCardExport with the header word
+// "<fileWord>Export"): NoT, date, Summ and an answer digit or a blank per item; a row kept as
+// raw scores, marked by "о" in Resp, gives each primary factor's score plus 1 and the mark.
+QByteArray ExportRowLine(int variant, const QVariantList& row);
 
 // The questionnaire copy: "  <fileWord>-Вопросы", an empty line, then per item "%3d. " with its
 // number and text and its three answers, each on a line of its own after five blanks.

@@ -22,8 +22,10 @@ QStringList exported(int variant, const QVector<SampleSubject>& subjects, bool* 
     const QString path = dir.filePath("out.ctl");
     UnitC0mm0n::TextFileWriter out(path);
     EXPECT_TRUE(out.open());
-    *written = WriteCardExport(variant, UnitC0mm0n::CardSampleOf(subjects), out) ==
-               UnitC0mm0n::TextContent::Written;
+    *written = UnitC0mm0n::WriteCardExport(
+                   UnitC0mm0n::CardSampleOf(subjects), variantDef(variant).fileWord + "Export",
+                   [variant](const QVariantList& row) { return ExportRowLine(variant, row); },
+                   out) == UnitC0mm0n::TextContent::Written;
     if (!*written) {
         out.cancel();
         return {};

@@ -21,8 +21,12 @@ UnitSpclScl::TSpclSclTest FactorSpclScl(int variant, bool boysWording) {
         },
         variant == 1 && boysWording ? d.items : 0);
     // The instruction check shows without the palette prefix it may carry.
-    t.ItemTextShown = [](const QString& stored) { return BarColorPrefix::strip(stored); };
-    t.TestingChoice = true;
+    const auto texts = t.PanelTexts;
+    t.PanelTexts = [texts](const db::Table& qstn, int item, int option) {
+        UnitSpclScl::ItemPanelTexts out = texts(qstn, item, option);
+        out.item = BarColorPrefix::strip(out.item);
+        return out;
+    };
     t.RsltTable = d.rsltTable;
     t.QstnTable = d.qstnTable;
     return t;

@@ -30,6 +30,7 @@
 #include "JandorTestSupport.h"
 #include "framework/testsupport/DatabaseFaults.h"
 #include "framework/testsupport/ModalWatcher.h"
+#include "framework/testsupport/OutputFiles.h"
 #include "framework/testsupport/TestInstallation.h"
 #include "UnitExp.h"
 #include "JandorProfiles.h"
@@ -48,6 +49,8 @@
 
 using namespace jandor;
 using testsupport::ModalWatcher;
+using testsupport::OutputDialogs;
+using testsupport::fileLines;
 using testsupport::pumpEvents;
 
 namespace {
@@ -673,41 +676,6 @@ int addProfile(const db::DatabasePtr& database, int noTp, const QString& name, c
 
 }  // namespace
 
-namespace {
-
-// Answers the export-scope dialog with `scope` (-1 closes it) and each save dialog with path.
-struct OutputDialogs {
-    OutputDialogs(int scope, const QString& path)
-        : watcher([scope, path](QWidget* w) {
-              if (auto* e = qobject_cast<UnitC0mm0n::TFormExport*>(w)) {
-                  if (scope < 0) {
-                      e->Button2->click();
-                      return;
-                  }
-                  e->RGroupButtons->button(scope)->setChecked(true);
-                  e->btnExpo->click();
-              } else if (qobject_cast<QFileDialog*>(w)) {
-                  testsupport::answerFileDialog(w, path);
-              }
-          })
-    {
-    }
-    ModalWatcher watcher;
-};
-
-QStringList fileLines(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {QStringLiteral("<missing>")};
-    const QByteArray bytes = f.readAll();
-    EXPECT_FALSE(bytes.contains("\n") && !bytes.contains("\r\n"));
-    QStringList lines = text::fromCp1251(bytes).split(QStringLiteral("\r\n"));
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    return lines;
-}
-
-}  // namespace
-
 TEST_F(MainWindow, AnswerDistributionRunsOverTheSelectionAndWritesNothing)
 {
     addRow(1, 480);
@@ -973,8 +941,7 @@ TEST_F(MainWindow, DisplayOptionsOpenFromTheMenu)
 // The report of the current result holds the subject and the 18 scale lines.
 TEST_F(MainWindow, ReportHoldsTheSubjectAndTheScaleLines)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        GTEST_SKIP() << "pdftotext is not installed";
+    if (!testsupport::havePdfText()) GTEST_SKIP() << "pdftotext is not installed";
     addRow(3, 200);
     start(3);
     UnitC0mm0n::ReportSubject s{QStringLiteral("Испытуемый 03"), QStringLiteral("без примечаний"),
@@ -984,10 +951,7 @@ TEST_F(MainWindow, ReportHoldsTheSubjectAndTheScaleLines)
     const QString pdf = base + QStringLiteral("/rep.pdf");
     ASSERT_TRUE(rep.QuickRep1.savePdf(pdf));
     EXPECT_EQ(rep.QuickRep1.pageCount(), 1);
-    QProcess proc;
-    proc.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(proc.waitForFinished(30000));
-    const QString text = QString::fromUtf8(proc.readAllStandardOutput());
+    const QString text = testsupport::pdfText(pdf);
     for (const QString& part :
          {QStringLiteral("Jandor"), QStringLiteral("Испытуемый 03"), QStringLiteral("без примечаний"),
           QStringLiteral("Возраст 25 лет 0 мес"), QStringLiteral("Т-БАЛЛЫ и СЫРЫЕ БАЛЛЫ")})
