@@ -848,9 +848,9 @@ void TFormEys::updateFilterCommands()
 
 void TFormEys::FilterCommand()
 {
-    FilterOn = true;
     if (!SaveEdits(false))
         return;
+    FilterOn = true;
     QStringList captions;
     for (QLabel* l : lblPro)
         captions << l->text();
