@@ -22,6 +22,13 @@ constexpr int kBufferBytes = 1 << 16;
 
 }  // namespace
 
+QStringList CardExportFields() {
+    return {QStringLiteral("NoSbj"),  QStringLiteral("FIO"),    QStringLiteral("Sex"),
+            QStringLiteral("BDay"),   QStringLiteral("Group1"), QStringLiteral("Group2"),
+            QStringLiteral("Group3"), QStringLiteral("Group4"), QStringLiteral("Group5"),
+            QStringLiteral("Group6"), QStringLiteral("Note"),   QStringLiteral("Test")};
+}
+
 QString ExportField(const QString& text) {
     if (text.isEmpty()) return QStringLiteral(" ");
     const auto separator = [](QChar c) {

@@ -20,6 +20,10 @@ class Table;
 
 namespace UnitC0mm0n {
 
+// The subject card fields of a card-index export, in the order the exports write them: NoSbj,
+// FIO, Sex, BDay, Group1..Group6, Note, Test.
+QStringList CardExportFields();
+
 // A text field of an export line: every separator "~" and every line break becomes a blank, so
 // the fields and lines of the file stay countable; an empty text is written as one blank.
 QString ExportField(const QString& text);

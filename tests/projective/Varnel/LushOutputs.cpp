@@ -34,14 +34,6 @@ QString choiceText(const QByteArray& resp, int from)
 
 }  // namespace
 
-QStringList ExportCardFields()
-{
-    return {QStringLiteral("NoSbj"),  QStringLiteral("FIO"),    QStringLiteral("Sex"),
-            QStringLiteral("BDay"),   QStringLiteral("Group1"), QStringLiteral("Group2"),
-            QStringLiteral("Group3"), QStringLiteral("Group4"), QStringLiteral("Group5"),
-            QStringLiteral("Group6"), QStringLiteral("Note"),   QStringLiteral("Test")};
-}
-
 QStringList ExportRowFields()
 {
     return {QStringLiteral("Date"), QStringLiteral("Resp")};

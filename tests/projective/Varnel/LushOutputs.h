@@ -11,8 +11,7 @@
 
 namespace varnel {
 
-// What the export reads of a subject card and of a result row, in this order.
-QStringList ExportCardFields();
+// What the export reads of a result row (the card: CardExportFields), in this order.
 QStringList ExportRowFields();
 
 // Writes the export of every subject of the sample, rows or none: the header

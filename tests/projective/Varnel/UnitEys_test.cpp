@@ -378,7 +378,7 @@ TEST_F(VarnelWindow, StatisticsOfTheSubjectsRowsAndOfTheCardIndex)
             selected = stat->selected();
             titleSO = stat->Chart[2]->chart()->title();
             stat->SelectBar(0);
-            rowAfterClick = w.TblRslt->asInt64("NoT");
+            rowAfterClick = w.TblRslt->isEmpty() ? 0 : w.TblRslt->asInt64("NoT");
             EXPECT_FALSE(stat->ScrollBar1->isEnabled());
             stat->close();
         }
@@ -409,6 +409,16 @@ TEST_F(VarnelWindow, StatisticsOfTheSubjectsRowsAndOfTheCardIndex)
     w.StatisticsCommand(StatMode::Individual);
     EXPECT_EQ(bars, -1);
     EXPECT_EQ(messages, QStringList{QStringLiteral("Операция невозможна. Пустая таблица результов")});
+
+    // a card index filtered to nobody: no bar, no mean, the titles as designed
+    w.tblSbj->setFilter(QStringLiteral("NoSbj=-1"));
+    w.tblSbj->setFiltered(true);
+    messages.clear();
+    w.StatisticsCommand(StatMode::Group);
+    EXPECT_EQ(bars, 0);
+    EXPECT_EQ(selected, -1);
+    EXPECT_EQ(titleSO, QStringLiteral("Суммарное Отклонение"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
 }
 
 // The answer distribution takes the subjects selected in the card index as its sample, and the
