@@ -527,3 +527,30 @@ TEST_F(VarnelWindow, EveryMenuItemIsEnabled)
     EXPECT_FALSE(w.mnUndoF->isEnabled());
     EXPECT_EQ(w.lblSbjCount->text(), QStringLiteral("2"));
 }
+
+// Ctrl and Shift clicks in the card index select subjects, drawn apart; the sort commands order
+// the card index and keep the current subject.
+TEST_F(VarnelWindow, CardIndexSelectionAndSort)
+{
+    TFormEys& w = start(first, a1);
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.DBGridSbj->setFocus();  // the grid moves the card index only while it has the keys
+    auto click = [&](int row, Qt::KeyboardModifiers mods) {
+        const QRect r = w.DBGridSbj->visualRect(w.DBGridSbj->model()->index(row, 0));
+        QTest::mouseClick(w.DBGridSbj->viewport(), Qt::LeftButton, mods, r.center());
+    };
+    click(1, Qt::ControlModifier);
+    EXPECT_EQ(UnitC0mm0n::SlctSbj, QVector<int>{second});
+    click(0, Qt::ControlModifier);
+    EXPECT_EQ(UnitC0mm0n::SlctSbj, (QVector<int>{second, first}));
+    click(0, Qt::ControlModifier);
+    EXPECT_EQ(UnitC0mm0n::SlctSbj, QVector<int>{second});
+
+    w.pmSortFIO->trigger();
+    EXPECT_TRUE(w.pmSortFIO->isChecked());
+    EXPECT_EQ(w.tblSbj->asInt("NoSbj"), first);
+    w.pmSortSex->trigger();  // "ж" before "м"
+    EXPECT_EQ(w.tblSbj->valueAt(0, "NoSbj").toInt(), first);
+    EXPECT_EQ(w.tblSbj->asInt("NoSbj"), first);
+}
