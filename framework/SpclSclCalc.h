@@ -40,6 +40,11 @@ struct ItemCaption {
     std::optional<qint64> headingBack;  // the heading's background, 0x00BBGGRR
 };
 
+// What the item panel shows of an item: its text and the text of the subject's answer.
+struct ItemPanelTexts {
+    QString item, answer;
+};
+
 // What a test program gives the answer-distribution window.
 struct TSpclSclTest {
     int NoTest = 0;
@@ -50,6 +55,10 @@ struct TSpclSclTest {
     // Key[(k - 1) * KeySlots + (s - 1)]: the item in slot s of scale k; outside 1..ItemCount
     // (0 in practice) is an empty slot.
     std::vector<int> Key;
+    // A key by answer option in place of Key: the scale (1..SclCount) that option o of item i
+    // belongs to, 0 for an option without a key. An item then counts once in a subject's fit,
+    // for the scale of the option chosen; a scale's keyed count is its number of options.
+    std::function<int(int item, int option)> OptionScale;
     // The test's reader of Resp: one code per item (index i - 1), 1..K the chosen option.
     std::function<std::vector<quint8>(const QByteArray& resp)> LoadItemAnswers;
     QStringList SclAbbr;     // scale abbreviations, in scale order
@@ -61,6 +70,9 @@ struct TSpclSclTest {
     QString QstnTable;
     QString ItemTextField = QStringLiteral("Field1");
     QString RespField = QStringLiteral("Resp");
+    // The item panel's texts from the item table standing on the item (option 0: unanswered);
+    // without it, ItemTextField and the option's caption.
+    std::function<ItemPanelTexts(const db::Table& qstn, int item, int option)> PanelTexts;
 
     // View options.
     bool ScaleInHeading = false;  // "Вопрос n <abbr> (a)"
@@ -98,8 +110,11 @@ struct TSpclSclTest {
     std::function<void()> ShowHelp;
 
     int keyItemAt(int scale, int slot) const { return Key[(scale - 1) * KeySlots + (slot - 1)]; }
-    // Per item its scale (the last scale that keys it), 0 when none.
+    // Per item its scale (the last scale that keys it, or the scale of its last keyed option),
+    // 0 when none.
     std::vector<int> itemScales() const;
+    // Per scale how many slots (or options) it keys.
+    std::vector<int> keyedCounts() const;
 };
 
 // Which testing of a subject enters the sample.

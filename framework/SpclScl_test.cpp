@@ -244,6 +244,32 @@ TEST_F(Distribution, ReferenceFitsContributionsAndStatistics)
     EXPECT_EQ(d.homogSum(), 9);
 }
 
+// Keyed by option: an item adds to the scale of the option chosen, once, and an option without
+// a key adds to the fit but to no scale.
+TEST_F(Distribution, AKeyByOptionCountsTheChosenOptionsScale)
+{
+    test.Key.clear();
+    test.KeySlots = 0;
+    test.OptionScale = [](int item, int option) { return item == 4 && option == 2 ? 0 : option; };
+    standardSample();
+    const TSample sample = readSample();
+    TDistribution d(test, sample);
+    EXPECT_EQ(d.keyedCount(1), 4);
+    EXPECT_EQ(d.keyedCount(2), 3);
+    EXPECT_EQ(test.itemScales(), (std::vector<int>{2, 2, 2, 1}));
+    d.countSample();
+    d.evalReference(0);
+    EXPECT_EQ(d.fit(0), 9);
+    EXPECT_EQ(d.sclContrib(0, 1), 7778);
+    EXPECT_EQ(d.sclContrib(0, 2), 2222);
+    EXPECT_EQ(d.fit(1), 7);
+    EXPECT_EQ(d.sclContrib(1, 1), 8571);  // the unkeyed option of item 4 is in the total only
+    EXPECT_EQ(d.sclContrib(1, 2), 0);
+    EXPECT_EQ(d.fit(3), 8);
+    EXPECT_EQ(d.sclContrib(3, 1), 6250);
+    EXPECT_EQ(d.sclContrib(3, 2), 3750);
+}
+
 TEST_F(Distribution, NothingIsDividedByZero)
 {
     // A scale without a keyed slot shares nothing; the other gets the whole fit.

@@ -679,7 +679,11 @@ std::vector<int> TFormSpclScl::itemOrder() const
 {
     std::vector<int> order;
     order.reserve(size_t(test_.ItemCount));
-    if (mnGroupScl && mnGroupScl->isChecked()) {
+    if (mnGroupScl && mnGroupScl->isChecked() && test_.OptionScale) {
+        // Keyed by option: the items that have a scale, in item order.
+        for (int i = 1; i <= test_.ItemCount; ++i)
+            if (itemScale_[i - 1] > 0) order.push_back(i);
+    } else if (mnGroupScl && mnGroupScl->isChecked()) {
         for (int k = 1; k <= test_.SclCount; ++k)
             for (int s = 1; s <= test_.KeySlots; ++s) {
                 const int p = test_.keyItemAt(k, s);
@@ -907,19 +911,20 @@ void TFormSpclScl::showItem(int item)
     heading += QStringLiteral(" (") + (answered ? QString::number(o) : QString()) +
                QStringLiteral(")");
     lblNoQstn->setText(heading);
-    if (answered) {
-        lblRsp1->setText(test_.OptCaption.value(o - 1));
-        lblRsp1->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;")
-                                   .arg(colorOf(test_.OptColor.value(o - 1)).name()));
-    } else {
-        lblRsp1->clear();
-    }
-    QString text;
+    ItemPanelTexts texts;
+    if (answered) texts.answer = test_.OptCaption.value(o - 1);
     if (TblQstn->isOpen() && TblQstn->recordCount() >= item) {
         TblQstn->setRecNo(item);
-        text = TblQstn->asString(test_.ItemTextField);
+        if (test_.PanelTexts)
+            texts = test_.PanelTexts(*TblQstn, item, answered ? o : 0);
+        else
+            texts.item = TblQstn->asString(test_.ItemTextField);
     }
-    DBText0->setText(text);
+    DBText0->setText(texts.item);
+    lblRsp1->setText(texts.answer);
+    if (answered)
+        lblRsp1->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;")
+                                   .arg(colorOf(test_.OptColor.value(o - 1)).name()));
 }
 
 void TFormSpclScl::pickRefItem(const QString& selected)

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -46,7 +47,7 @@ TStdProfileEditor::TStdProfileEditor(const TStdProfileTest& test, db::Table& pro
     : QDialog(owner), test_(test), table_(profiles)
 {
     setObjectName(QStringLiteral("FormSPro"));
-    setWindowTitle(QStringLiteral("Стандартные профили"));
+    setWindowTitle(test_.Title);
     buildUi();
     rows_ = ReadProfiles(table_, test_.Store);
     applyCorr();
@@ -93,6 +94,12 @@ void TStdProfileEditor::buildUi()
     ax->setLabelsFont(small);
     auto* ay = new QValueAxis;
     ay->setLabelFormat(QStringLiteral("%d"));
+    if (levelMode()) {
+        // One tick per level; the range reaches a little beyond so the end points show whole.
+        ay->setTickType(QValueAxis::TicksDynamic);
+        ay->setTickAnchor(0);
+        ay->setTickInterval(1);
+    }
     chart->addAxis(ax, Qt::AlignBottom);
     chart->addAxis(ay, Qt::AlignLeft);
     for (QAbstractSeries* s : chart->series()) {
@@ -109,7 +116,28 @@ void TStdProfileEditor::buildUi()
             [this](const QPointF& p) { selectScale(int(std::lround(p.x()))); });
     connect(Series1, &QLineSeries::clicked, this,
             [this](const QPointF& p) { selectScale(int(std::lround(p.x()))); });
-    g->addWidget(ChartEvl0, 0, 0, 3, 1);
+    if (levelMode()) {
+        auto* withLevels = new QHBoxLayout;
+        withLevels->addWidget(ChartEvl0, 1);
+        auto* levels = new QVBoxLayout;
+        const int n = int(test_.LevelLabels.size());
+        for (int i = 0; i < n; ++i) {
+            const int level = n - 1 - i;
+            auto* l = new QLabel(test_.LevelLabels[i], this);
+            l->setObjectName(QStringLiteral("lvlLbl%1").arg(level));
+            l->setAccessibleName(test_.LevelLabels[i]);
+            l->setFrameShape(QFrame::Panel);
+            l->setFrameShadow(QFrame::Raised);
+            l->setCursor(Qt::PointingHandCursor);
+            l->installEventFilter(this);
+            levels->addWidget(l, 1);
+            LevelLbl.prepend(l);  // index = level code
+        }
+        withLevels->addLayout(levels);
+        g->addLayout(withLevels, 0, 0, 3, 1);
+    } else {
+        g->addWidget(ChartEvl0, 0, 0, 3, 1);
+    }
 
     auto* edit = new QHBoxLayout;
     LblScl = new QLabel(QStringLiteral(" Шкала"), this);
@@ -129,6 +157,11 @@ void TStdProfileEditor::buildUi()
     edit->addWidget(EditScl);
     edit->addWidget(btnSwich);
     g->addLayout(edit, 3, 0);
+    if (levelMode()) {
+        LblInput->hide();
+        EditScl->hide();
+        btnSwich->hide();
+    }
     connect(EditScl, &QLineEdit::editingFinished, this, [this] {
         if (!settingEdit_ && EditScl->isModified()) {
             EditScl->setModified(false);
@@ -137,9 +170,9 @@ void TStdProfileEditor::buildUi()
     });
     connect(btnSwich, &QPushButton::clicked, this, &TStdProfileEditor::switchMode);
 
-    DBGrid1 = new QTableWidget(0, 2, this);
+    DBGrid1 = new QTableWidget(0, test_.Store.HasSex ? 2 : 1, this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setAccessibleName(QStringLiteral("Стандартные профили"));
+    DBGrid1->setAccessibleName(test_.Title);
     DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Название"), QStringLiteral("Пол")});
     DBGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     DBGrid1->setColumnWidth(1, 50);
@@ -182,13 +215,33 @@ void TStdProfileEditor::buildUi()
     connect(DBCont, &QPlainTextEdit::textChanged, this, [this] {
         if (!filling_) dirty_ = true;
     });
-    g->addWidget(DBCont, 4, 0);
+    if (test_.TextPages.isEmpty()) {
+        g->addWidget(DBCont, 4, 0);
+    } else {
+        auto* texts = new QVBoxLayout;
+        if (!test_.TextsTitle.isEmpty()) texts->addWidget(new QLabel(test_.TextsTitle, this));
+        TextTabs = new QTabWidget(this);
+        TextTabs->setObjectName(QStringLiteral("TextTabs"));
+        TextTabs->addTab(DBCont, test_.TextPages.value(0));
+        for (int i = 0; i < test_.Store.TextFields.size(); ++i) {
+            auto* memo = new QPlainTextEdit(this);
+            memo->setObjectName(QStringLiteral("DBMemo%1").arg(i));
+            memo->setAccessibleName(test_.TextPages.value(i + 1));
+            connect(memo, &QPlainTextEdit::textChanged, this, [this] {
+                if (!filling_) dirty_ = true;
+            });
+            TextTabs->addTab(memo, test_.TextPages.value(i + 1));
+            DBMemo << memo;
+        }
+        texts->addWidget(TextTabs, 1);
+        g->addLayout(texts, 4, 0);
+    }
 
     auto* buttons = new QVBoxLayout;
-    btnNew = UnitC0mm0n::makeButton(this, "btnNew", QStringLiteral("Новый СП"));
+    btnNew = UnitC0mm0n::makeButton(this, "btnNew", QStringLiteral("Новый ") + test_.Kind);
     BtnDel = UnitC0mm0n::makeButton(this, "BtnDel", QStringLiteral("Удалить"));
     btnSave = UnitC0mm0n::makeButton(this, "btnSave", QStringLiteral("Сохранить"));
-    btnSP = UnitC0mm0n::makeButton(this, "btnSP", QStringLiteral("СП по выборке"));
+    btnSP = UnitC0mm0n::makeButton(this, "btnSP", test_.Kind + QStringLiteral(" по выборке"));
     BtnHelp = UnitC0mm0n::makeButton(this, "BtnHelp", QStringLiteral("Помощь"));
     btnExit = UnitC0mm0n::makeButton(this, "btnExit", QStringLiteral("Выход"));
     for (QPushButton* b : {btnNew, BtnDel, btnSave, btnSP, BtnHelp, btnExit}) buttons->addWidget(b);
@@ -230,6 +283,7 @@ void TStdProfileEditor::fillGrid()
     DBGrid1->setRowCount(int(rows_.size()));
     for (int i = 0; i < rows_.size(); ++i) {
         DBGrid1->setItem(i, 0, new QTableWidgetItem(rows_[i].SName));
+        if (!test_.Store.HasSex) continue;
         auto* sex = new QComboBox(DBGrid1);
         sex->addItems({QStringLiteral("м"), QStringLiteral("ж"), QStringLiteral("-")});
         sex->setCurrentText(rows_[i].TSex);
@@ -248,8 +302,11 @@ void TStdProfileEditor::refreshEditing()
 {
     const bool on = editable();
     EditScl->setEnabled(on);
-    btnSave->setEnabled(on);
+    // The further texts stay editable in the shipped profiles too.
+    btnSave->setEnabled(on || (cur_ >= 0 && !DBMemo.isEmpty()));
     DBCont->setReadOnly(!on);
+    for (QPlainTextEdit* m : DBMemo) m->setReadOnly(cur_ < 0);
+    for (QLabel* l : LevelLbl) l->setEnabled(on);
     DBGrid1->setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                       QAbstractItemView::AnyKeyPressed
                                 : QAbstractItemView::NoEditTriggers);
@@ -265,6 +322,8 @@ void TStdProfileEditor::setCurrent(int index)
     filling_ = true;
     if (cur_ >= 0 && DBGrid1->currentRow() != cur_) DBGrid1->setCurrentCell(cur_, 0);
     DBCont->setPlainText(cur_ >= 0 ? rows_[cur_].SDescr : QString());
+    for (int i = 0; i < DBMemo.size(); ++i)
+        DBMemo[i]->setPlainText(cur_ >= 0 ? rows_[cur_].Texts.value(i) : QString());
     valCorr->setText(cur_ >= 0 ? QString::number(rows_[cur_].Corr) + QStringLiteral("%") : QString());
     filling_ = false;
     refreshEditing();
@@ -309,6 +368,7 @@ void TStdProfileEditor::drawProfile()
         axMax = most / 100.0 + 1;
     }
     if (lo > hi) axMin = 0, axMax = 100;
+    if (levelMode()) axMin = -0.25, axMax = test_.LevelLabels.size() - 0.75;
     auto* ay = qobject_cast<QValueAxis*>(ChartEvl0->chart()->axes(Qt::Vertical).value(0));
     ay->setRange(axMin, axMax);
     QList<QPointF> base;
@@ -358,7 +418,8 @@ void TStdProfileEditor::selectScale(int scale)
         return;
     }
     scale_ = scale;
-    LblScl->setText(QStringLiteral(" Шкала ") + test_.Abbr.value(scale));
+    LblScl->setText(QStringLiteral(" Шкала ") +
+                    (test_.ScaleNames.isEmpty() ? test_.Abbr : test_.ScaleNames).value(scale));
     settingEdit_ = true;
     EditScl->setText(text::format(QStringLiteral("%1.2f"), {shown(scale, rows_[cur_].Values[scale])}));
     EditScl->setModified(false);
@@ -386,39 +447,50 @@ bool TStdProfileEditor::enterValue(const QString& typed)
     return storeProfile();
 }
 
-void TStdProfileEditor::writeRow(const TProfileRow& p, bool withText)
+// A shipped profile (whole = false) takes only its further texts.
+void TStdProfileEditor::writeRow(const TProfileRow& p, bool whole)
 {
     if (!table_.locate(QStringLiteral("NoTp"), p.NoTp)) return;
     table_.edit();
-    test_.Store.WriteValues(table_, p.Values);
-    table_.setValue(QStringLiteral("Corr"), p.Corr);
-    if (withText) {
+    if (whole) {
+        test_.Store.WriteValues(table_, p.Values);
+        table_.setValue(QStringLiteral("Corr"), p.Corr);
         table_.setValue(QStringLiteral("SName"), p.SName);
-        table_.setValue(QStringLiteral("TSex"), p.TSex);
+        if (test_.Store.HasSex) table_.setValue(QStringLiteral("TSex"), p.TSex);
         table_.setValue(QStringLiteral("SDescr"), p.SDescr);
     }
+    for (int i = 0; i < test_.Store.TextFields.size(); ++i)
+        table_.setValue(test_.Store.TextFields[i], p.Texts.value(i));
     table_.post();
 }
 
 bool TStdProfileEditor::storeProfile()
 {
-    if (!editable()) return false;
-    TProfileRow& p = rows_[cur_];
-    if (QTableWidgetItem* it = DBGrid1->item(cur_, 0)) p.SName = it->text();
-    p.SDescr = DBCont->toPlainText();
-    p.Corr = test_.SubjectT.isEmpty()
-                 ? 0
-                 : text::roundHalfEven(ProfileCorrelation(test_.SubjectT, p.Values) * 100);
+    if (cur_ < 0) return false;
+    const bool whole = editable();
+    if (!whole && DBMemo.isEmpty()) return false;
+    TProfileRow p = rows_[cur_];
+    p.Texts.clear();
+    for (QPlainTextEdit* m : DBMemo) p.Texts << m->toPlainText();
+    if (whole) {
+        if (QTableWidgetItem* it = DBGrid1->item(cur_, 0)) p.SName = it->text();
+        p.SDescr = DBCont->toPlainText();
+        p.Corr = test_.SubjectT.isEmpty()
+                     ? 0
+                     : text::roundHalfEven(ProfileCorrelation(test_.SubjectT, p.Values) * 100);
+    }
     try {
         db::Transaction tx(*table_.database());
-        writeRow(p, true);
+        writeRow(p, whole);
         tx.commit();
     } catch (const db::Error& e) {
         table_.cancel();
         ui::error(this, e.message());
         return false;
     }
+    rows_[cur_] = p;
     dirty_ = false;
+    if (!whole) return true;
     test_.Corr.insert(p.NoTp, p.Corr);
     valCorr->setText(QString::number(p.Corr) + QStringLiteral("%"));
     drawCorr();
@@ -429,13 +501,40 @@ bool TStdProfileEditor::storeProfile()
 
 bool TStdProfileEditor::askSave()
 {
-    if (!dirty_ || !editable()) {
+    if (!dirty_ || cur_ < 0 || (!editable() && DBMemo.isEmpty())) {
         dirty_ = false;
         return true;
     }
     if (ui::confirm(this, QStringLiteral("Внесены изменения. Сохранить?"))) return storeProfile();
-    dirty_ = false;
+    discardChanges();
     return true;
+}
+
+// "Нет" to saving: the window shows the profiles as stored again (its correlations too).
+void TStdProfileEditor::discardChanges()
+{
+    dirty_ = false;
+    rows_ = ReadProfiles(table_, test_.Store);
+    applyCorr();
+    fillGrid();
+    if (cur_ >= rows_.size()) cur_ = int(rows_.size()) - 1;
+    drawCorr();
+    drawProfile();
+}
+
+void TStdProfileEditor::setLevel(int level)
+{
+    if (!levelMode() || !editable() || scale_ < 0 || level < 0 || level >= LevelLbl.size())
+        return;
+    TProfileRow& p = rows_[cur_];
+    p.Values[scale_] = level;
+    p.Corr = test_.SubjectT.isEmpty()
+                 ? 0
+                 : text::roundHalfEven(ProfileCorrelation(test_.SubjectT, p.Values) * 100);
+    valCorr->setText(QString::number(p.Corr) + QStringLiteral("%"));
+    dirty_ = true;
+    drawCorr();
+    drawProfile();
 }
 
 void TStdProfileEditor::applyCorr()
@@ -513,8 +612,12 @@ void TStdProfileEditor::profileFromSample()
         ui::info(this, QStringLiteral("Пустая выборка."));
         return;
     }
+    const bool replace = test_.SampleAsksReplace && editable();
     if (!ui::confirm(this, QStringLiteral("Получен СП на основе выборки с объемом = ") +
-                               QString::number(m.n) + QStringLiteral(". Сохранить?")))
+                               QString::number(m.n) + QStringLiteral(". ") +
+                               (replace ? QStringLiteral("Заменить текущий тип ") + rows_[cur_].SName
+                                        : QStringLiteral("Сохранить")) +
+                               QStringLiteral("?")))
         return;
     // A shipped profile is never overwritten: the sample's profile becomes a new one.
     if (!editable()) {
@@ -522,9 +625,13 @@ void TStdProfileEditor::profileFromSample()
         if (!editable()) return;
     }
     TProfileRow& p = rows_[cur_];
-    const int set = normSet();
-    for (int k = 0; k < test_.Store.ScaleCount; ++k)
-        p.Values[k] = test_.TFromRaw(set, k + 1, m.mean[k]);
+    if (test_.ValuesFromSample) {
+        p.Values = test_.ValuesFromSample(m);
+    } else {
+        const int set = normSet();
+        for (int k = 0; k < test_.Store.ScaleCount; ++k)
+            p.Values[k] = test_.TFromRaw(set, k + 1, m.mean[k]);
+    }
     storeProfile();
 }
 
@@ -537,12 +644,17 @@ void TStdProfileEditor::switchMode()
 
 bool TStdProfileEditor::eventFilter(QObject* watched, QEvent* e)
 {
+    if (e->type() == QEvent::MouseButtonRelease)
+        if (const int level = int(LevelLbl.indexOf(qobject_cast<QLabel*>(watched))); level >= 0) {
+            setLevel(level);
+            return true;
+        }
     if (watched == LblInput && e->type() == QEvent::MouseButtonRelease) {
         switchMode();
         return true;
     }
     if (watched == ChartEvl0->viewport() && e->type() == QEvent::MouseButtonRelease &&
-        editable() && scale_ >= 0) {
+        editable() && scale_ >= 0 && !levelMode()) {
         // A click left of the plot, at the axis: the value at that height.
         const QPointF pos = ChartEvl0->mapToScene(static_cast<QMouseEvent*>(e)->position().toPoint());
         const QRectF area = ChartEvl0->chart()->plotArea();

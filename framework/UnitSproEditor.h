@@ -20,6 +20,7 @@ class QAreaSeries;
 class QScatterSeries;
 class QPlainTextEdit;
 class QPushButton;
+class QTabWidget;
 class QScrollBar;
 class QTableWidget;
 
@@ -31,6 +32,7 @@ inline bool ProfileRawMode = false;
 struct TStdProfileTest {
     TStdProfileStore Store;
     QStringList Abbr;          // scale abbreviations in scale order
+    QStringList ScaleNames;    // shown after "Шкала" (the abbreviations when empty)
     QVector<int> SubjectT;     // the current result: T × 100 per scale (empty: none)
     QVector<int> SubjectRaw;   // ... raw scores × 100
     QVector<int> MaxRaw;       // per scale the largest raw score × 100
@@ -45,6 +47,21 @@ struct TStdProfileTest {
     QString RsltTable;
     int HelpIndex = 0;
     int HelpContext = 19;
+
+    // Wording: the window's caption and the word for a profile in the buttons ("Новый СП").
+    QString Title = QStringLiteral("Стандартные профили");
+    QString Kind = QStringLiteral("СП");
+    // Captions of the text pages: the description, then one per Store.TextFields; without
+    // them the description stands alone.
+    QString TextsTitle;
+    QStringList TextPages;
+    // Profiles of level codes: the levels' labels from the highest down, clicked to set the
+    // selected scale (values 0..n-1, no typed values, no raw mode).
+    QStringList LevelLabels;
+    // The values of a profile made from a sample (exact sums); without it TFromRaw of the means.
+    std::function<QVector<int>(const TSampleMean& sample)> ValuesFromSample;
+    // A sample's profile replaces a current user profile after "Заменить текущий тип <name>?".
+    bool SampleAsksReplace = false;
 };
 
 class TStdProfileEditor : public QDialog {
@@ -66,6 +83,9 @@ class TStdProfileEditor : public QDialog {
     QScrollBar* scrCorr = nullptr;
     QLabel* valCorr = nullptr;
     QPlainTextEdit* DBCont = nullptr;
+    QTabWidget* TextTabs = nullptr;     // with TextPages only
+    QList<QPlainTextEdit*> DBMemo;      // one per Store.TextFields
+    QList<QLabel*> LevelLbl;            // lvlLbl<code>, with LevelLabels only
     QPushButton *btnNew = nullptr, *BtnDel = nullptr, *btnSave = nullptr, *BtnHelp = nullptr,
                 *btnExit = nullptr, *btnSP = nullptr, *btnSwich = nullptr;
 
@@ -81,6 +101,9 @@ class TStdProfileEditor : public QDialog {
     bool enterValue(const QString& text);
     void switchMode();
     bool storeProfile();  // "Сохранить"
+    // A click on a level label: the selected scale of a user profile takes that level, kept
+    // in the window until the profile is saved.
+    void setLevel(int level);
     void newProfile();
     void deleteProfile();
     void profileFromSample();
@@ -99,9 +122,11 @@ class TStdProfileEditor : public QDialog {
     void refreshEditing();
     bool askSave();
     bool editable() const;
+    bool levelMode() const { return !test_.LevelLabels.isEmpty(); }
     int normSet() const;
     double shown(int scale, int t100) const;
-    void writeRow(const TProfileRow& p, bool withText);
+    void writeRow(const TProfileRow& p, bool whole);
+    void discardChanges();
 
     TStdProfileTest test_;
     db::Table& table_;

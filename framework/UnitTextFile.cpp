@@ -9,6 +9,7 @@
 #include "db/Table.h"
 #include "framework/UnitC0mm0n.h"
 #include "text/Codepage.h"
+#include "text/Dates.h"
 #include "ui/Messages.h"
 
 namespace UnitC0mm0n {
@@ -29,10 +30,12 @@ QStringList CardExportFields() {
             QStringLiteral("Group6"), QStringLiteral("Note"),   QStringLiteral("Test")};
 }
 
-QString ExportField(const QString& text) {
+QString ExportField(const QString& text) { return ExportField(text, QLatin1Char('~')); }
+
+QString ExportField(const QString& text, QChar sep) {
     if (text.isEmpty()) return QStringLiteral(" ");
-    const auto separator = [](QChar c) {
-        return c == QLatin1Char('~') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    const auto separator = [sep](QChar c) {
+        return c == sep || c == QLatin1Char('\r') || c == QLatin1Char('\n');
     };
     // Most fields have nothing to replace: they are shared, not copied.
     if (std::none_of(text.cbegin(), text.cend(), separator)) return text;
@@ -40,6 +43,11 @@ QString ExportField(const QString& text) {
     for (QChar& c : out)
         if (separator(c)) c = u' ';
     return out;
+}
+
+QString ExportValue(const QVariant& value) {
+    if (value.typeId() == QMetaType::QDate) return ExportField(text::dateToText(value.toDate()));
+    return ExportField(value.toString());
 }
 
 TextFileWriter::TextFileWriter(const QString& path) : file_(path) {}
@@ -107,7 +115,7 @@ QString AskSaveFileName(QWidget* owner, const QString& filters, int filterIndex,
             if (!chosen.endsWith(ending)) chosen += ending;
         } else if (QFileInfo(chosen).suffix().isEmpty()) {
             const int index = std::max(0, int(names.indexOf(dlg.selectedNameFilter())));
-            // "*.*" names no extension to add
+            // "All (*.*)" names no extension to add.
             if (index < extensions.size() && extensions[index] != QLatin1String("*"))
                 chosen += QLatin1Char('.') + extensions[index];
         }
@@ -274,6 +282,26 @@ CardSample CardSampleOf(const QVector<SampleSubject>& subjects) {
             if (!visit(x)) return;
     };
     return s;
+}
+
+TextContent WriteCardExport(const CardSample& sample, TextFileWriter& out, const QString& header,
+                            const std::function<void(const SampleSubject&)>& writeSubject,
+                            ExportedSubjects which) {
+    const bool every = which == ExportedSubjects::Every;
+    const int count = every ? sample.subjects : sample.withRows;
+    if (count == 0) return TextContent::Nothing;
+    out.line(header + QLatin1Char(' ') + QString::number(count));
+    int written = 0;
+    sample.walk([&](const SampleSubject& s) {
+        if (s.rows.isEmpty() && !every) return true;
+        writeSubject(s);
+        ++written;
+        return true;
+    });
+    if (written != count)
+        throw db::Error(db::ErrorKind::Other,
+                        QStringLiteral("Картотека изменилась во время экспорта. Повторите экспорт."));
+    return TextContent::Written;
 }
 
 }  // namespace UnitC0mm0n

@@ -27,6 +27,12 @@ QStringList CardExportFields();
 // A text field of an export line: every separator "~" and every line break becomes a blank, so
 // the fields and lines of the file stay countable; an empty text is written as one blank.
 QString ExportField(const QString& text);
+// The same for an export whose fields are separated by the separator the user chose in the
+// export dialog: that character (as well as line breaks) becomes a blank.
+QString ExportField(const QString& text, QChar separator);
+// A card or row value of an export through ExportField: a date as dd.mm.yyyy, anything else as
+// its text.
+QString ExportValue(const QVariant& value);
 
 // Collects the lines of one file in code page 1251, each ended by CR LF. Nothing reaches the
 // named file before commit(): a file that ends up with nothing to write is neither created nor
@@ -120,5 +126,17 @@ CardSample OpenCardSample(const db::Table& sbj, const QStringList& cardFields,
                           const QVector<int>* only = nullptr);
 // A sample already in memory.
 CardSample CardSampleOf(const QVector<SampleSubject>& subjects);
+
+// A card-index export: the header line "<header> <n>", n the subjects of the sample that
+// have rows, then writeSubject for each of them in turn. Nothing is written when no subject has
+// rows. Throws db::Error when the card index changed during the walk, since the header's count
+// would then not match the subjects written.
+// Which subjects of the sample an export writes.
+enum class ExportedSubjects { WithRows, Every };
+// With Every, each subject of the sample is written, rows or none, and the header counts them
+// all.
+TextContent WriteCardExport(const CardSample& sample, TextFileWriter& out, const QString& header,
+                            const std::function<void(const SampleSubject&)>& writeSubject,
+                            ExportedSubjects which = ExportedSubjects::WithRows);
 
 }  // namespace UnitC0mm0n

@@ -61,6 +61,9 @@ TEST(ExportFieldText, SeparatorsAndLineBreaksBecomeBlanks) {
         {u"~"_qs, u" "_qs},
     };
     for (const auto& c : cases) EXPECT_EQ(ExportField(c.in), c.out) << c.in.toStdString();
+    // With a separator of the user's choice that one goes, and a tilde is ordinary text.
+    EXPECT_EQ(ExportField(u"Иванов;Иван~И.\nП."_qs, u';'), u"Иванов Иван~И. П."_qs);
+    EXPECT_EQ(ExportField(QString(), u'\t'), u" "_qs);
 }
 
 class TextFileTest : public FrameworkFixture {};
@@ -115,6 +118,12 @@ TEST_F(TextFileTest, SaveDialogOverwriteAndNothingToWrite) {
         EXPECT_EQ(dlg.filterShown, 1);
     }
     EXPECT_TRUE(QFile::exists(base + u"/e.jandor"_qs));
+    // A filter for all files adds no extension.
+    {
+        SaveDialogAnswers dlg({{base + u"/plain"_qs, 3}});
+        EXPECT_TRUE(WriteTextFile(&owner, filters + u"|All|*.*"_qs, 1, produce));
+    }
+    EXPECT_TRUE(QFile::exists(base + u"/plain"_qs));
 
     // Existing file: No, then another name.
     writeBytes(base + u"/old.txt"_qs, "old");

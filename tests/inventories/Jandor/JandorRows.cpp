@@ -2,6 +2,7 @@
 
 #include "framework/ResultRows.h"
 #include "framework/UnitC0mm0n.h"
+#include "framework/UnitItemScreen.h"
 #include "text/Colors.h"
 
 namespace jandor {
@@ -10,6 +11,7 @@ namespace {
 
 const QString kResp = QStringLiteral("Resp");
 const QString kCmplt = QStringLiteral("cmplt");
+const QString kAge = QStringLiteral("Age");
 
 bool rowComplete(const db::Table& rslt) { return rslt.asBool(kCmplt); }
 
@@ -73,22 +75,7 @@ void DeleteRsltRow(db::Table& sbj, db::Table& rslt)
 
 bool LoadDspSettings(db::Table* tblInit)
 {
-    using namespace UnitC0mm0n;
-    using text::clBtnFace, text::clTeal, text::clWhite;
-    constexpr int kCyrillic = 204;
-    TDspSettings& d = DefDspSettings;
-    d = TDspSettings{};
-    d.clWnd = clBtnFace;
-    d.clFrm = clBtnFace;
-    d.BtnSz = BtnTxtWidth;
-    SetFontSetting(QStringLiteral("Arial"), 12, 0, kCyrillic, 0, clBtnFace, 0, d.FntTxt);
-    SetFontSetting(QStringLiteral("Arial"), 10, fsBold, kCyrillic, clWhite, clTeal, 0, d.FntPrss);
-    SetFontSetting(QStringLiteral("Arial"), 10, 0, kCyrillic, 0, clBtnFace, 0, d.FntFree);
-    if (!tblInit) {
-        CurDspSettings = d;
-        return false;
-    }
-    return LoadDspRecord(*tblInit, kNoTest, d, CurDspSettings);
+    return UnitC0mm0n::LoadInventoryDspSettings(tblInit, kNoTest);
 }
 
 }  // namespace jandor

@@ -1,10 +1,6 @@
 #include "LushOutputs.h"
 
-#include <QDate>
 #include <QRegularExpression>
-
-#include "db/Database.h"
-#include "text/Dates.h"
 
 namespace varnel {
 
@@ -18,13 +14,6 @@ const QString kSep = QStringLiteral("~");
 QString cleanPart(const QString& text)
 {
     return text.isEmpty() ? text : ExportField(text);
-}
-
-QString cardValue(const QVariant& v)
-{
-    if (v.metaType().id() == QMetaType::QDate)
-        return ExportField(text::dateToText(v.toDate()));
-    return ExportField(v.toString());
 }
 
 QString choiceText(const QByteArray& resp, int from)
@@ -41,29 +30,22 @@ QStringList ExportRowFields()
 
 TextContent WriteColourExport(const CardSample& sample, TextFileWriter& out)
 {
-    if (sample.subjects == 0)
-        return TextContent::Nothing;
-    out.line(QStringLiteral("VarnelExport ") + QString::number(sample.subjects));
-    int written = 0;
-    sample.walk([&](const SampleSubject& s) {
-        const QVariantList& c = s.card;
-        QString line = cardValue(c[0]) + kSep + QString::number(s.rows.size());
-        for (int i = 1; i <= 9; ++i)  // FIO, Sex, BDay, Group1..Group6
-            line += kSep + cardValue(c[i]);
-        line += kSep + cleanPart(c[10].toString()) + kSep + cleanPart(c[11].toString());
-        out.line(line);
-        for (const QVariantList& r : s.rows) {
-            const QByteArray resp = r[1].toByteArray();
-            out.line(ExportField(text::dateToText(r[0].toDate())) + kSep + choiceText(resp, 0) +
-                     kSep + choiceText(resp, 8));
-        }
-        ++written;
-        return true;
-    });
-    if (written != sample.subjects)
-        throw db::Error(db::ErrorKind::Other,
-                        QStringLiteral("Картотека изменилась во время экспорта. Повторите экспорт."));
-    return TextContent::Written;
+    return WriteCardExport(
+        sample, out, QStringLiteral("VarnelExport"),
+        [&](const SampleSubject& s) {
+            const QVariantList& c = s.card;
+            QString line = ExportValue(c[0]) + kSep + QString::number(s.rows.size());
+            for (int i = 1; i <= 9; ++i)  // FIO, Sex, BDay, Group1..Group6
+                line += kSep + ExportValue(c[i]);
+            line += kSep + cleanPart(c[10].toString()) + kSep + cleanPart(c[11].toString());
+            out.line(line);
+            for (const QVariantList& r : s.rows) {
+                const QByteArray resp = r[1].toByteArray();
+                out.line(ExportValue(r[0]) + kSep + choiceText(resp, 0) + kSep +
+                         choiceText(resp, 8));
+            }
+        },
+        ExportedSubjects::Every);
 }
 
 QStringList InterpretationFileLines(const ColourSubject& subject,
