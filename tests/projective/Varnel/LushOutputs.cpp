@@ -23,13 +23,14 @@ QString choiceText(const QByteArray& resp, int from)
 
 }  // namespace
 
-QStringList ExportRowFields()
+QStringList LushExportRowFields()
 {
     return {QStringLiteral("Date"), QStringLiteral("Resp")};
 }
 
 TextContent WriteColourExport(const CardSample& sample, TextFileWriter& out)
 {
+    // Every subject in scope is written, with its rows or without.
     return WriteCardExport(
         sample, out, QStringLiteral("VarnelExport"),
         [&](const SampleSubject& s) {
@@ -45,7 +46,7 @@ TextContent WriteColourExport(const CardSample& sample, TextFileWriter& out)
                          choiceText(resp, 8));
             }
         },
-        ExportedSubjects::Every);
+        true);
 }
 
 QStringList InterpretationFileLines(const ColourSubject& subject,

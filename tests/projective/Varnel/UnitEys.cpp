@@ -1010,8 +1010,8 @@ void TFormEys::ExportCommand()
         this, QStringLiteral("Люшер-файлы|*.lus|Текстовые|*.txt|Все файлы|*.*"), 1,
         [&](TextFileWriter& out) {
             try {
-                return WriteColourExport(OpenCardSample(*tblSbj, CardExportFields(), *TblRslt,
-                                                        ExportRowFields(),
+                return WriteColourExport(OpenCardSample(*tblSbj, ExportCardFields(), *TblRslt,
+                                                        LushExportRowFields(),
                                                         scope == 2 ? nullptr : &only),
                                          out);
             } catch (const db::Error& e) {
