@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QTableView>
 
+#include "framework/CardRows.h"
 #include "framework/UnitC0mm0n.h"
 #include "ui/Messages.h"
 
@@ -119,12 +120,7 @@ void SubjectCardIndex::enableMultiSelection() {
 }
 
 void SubjectCardIndex::subjectClicked(Qt::KeyboardModifiers modifiers) {
-    if (subjects_->isEmpty()) return;
-    SubjectClick(subjects_->asInt(kNoSbj), modifiers, [this](int from, int to) {
-        const QVector<int> numbers = SubjectNumbersBetween(*subjects_, from, to);
-        if (!numbers.isEmpty()) subjects_->locate(kNoSbj, numbers.back());
-        return numbers;
-    });
+    SubjectRangeClick(*subjects_, modifiers);
     grid_->viewport()->update();
 }
 

@@ -67,19 +67,6 @@ QString answeredText(int answered, int items);
 // The factor caption of the result panel: the abbreviation and "-" for stens up to 5, else "+".
 QString factorCaption(const QString& abbr, int sten);
 
-// "Пометить все с данной датой": every subject of the card index (its order and filter as in
-// `subjects`) that has rows in the result table gets as its marked row (IntComm) the NoT of its
-// first row dated `date`, or 0 when it has none. One statement in one transaction; db::Error
-// passes on.
-void MarkRowsOfDate(db::Table& subjects, const QString& rsltTable, const QDate& date);
-
-// A click on a subject of the card index with Ctrl or Shift, on the framework's selection
-// (SlctSbj, SlctFrom, SlctTo): Ctrl toggles the subject; Shift moves an end of the range
-// (starting one when none is started) and selects every existing number in it, ascending.
-// existing gives the subject numbers of the card index in a range, ascending.
-void SubjectClick(int noSbj, bool ctrl, bool shift,
-                  const std::function<QVector<int>(int from, int to)>& existing);
-
 // The texts of the display-settings sample: the question needing the most lines (the longer
 // text on equal lines), the longest text of each answer column (the first on equal length) and
 // the longest of those three (the later column on equal length).

@@ -34,6 +34,7 @@
 #include "db/Table.h"
 #include "db/TableModel.h"
 #include "framework/CardIndex.h"
+#include "framework/CardRows.h"
 #include "framework/UnitC0mm0n.h"
 #include "text/Dates.h"
 #include "text/Format.h"
@@ -737,10 +738,7 @@ void TFormEys::bindViews() {
     rsltModel_ = BindTableGrid(DBGridDate, tblRslt.get(),
                                {{QStringLiteral("Date"), QStringLiteral("Дата")}});
     DBGridDate->setItemDelegate(new MarkDelegate(
-        [this](int row) {
-            return !tblSbj->isEmpty() &&
-                   tblRslt->valueAt(row, kNoT).toInt() == tblSbj->asInt(kIntComm);
-        },
+        [this](int row) { return IsMarkedRow(*tblSbj, *tblRslt, row); },
         this));
 
     // The detail link refreshes first (it connected first), so the handlers see the rows of
@@ -1157,11 +1155,7 @@ void TFormEys::EditFindChange() {
 }
 
 void TFormEys::subjectClicked(Qt::KeyboardModifiers modifiers) {
-    if (tblSbj->isEmpty()) return;
-    SubjectClick(tblSbj->asInt(kNoSbj), modifiers & Qt::ControlModifier,
-                 modifiers & Qt::ShiftModifier, [this](int from, int to) {
-                     return SubjectNumbersBetween(*tblSbj, from, to);
-                 });
+    SubjectRangeClick(*tblSbj, modifiers);
     DBGridSbj->viewport()->update();
 }
 
@@ -1187,34 +1181,20 @@ bool TFormEys::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void TFormEys::toggleMarkedRow() {
-    if (tblRslt->isEmpty() || tblSbj->isEmpty()) return;
-    const int noT = tblRslt->asInt(kNoT);
     try {
-        tblSbj->edit();
-        tblSbj->setValue(kIntComm, tblSbj->asInt(kIntComm) == noT ? 0 : noT);
-        tblSbj->post();
+        ToggleMarkedRow(*tblSbj, *tblRslt);
     } catch (const db::Error& e) {
-        tblSbj->cancel();
         reportDbError(e);
     }
     DBGridDate->viewport()->update();
 }
 
 void TFormEys::mnMarkAllClick() {
-    if (tblRslt->isEmpty()) return;
-    const QDate date = tblRslt->asDate(QStringLiteral("Date"));
-    const qint64 sbjKey = tblSbj->currentKey();
-    const qint64 rsltKey = tblRslt->currentKey();
-    RefreshOn = false;
     try {
-        MarkRowsOfDate(*tblSbj, variantDef(FactorVariant).rsltTable, date);
+        MarkRowsOfCurrentDate(*tblSbj, *tblRslt);
     } catch (const db::Error& e) {
         reportDbError(e);
     }
-    tblSbj->refresh();
-    tblSbj->locateKey(sbjKey);
-    tblRslt->locateKey(rsltKey);
-    RefreshOn = true;
     DBGridDate->viewport()->update();
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/ResultRows.h"
 #include "framework/UnitC0mm0n.h"
+#include "framework/UnitItemScreen.h"
 #include "text/Colors.h"
 
 namespace jandor {
@@ -72,40 +73,9 @@ void DeleteRsltRow(db::Table& sbj, db::Table& rslt)
     UnitC0mm0n::DeleteRsltRow(sbj, rslt, kNoTest, rowComplete);
 }
 
-void UpdateRowAges(db::Table& sbj, db::Table& rslt)
-{
-    if (rslt.isEmpty()) return;
-    const qint64 current = rslt.currentKey();
-    UnitC0mm0n::InTransaction(sbj, rslt, [&] {
-        for (rslt.first(); !rslt.eof(); rslt.next()) {
-            const int age = rowAgeMonths(sbj, rslt);
-            if (age < 0 || age == rslt.asInt(kAge)) continue;
-            rslt.edit();
-            rslt.setValue(kAge, age);
-            rslt.post();
-        }
-    });
-    rslt.locateKey(current);
-}
-
 bool LoadDspSettings(db::Table* tblInit)
 {
-    using namespace UnitC0mm0n;
-    using text::clBtnFace, text::clTeal, text::clWhite;
-    constexpr int kCyrillic = 204;
-    TDspSettings& d = DefDspSettings;
-    d = TDspSettings{};
-    d.clWnd = clBtnFace;
-    d.clFrm = clBtnFace;
-    d.BtnSz = BtnTxtWidth;
-    SetFontSetting(QStringLiteral("Arial"), 12, 0, kCyrillic, 0, clBtnFace, 0, d.FntTxt);
-    SetFontSetting(QStringLiteral("Arial"), 10, fsBold, kCyrillic, clWhite, clTeal, 0, d.FntPrss);
-    SetFontSetting(QStringLiteral("Arial"), 10, 0, kCyrillic, 0, clBtnFace, 0, d.FntFree);
-    if (!tblInit) {
-        CurDspSettings = d;
-        return false;
-    }
-    return LoadDspRecord(*tblInit, kNoTest, d, CurDspSettings);
+    return UnitC0mm0n::LoadInventoryDspSettings(tblInit, kNoTest);
 }
 
 }  // namespace jandor

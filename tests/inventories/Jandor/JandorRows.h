@@ -38,9 +38,6 @@ JandorScores ScoreAndSaveRslt(db::Table& sbj, db::Table& rslt, const Answers& an
 // of the subject remains, else "0"; an incomplete row leaves the status alone. One transaction.
 void DeleteRsltRow(db::Table& sbj, db::Table& rslt);
 
-// Writes the age of every result row of the current subject (after the birth date changed).
-void UpdateRowAges(db::Table& sbj, db::Table& rslt);
-
 // The program's display settings: its defaults, overridden by record 17 of tblInit.DB when the
 // table holds it (tblInit may be null). Fills UnitC0mm0n::DefDspSettings and CurDspSettings.
 bool LoadDspSettings(db::Table* tblInit);

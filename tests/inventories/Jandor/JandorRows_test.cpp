@@ -208,16 +208,3 @@ TEST_F(RowsFixture, FailedDeleteKeepsTheRow)
     EXPECT_EQ(status(), QLatin1Char('*'));
 }
 
-TEST_F(RowsFixture, AgesFollowABirthDateChange)
-{
-    addRow(blankResp(), false);
-    addRow(blankResp(), false);
-    sbj->edit();
-    sbj->setValue("BDay", QDate(1990, 3, 15));
-    sbj->post();
-    UpdateRowAges(*sbj, *rslt);
-    for (rslt->first(); !rslt->eof(); rslt->next()) {
-        EXPECT_EQ(rslt->asInt("Age"), 180);
-    }
-    EXPECT_EQ(rslt->recNo(), 2);  // back on the row that was current
-}

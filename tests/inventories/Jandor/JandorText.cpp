@@ -7,116 +7,41 @@
 
 namespace jandor {
 
-using UnitC0mm0n::ExportField;
 using UnitC0mm0n::TextContent;
 
-namespace {
+QStringList exportCardFields() { return UnitC0mm0n::InventoryExportCardFields(); }
 
-const QString kSep = QStringLiteral("~");
-// A Resp holding this character (Cyrillic small о) marks a row kept as scale values.
-constexpr char kScaleRowMark = char(238);
+QStringList exportRowFields() { return UnitC0mm0n::InventoryExportRowFields(); }
 
-QString fieldText(const QVariant& v)
+QByteArray exportRowLine(const QVariantList& row)
 {
-    if (v.typeId() == QMetaType::QDate) return ExportField(text::dateToText(v.toDate()));
-    return ExportField(v.toString());
-}
-
-// The same text as bytes for the row lines, whose fields are numbers and dates; a number
-// needs no separator check.
-QByteArray fieldBytes(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::LongLong) return QByteArray::number(v.toLongLong());
-    return fieldText(v).toLatin1();
-}
-
-char answerChar(quint8 code)
-{
-    switch (code) {
-    case kTrue: return '1';
-    case kFalse: return '2';
-    case 0: return '0';
-    default: return ' ';
-    }
-}
-
-// NoT, Date, Summ and the 480 answers, or for a row kept as scale values the 18 stored values
-// each plus 1 and the closing о.
-QByteArray rowLine(const QVariantList& r)
-{
-    // Digits, dates, blanks and separators only: built as bytes, since these lines are most of
-    // a large export.
-    QByteArray line = fieldBytes(r[0]) + '~' + fieldBytes(r[1]) + '~' + fieldBytes(r[2]);
-    const QByteArray resp = r[3].toByteArray();
-    if (resp.contains(kScaleRowMark)) {
-        std::array<qint16, UnitC0mm0n::kScalesWords> words{};
-        UnitC0mm0n::BytesToWords(r[4].toByteArray(), words.data(), int(words.size()));
-        line += '~';
-        for (int i = 1; i <= kScaleCount; ++i) line += QByteArray::number(words[i] + 1) + '~';
-        return line + char(0xEE);  // о in code page 1251
-    }
-    const Answers a = DecodeResp(resp);
-    const qsizetype at = line.size();
-    line.resize(at + 2 * kItemCount);
-    char* p = line.data() + at;
-    for (int i = 0; i < kItemCount; ++i) {
-        *p++ = '~';
-        *p++ = answerChar(a[i]);
-    }
-    return line;
-}
-
-}  // namespace
-
-QStringList exportCardFields()
-{
-    return {QStringLiteral("NoSbj"),  QStringLiteral("FIO"),    QStringLiteral("Sex"),
-            QStringLiteral("BDay"),   QStringLiteral("Group1"), QStringLiteral("Group2"),
-            QStringLiteral("Group3"), QStringLiteral("Group4"), QStringLiteral("Group5"),
-            QStringLiteral("Group6"), QStringLiteral("Note"),   QStringLiteral("Test")};
-}
-
-QStringList exportRowFields()
-{
-    return {QStringLiteral("NoT"), QStringLiteral("Date"), QStringLiteral("Summ"),
-            QStringLiteral("Resp"), QStringLiteral("Scales")};
+    return UnitC0mm0n::ExportRowLine(row, kScaleCount, [](const QByteArray& resp) {
+        const Answers a = DecodeResp(resp);
+        QByteArray chars(kItemCount, ' ');
+        for (int i = 0; i < kItemCount; ++i)
+            chars[i] = UnitC0mm0n::ExportAnswerChar(a[i], isAnswered(a[i]));
+        return chars;
+    });
 }
 
 TextContent WriteCardExport(const UnitC0mm0n::CardSample& sample, UnitC0mm0n::TextFileWriter& out)
 {
-    if (sample.withRows == 0) return TextContent::Nothing;
-    // The header counts exactly the subject blocks that follow.
-    out.line(QStringLiteral("JandorExport ") + QString::number(sample.withRows));
-    int written = 0;
-    sample.walk([&](const UnitC0mm0n::SampleSubject& s) {
-        if (s.rows.isEmpty()) return true;
-        QString line = fieldText(s.card[0]) + kSep + QString::number(s.rows.size());
-        for (int i = 1; i < s.card.size(); ++i) line += kSep + fieldText(s.card[i]);
-        out.line(line);
-        for (const QVariantList& r : s.rows) out.line(rowLine(r));
-        ++written;
-        return true;
-    });
-    if (written != sample.withRows)
-        throw db::Error(db::ErrorKind::Other,
-                        QStringLiteral("Картотека изменилась во время экспорта. Повторите экспорт."));
-    return TextContent::Written;
+    return UnitC0mm0n::WriteInventoryExport(sample, out, QStringLiteral("JandorExport"),
+                                            exportRowLine);
 }
 
 QStringList RsltTextLines(const RsltTextSubject& subject, const JandorScores& scores,
                           const QList<ScaleTexts>& scaleTexts,
                           const std::optional<NearestProfileText>& nearest)
 {
+    return UnitC0mm0n::RsltTextHead(QStringLiteral("Jandor"), subject) +
+           RsltTextBody(scores, scaleTexts, nearest);
+}
+
+QStringList RsltTextBody(const JandorScores& scores, const QList<ScaleTexts>& scaleTexts,
+                         const std::optional<NearestProfileText>& nearest)
+{
     QStringList lines;
-    lines << QStringLiteral(" Jandor RegNo ") + QString::number(subject.noSbj) +
-                 QStringLiteral("    TestNo") + QString::number(subject.rowPosition);
-    lines << QStringLiteral(" ФИО: ") + subject.fio << QStringLiteral(" Пол: ") + subject.sex
-          << QStringLiteral(" Дата рождения: ") + subject.bday
-          << QStringLiteral(" Дата теста: ") + subject.testDate;
-    for (int k = 0; k < subject.attrCaptions.size(); ++k)
-        lines << QStringLiteral(" ") + subject.attrCaptions[k] + QStringLiteral(": ") +
-                     subject.attrValues.value(k);
-    lines << QStringLiteral(" Комментарий: ") + subject.note << QString();
     if (nearest) {
         lines << QString()
               << QStringLiteral("Наиболее близкий стандартный профиль: ") + nearest->name.toUpper()
@@ -149,12 +74,7 @@ QStringList RsltTextLines(const RsltTextSubject& subject, const JandorScores& sc
 
 QStringList QstnCopyLines(const QStringList& items)
 {
-    QStringList lines{QStringLiteral("  Jandor-Вопросы"), QString()};
-    for (int n = 0; n < items.size(); ++n) {
-        lines << text::format(QStringLiteral("%3d. "), {n + 1}) + items[n]
-              << QStringLiteral("             Верно        Неверно") << QString();
-    }
-    return lines;
+    return UnitC0mm0n::QstnCopyLines(kQstnCopyTitle, kQstnCopyAnswers, items);
 }
 
 }  // namespace jandor

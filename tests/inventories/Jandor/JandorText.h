@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "JandorScoring.h"
-#include "framework/UnitTextFile.h"
+#include "framework/InventoryText.h"
 
 namespace db {
 class Table;
@@ -29,28 +29,27 @@ QStringList exportRowFields();
 UnitC0mm0n::TextContent WriteCardExport(const UnitC0mm0n::CardSample& sample,
                                         UnitC0mm0n::TextFileWriter& out);
 
-// The subject part of a result text.
-struct RsltTextSubject {
-    int noSbj = 0;
-    int rowPosition = 1;  // of the current row among the subject's rows
-    QString fio, sex, bday, testDate, note;
-    QStringList attrCaptions, attrValues;  // the six attributes as the subject card shows them
-};
-// The nearest standard profile, when it is known.
-struct NearestProfileText {
-    QString name;
-    double r = 0;
-    QString description;
-};
+using UnitC0mm0n::NearestProfileText;
+using UnitC0mm0n::RsltTextSubject;
+
 // One scale's texts of jandorScale.db.
 struct ScaleTexts {
     QString cont, contH, contL;
 };
 
+// One row line of the export (the row fields of exportRowFields).
+QByteArray exportRowLine(const QVariantList& row);
+
+// The result text after its head (the scores and the scale texts).
+QStringList RsltTextBody(const JandorScores& scores, const QList<ScaleTexts>& scaleTexts,
+                         const std::optional<NearestProfileText>& nearest);
 QStringList RsltTextLines(const RsltTextSubject& subject, const JandorScores& scores,
                           const QList<ScaleTexts>& scaleTexts,
                           const std::optional<NearestProfileText>& nearest);
 
+// The questionnaire copy's title and the answer line under each item.
+inline const QString kQstnCopyTitle = QStringLiteral("  Jandor-Вопросы");
+inline const QString kQstnCopyAnswers = QStringLiteral("             Верно        Неверно");
 // The questionnaire copy from the item texts in item order.
 QStringList QstnCopyLines(const QStringList& items);
 

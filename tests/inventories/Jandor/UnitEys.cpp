@@ -1,34 +1,21 @@
 #include "UnitEys.h"
 
-#include <QCheckBox>
-#include <QCloseEvent>
-#include <QGridLayout>
-#include <QHeaderView>
+#include <QBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMenuBar>
-#include <QPushButton>
 #include <QRandomGenerator>
-#include <QTableView>
-#include <QTableWidget>
 #include <QTextEdit>
-#include <QToolButton>
 
 #include "JandorProfiles.h"
 #include "JandorRows.h"
-#include "UnitSpro.h"
-#include "framework/UnitSpclScl.h"
-#include "charts/Charts.h"
 #include "JandorState.h"
+#include "JandorText.h"
+#include "UnitExp.h"
+#include "UnitRep.h"
+#include "UnitSpro.h"
+#include "charts/Charts.h"
 #include "db/Table.h"
-#include "framework/CardIndex.h"
-#include "framework/SubjectCard.h"
 #include "framework/UnitC0mm0n.h"
-#include "framework/UnitFilter0.h"
-#include "framework/UnitOptn.h"
-#include "text/Dates.h"
 #include "text/Format.h"
-#include "ui/Messages.h"
 
 namespace jandor {
 
@@ -36,309 +23,49 @@ using namespace UnitC0mm0n;
 
 namespace {
 
-const QString kNoSbj = QStringLiteral("NoSbj");
-const QString kNoT = QStringLiteral("NoT");
-const QString kIntComm = QStringLiteral("IntComm");
-
-QLabel* titleBar(const QString& text, QWidget* parent)
+TInventoryParams Params()
 {
-    auto* l = new QLabel(text, parent);
-    l->setAutoFillBackground(true);
-    l->setStyleSheet(QStringLiteral("background: navy; color: white; font-weight: bold; "
-                                    "padding: 3px;"));
-    return l;
-}
-
-QToolButton* toolButton(const QString& text, const QString& hint, QWidget* parent,
-                        const QString& name)
-{
-    auto* b = new QToolButton(parent);
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setAccessibleName(hint.isEmpty() ? text : hint);
-    b->setObjectName(name);
-    b->setAutoRaise(true);
-    return b;
-}
-
-QFrame* panel(QWidget* parent, const QString& name)
-{
-    auto* f = new QFrame(parent);
-    f->setObjectName(name);
-    f->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    f->setAutoFillBackground(true);
-    // The panels take the program's panel colour over the black background around them.
-    QPalette p = f->palette();
-    p.setColor(QPalette::Window, ToQColor(SetPanelColor()));
-    p.setColor(QPalette::WindowText, Qt::black);
-    f->setPalette(p);
-    return f;
-}
-
-QLabel* caption(const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setStyleSheet(QStringLiteral("color: navy;"));
-    return l;
+    TInventoryParams p;
+    p.NoTest = kNoTest;
+    p.FolderWord = QString::fromLatin1(kFolderWord);
+    p.Caption = kWindowCaption;
+    p.ItemCount = kItemCount;
+    for (int i = 1; i <= kScaleCount; ++i) p.ScaleAbbr << scaleAbbr(i);
+    p.QstnTable = QStringLiteral("jandorQstn.db");
+    p.ScaleTable = QStringLiteral("jandorScale.db");
+    p.TypesTable = QStringLiteral("jandorTypes.db");
+    p.ProfileStore = ProfileStore();
+    p.GuideFile = QStringLiteral("Jandor/JandorHB");
+    p.SexRuleBox = true;
+    p.CompletionMessage = QStringLiteral("Tестирование завершено.\r\nДля повторного тестирования "
+                                         "создайте сначала новую запись:\r\nщелкните по кнопке "
+                                         "+.\r\n");
+    p.TextFilters = QStringLiteral("Jandor-files|*.jandor|Text|*.txt");
+    p.ExportWord = QStringLiteral("JandorExport");
+    p.QstnCopyTitle = kQstnCopyTitle;
+    p.QstnCopyAnswers = kQstnCopyAnswers;
+    return p;
 }
 
 }  // namespace
 
-TFormEys::TFormEys(QWidget* parent)
-    : QMainWindow(parent),
-      startup_(QString::fromLatin1(kFolderWord),
-               {[] { InitScoring(); FltState = TFltState{}; },
-                [this] {
-                    if (cardDirty_) postCard();
-                }})
+TFormEys::TFormEys(QWidget* parent) : TInventoryEys(Params(), parent) { buildWindow(); }
+
+void TFormEys::resetScoring() { InitScoring(); }
+
+void TFormEys::buildProfile(QBoxLayout* panel)
 {
-    setObjectName(QStringLiteral("FormEys"));
-    setWindowTitle(kWindowCaption);
-
-    auto* Pnl000 = new QFrame(this);
-    Pnl000->setObjectName(QStringLiteral("Pnl000"));
-    Pnl000->setAutoFillBackground(true);
-    QPalette black = Pnl000->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    Pnl000->setPalette(black);
-    setCentralWidget(Pnl000);
-
-    buildCardIndex();
-    buildSubjectCard();
-    buildProfile();
-    buildResults();
-    buildMenus();
-
-    auto* grid = new QGridLayout(Pnl000);
-    grid->setContentsMargins(4, 4, 4, 4);
-    grid->setSpacing(4);
-    grid->addWidget(PnlDb, 0, 0, 2, 1);
-    grid->addWidget(PanelSBJ, 0, 1, 2, 1);
-    grid->addWidget(Panel2, 0, 2);
-    grid->addWidget(Panel4, 1, 2);
-    grid->setColumnStretch(0, 3);
-    grid->setColumnStretch(1, 3);
-    grid->setColumnStretch(2, 5);
-    grid->setRowStretch(0, 3);
-    grid->setRowStretch(1, 2);
-    resize(1200, 720);
-}
-
-TFormEys::~TFormEys()
-{
-    // The views go before the tables they show, and no longer report to this window.
-    destroying_ = true;
-    delete centralWidget();
-}
-
-// ---- Layout ----------------------------------------------------------------------------------
-
-void TFormEys::buildCardIndex()
-{
-    PnlDb = panel(centralWidget(), QStringLiteral("PnlDb"));
-    auto* v = new QVBoxLayout(PnlDb);
-    v->setContentsMargins(2, 2, 2, 2);
-    v->setSpacing(2);
-    auto* bar = new QHBoxLayout;
-    bar->setSpacing(1);
-    bar->addWidget(titleBar(QStringLiteral("    Картотека"), PnlDb), 1);
-    BtnUndoFltr = toolButton(QStringLiteral("⊘"), QStringLiteral("Отменить фильтрацию"), PnlDb,
-                             QStringLiteral("BtnUndoFltr"));
-    btnFilter = toolButton(QStringLiteral("⚲"), QStringLiteral("Фильтрация"), PnlDb,
-                           QStringLiteral("btnFilter"));
-    DBNavigator1 = toolButton(QStringLiteral("✔"), QStringLiteral("Сохранить изменения"), PnlDb,
-                              QStringLiteral("DBNavigator1"));
-    btnHelpK = toolButton(QStringLiteral("?"), QStringLiteral("Помощь"), PnlDb,
-                          QStringLiteral("btnHelpK"));
-    btnExit = toolButton(QStringLiteral("⏏"), QStringLiteral("Выход"), PnlDb,
-                         QStringLiteral("btnExit"));
-    lblSbjCount = new QLabel(PnlDb);
-    lblSbjCount->setObjectName(QStringLiteral("lblSbjCount"));
-    for (QWidget* w : std::initializer_list<QWidget*>{BtnUndoFltr, btnFilter, lblSbjCount,
-                                                      DBNavigator1, btnHelpK, btnExit})
-        bar->addWidget(w);
-    v->addLayout(bar);
-
-    DBGridSbj = new QTableView(PnlDb);
-    DBGridSbj->setObjectName(QStringLiteral("DBGridSbj"));
-    DBGridSbj->verticalHeader()->setDefaultSectionSize(22);
-    v->addWidget(DBGridSbj, 1);
-
-    auto* find = new QHBoxLayout;
-    find->addWidget(caption(QStringLiteral("Найти"), PnlDb));
-    EditFind = new QLineEdit(PnlDb);
-    EditFind->setObjectName(QStringLiteral("EditFind"));
-    EditFind->setAccessibleName(QStringLiteral("Найти"));
-    find->addWidget(EditFind, 1);
-    v->addLayout(find);
-
-    connect(DBNavigator1, &QToolButton::clicked, this, &TFormEys::postCard);
-    connect(btnHelpK, &QToolButton::clicked, this, [this] { showHelp(7); });
-    connect(btnExit, &QToolButton::clicked, this, &QWidget::close);
-}
-
-void TFormEys::buildSubjectCard()
-{
-    PanelSBJ = panel(centralWidget(), QStringLiteral("PanelSBJ"));
-    auto* v = new QVBoxLayout(PanelSBJ);
-    v->setContentsMargins(2, 2, 2, 2);
-    v->setSpacing(4);
-    lblTestName = new QLabel(PanelSBJ);
-    lblTestName->setObjectName(QStringLiteral("lblTestName"));
-    lblTestName->setWordWrap(true);
-    lblTestName->setAlignment(Qt::AlignCenter);
-    lblTestName->setStyleSheet(QStringLiteral("color: maroon; font-weight: bold; font-size: 11pt;"));
-    v->addWidget(lblTestName);
-
-    auto* bar = new QHBoxLayout;
-    bar->setSpacing(1);
-    bar->addWidget(titleBar(QStringLiteral("    Испытуемый №"), PanelSBJ), 1);
-    RegNo = new QLineEdit(PanelSBJ);
-    RegNo->setObjectName(QStringLiteral("RegNo"));
-    RegNo->setAccessibleName(QStringLiteral("Испытуемый №"));
-    RegNo->setMaxLength(6);
-    RegNo->setReadOnly(true);
-    RegNo->setFixedWidth(64);
-    bar->addWidget(RegNo);
-    btnHelpS = toolButton(QStringLiteral("?"), QStringLiteral("Помощь"), PanelSBJ,
-                          QStringLiteral("btnHelpS"));
-    bar->addWidget(btnHelpS);
-    v->addLayout(bar);
-    connect(btnHelpS, &QToolButton::clicked, this, [this] { showHelp(6); });
-
-    // The card's lower part: the attributes, or the interpretation in front of them.
-    auto* lower = new QWidget(PanelSBJ);
-    auto* stack = new QGridLayout(lower);
-    stack->setContentsMargins(0, 0, 0, 0);
-    PnlAncet = new QFrame(lower);
-    PnlAncet->setObjectName(QStringLiteral("PnlAncet"));
-    auto* g = new QGridLayout(PnlAncet);
-    g->setContentsMargins(6, 6, 6, 6);
-    g->setVerticalSpacing(5);
-    int r = 0;
-    auto field = [&](const QString& text, QWidget* w) {
-        g->addWidget(caption(text, PnlAncet), r, 0);
-        g->addWidget(w, r++, 1);
-        w->setAccessibleName(text);
-    };
-    DBEditNm = new QLineEdit(PnlAncet);
-    DBEditNm->setObjectName(QStringLiteral("DBEditNm"));
-    field(QStringLiteral("ФИО"), DBEditNm);
-    EditSex = new QLineEdit(PnlAncet);
-    EditSex->setObjectName(QStringLiteral("EditSex"));
-    EditSex->setMaxLength(1);
-    EditSex->setFixedWidth(40);
-    field(QStringLiteral("Пол"), EditSex);
-    EditBDay = new UnitC0mm0n::DateField(PnlAncet);
-    EditBDay->setObjectName(QStringLiteral("EditBDay"));
-    EditBDay->setFixedWidth(100);
-    field(QStringLiteral("Дата рождения"), EditBDay);
-    DBEditDate = new QLineEdit(PnlAncet);
-    DBEditDate->setObjectName(QStringLiteral("DBEditDate"));
-    DBEditDate->setReadOnly(true);
-    DBEditDate->setMaxLength(10);
-    DBEditDate->setFixedWidth(100);
-    field(QStringLiteral("Дата тестирования"), DBEditDate);
-    lblAge = new QLabel(PnlAncet);
-    lblAge->setObjectName(QStringLiteral("lblAge"));
-    field(QStringLiteral("Возраст"), lblAge);
-    for (int k = 0; k < 6; ++k) {
-        lblPro[k] = caption(QString(), PnlAncet);
-        lblPro[k]->setObjectName(QStringLiteral("lblPro0%1").arg(k + 1));
-        BoxLbl[k] = new QLabel(PnlAncet);
-        BoxLbl[k]->setObjectName(QStringLiteral("BoxLbl%1").arg(k + 1));
-        BoxLbl[k]->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-        g->addWidget(lblPro[k], r, 0);
-        g->addWidget(BoxLbl[k], r++, 1);
-    }
-    DBEditNote = new QLineEdit(PnlAncet);
-    DBEditNote->setObjectName(QStringLiteral("DBEditNote"));
-    field(QStringLiteral("Комментарий"), DBEditNote);
-    DBNvgtr = toolButton(QStringLiteral("✔"), QStringLiteral("Сохранить запись"), PnlAncet,
-                         QStringLiteral("DBNvgtr"));
-    g->addWidget(DBNvgtr, r++, 1, Qt::AlignRight);
-    g->setRowStretch(r, 1);
-    g->setColumnStretch(1, 1);
-    for (QLineEdit* e : {DBEditNm, EditSex, EditBDay, DBEditNote}) {
-        connect(e, &QLineEdit::textEdited, this, [this] {
-            if (!fillingCard_) cardDirty_ = true;
-        });
-    }
-    connect(DBNvgtr, &QToolButton::clicked, this, [this] {
-        if (tblRslt->isEmpty()) return;
-        try {
-            UpdateRowAges(*TblSbj, *tblRslt);
-        } catch (const db::Error& e) {
-            reportDbError(e);
-        }
-        showAge();
-    });
-
-    Pnl45 = new QFrame(lower);
-    Pnl45->setObjectName(QStringLiteral("Pnl45"));
-    Pnl45->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Pnl45->setAutoFillBackground(true);
-    QPalette info = Pnl45->palette();
-    info.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xE1));
-    Pnl45->setPalette(info);
-    auto* iv = new QVBoxLayout(Pnl45);
-    iv->setContentsMargins(4, 4, 4, 4);
-    auto* ibar = new QHBoxLayout;
-    PnlScl = titleBar(QStringLiteral("  Фактор"), Pnl45);
-    PnlScl->setObjectName(QStringLiteral("PnlScl"));
-    ibar->addWidget(PnlScl, 1);
-    btnMaxPnl = toolButton(QStringLiteral("✕"), QStringLiteral("Закрыть"), Pnl45,
-                           QStringLiteral("btnMaxPnl"));
-    ibar->addWidget(btnMaxPnl);
-    iv->addLayout(ibar);
-    lblScore = new QLabel(Pnl45);
-    lblScore->setObjectName(QStringLiteral("lblScore"));
-    lblScore->setWordWrap(true);
-    iv->addWidget(lblScore);
-    memo1 = new QTextEdit(Pnl45);
-    memo1->setObjectName(QStringLiteral("memo1"));
-    memo1->setReadOnly(true);
-    iv->addWidget(memo1, 1);
-    connect(btnMaxPnl, &QToolButton::clicked, this, [this] {
-        Pnl45->hide();
-        ShMarker1->hide();
-    });
-
-    stack->addWidget(PnlAncet, 0, 0);
-    stack->addWidget(Pnl45, 0, 0);
-    Pnl45->hide();
-    v->addWidget(lower, 1);
-}
-
-void TFormEys::buildProfile()
-{
-    Panel2 = panel(centralWidget(), QStringLiteral("Panel2"));
-    auto* v = new QVBoxLayout(Panel2);
-    v->setContentsMargins(2, 2, 2, 2);
-    v->setSpacing(2);
-    auto* bar = new QHBoxLayout;
-    auto* Panel3 = titleBar(QStringLiteral("   Личностный профиль"), Panel2);
-    Panel3->setObjectName(QStringLiteral("Panel3"));
-    bar->addWidget(Panel3, 1);
-    auto* BitBtn2 = toolButton(QStringLiteral("?"), QStringLiteral("Помощь"), Panel2,
-                               QStringLiteral("BitBtn2"));
-    bar->addWidget(BitBtn2);
-    v->addLayout(bar);
-    connect(BitBtn2, &QToolButton::clicked, this, [this] { showHelp(9); });
-
     Chart1 = new charts::ProfileChart(Panel2);
     Chart1->setObjectName(QStringLiteral("Chart1"));
     Chart1->setAccessibleName(QStringLiteral("Личностный профиль"));
-    QStringList abbr;
-    for (int i = 1; i <= kScaleCount; ++i) abbr << scaleAbbr(i);
-    Chart1->setScales(abbr);
+    Chart1->setScales(params().ScaleAbbr);
     Chart1->axisX()->setTruncateLabels(false);
     Chart1->axisY()->setTruncateLabels(false);
     Chart1->axisY()->setLabelFormat(QStringLiteral("%d"));
     Chart1->setLineColor(QColor(0x40, 0x60, 0x90));
     Chart1->series()->setPointsVisible(true);
     Chart1->series()->setMarkerSize(11);
-    v->addWidget(Chart1, 1);
+    panel->addWidget(Chart1, 1);
     connect(Chart1, &charts::ProfileChart::pointClicked, this,
             [this](int index) { selectScale(index, true); });
 
@@ -347,475 +74,25 @@ void TFormEys::buildProfile()
     ShMarker1->setFixedSize(19, 19);
     ShMarker1->setStyleSheet(QStringLiteral("border: 2px solid red; background: transparent;"));
     ShMarker1->hide();
-    ShMarker1->installEventFilter(this);
-    Chart1->viewport()->installEventFilter(this);
+    watchMarker(ShMarker1);
+    watchChart(Chart1->viewport());
 }
 
-void TFormEys::buildResults()
+void TFormEys::loadCurrentRow(int sexCode)
 {
-    Panel4 = panel(centralWidget(), QStringLiteral("Panel4"));
-    auto* g = new QGridLayout(Panel4);
-    g->setContentsMargins(2, 2, 2, 2);
-    g->setSpacing(3);
-
-    auto* Panel6 = new QHBoxLayout;
-    Panel6->addWidget(caption(QStringLiteral("Сырые баллы"), Panel4));
-    Panel6->addStretch(1);
-    lblNoAnsw = new QLabel(QStringLiteral("Число ответов"), Panel4);
-    lblNoAnsw->setObjectName(QStringLiteral("lblNoAnsw"));
-    lblNoAnsw->setStyleSheet(QStringLiteral("color: maroon;"));
-    Panel6->addWidget(lblNoAnsw);
-    g->addLayout(Panel6, 0, 0, 1, 3);
-
-    GridScl = new QTableWidget(1, kScaleCount, Panel4);
-    GridScl->setObjectName(QStringLiteral("GridScl"));
-    GridScl->verticalHeader()->hide();
-    GridScl->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    GridScl->horizontalHeader()->setMinimumSectionSize(24);
-    GridScl->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridScl->setSelectionMode(QAbstractItemView::SingleSelection);
-    GridScl->setFixedHeight(GridScl->horizontalHeader()->sizeHint().height() + 30);
-    GridScl->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    GridScl->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Every scale's column whole at the smallest window: its abbreviation or a raw score.
-    {
-        const QFontMetrics fm(GridScl->font());
-        const int column = fm.horizontalAdvance(QStringLiteral("Wb")) + 8;
-        GridScl->horizontalHeader()->setMinimumSectionSize(column);
-        GridScl->setMinimumWidth(column * kScaleCount + 2 * GridScl->frameWidth());
-    }
-    g->addWidget(GridScl, 1, 0, 1, 3);
-    connect(GridScl, &QTableWidget::cellClicked, this,
-            [this](int, int column) { selectScale(column, false); });
-
-    pnlMaxCorr = panel(Panel4, QStringLiteral("pnlMaxCorr"));
-    pnlMaxCorr->setToolTip(
-        QStringLiteral("Щелкните здесь, чтобы получить наиболее близкий стандартный профиль"));
-    auto* mc = new QVBoxLayout(pnlMaxCorr);
-    mc->setContentsMargins(2, 2, 2, 2);
-    LblPROFILE = new QLabel(QStringLiteral("НБС"), pnlMaxCorr);
-    LblPROFILE->setObjectName(QStringLiteral("LblPROFILE"));
-    LblPROFILE->setAlignment(Qt::AlignCenter);
-    CBSex = new QCheckBox(QStringLiteral("с учетом пола"), pnlMaxCorr);
-    CBSex->setObjectName(QStringLiteral("CBSex"));
-    mc->addWidget(LblPROFILE);
-    mc->addWidget(CBSex);
-    pnlMaxCorr->installEventFilter(this);
-    LblPROFILE->installEventFilter(this);
-    connect(CBSex, &QCheckBox::toggled, this, [this] { nearestCurrent_ = false; });
-    g->addWidget(pnlMaxCorr, 2, 2, 2, 1, Qt::AlignTop);
-
-    pnlStart = new QPushButton(QStringLiteral("СТАРТ"), Panel4);
-    pnlStart->setObjectName(QStringLiteral("pnlStart"));
-    pnlStart->setToolTip(QStringLiteral("Щелкните здесь, чтобы запустить тестирование"));
-    pnlStart->setMinimumHeight(48);
-    pnlStart->setStyleSheet(QStringLiteral(
-        "QPushButton { background: maroon; color: white; font-weight: bold; font-size: 14pt; }"));
-    g->addWidget(pnlStart, 2, 0, 2, 1);
-    connect(pnlStart, &QPushButton::clicked, this, &TFormEys::MnTTestClick);
-
-    auto* bar = new QHBoxLayout;
-    auto* Panel9 = titleBar(QStringLiteral("  Результаты"), Panel4);
-    Panel9->setObjectName(QStringLiteral("Panel9"));
-    bar->addWidget(Panel9, 1);
-    BtnNewT = toolButton(QStringLiteral("+"), QStringLiteral("Новое тестирование"), Panel4,
-                         QStringLiteral("BtnNewT"));
-    bar->addWidget(BtnNewT);
-    btnHelpRslt = toolButton(QStringLiteral("?"), QStringLiteral("Помощь"), Panel4,
-                             QStringLiteral("btnHelpRslt"));
-    bar->addWidget(btnHelpRslt);
-    g->addLayout(bar, 2, 1);
-    connect(BtnNewT, &QToolButton::clicked, this, &TFormEys::mnAddTestClick);
-    connect(btnHelpRslt, &QToolButton::clicked, this, [this] { showHelp(11); });
-
-    DBGrid1 = new QTableView(Panel4);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->verticalHeader()->setDefaultSectionSize(20);
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    DBGrid1->installEventFilter(this);
-    g->addWidget(DBGrid1, 3, 1);
-    g->setRowStretch(3, 1);
-    g->setColumnStretch(1, 1);
-    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { toggleMarkedRow(); });
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { pmenuRslt->popup(DBGrid1->viewport()->mapToGlobal(p)); });
-}
-
-void TFormEys::buildMenus()
-{
-    auto add = [this](QMenu* m, const QString& text, QAction** slot, auto handler) {
-        QAction* a = m->addAction(text);
-        if (slot) *slot = a;
-        if constexpr (!std::is_same_v<decltype(handler), std::nullptr_t>)
-            connect(a, &QAction::triggered, this, handler);
-        else
-            a->setEnabled(false);  // its window is not part of this build yet
-        return a;
-    };
-    QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
-    QMenu* send = file->addMenu(QStringLiteral("Послать результат"));
-    add(send, QStringLiteral("Файл..."), &mnExpoFile, &TFormEys::mnSendtoFClick);
-    add(send, QStringLiteral("Принтер..."), &mnExpoPrinter, &TFormEys::mnSendtoPrntClick);
-    add(file, QStringLiteral("Копировать опросник..."), &mnSendQstn, &TFormEys::mnSendQstnClick);
-    file->addSeparator();
-    add(file, QStringLiteral("Выход"), &MnSExit, &QWidget::close);
-    MnSExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-
-    QMenu* test = menuBar()->addMenu(QStringLiteral("Тестирование"));
-    add(test, QStringLiteral("Тест..."), &MnTTest, &TFormEys::MnTTestClick);
-    add(test, QStringLiteral("Руководство..."), &mnGuid,
-        [this] { OpenGuidePdf(this, QStringLiteral("Jandor/JandorHB")); });
-
-    QMenu* rslt = menuBar()->addMenu(QStringLiteral("Результаты"));
-    add(rslt, QStringLiteral("Просмотр записи..."), &mnViewRslt, &TFormEys::mnViewRsltClick);
-    QMenu* rsend = rslt->addMenu(QStringLiteral("Послать результат"));
-    add(rsend, QStringLiteral("Файл..."), &mnSendtoF, &TFormEys::mnSendtoFClick);
-    add(rsend, QStringLiteral("Принтер..."), &mnSendtoPrnt, &TFormEys::mnSendtoPrntClick);
-    add(rslt, QStringLiteral("Распределение ответов..."), &mnSpScl, &TFormEys::mnSpSclClick);
-    rslt->addSeparator();
-    add(rslt, QStringLiteral("Новое тестирование"), &mnAddTest, &TFormEys::mnAddTestClick);
-    add(rslt, QStringLiteral("Удалить запись..."), &MnDelRslt, &TFormEys::MnDelRsltClick);
-    add(rslt, QStringLiteral("Пометить все с данной датой"), &mnMarkAll,
-        &TFormEys::mnMarkAllClick);
-
-    QMenu* card = menuBar()->addMenu(QStringLiteral("Картотека"));
-    add(card, QStringLiteral("Экспорт картотеки ..."), &MkExport, &TFormEys::btnExpoKClick);
-    add(card, QStringLiteral("Фильтр ..."), &MkFilter, &TFormEys::MkFilterClick);
-    add(card, QStringLiteral("Отменить фильтр"), &mnUndoFltR, &TFormEys::BtnUndoFltrClick);
-    // Filled when the card index is bound to its table.
-    mnSort = card->addMenu(QStringLiteral("Сортировка"));
-
-    QMenu* opts = menuBar()->addMenu(QStringLiteral("Опции"));
-    add(opts, QStringLiteral("Настройка..."), &mnSetup, &TFormEys::mnSetupClick);
-    add(opts, QStringLiteral("Стандартные профили..."), &mnSPro, &TFormEys::mnSProClick);
-    mnfunny = opts->addAction(QStringLiteral("MultiColors"));
-    mnfunny->setCheckable(true);
-    connect(mnfunny, &QAction::toggled, this, [this] { drawChart(); });
-
-    QMenu* help = menuBar()->addMenu(QStringLiteral("Справка"));
-    add(help, QStringLiteral("???"), &mnHelp, [this] { showHelp(1); });
-
-    pmenuRslt = new QMenu(this);
-    pmenuRslt->setObjectName(QStringLiteral("pmenuRslt"));
-    pmenuRslt->addAction(mnViewRslt);
-    QMenu* psend = pmenuRslt->addMenu(QStringLiteral("Послать результат"));
-    psend->addAction(mnSendtoF);
-    psend->addAction(mnSendtoPrnt);
-    pmenuRslt->addAction(mnAddTest);
-    pmenuRslt->addAction(MnDelRslt);
-    pmenuRslt->addAction(mnMarkAll);
-    Panel4->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Panel4, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { pmenuRslt->popup(Panel4->mapToGlobal(p)); });
-
-    connect(btnFilter, &QToolButton::clicked, this, &TFormEys::MkFilterClick);
-    connect(BtnUndoFltr, &QToolButton::clicked, this, &TFormEys::BtnUndoFltrClick);
-    updateFilterCommands();
-}
-
-// ---- Start-up and close ------------------------------------------------------------------------
-
-bool TFormEys::start(const QString& startParam)
-{
-    if (!startup_.begin(this, startParam)) return false;
-    database = startup_.openDatabase(this);
-    if (!database) return false;
-    try {
-        openTables();
-        bindViews();
-    } catch (const db::Error& e) {
-        reportDbError(e);
-        startup_.close(nullptr);
-        return false;
-    }
-    RefreshOn = true;
-    startup_.locateSubject(this, *TblSbj);
-    startup_.locateResult(*tblRslt);
-    RefreshOn = false;
-    displayInit();
-    started_ = true;
-    return true;
-}
-
-void TFormEys::openTables()
-{
-    auto table = [this](const QString& name) {
-        auto t = std::make_unique<db::Table>(database, name, this);
-        t->open();
-        return t;
-    };
-    TblSbj = table(QStringLiteral("tblSubjects.DB"));
-    // Linked before opening, so that only the current subject's rows are ever read.
-    tblRslt = std::make_unique<db::Table>(
-        database, TestCatalog::row(kNoTest).resultTable + QStringLiteral(".db"), this);
-    tblRslt->setMasterLink(TblSbj.get(), {kNoSbj}, {QStringLiteral("NoSubject")});
-    tblRslt->open();
-    TblQstn = table(QStringLiteral("jandorQstn.db"));
-    TblScl = table(QStringLiteral("jandorScale.db"));
-    tblSpro = table(QStringLiteral("jandorTypes.db"));
-    TblDPSName = std::make_unique<db::Table>(database, QStringLiteral("ProGroup3.db"), this);
-    tblName = table(QStringLiteral("DPSName.DB"));
-    TblFont = std::make_unique<db::Table>(database, QStringLiteral("tblInit.DB"), this);
-    if (TblFont->exists()) TblFont->open();
-}
-
-void TFormEys::bindViews()
-{
-    SbjIndex = new SubjectCardIndex(DBGridSbj, EditFind, TblSbj.get(),
-                                    [this] {
-                                        if (cardDirty_) postCard();
-                                    },
-                                    this);
-    SbjIndex->enableMultiSelection();
-    const QList<QAction*> sorts = SbjIndex->addSortCommands(mnSort);
-    mnSortRegNo = sorts[0];
-    mnSortFIO = sorts[1];
-    mnSortBD = sorts[2];
-    mnSortSex = sorts[3];
-
-    BindTableGrid(DBGrid1, tblRslt.get(), {{QStringLiteral("Date"), QStringLiteral("      Дата")}});
-    DBGrid1->setItemDelegate(new MarkDelegate(
-        [this](int row) {
-            return !TblSbj->isEmpty() &&
-                   tblRslt->valueAt(row, kNoT).toInt() == TblSbj->asInt(kIntComm);
-        },
-        this));
-
-    // The detail link refreshes first (it connected first), so the handlers see the rows of
-    // the subject now current.
-    connect(TblSbj.get(), &db::Table::afterScroll, this, &TFormEys::RegNoChange);
-    connect(tblRslt.get(), &db::Table::afterScroll, this, &TFormEys::DBEditTestChange);
-}
-
-void TFormEys::displayInit()
-{
-    lblTestName->setText(kWindowCaption);
-    Pnl45->hide();
-    QStringList abbr;
-    for (int i = 1; i <= kScaleCount; ++i) abbr << scaleAbbr(i);
-    GridScl->setHorizontalHeaderLabels(abbr);
-    for (int k = 0; k < 6; ++k)
-        lblPro[k]->setText(tblName->isEmpty()
-                               ? QString()
-                               : tblName->asString(QStringLiteral("Fld%1").arg(k + 1)));
-    refreshCounts();
-    RefreshOn = true;
-    fillCard();
-    shownNoT_ = -2;
-    ShowCurrentRslt();
-    LblPROFILE->setText(QStringLiteral("НБС\r\nПРОФИЛЬ"));
-}
-
-void TFormEys::closeEvent(QCloseEvent* e)
-{
-    startup_.close(TblSbj.get(), tblRslt.get());
-    QMainWindow::closeEvent(e);
-}
-
-void TFormEys::refreshCounts() { lblSbjCount->setText(QString::number(TblSbj->recordCount())); }
-
-void TFormEys::updateFilterCommands()
-{
-    mnUndoFltR->setEnabled(FilterOn);
-    BtnUndoFltr->setEnabled(FilterOn);
-}
-
-void TFormEys::MkFilterClick()
-{
-    FilterOn = true;
-    if (cardDirty_) postCard();
-    const qint64 sbjKey = TblSbj->isEmpty() ? -1 : TblSbj->currentKey();
-    const qint64 rsltKey = tblRslt->isEmpty() ? -1 : tblRslt->currentKey();
-    QStringList captions;
-    for (QLabel* l : lblPro) captions << l->text();
-    {
-        TFormFilter0 dlg(this, *TblSbj, *tblRslt, captions);
-        dlg.exec();
-    }
-    SetCurrentDir(ProgramDir);
-    if (!FilterOn) {
-        if (sbjKey >= 0) TblSbj->locateKey(sbjKey);
-        if (rsltKey >= 0) tblRslt->locateKey(rsltKey);
-    }
-    refreshCounts();
-    updateFilterCommands();
-    fillCard();
-    shownNoT_ = -2;
-    DBEditTestChange();
-}
-
-void TFormEys::BtnUndoFltrClick()
-{
-    FilterOn = false;
-    TblSbj->setFiltered(false);
-    tblRslt->setFiltered(false);
-    refreshCounts();
-    updateFilterCommands();
-    fillCard();
-    shownNoT_ = -2;
-    DBEditTestChange();
-}
-
-void TFormEys::mnSetupClick()
-{
-    TFormOptn dlg(this, TblFont->isOpen() ? TblFont.get() : nullptr,
-                  [this] { return LoadDspSettings(TblFont->isOpen() ? TblFont.get() : nullptr); });
-    dlg.exec();
-    SetCurrentDir(ProgramDir);
-}
-
-void TFormEys::reportDbError(const db::Error& e) { ui::error(this, e.message()); }
-
-void TFormEys::showHelp(int context)
-{
-    ShowHelpTopic(kNoTest, ProgramDir, context);
-    SetCurrentDir(ProgramDir);
-}
-
-// ---- Record changes and the display ------------------------------------------------------------
-
-void TFormEys::RegNoChange()
-{
-    fillCard();
-    if (!RefreshOn) return;
-    if (tblRslt->isEmpty()) {
-        markedScale_ = -1;
-        nearestCurrent_ = false;
-        Pnl45->hide();
-        shownNoT_ = -1;
-        ShowCurrentRslt();
-    } else if (tblRslt->recordCount() > 1) {
-        tblRslt->locate(kNoT, TblSbj->asInt(kIntComm));
-    }
-    DBGridSbj->viewport()->update();
-}
-
-void TFormEys::DBEditTestChange()
-{
-
-    const qint64 noT = tblRslt->isEmpty() ? -1 : tblRslt->asInt64(kNoT);
-    if (noT == shownNoT_) return;
-    shownNoT_ = noT;
-    markedScale_ = -1;
-    if (!RefreshOn) return;
-    nearestCurrent_ = false;
-    Pnl45->hide();
-    ShowCurrentRslt();
-}
-
-void TFormEys::fillCard()
-{
-    fillingCard_ = true;
-    const bool has = !TblSbj->isEmpty();
-    RegNo->setText(has ? TblSbj->asString(kNoSbj) : QString());
-    DBEditNm->setText(has ? TblSbj->asString(QStringLiteral("FIO")) : QString());
-    EditSex->setText(has ? TblSbj->asString(QStringLiteral("Sex")) : QString());
-    const QDate bday = has ? TblSbj->asDate(QStringLiteral("BDay")) : QDate();
-    EditBDay->setText(bday.isValid() ? bday.toString(QStringLiteral("dd.MM.yyyy")) : QString());
-    DBEditNote->setText(has ? TblSbj->asString(QStringLiteral("Note")) : QString());
-    for (QLineEdit* e : {DBEditNm, DBEditNote}) e->setCursorPosition(0);
-    cardDirty_ = false;
-    fillingCard_ = false;
-}
-
-void TFormEys::postCard()
-{
-    if (!cardDirty_ || TblSbj->isEmpty()) return;
-    // Nothing typed is cut or stored blank: a card that does not fit is refused as a whole.
-    // The birth date may be no later than the subject's earliest testing, nor than today.
-    QDate testing = QDate::currentDate();
-    try {
-        for (const QVariantList& row : tblRslt->readAll({QStringLiteral("Date")})) {
-            const QDate d = row.value(0).toDate();
-            if (d.isValid() && d < testing) testing = d;
-        }
-    } catch (const db::Error& e) {
-        reportDbError(e);
-        return;
-    }
-    QDate bday;
-    for (const QString& problem : {UnitC0mm0n::fioProblem(DBEditNm->text()),
-                                   UnitC0mm0n::birthDateProblem(EditBDay->text(), testing, &bday),
-                                   UnitC0mm0n::noteProblem(DBEditNote->text())}) {
-        if (problem.isEmpty()) continue;
-        ui::error(this, problem);
-        return;
-    }
-    const QDate oldBDay = TblSbj->asDate(QStringLiteral("BDay"));
-    try {
-        TblSbj->edit();
-        TblSbj->setValue(QStringLiteral("FIO"), DBEditNm->text());
-        TblSbj->setValue(QStringLiteral("Sex"), EditSex->text());
-        TblSbj->setValue(QStringLiteral("BDay"), bday.isValid() ? QVariant(bday) : QVariant());
-        TblSbj->setValue(QStringLiteral("Note"), DBEditNote->text());
-        TblSbj->post();
-        cardDirty_ = false;
-        if (oldBDay != bday) UpdateRowAges(*TblSbj, *tblRslt);
-    } catch (const db::Error& e) {
-        TblSbj->cancel();
-        reportDbError(e);
-    }
-    ShowCurrentRslt();
-}
-
-int TFormEys::subjectAgeToday() const
-{
-    if (TblSbj->isEmpty()) return 0;
-    return std::max(0, CalcAgeMonths(TblSbj->asDate(QStringLiteral("BDay")), QDate::currentDate()));
-}
-
-QString TFormEys::ageText() const { return lblAge->text(); }
-
-void TFormEys::showAge()
-{
-    lblAge->clear();
-    if (tblRslt->isEmpty() || TblSbj->isEmpty() || tblRslt->isNull(QStringLiteral("Date")))
-        return;
-    // Shown from the dates; the stored Age is written when a row is made or saved.
-    const int months = rowAgeMonths(*TblSbj, *tblRslt);
-    if (months < 0) {
-        ui::error(this, QStringLiteral("Дата теста либо дня рождения некорректны"));
-        return;
-    }
-    lblAge->setText(text::ageText(months));
-}
-
-void TFormEys::showAttributes()
-{
-    for (int k = 0; k < 6; ++k)
-        BoxLbl[k]->setText(SubjectAttribute(*TblSbj, k + 1, *TblDPSName).left(64));
-}
-
-void TFormEys::ShowCurrentRslt()
-{
-    if (!displayOn_) return;
-    bool older = false;
-    ItemAnswers = LoadItemAnswers(*tblRslt, &older);
+    ItemAnswers = LoadItemAnswers(*tblRslt);
     SavedAnswers = ItemAnswers;
-    SexCode = TblSbj->isEmpty() ? 0 : sexCodeOf(TblSbj->asString(QStringLiteral("Sex")));
+    SexCode = sexCode;
     Scores = CalcScaleLevels(ItemAnswers, SexCode);
     AnsweredCount = Scores.answeredCount;
-
-    for (int i = 0; i < kScaleCount; ++i) {
-        auto* item = new QTableWidgetItem(QString::number(Scores.raw[i]));
-        item->setTextAlignment(Qt::AlignCenter);
-        GridScl->setItem(0, i, item);
-    }
-    showAttributes();
-    pnlMaxCorr->setAccessibleName(AnsweredCount < 1 ? QStringLiteral("Нет данных")
-                                                    : QStringLiteral("НБС-ПРОФИЛЬ"));
-    lblNoAnsw->setText(AnsweredCount == kItemCount
-                           ? QStringLiteral("Тест завершен")
-                           : text::format(QStringLiteral("Вып. заданий - %d"), {AnsweredCount}));
-    DBEditDate->setText(tblRslt->isEmpty() ? QString() : tblRslt->asString(QStringLiteral("Date")));
-    showAge();
-    drawChart();
-    DBGrid1->viewport()->update();
 }
 
-void TFormEys::drawChart()
+int TFormEys::answeredCount() const { return AnsweredCount; }
+
+QVector<int> TFormEys::gridValues() const { return {Scores.raw.begin(), Scores.raw.end()}; }
+
+void TFormEys::drawCharts()
 {
-    if (!chartOn_) return;
     QRandomGenerator colours(23430590);  // the same colours on every drawing
     QList<double> values;
     QList<QColor> pointColors;
@@ -840,38 +117,24 @@ void TFormEys::drawChart()
     Chart1->setRange(lo, hi, int((hi - lo) / step) + 1);
     Chart1->setValues(values);
     Chart1->setPointColors(pointColors);
-    // A new drawing unmarks the marked scale.
-    selectScale(markedScale_, false);
 }
 
-void TFormEys::placeMarker()
+void TFormEys::showMarker(int column)
 {
-    if (markedScale_ < 0) return;
-    const QPoint view = Chart1->pointPosition(markedScale_);
+    if (column < 0) {
+        ShMarker1->hide();
+        return;
+    }
+    const QPoint view = Chart1->pointPosition(column);
     ShMarker1->move(view.x() - ShMarker1->width() / 2, view.y() - ShMarker1->height() / 2);
     ShMarker1->show();
     ShMarker1->raise();
 }
 
-void TFormEys::selectScale(int index, bool fromChart)
+void TFormEys::showScale(int column)
 {
-    if (index >= 0 && index < kScaleCount && index != markedScale_) {
-        if (fromChart) GridScl->setCurrentCell(0, index);
-        markedScale_ = index;
-        placeMarker();
-        Pnl45->show();
-        Pnl45->raise();
-        showScale(index + 1);
-    } else {
-        markedScale_ = -1;
-        ShMarker1->hide();
-        Pnl45->hide();
-    }
-}
-
-void TFormEys::showScale(int scale)
-{
-    const int i = scale - 1;
+    const int scale = column + 1;
+    const int i = column;
     PnlScl->setText(QStringLiteral(" Шкала ") + scaleName(scale));
     QString text;
     if (TblScl->locate(QStringLiteral("NoScl"), scale) || TblScl->moveBy(scale - TblScl->recNo()))
@@ -891,140 +154,70 @@ void TFormEys::showScale(int scale)
     memo1->setPlainText(text);
 }
 
-// ---- Card index ----------------------------------------------------------------------------------
-
-bool TFormEys::eventFilter(QObject* watched, QEvent* e)
+void TFormEys::prepareAnswers(bool resume)
 {
-    if (destroying_) return false;
-    if (watched == DBGrid1 && e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            toggleMarkedRow();
-            return true;
-        }
-    } else if (watched == Chart1->viewport() && e->type() == QEvent::Resize) {
-        // The points move with the chart's size; the marker follows after the new layout.
-        QMetaObject::invokeMethod(this, &TFormEys::placeMarker, Qt::QueuedConnection);
-    } else if ((watched == pnlMaxCorr || watched == LblPROFILE) &&
-               e->type() == QEvent::MouseButtonRelease) {
-        pnlMaxCorrClick();
-        return true;
-    } else if (watched == ShMarker1 && e->type() == QEvent::MouseButtonPress) {
-        selectScale(markedScale_, false);
-        return true;
+    if (resume) {
+        ItemAnswers = SavedAnswers;
+    } else {
+        ItemAnswers = blankAnswers();
+        SavedAnswers = ItemAnswers;
+        AnsweredCount = 0;
     }
-    return QMainWindow::eventFilter(watched, e);
 }
 
-void TFormEys::toggleMarkedRow()
+void TFormEys::runItemScreen(bool testing)
 {
-    if (tblRslt->isEmpty() || TblSbj->isEmpty()) return;
-    const int noT = tblRslt->asInt(kNoT);
-    try {
-        TblSbj->edit();
-        TblSbj->setValue(kIntComm, TblSbj->asInt(kIntComm) == noT ? 0 : noT);
-        TblSbj->post();
-    } catch (const db::Error& e) {
-        TblSbj->cancel();
-        reportDbError(e);
-    }
-    DBGrid1->viewport()->update();
+    TestingMode = testing;
+    TFormExp screen(this, *TblQstn, TblFont.get());
+    screen.exec();
 }
 
-void TFormEys::mnMarkAllClick()
+void TFormEys::storeTesting(bool newRow)
 {
-    if (tblRslt->isEmpty()) return;
-    const QDate date = tblRslt->asDate(QStringLiteral("Date"));
-    const qint64 sbjKey = TblSbj->currentKey();
-    const qint64 rsltKey = tblRslt->currentKey();
-    RefreshOn = false;
-    try {
-        TblSbj->setFromDetail(kIntComm, kNoSbj, tblRslt->tableName(),
-                              QStringLiteral("NoSubject"), kNoT, QStringLiteral("Date"), date, 0);
-    } catch (const db::Error& e) {
-        reportDbError(e);
-    }
-    TblSbj->refresh();
-    TblSbj->locateKey(sbjKey);
-    tblRslt->locateKey(rsltKey);
-    RefreshOn = true;
-    DBGrid1->viewport()->update();
+    ScoreAndSaveRslt(*TblSbj, *tblRslt, ItemAnswers, newRow);
 }
 
-// ---- Standard profiles and answer distribution ----------------------------------------------
-
-bool TFormEys::bringNearestUpToDate()
+QString TFormEys::answerWord(int item) const
 {
-    if (nearestCurrent_) return nearest_.found;
-    const QVector<int> subject(Scores.stdScore.begin(), Scores.stdScore.end());
-    const QString sex = TblSbj->isEmpty() ? QString() : TblSbj->asString(QStringLiteral("Sex"));
-    try {
-        nearest_ = UnitSpro::NearestStdProfile(*tblSpro, ProfileStore(), subject, sex,
-                                               CBSex->isChecked());
-    } catch (const db::Error& e) {
-        reportDbError(e);
-        nearest_ = {};
-        return false;
-    }
-    nearestCurrent_ = true;
-    return nearest_.found;
+    const quint8 a = ItemAnswers[item - 1];
+    return a == kTrue ? QStringLiteral("Верно") : a == kFalse ? QStringLiteral("Неверно") : QString();
 }
 
-void TFormEys::pnlMaxCorrClick()
+void TFormEys::newRow(bool append, int ageMonths) { NewRsltRow(append, *tblRslt, ageMonths); }
+
+void TFormEys::deleteRow() { DeleteRsltRow(*TblSbj, *tblRslt); }
+
+bool TFormEys::loadDspSettings(db::Table* tblInit) { return LoadDspSettings(tblInit); }
+
+UnitSpclScl::TSpclSclTest TFormEys::spclSclTest() const { return SpclSclTest(); }
+
+void TFormEys::openProfiles()
 {
-    if (AnsweredCount <= 0) return;
-    const bool found = bringNearestUpToDate();
-    Pnl45->show();
-    Pnl45->raise();
-    PnlScl->setText(QStringLiteral(" Наиболее близкий стандартный"));
-    if (!found) {
-        // No profile takes part (the sex rule skipped them all): none is named.
-        lblScore->setText(QStringLiteral("Нет данных"));
-        memo1->clear();
-        return;
-    }
-    lblScore->setText(nearest_.SName + QStringLiteral("\r\n") +
-                      text::format(QStringLiteral("Коэффициент корреляции: %0.2f"), {nearest_.r}));
-    memo1->setPlainText(nearest_.SDescr);
+    TFormSPro dlg(Scores, database, *TblSbj, *tblSpro,
+                  AnsweredCount > 0 ? nearest_.Corr : QHash<int, int>(), this);
+    dlg.exec();
 }
 
-// Runs a window over the card index restricted to the selected subjects; positions, filter
-// and the display come back afterwards.
-void TFormEys::withSelectedSubjects(const std::function<void()>& window)
+QVector<int> TFormEys::profileScores() const
 {
-    if (cardDirty_) postCard();
-    SlctCount = int(SlctSbj.size());
-    const qint64 sbjKey = TblSbj->currentKey();
-    const qint64 rsltKey = tblRslt->currentKey();
-    RefreshOn = false;
-    FilterSlctSbj(*TblSbj);
-    window();
-    RestoreSbjFilter(*TblSbj);
-    TblSbj->locateKey(sbjKey);
-    tblRslt->locateKey(rsltKey);
-    RefreshOn = true;
-    refreshCounts();
-    shownNoT_ = -2;
-    ShowCurrentRslt();
+    return {Scores.stdScore.begin(), Scores.stdScore.end()};
 }
 
-void TFormEys::mnSpSclClick()
+QByteArray TFormEys::exportRowLine(const QVariantList& row) const { return jandor::exportRowLine(row); }
+
+QStringList TFormEys::resultTextLines(const RsltTextSubject&)
 {
-    withSelectedSubjects([this] {
-        UnitSpclScl::TFormSpclScl dlg(SpclSclTest(), database, *TblSbj, this);
-        dlg.exec();
-    });
+    QList<ScaleTexts> texts;
+    for (const QVariantList& r : TblScl->readAll(
+             {QStringLiteral("cont"), QStringLiteral("contH"), QStringLiteral("contL")}))
+        texts << ScaleTexts{r[0].toString(), r[1].toString(), r[2].toString()};
+    return RsltTextBody(Scores, texts, std::nullopt);
 }
 
-void TFormEys::mnSProClick()
+void TFormEys::printReport(const ReportSubject& subject)
 {
-    if (AnsweredCount > 0) bringNearestUpToDate();
-    withSelectedSubjects([this] {
-        TFormSPro dlg(Scores, database, *TblSbj, *tblSpro,
-                      AnsweredCount > 0 ? nearest_.Corr : QHash<int, int>(), this);
-        dlg.exec();
-    });
-    nearestCurrent_ = false;
+    TFormRep rep(subject, Scores, Chart1->chart(), std::nullopt);
+    rep.preview(this);
 }
 
 }  // namespace jandor

@@ -1,0 +1,1128 @@
+#include "InventoryEys.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include "db/Table.h"
+#include "CardIndex.h"
+#include "CardRows.h"
+#include "SubjectCard.h"
+#include "UnitC0mm0n.h"
+#include "UnitFilter0.h"
+#include "UnitExport.h"
+#include "UnitOptn.h"
+#include "UnitSpclScl.h"
+#include "ResultRows.h"
+#include "text/Dates.h"
+#include "text/Format.h"
+#include "ui/Messages.h"
+
+namespace UnitC0mm0n {
+
+namespace {
+
+const QString kNoSbj = QStringLiteral("NoSbj");
+const QString kNoT = QStringLiteral("NoT");
+const QString kIntComm = QStringLiteral("IntComm");
+
+QLabel* titleBar(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setAutoFillBackground(true);
+    l->setStyleSheet(QStringLiteral("background: navy; color: white; font-weight: bold; "
+                                    "padding: 3px;"));
+    return l;
+}
+
+QToolButton* toolButton(const QString& text, const QString& hint, QWidget* parent,
+                        const QString& name)
+{
+    auto* b = new QToolButton(parent);
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setAccessibleName(hint.isEmpty() ? text : hint);
+    b->setObjectName(name);
+    b->setAutoRaise(true);
+    return b;
+}
+
+QFrame* panel(QWidget* parent, const QString& name)
+{
+    auto* f = new QFrame(parent);
+    f->setObjectName(name);
+    f->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    f->setAutoFillBackground(true);
+    // The panels take the program's panel colour over the black background around them.
+    QPalette p = f->palette();
+    p.setColor(QPalette::Window, ToQColor(SetPanelColor()));
+    p.setColor(QPalette::WindowText, Qt::black);
+    f->setPalette(p);
+    return f;
+}
+
+QLabel* caption(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setStyleSheet(QStringLiteral("color: navy;"));
+    return l;
+}
+
+}  // namespace
+
+TInventoryEys::TInventoryEys(const TInventoryParams& params, QWidget* parent)
+    : QMainWindow(parent),
+      params_(params),
+      startup_(params.FolderWord, {[this] {
+                                       resetScoring();
+                                       FltState = TFltState{};
+                                   },
+                                   [this] {
+                                       if (cardDirty_) postCard();
+                                   }})
+{
+    setObjectName(QStringLiteral("FormEys"));
+    setWindowTitle(params_.Caption);
+}
+
+void TInventoryEys::buildWindow()
+{
+
+    auto* Pnl000 = new QFrame(this);
+    Pnl000->setObjectName(QStringLiteral("Pnl000"));
+    Pnl000->setAutoFillBackground(true);
+    QPalette black = Pnl000->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    Pnl000->setPalette(black);
+    setCentralWidget(Pnl000);
+
+    buildCardIndex();
+    buildSubjectCard();
+    buildProfilePanel();
+    buildResults();
+    buildMenus();
+
+    auto* grid = new QGridLayout(Pnl000);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setSpacing(4);
+    grid->addWidget(PnlDb, 0, 0, 2, 1);
+    grid->addWidget(PanelSBJ, 0, 1, 2, 1);
+    grid->addWidget(Panel2, 0, 2);
+    grid->addWidget(Panel4, 1, 2);
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 3);
+    grid->setColumnStretch(2, 5);
+    grid->setRowStretch(0, 3);
+    grid->setRowStretch(1, 2);
+    resize(1200, 720);
+}
+
+TInventoryEys::~TInventoryEys()
+{
+    // The views go before the tables they show, and no longer report to this window.
+    destroying_ = true;
+    delete centralWidget();
+}
+
+// ---- Layout ----------------------------------------------------------------------------------
+
+void TInventoryEys::buildCardIndex()
+{
+    PnlDb = panel(centralWidget(), QStringLiteral("PnlDb"));
+    auto* v = new QVBoxLayout(PnlDb);
+    v->setContentsMargins(2, 2, 2, 2);
+    v->setSpacing(2);
+    auto* bar = new QHBoxLayout;
+    bar->setSpacing(1);
+    bar->addWidget(titleBar(QStringLiteral("    Картотека"), PnlDb), 1);
+    BtnUndoFltr = toolButton(QStringLiteral("⊘"), QStringLiteral("Отменить фильтрацию"), PnlDb,
+                             QStringLiteral("BtnUndoFltr"));
+    btnFilter = toolButton(QStringLiteral("⚲"), QStringLiteral("Фильтрация"), PnlDb,
+                           QStringLiteral("btnFilter"));
+    DBNavigator1 = toolButton(QStringLiteral("✔"), QStringLiteral("Сохранить изменения"), PnlDb,
+                              QStringLiteral("DBNavigator1"));
+    btnHelpK = toolButton(QStringLiteral("?"), QStringLiteral("Помощь"), PnlDb,
+                          QStringLiteral("btnHelpK"));
+    btnExit = toolButton(QStringLiteral("⏏"), QStringLiteral("Выход"), PnlDb,
+                         QStringLiteral("btnExit"));
+    lblSbjCount = new QLabel(PnlDb);
+    lblSbjCount->setObjectName(QStringLiteral("lblSbjCount"));
+    for (QWidget* w : std::initializer_list<QWidget*>{BtnUndoFltr, btnFilter, lblSbjCount,
+                                                      DBNavigator1, btnHelpK, btnExit})
+        bar->addWidget(w);
+    v->addLayout(bar);
+
+    DBGridSbj = new QTableView(PnlDb);
+    DBGridSbj->setObjectName(QStringLiteral("DBGridSbj"));
+    DBGridSbj->verticalHeader()->setDefaultSectionSize(22);
+    v->addWidget(DBGridSbj, 1);
+
+    auto* find = new QHBoxLayout;
+    find->addWidget(caption(QStringLiteral("Найти"), PnlDb));
+    EditFind = new QLineEdit(PnlDb);
+    EditFind->setObjectName(QStringLiteral("EditFind"));
+    EditFind->setAccessibleName(QStringLiteral("Найти"));
+    find->addWidget(EditFind, 1);
+    v->addLayout(find);
+
+    connect(DBNavigator1, &QToolButton::clicked, this, &TInventoryEys::postCard);
+    connect(btnHelpK, &QToolButton::clicked, this, [this] { showHelp(7); });
+    connect(btnExit, &QToolButton::clicked, this, &QWidget::close);
+}
+
+void TInventoryEys::buildSubjectCard()
+{
+    PanelSBJ = panel(centralWidget(), QStringLiteral("PanelSBJ"));
+    auto* v = new QVBoxLayout(PanelSBJ);
+    v->setContentsMargins(2, 2, 2, 2);
+    v->setSpacing(4);
+    lblTestName = new QLabel(PanelSBJ);
+    lblTestName->setObjectName(QStringLiteral("lblTestName"));
+    lblTestName->setWordWrap(true);
+    lblTestName->setAlignment(Qt::AlignCenter);
+    lblTestName->setStyleSheet(QStringLiteral("color: maroon; font-weight: bold; font-size: 11pt;"));
+    v->addWidget(lblTestName);
+
+    auto* bar = new QHBoxLayout;
+    bar->setSpacing(1);
+    bar->addWidget(titleBar(QStringLiteral("    Испытуемый №"), PanelSBJ), 1);
+    RegNo = new QLineEdit(PanelSBJ);
+    RegNo->setObjectName(QStringLiteral("RegNo"));
+    RegNo->setAccessibleName(QStringLiteral("Испытуемый №"));
+    RegNo->setMaxLength(6);
+    RegNo->setReadOnly(true);
+    RegNo->setFixedWidth(64);
+    bar->addWidget(RegNo);
+    btnHelpS = toolButton(QStringLiteral("?"), QStringLiteral("Помощь"), PanelSBJ,
+                          QStringLiteral("btnHelpS"));
+    bar->addWidget(btnHelpS);
+    v->addLayout(bar);
+    connect(btnHelpS, &QToolButton::clicked, this, [this] { showHelp(6); });
+
+    // The card's lower part: the attributes, or the interpretation in front of them.
+    auto* lower = new QWidget(PanelSBJ);
+    auto* stack = new QGridLayout(lower);
+    stack->setContentsMargins(0, 0, 0, 0);
+    PnlAncet = new QFrame(lower);
+    PnlAncet->setObjectName(QStringLiteral("PnlAncet"));
+    auto* g = new QGridLayout(PnlAncet);
+    g->setContentsMargins(6, 6, 6, 6);
+    g->setVerticalSpacing(5);
+    int r = 0;
+    auto field = [&](const QString& text, QWidget* w) {
+        g->addWidget(caption(text, PnlAncet), r, 0);
+        g->addWidget(w, r++, 1);
+        w->setAccessibleName(text);
+    };
+    DBEditNm = new QLineEdit(PnlAncet);
+    DBEditNm->setObjectName(QStringLiteral("DBEditNm"));
+    field(QStringLiteral("ФИО"), DBEditNm);
+    EditSex = new QLineEdit(PnlAncet);
+    EditSex->setObjectName(QStringLiteral("EditSex"));
+    EditSex->setMaxLength(1);
+    EditSex->setFixedWidth(40);
+    field(QStringLiteral("Пол"), EditSex);
+    EditBDay = new DateField(PnlAncet);
+    EditBDay->setObjectName(QStringLiteral("EditBDay"));
+    EditBDay->setFixedWidth(100);
+    field(QStringLiteral("Дата рождения"), EditBDay);
+    DBEditDate = new QLineEdit(PnlAncet);
+    DBEditDate->setObjectName(QStringLiteral("DBEditDate"));
+    DBEditDate->setReadOnly(true);
+    DBEditDate->setMaxLength(10);
+    DBEditDate->setFixedWidth(100);
+    field(QStringLiteral("Дата тестирования"), DBEditDate);
+    lblAge = new QLabel(PnlAncet);
+    lblAge->setObjectName(QStringLiteral("lblAge"));
+    field(QStringLiteral("Возраст"), lblAge);
+    for (int k = 0; k < 6; ++k) {
+        lblPro[k] = caption(QString(), PnlAncet);
+        lblPro[k]->setObjectName(QStringLiteral("lblPro0%1").arg(k + 1));
+        BoxLbl[k] = new QLabel(PnlAncet);
+        BoxLbl[k]->setObjectName(QStringLiteral("BoxLbl%1").arg(k + 1));
+        BoxLbl[k]->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        g->addWidget(lblPro[k], r, 0);
+        g->addWidget(BoxLbl[k], r++, 1);
+    }
+    DBEditNote = new QLineEdit(PnlAncet);
+    DBEditNote->setObjectName(QStringLiteral("DBEditNote"));
+    field(QStringLiteral("Комментарий"), DBEditNote);
+    DBNvgtr = toolButton(QStringLiteral("✔"), QStringLiteral("Сохранить запись"), PnlAncet,
+                         QStringLiteral("DBNvgtr"));
+    g->addWidget(DBNvgtr, r++, 1, Qt::AlignRight);
+    g->setRowStretch(r, 1);
+    g->setColumnStretch(1, 1);
+    for (QLineEdit* e : {DBEditNm, EditSex, EditBDay, DBEditNote}) {
+        connect(e, &QLineEdit::textEdited, this, [this] {
+            if (!fillingCard_) cardDirty_ = true;
+        });
+    }
+    connect(DBNvgtr, &QToolButton::clicked, this, [this] {
+        if (tblRslt->isEmpty()) return;
+        try {
+            UpdateRowAges(*TblSbj, *tblRslt);
+        } catch (const db::Error& e) {
+            reportDbError(e);
+        }
+        showAge();
+    });
+
+    Pnl45 = new QFrame(lower);
+    Pnl45->setObjectName(QStringLiteral("Pnl45"));
+    Pnl45->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Pnl45->setAutoFillBackground(true);
+    QPalette info = Pnl45->palette();
+    info.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xE1));
+    Pnl45->setPalette(info);
+    auto* iv = new QVBoxLayout(Pnl45);
+    iv->setContentsMargins(4, 4, 4, 4);
+    auto* ibar = new QHBoxLayout;
+    PnlScl = titleBar(QStringLiteral("  Фактор"), Pnl45);
+    PnlScl->setObjectName(QStringLiteral("PnlScl"));
+    ibar->addWidget(PnlScl, 1);
+    btnMaxPnl = toolButton(QStringLiteral("✕"), QStringLiteral("Закрыть"), Pnl45,
+                           QStringLiteral("btnMaxPnl"));
+    ibar->addWidget(btnMaxPnl);
+    iv->addLayout(ibar);
+    lblScore = new QLabel(Pnl45);
+    lblScore->setObjectName(QStringLiteral("lblScore"));
+    lblScore->setWordWrap(true);
+    iv->addWidget(lblScore);
+    memo1 = new QTextEdit(Pnl45);
+    memo1->setObjectName(QStringLiteral("memo1"));
+    memo1->setReadOnly(true);
+    iv->addWidget(memo1, 1);
+    connect(btnMaxPnl, &QToolButton::clicked, this, [this] { selectScale(-1, false); });
+
+    stack->addWidget(PnlAncet, 0, 0);
+    stack->addWidget(Pnl45, 0, 0);
+    Pnl45->hide();
+    v->addWidget(lower, 1);
+}
+
+void TInventoryEys::buildProfilePanel()
+{
+    Panel2 = panel(centralWidget(), QStringLiteral("Panel2"));
+    auto* v = new QVBoxLayout(Panel2);
+    v->setContentsMargins(2, 2, 2, 2);
+    v->setSpacing(2);
+    auto* bar = new QHBoxLayout;
+    auto* Panel3 = titleBar(QStringLiteral("   Личностный профиль"), Panel2);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    bar->addWidget(Panel3, 1);
+    auto* BitBtn2 = toolButton(QStringLiteral("?"), QStringLiteral("Помощь"), Panel2,
+                               QStringLiteral("BitBtn2"));
+    bar->addWidget(BitBtn2);
+    v->addLayout(bar);
+    connect(BitBtn2, &QToolButton::clicked, this, [this] { showHelp(9); });
+
+    buildProfile(v);
+}
+
+void TInventoryEys::buildResults()
+{
+    Panel4 = panel(centralWidget(), QStringLiteral("Panel4"));
+    auto* g = new QGridLayout(Panel4);
+    g->setContentsMargins(2, 2, 2, 2);
+    g->setSpacing(3);
+
+    auto* Panel6 = new QHBoxLayout;
+    Panel6->addWidget(caption(QStringLiteral("Сырые баллы"), Panel4));
+    Panel6->addStretch(1);
+    lblNoAnsw = new QLabel(QStringLiteral("Число ответов"), Panel4);
+    lblNoAnsw->setObjectName(QStringLiteral("lblNoAnsw"));
+    lblNoAnsw->setStyleSheet(QStringLiteral("color: maroon;"));
+    Panel6->addWidget(lblNoAnsw);
+    g->addLayout(Panel6, 0, 0, 1, 3);
+
+    GridScl = new QTableWidget(1, int(params_.ScaleAbbr.size()), Panel4);
+    GridScl->setObjectName(QStringLiteral("GridScl"));
+    GridScl->verticalHeader()->hide();
+    GridScl->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    GridScl->horizontalHeader()->setMinimumSectionSize(24);
+    GridScl->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridScl->setSelectionMode(QAbstractItemView::SingleSelection);
+    GridScl->setFixedHeight(GridScl->horizontalHeader()->sizeHint().height() + 30);
+    GridScl->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    GridScl->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Every scale's column whole at the smallest window: its abbreviation or a raw score.
+    {
+        const QFontMetrics fm(GridScl->font());
+        const int column = fm.horizontalAdvance(QStringLiteral("Wb")) + 8;
+        GridScl->horizontalHeader()->setMinimumSectionSize(column);
+        GridScl->setMinimumWidth(column * int(params_.ScaleAbbr.size()) + 2 * GridScl->frameWidth());
+    }
+    g->addWidget(GridScl, 1, 0, 1, 3);
+    connect(GridScl, &QTableWidget::cellClicked, this,
+            [this](int, int column) { selectScale(column, false); });
+
+    pnlMaxCorr = panel(Panel4, QStringLiteral("pnlMaxCorr"));
+    pnlMaxCorr->setToolTip(params_.MaxCorrHint);
+    auto* mc = new QVBoxLayout(pnlMaxCorr);
+    mc->setContentsMargins(2, 2, 2, 2);
+    LblPROFILE = new QLabel(params_.MaxCorrCaption, pnlMaxCorr);
+    LblPROFILE->setObjectName(QStringLiteral("LblPROFILE"));
+    LblPROFILE->setAlignment(Qt::AlignCenter);
+    mc->addWidget(LblPROFILE);
+    if (params_.SexRuleBox) {
+        CBSex = new QCheckBox(QStringLiteral("с учетом пола"), pnlMaxCorr);
+        CBSex->setObjectName(QStringLiteral("CBSex"));
+        mc->addWidget(CBSex);
+        connect(CBSex, &QCheckBox::toggled, this, [this] { nearestCurrent_ = false; });
+    }
+    pnlMaxCorr->installEventFilter(this);
+    LblPROFILE->installEventFilter(this);
+    g->addWidget(pnlMaxCorr, 2, 2, 2, 1, Qt::AlignTop);
+
+    pnlStart = new QPushButton(QStringLiteral("СТАРТ"), Panel4);
+    pnlStart->setObjectName(QStringLiteral("pnlStart"));
+    pnlStart->setToolTip(QStringLiteral("Щелкните здесь, чтобы запустить тестирование"));
+    pnlStart->setMinimumHeight(48);
+    pnlStart->setStyleSheet(QStringLiteral(
+        "QPushButton { background: maroon; color: white; font-weight: bold; font-size: 14pt; }"));
+    g->addWidget(pnlStart, 2, 0, 2, 1);
+    connect(pnlStart, &QPushButton::clicked, this, &TInventoryEys::MnTTestClick);
+
+    auto* bar = new QHBoxLayout;
+    auto* Panel9 = titleBar(QStringLiteral("  Результаты"), Panel4);
+    Panel9->setObjectName(QStringLiteral("Panel9"));
+    bar->addWidget(Panel9, 1);
+    BtnNewT = toolButton(QStringLiteral("+"), QStringLiteral("Новое тестирование"), Panel4,
+                         QStringLiteral("BtnNewT"));
+    bar->addWidget(BtnNewT);
+    btnHelpRslt = toolButton(QStringLiteral("?"), QStringLiteral("Помощь"), Panel4,
+                             QStringLiteral("btnHelpRslt"));
+    bar->addWidget(btnHelpRslt);
+    g->addLayout(bar, 2, 1);
+    connect(BtnNewT, &QToolButton::clicked, this, &TInventoryEys::mnAddTestClick);
+    connect(btnHelpRslt, &QToolButton::clicked, this, [this] { showHelp(11); });
+
+    DBGrid1 = new QTableView(Panel4);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->verticalHeader()->setDefaultSectionSize(20);
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    DBGrid1->installEventFilter(this);
+    g->addWidget(DBGrid1, 3, 1);
+    g->setRowStretch(3, 1);
+    g->setColumnStretch(1, 1);
+    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { toggleMarkedRow(); });
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { pmenuRslt->popup(DBGrid1->viewport()->mapToGlobal(p)); });
+}
+
+void TInventoryEys::buildMenus()
+{
+    auto add = [this](QMenu* m, const QString& text, QAction** slot, auto handler) {
+        QAction* a = m->addAction(text);
+        if (slot) *slot = a;
+        if constexpr (!std::is_same_v<decltype(handler), std::nullptr_t>)
+            connect(a, &QAction::triggered, this, handler);
+        else
+            a->setEnabled(false);  // its window is not part of this build yet
+        return a;
+    };
+    QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
+    QMenu* send = file->addMenu(QStringLiteral("Послать результат"));
+    add(send, QStringLiteral("Файл..."), &mnExpoFile, &TInventoryEys::mnSendtoFClick);
+    add(send, QStringLiteral("Принтер..."), &mnExpoPrinter, &TInventoryEys::mnSendtoPrntClick);
+    add(file, QStringLiteral("Копировать опросник..."), &mnSendQstn, &TInventoryEys::mnSendQstnClick);
+    file->addSeparator();
+    add(file, QStringLiteral("Выход"), &MnSExit, &QWidget::close);
+    MnSExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+
+    QMenu* test = menuBar()->addMenu(QStringLiteral("Тестирование"));
+    add(test, QStringLiteral("Тест..."), &MnTTest, &TInventoryEys::MnTTestClick);
+    add(test, QStringLiteral("Руководство..."), &mnGuid,
+        [this] { OpenGuidePdf(this, params_.GuideFile); });
+
+    QMenu* rslt = menuBar()->addMenu(QStringLiteral("Результаты"));
+    add(rslt, QStringLiteral("Просмотр записи..."), &mnViewRslt, &TInventoryEys::mnViewRsltClick);
+    QMenu* rsend = rslt->addMenu(QStringLiteral("Послать результат"));
+    add(rsend, QStringLiteral("Файл..."), &mnSendtoF, &TInventoryEys::mnSendtoFClick);
+    add(rsend, QStringLiteral("Принтер..."), &mnSendtoPrnt, &TInventoryEys::mnSendtoPrntClick);
+    add(rslt, QStringLiteral("Распределение ответов..."), &mnSpScl, &TInventoryEys::mnSpSclClick);
+    rslt->addSeparator();
+    add(rslt, QStringLiteral("Новое тестирование"), &mnAddTest, &TInventoryEys::mnAddTestClick);
+    add(rslt, QStringLiteral("Удалить запись..."), &MnDelRslt, &TInventoryEys::MnDelRsltClick);
+    if (params_.MarkAllByDate)
+        add(rslt, QStringLiteral("Пометить все с данной датой"), &mnMarkAll,
+            &TInventoryEys::mnMarkAllClick);
+
+    QMenu* card = menuBar()->addMenu(QStringLiteral("Картотека"));
+    add(card, QStringLiteral("Экспорт картотеки ..."), &MkExport, &TInventoryEys::btnExpoKClick);
+    add(card, QStringLiteral("Фильтр ..."), &MkFilter, &TInventoryEys::MkFilterClick);
+    add(card, QStringLiteral("Отменить фильтр"), &mnUndoFltR, &TInventoryEys::BtnUndoFltrClick);
+    // Filled when the card index is bound to its table.
+    mnSort = card->addMenu(QStringLiteral("Сортировка"));
+
+    const bool ownMenu = params_.ProfilesMenu != QStringLiteral("Опции");
+    if (ownMenu) profilesMenu_ = menuBar()->addMenu(params_.ProfilesMenu);
+    QMenu* opts = menuBar()->addMenu(QStringLiteral("Опции"));
+    add(opts, QStringLiteral("Настройка..."), &mnSetup, &TInventoryEys::mnSetupClick);
+    if (!ownMenu) profilesMenu_ = opts;
+    add(profilesMenu_, params_.ProfilesCaption, &mnSPro, &TInventoryEys::mnSProClick);
+    mnfunny = opts->addAction(params_.MultiColorCaption);
+    mnfunny->setCheckable(true);
+    connect(mnfunny, &QAction::toggled, this, [this] { drawChartsAndReselect(); });
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("Справка"));
+    add(help, QStringLiteral("???"), &mnHelp, [this] { showHelp(1); });
+
+    pmenuRslt = new QMenu(this);
+    pmenuRslt->setObjectName(QStringLiteral("pmenuRslt"));
+    pmenuRslt->addAction(mnViewRslt);
+    QMenu* psend = pmenuRslt->addMenu(QStringLiteral("Послать результат"));
+    psend->addAction(mnSendtoF);
+    psend->addAction(mnSendtoPrnt);
+    pmenuRslt->addAction(mnAddTest);
+    pmenuRslt->addAction(MnDelRslt);
+    if (mnMarkAll) pmenuRslt->addAction(mnMarkAll);
+    Panel4->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Panel4, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { pmenuRslt->popup(Panel4->mapToGlobal(p)); });
+
+    connect(btnFilter, &QToolButton::clicked, this, &TInventoryEys::MkFilterClick);
+    connect(BtnUndoFltr, &QToolButton::clicked, this, &TInventoryEys::BtnUndoFltrClick);
+    updateFilterCommands();
+}
+
+// ---- Start-up and close ------------------------------------------------------------------------
+
+bool TInventoryEys::start(const QString& startParam)
+{
+    if (!startup_.begin(this, startParam)) return false;
+    database = startup_.openDatabase(this);
+    if (!database) return false;
+    try {
+        openTables();
+        bindViews();
+    } catch (const db::Error& e) {
+        reportDbError(e);
+        startup_.close(nullptr);
+        return false;
+    }
+    RefreshOn = true;
+    startup_.locateSubject(this, *TblSbj);
+    startup_.locateResult(*tblRslt);
+    RefreshOn = false;
+    displayInit();
+    started_ = true;
+    return true;
+}
+
+void TInventoryEys::openTables()
+{
+    auto table = [this](const QString& name) {
+        auto t = std::make_unique<db::Table>(database, name, this);
+        t->open();
+        return t;
+    };
+    TblSbj = table(QStringLiteral("tblSubjects.DB"));
+    // Linked before opening, so that only the current subject's rows are ever read.
+    tblRslt = std::make_unique<db::Table>(
+        database, TestCatalog::row(params_.NoTest).resultTable + QStringLiteral(".db"), this);
+    tblRslt->setMasterLink(TblSbj.get(), {kNoSbj}, {QStringLiteral("NoSubject")});
+    tblRslt->open();
+    TblQstn = table(params_.QstnTable);
+    TblScl = table(params_.ScaleTable);
+    if (!params_.TypesTable.isEmpty()) tblSpro = table(params_.TypesTable);
+    TblDPSName = std::make_unique<db::Table>(database, QStringLiteral("ProGroup3.db"), this);
+    tblName = table(QStringLiteral("DPSName.DB"));
+    TblFont = std::make_unique<db::Table>(database, QStringLiteral("tblInit.DB"), this);
+    if (TblFont->exists()) TblFont->open();
+}
+
+void TInventoryEys::bindViews()
+{
+    SbjIndex = new SubjectCardIndex(DBGridSbj, EditFind, TblSbj.get(),
+                                    [this] {
+                                        if (cardDirty_) postCard();
+                                    },
+                                    this);
+    SbjIndex->enableMultiSelection();
+    const QList<QAction*> sorts = SbjIndex->addSortCommands(mnSort);
+    mnSortRegNo = sorts[0];
+    mnSortFIO = sorts[1];
+    mnSortBD = sorts[2];
+    mnSortSex = sorts[3];
+
+    BindTableGrid(DBGrid1, tblRslt.get(), {{QStringLiteral("Date"), QStringLiteral("      Дата")}});
+    if (params_.DrawMarkedRow)
+        DBGrid1->setItemDelegate(new MarkDelegate(
+            [this](int row) { return IsMarkedRow(*TblSbj, *tblRslt, row); },
+            this));
+
+    // The detail link refreshes first (it connected first), so the handlers see the rows of
+    // the subject now current.
+    connect(TblSbj.get(), &db::Table::afterScroll, this, &TInventoryEys::RegNoChange);
+    connect(tblRslt.get(), &db::Table::afterScroll, this, &TInventoryEys::DBEditTestChange);
+}
+
+void TInventoryEys::displayInit()
+{
+    lblTestName->setText(params_.Caption);
+    Pnl45->hide();
+    GridScl->setHorizontalHeaderLabels(params_.ScaleAbbr);
+    for (int k = 0; k < 6; ++k)
+        lblPro[k]->setText(tblName->isEmpty()
+                               ? QString()
+                               : tblName->asString(QStringLiteral("Fld%1").arg(k + 1)));
+    refreshCounts();
+    RefreshOn = true;
+    fillCard();
+    shownNoT_ = -2;
+    ShowCurrentRslt();
+}
+
+void TInventoryEys::closeEvent(QCloseEvent* e)
+{
+    startup_.close(TblSbj.get(), tblRslt.get());
+    QMainWindow::closeEvent(e);
+}
+
+void TInventoryEys::refreshCounts() { lblSbjCount->setText(QString::number(TblSbj->recordCount())); }
+
+void TInventoryEys::updateFilterCommands()
+{
+    mnUndoFltR->setEnabled(FilterOn);
+    BtnUndoFltr->setEnabled(FilterOn);
+}
+
+void TInventoryEys::MkFilterClick()
+{
+    FilterOn = true;
+    if (cardDirty_) postCard();
+    const qint64 sbjKey = TblSbj->isEmpty() ? -1 : TblSbj->currentKey();
+    const qint64 rsltKey = tblRslt->isEmpty() ? -1 : tblRslt->currentKey();
+    QStringList captions;
+    for (QLabel* l : lblPro) captions << l->text();
+    {
+        TFormFilter0 dlg(this, *TblSbj, *tblRslt, captions);
+        dlg.exec();
+    }
+    SetCurrentDir(ProgramDir);
+    if (!FilterOn) {
+        if (sbjKey >= 0) TblSbj->locateKey(sbjKey);
+        if (rsltKey >= 0) tblRslt->locateKey(rsltKey);
+    }
+    refreshCounts();
+    updateFilterCommands();
+    fillCard();
+    shownNoT_ = -2;
+    DBEditTestChange();
+}
+
+void TInventoryEys::BtnUndoFltrClick()
+{
+    FilterOn = false;
+    TblSbj->setFiltered(false);
+    tblRslt->setFiltered(false);
+    refreshCounts();
+    updateFilterCommands();
+    fillCard();
+    shownNoT_ = -2;
+    DBEditTestChange();
+}
+
+void TInventoryEys::mnSetupClick()
+{
+    TFormOptn dlg(this, TblFont->isOpen() ? TblFont.get() : nullptr,
+                  [this] { return loadDspSettings(TblFont->isOpen() ? TblFont.get() : nullptr); });
+    dlg.exec();
+    SetCurrentDir(ProgramDir);
+}
+
+void TInventoryEys::reportDbError(const db::Error& e) { ui::error(this, e.message()); }
+
+void TInventoryEys::showHelp(int context)
+{
+    ShowHelpTopic(params_.NoTest, ProgramDir, context);
+    SetCurrentDir(ProgramDir);
+}
+
+// ---- Record changes and the display ------------------------------------------------------------
+
+void TInventoryEys::RegNoChange()
+{
+    fillCard();
+    if (!RefreshOn) return;
+    if (tblRslt->isEmpty()) {
+        markedScale_ = -1;
+        nearestCurrent_ = false;
+        Pnl45->hide();
+        shownNoT_ = -1;
+        ShowCurrentRslt();
+    } else if (tblRslt->recordCount() > 1) {
+        tblRslt->locate(kNoT, TblSbj->asInt(kIntComm));
+    }
+    DBGridSbj->viewport()->update();
+}
+
+void TInventoryEys::DBEditTestChange()
+{
+
+    const qint64 noT = tblRslt->isEmpty() ? -1 : tblRslt->asInt64(kNoT);
+    if (noT == shownNoT_) return;
+    shownNoT_ = noT;
+    markedScale_ = -1;
+    if (!RefreshOn) return;
+    nearestCurrent_ = false;
+    Pnl45->hide();
+    ShowCurrentRslt();
+}
+
+void TInventoryEys::fillCard()
+{
+    fillingCard_ = true;
+    const bool has = !TblSbj->isEmpty();
+    RegNo->setText(has ? TblSbj->asString(kNoSbj) : QString());
+    DBEditNm->setText(has ? TblSbj->asString(QStringLiteral("FIO")) : QString());
+    EditSex->setText(has ? TblSbj->asString(QStringLiteral("Sex")) : QString());
+    const QDate bday = has ? TblSbj->asDate(QStringLiteral("BDay")) : QDate();
+    EditBDay->setText(bday.isValid() ? bday.toString(QStringLiteral("dd.MM.yyyy")) : QString());
+    DBEditNote->setText(has ? TblSbj->asString(QStringLiteral("Note")) : QString());
+    for (QLineEdit* e : {DBEditNm, DBEditNote}) e->setCursorPosition(0);
+    cardDirty_ = false;
+    fillingCard_ = false;
+}
+
+void TInventoryEys::postCard()
+{
+    if (!cardDirty_ || TblSbj->isEmpty()) return;
+    try {
+        const QString problem = StoreTypedCard(
+            *TblSbj, *tblRslt,
+            {DBEditNm->text(), EditSex->text(), EditBDay->text(), DBEditNote->text()});
+        if (!problem.isEmpty()) {
+            ui::error(this, problem);
+            return;
+        }
+        cardDirty_ = false;
+    } catch (const db::Error& e) {
+        reportDbError(e);
+    }
+    ShowCurrentRslt();
+}
+
+int TInventoryEys::subjectAgeToday() const
+{
+    if (TblSbj->isEmpty()) return 0;
+    return std::max(0, CalcAgeMonths(TblSbj->asDate(QStringLiteral("BDay")), QDate::currentDate()));
+}
+
+QString TInventoryEys::ageText() const { return lblAge->text(); }
+
+void TInventoryEys::showAge()
+{
+    lblAge->clear();
+    if (tblRslt->isEmpty() || TblSbj->isEmpty() || tblRslt->isNull(QStringLiteral("Date")))
+        return;
+    // Shown from the dates; the stored Age is written when a row is made or saved.
+    const int months = ResultRowAge(*TblSbj, *tblRslt);
+    if (months < 0) {
+        ui::error(this, QStringLiteral("Дата теста либо дня рождения некорректны"));
+        return;
+    }
+    lblAge->setText(text::ageText(months));
+}
+
+void TInventoryEys::showAttributes()
+{
+    for (int k = 0; k < 6; ++k)
+        BoxLbl[k]->setText(SubjectAttribute(*TblSbj, k + 1, *TblDPSName).left(64));
+}
+
+void TInventoryEys::ShowCurrentRslt()
+{
+    if (!displayOn_) return;
+    loadCurrentRow(TblSbj->isEmpty() ? 0 : SexCode(TblSbj->asString(QStringLiteral("Sex"))));
+    const int answered = answeredCount();
+    const QVector<int> values = gridValues();
+    for (int i = 0; i < values.size() && i < GridScl->columnCount(); ++i) {
+        auto* item = new QTableWidgetItem(QString::number(values[i]));
+        item->setTextAlignment(Qt::AlignCenter);
+        GridScl->setItem(0, i, item);
+    }
+    showAttributes();
+    const QString state = answered < 1 ? QStringLiteral("Нет данных") : params_.MaxCorrAnswered;
+    pnlMaxCorr->setAccessibleName(state);
+    if (params_.MaxCorrShowsState) LblPROFILE->setText(state);
+    lblNoAnsw->setText(answered == params_.ItemCount
+                           ? QStringLiteral("Тест завершен")
+                           : text::format(QStringLiteral("Вып. заданий - %d"), {answered}));
+    DBEditDate->setText(tblRslt->isEmpty() ? QString() : tblRslt->asString(QStringLiteral("Date")));
+    showAge();
+    drawChartsAndReselect();
+    DBGrid1->viewport()->update();
+}
+
+void TInventoryEys::drawChartsAndReselect()
+{
+    if (!chartOn_) return;
+    drawCharts();
+    // A new drawing unmarks the marked scale.
+    selectScale(markedScale_, false);
+}
+
+void TInventoryEys::selectScale(int index, bool fromChart)
+{
+    if (index >= 0 && index < GridScl->columnCount() && index != markedScale_) {
+        if (fromChart) GridScl->setCurrentCell(0, index);
+        markedScale_ = index;
+        showMarker(index);
+        Pnl45->show();
+        Pnl45->raise();
+        showScale(index);
+    } else {
+        markedScale_ = -1;
+        showMarker(-1);
+        Pnl45->hide();
+    }
+}
+
+void TInventoryEys::watchMarker(QWidget* marker)
+{
+    markers_ << marker;
+    marker->installEventFilter(this);
+}
+
+void TInventoryEys::watchChart(QWidget* viewport)
+{
+    chartViews_ << viewport;
+    viewport->installEventFilter(this);
+}
+
+// ---- Card index ----------------------------------------------------------------------------------
+
+bool TInventoryEys::eventFilter(QObject* watched, QEvent* e)
+{
+    if (destroying_) return false;
+    if (watched == DBGrid1 && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            toggleMarkedRow();
+            return true;
+        }
+    } else if (chartViews_.contains(watched) && e->type() == QEvent::Resize) {
+        // The points move with the chart's size; the marker follows after the new layout.
+        QMetaObject::invokeMethod(
+            this, [this] { if (markedScale_ >= 0) showMarker(markedScale_); },
+            Qt::QueuedConnection);
+    } else if ((watched == pnlMaxCorr || watched == LblPROFILE) &&
+               e->type() == QEvent::MouseButtonRelease) {
+        pnlMaxCorrClick();
+        return true;
+    } else if (markers_.contains(watched) && e->type() == QEvent::MouseButtonPress) {
+        selectScale(markedScale_, false);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void TInventoryEys::toggleMarkedRow()
+{
+    try {
+        ToggleMarkedRow(*TblSbj, *tblRslt);
+    } catch (const db::Error& e) {
+        reportDbError(e);
+    }
+    DBGrid1->viewport()->update();
+}
+
+void TInventoryEys::mnMarkAllClick()
+{
+    try {
+        MarkRowsOfCurrentDate(*TblSbj, *tblRslt);
+    } catch (const db::Error& e) {
+        reportDbError(e);
+    }
+    DBGrid1->viewport()->update();
+}
+
+// ---- Standard profiles and answer distribution ----------------------------------------------
+
+bool TInventoryEys::bringNearestUpToDate()
+{
+    if (nearestCurrent_) return nearest_.found;
+    if (!params_.ProfileStore || !tblSpro) return false;
+    const QString sex = TblSbj->isEmpty() ? QString() : TblSbj->asString(QStringLiteral("Sex"));
+    try {
+        nearest_ = UnitSpro::NearestStdProfile(*tblSpro, *params_.ProfileStore, profileScores(),
+                                               sex, CBSex && CBSex->isChecked());
+    } catch (const db::Error& e) {
+        reportDbError(e);
+        nearest_ = {};
+        return false;
+    }
+    nearestCurrent_ = true;
+    return nearest_.found;
+}
+
+std::optional<NearestProfileText> TInventoryEys::nearestText()
+{
+    if (answeredCount() < 1 || !bringNearestUpToDate()) return std::nullopt;
+    return NearestProfileText{nearest_.SName, nearest_.r, nearest_.SDescr};
+}
+
+void TInventoryEys::pnlMaxCorrClick()
+{
+    if (answeredCount() <= 0) return;
+    const bool found = bringNearestUpToDate();
+    Pnl45->show();
+    Pnl45->raise();
+    showNearest(found);
+}
+
+void TInventoryEys::showNearest(bool found)
+{
+    PnlScl->setText(QStringLiteral(" Наиболее близкий стандартный"));
+    if (!found) {
+        // No profile takes part (the sex rule skipped them all): none is named.
+        lblScore->setText(QStringLiteral("Нет данных"));
+        memo1->clear();
+        return;
+    }
+    lblScore->setText(nearest_.SName + QStringLiteral("\r\n") +
+                      text::format(QStringLiteral("Коэффициент корреляции: %0.2f"), {nearest_.r}));
+    memo1->setPlainText(nearest_.SDescr);
+}
+
+// Runs a window over the card index restricted to the selected subjects; positions, filter
+// and the display come back afterwards.
+void TInventoryEys::withSelectedSubjects(const std::function<void()>& window)
+{
+    if (cardDirty_) postCard();
+    SlctCount = int(SlctSbj.size());
+    const qint64 sbjKey = TblSbj->currentKey();
+    const qint64 rsltKey = tblRslt->currentKey();
+    RefreshOn = false;
+    FilterSlctSbj(*TblSbj);
+    window();
+    RestoreSbjFilter(*TblSbj);
+    TblSbj->locateKey(sbjKey);
+    tblRslt->locateKey(rsltKey);
+    RefreshOn = true;
+    refreshCounts();
+    shownNoT_ = -2;
+    ShowCurrentRslt();
+}
+
+void TInventoryEys::mnSpSclClick()
+{
+    withSelectedSubjects([this] {
+        UnitSpclScl::TFormSpclScl dlg(spclSclTest(), database, *TblSbj, this);
+        dlg.exec();
+    });
+}
+
+void TInventoryEys::mnSProClick()
+{
+    // Before the card index is restricted: the search reads the current subject's card.
+    if (answeredCount() > 0) bringNearestUpToDate();
+    withSelectedSubjects([this] { openProfiles(); });
+    nearestCurrent_ = false;
+}
+
+// ---- Testing and saving ----------------------------------------------------------------------
+
+void TInventoryEys::MnTTestClick()
+{
+    if (cardDirty()) postCard();
+    if (!CheckTestingAllowed(this)) return;
+    if (answeredCount() == params_.ItemCount) {
+        ui::showMessage(this, params_.CompletionMessage, ui::Icon::Information);
+        return;
+    }
+    SaveChoice = 0;
+    bool resume = false;
+    if (answeredCount() > 0) {
+        const ui::Button b = ui::showMessage(
+            this, QStringLiteral("Предыдущее тестирование не было полностью завершено. Завершить?"),
+            ui::Icon::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (b == QMessageBox::Yes) {
+            resume = true;
+            SaveChoice = 1;
+        } else if (b != QMessageBox::No) {
+            return;
+        }
+    }
+    if (!resume && !tblRslt->isEmpty()) SaveChoice = 1;
+    prepareAnswers(resume);
+    InstrSuffix.clear();
+    ShowTimeLeft = false;
+    if (tblRslt->isEmpty()) {
+        CurRsltSumm = 0;
+        CurRsltDate.clear();
+    } else {
+        CurRsltSumm = tblRslt->asInt(QStringLiteral("Summ"));
+        CurRsltDate = tblRslt->asString(QStringLiteral("Date"));
+    }
+    runItemScreen(true);
+    SetCurrentDir(ProgramDir);
+    SaveAfterTesting();
+}
+
+void TInventoryEys::SaveAfterTesting()
+{
+    displayOn_ = false;
+    TestingSave save;
+    save.hasRow = !tblRslt->isEmpty();
+    save.store = [&](SaveAction action) { storeTesting(action == SaveAction::NewRow); };
+    save.answersText = [&] {
+        return AnswerLines(params_.ItemCount, [&](int i) { return answerWord(i); });
+    };
+    RefreshOn = false;
+    SaveTesting(this, save);
+    RefreshOn = true;
+    displayOn_ = true;
+    shownNoT_ = tblRslt->isEmpty() ? -1 : tblRslt->asInt64(QStringLiteral("NoT"));
+    ShowCurrentRslt();
+}
+
+void TInventoryEys::mnAddTestClick()
+{
+    // A row for whoever happens to be current would be a row of the wrong subject.
+    if (TblSbj->isEmpty() || !CheckTestingAllowed(this)) return;
+    RefreshOn = false;
+    try {
+        newRow(true, subjectAgeToday());
+    } catch (const db::Error& e) {
+        reportDbError(e);
+    }
+    RefreshOn = true;
+    shownNoT_ = tblRslt->isEmpty() ? -1 : tblRslt->asInt64(QStringLiteral("NoT"));
+    ShowCurrentRslt();
+}
+
+void TInventoryEys::MnDelRsltClick()
+{
+    if (!CheckRowDeletable(this, *tblRslt)) return;
+    const QString question = QStringLiteral("Запись от ") + DBEditDate->text() +
+                             QStringLiteral(" удаляется из картатеки. Удалить?");
+    if (ui::showMessage(this, question, ui::Icon::Question, QMessageBox::Yes | QMessageBox::No) !=
+        QMessageBox::Yes)
+        return;
+    RefreshOn = false;
+    try {
+        deleteRow();
+    } catch (const db::Error& e) {
+        reportDbError(e);
+    }
+    RefreshOn = true;
+    shownNoT_ = tblRslt->isEmpty() ? -1 : tblRslt->asInt64(QStringLiteral("NoT"));
+    ShowCurrentRslt();
+}
+
+void TInventoryEys::mnViewRsltClick()
+{
+    runItemScreen(false);
+    SetCurrentDir(ProgramDir);
+}
+
+// ---- Outputs -------------------------------------------------------------------------------------
+
+void TInventoryEys::btnExpoKClick()
+{
+    if (cardDirty()) postCard();
+    {
+        TFormExport dlg(this);
+        dlg.exec();
+    }
+    SetCurrentDir(ProgramDir);
+    if (!ExportChosen(ExportScope)) return;
+    const int scope = ExportScope & 15;
+    QVector<int> only;
+    if (scope == 0 && !TblSbj->isEmpty()) only << TblSbj->asInt(QStringLiteral("NoSbj"));
+    if (scope == 1) only = SlctSbj;
+    chartOn_ = false;
+    WriteTextFile(
+        this, params_.TextFilters, 1,
+        [&](TextFileWriter& out) {
+            try {
+                return WriteInventoryExport(
+                    OpenCardSample(*TblSbj, InventoryExportCardFields(), *tblRslt,
+                                   InventoryExportRowFields(), scope == 2 ? nullptr : &only),
+                    out, params_.ExportWord,
+                    [this](const QVariantList& row) { return exportRowLine(row); });
+            } catch (const db::Error& e) {
+                reportDbError(e);
+                return TextContent::Nothing;
+            }
+        },
+        QStringLiteral("Множество тестирований пусто. Экспорт невозможен"));
+    chartOn_ = true;
+}
+
+void TInventoryEys::mnSendtoFClick()
+{
+    if (cardDirty()) postCard();
+    RsltTextSubject subject;
+    if (!TblSbj->isEmpty()) {
+        subject.noSbj = TblSbj->asInt(QStringLiteral("NoSbj"));
+        subject.fio = TblSbj->asString(QStringLiteral("FIO"));
+        subject.sex = TblSbj->asString(QStringLiteral("Sex"));
+        subject.bday = text::dateToText(TblSbj->asDate(QStringLiteral("BDay")));
+        subject.note = TblSbj->asString(QStringLiteral("Note"));
+    }
+    subject.rowPosition = std::max(1, tblRslt->recNo());
+    if (!tblRslt->isEmpty()) subject.testDate = text::dateToText(tblRslt->asDate(QStringLiteral("Date")));
+    for (int k = 0; k < 6; ++k) {
+        subject.attrCaptions << lblPro[k]->text();
+        subject.attrValues << BoxLbl[k]->text();
+    }
+    QStringList lines;
+    try {
+        lines = RsltTextHead(params_.FolderWord, subject) + resultTextLines(subject);
+    } catch (const db::Error& e) {
+        reportDbError(e);
+        return;
+    }
+    WriteTextFile(this, params_.TextFilters, 2, [&](TextFileWriter& out) {
+        for (const QString& l : lines) out.line(l);
+        return TextContent::Written;
+    });
+}
+
+void TInventoryEys::mnSendtoPrntClick()
+{
+    if (answeredCount() < 1) return;
+    if (cardDirty()) postCard();
+    ReportSubject s;
+    if (!TblSbj->isEmpty()) {
+        s.fio = TblSbj->asString(QStringLiteral("FIO"));
+        s.note = TblSbj->asString(QStringLiteral("Note"));
+        s.sex = TblSbj->asString(QStringLiteral("Sex"));
+        s.bday = text::dateToText(TblSbj->asDate(QStringLiteral("BDay")));
+    }
+    s.age = ageText();
+    if (!tblRslt->isEmpty()) s.testDate = text::dateToText(tblRslt->asDate(QStringLiteral("Date")));
+    printReport(s);
+}
+
+void TInventoryEys::mnSendQstnClick()
+{
+    QStringList items;
+    try {
+        for (const QVariantList& r : TblQstn->readAll({QStringLiteral("Field1")}))
+            items << r[0].toString();
+    } catch (const db::Error& e) {
+        reportDbError(e);
+        return;
+    }
+    const QStringList lines = QstnCopyLines(params_.QstnCopyTitle, params_.QstnCopyAnswers, items);
+    WriteTextFile(this, params_.TextFilters, 2, [&](TextFileWriter& out) {
+        for (const QString& l : lines) out.line(l);
+        return TextContent::Written;
+    });
+}
+
+}  // namespace UnitC0mm0n
