@@ -65,7 +65,7 @@ TEST(FerlinReport, ScoresLevelsAndTheNearestProfilesLevelText)
                                       QStringLiteral("01.02.1990"), QStringLiteral("34"),
                                       QStringLiteral("05.03.2024")};
     TFormRep rep(subject, s,
-                 NearestProfileText{QStringLiteral("Гибкий тип"), 0.5, QStringLiteral("Описание типа"),
+                 NearestTypicalText{{QStringLiteral("Гибкий тип"), 0.5, QStringLiteral("Описание типа")},
                                     QStringLiteral("Текст среднего уровня")});
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("r.pdf"));

@@ -14,7 +14,7 @@ QString reportScaleLine(const FerlinScores& scores, int s)
 }
 
 TFormRep::TFormRep(const UnitC0mm0n::ReportSubject& subject, const FerlinScores& scores,
-                   const std::optional<NearestProfileText>& nearest)
+                   const std::optional<NearestTypicalText>& nearest)
     : QuickRep1(QStringLiteral("ССПМ")), chart_(std::make_unique<TFerlinChart>())
 {
     chart_->resize(900, 380);
