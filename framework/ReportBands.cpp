@@ -31,4 +31,12 @@ void AddProfileBand(report::Report& r, QChart* chart, double heightMm, const QSt
     r.endBand();
 }
 
+void AddNearestProfileBand(report::Report& r, const QString& heading, const QString& text) {
+    report::TextStyle bold;
+    bold.bold = true;
+    r.addSpace(4);
+    r.addText(heading, bold);
+    r.addText(text);
+}
+
 }  // namespace UnitC0mm0n

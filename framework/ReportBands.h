@@ -27,4 +27,7 @@ void AddSubjectBand(report::Report& r, const ReportSubject& s);
 void AddProfileBand(report::Report& r, QChart* chart, double heightMm, const QString& heading,
                     const QStringList& lines, int columns);
 
+// The nearest profile: its heading (name and correlation) bold, then its text.
+void AddNearestProfileBand(report::Report& r, const QString& heading, const QString& text);
+
 }  // namespace UnitC0mm0n
