@@ -23,6 +23,7 @@
 #include "framework/UnitC0mm0n.h"
 #include "framework/Unitslct.h"
 #include "framework/testsupport/ModalWatcher.h"
+#include "framework/testsupport/OutputFiles.h"
 #include "framework/testsupport/TestInstallation.h"
 #include "ui/Messages.h"
 
@@ -319,4 +320,40 @@ TEST_F(FerlinWindow, EveryMenuCommandIsEnabled)
     const QList<QColor> before = window->Chart1->colors();
     window->mnfunny->trigger();
     EXPECT_NE(window->Chart1->colors(), before);
+}
+
+// The export writes each row's own answers ('2' for "Пожалуй, верно", '4' for "Пожалуй,
+// неверно", a blank when unanswered); the result text names the profile and lists the scores.
+TEST_F(FerlinWindow, ExportAndResultText)
+{
+    addRow(2, halfAndHalf());
+    Answers some = blankAnswers();
+    some[0] = kRatherFalse;
+    addRow(2, some);
+    start(2);
+    const QString path = base + QStringLiteral("/e");
+    {
+        testsupport::OutputDialogs dialogs(0, path);
+        window->MkExport->trigger();
+    }
+    const QStringList lines = testsupport::fileLines(path + QStringLiteral(".frl"));
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], QStringLiteral("FerlinExport 1"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("2~2~Испытуемая 2~Ж~")));
+    EXPECT_EQ(lines[2].section(QLatin1Char('~'), 2),
+              QStringLiteral("46~") + QStringLiteral("2~").repeated(23) +
+                  QStringLiteral("4~").repeated(22) + QStringLiteral("4"));
+    EXPECT_TRUE(lines[3].section(QLatin1Char('~'), 2).startsWith(QStringLiteral("1~4~ ~ ")));
+
+    window->tblRslt->first();
+    {
+        testsupport::OutputDialogs dialogs(0, base + QStringLiteral("/r.txt"));
+        window->mnSendtoF->trigger();
+    }
+    const QStringList text = testsupport::fileLines(base + QStringLiteral("/r.txt"));
+    EXPECT_EQ(text.value(0), QStringLiteral(" Ferlin RegNo 2    TestNo1"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Наиболее близкий стандартный профиль: ТИП 1100")));
+    EXPECT_TRUE(text.contains(QStringLiteral("  Сырой балл \t5\t4\t3\t3\t2\t5\t19")));
+    EXPECT_EQ(text.last(), QStringLiteral("Шкала ОУ. Текст 19"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
 }
