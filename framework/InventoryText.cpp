@@ -15,11 +15,7 @@ const QString kSep = QStringLiteral("~");
 // A Resp holding this character (Cyrillic small о) marks a row kept as scale values.
 constexpr char kScaleRowMark = char(238);
 
-QString fieldText(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QDate) return ExportField(text::dateToText(v.toDate()));
-    return ExportField(v.toString());
-}
+QString fieldText(const QVariant& v) { return ExportValue(v); }
 
 // The same text as bytes for the row lines, whose fields are numbers and dates; a number
 // needs no separator check.
@@ -80,23 +76,12 @@ QByteArray ExportRowLine(const QVariantList& r, int scaleCount,
 TextContent WriteInventoryExport(const CardSample& sample, TextFileWriter& out, const QString& word,
                                  const std::function<QByteArray(const QVariantList& row)>& rowLine)
 {
-    if (sample.withRows == 0) return TextContent::Nothing;
-    // The header counts exactly the subject blocks that follow.
-    out.line(word + QStringLiteral(" ") + QString::number(sample.withRows));
-    int written = 0;
-    sample.walk([&](const SampleSubject& s) {
-        if (s.rows.isEmpty()) return true;
+    return WriteCardExport(sample, out, word, [&](const SampleSubject& s) {
         QString line = fieldText(s.card[0]) + kSep + QString::number(s.rows.size());
         for (int i = 1; i < s.card.size(); ++i) line += kSep + fieldText(s.card[i]);
         out.line(line);
         for (const QVariantList& r : s.rows) out.line(rowLine(r));
-        ++written;
-        return true;
     });
-    if (written != sample.withRows)
-        throw db::Error(db::ErrorKind::Other,
-                        QStringLiteral("Картотека изменилась во время экспорта. Повторите экспорт."));
-    return TextContent::Written;
 }
 
 QStringList RsltTextHead(const QString& word, const RsltTextSubject& subject)

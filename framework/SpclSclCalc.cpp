@@ -11,12 +11,35 @@ namespace UnitSpclScl {
 std::vector<int> TSpclSclTest::itemScales() const
 {
     std::vector<int> scales(size_t(ItemCount), 0);
+    if (OptionScale) {
+        for (int i = 1; i <= ItemCount; ++i)
+            for (int o = 1; o <= OptCount; ++o)
+                if (const int k = OptionScale(i, o); k >= 1 && k <= SclCount) scales[i - 1] = k;
+        return scales;
+    }
     for (int k = 1; k <= SclCount; ++k)
         for (int s = 1; s <= KeySlots; ++s) {
             const int p = keyItemAt(k, s);
             if (p >= 1 && p <= ItemCount) scales[p - 1] = k;
         }
     return scales;
+}
+
+std::vector<int> TSpclSclTest::keyedCounts() const
+{
+    std::vector<int> counts(size_t(SclCount), 0);
+    if (OptionScale) {
+        for (int i = 1; i <= ItemCount; ++i)
+            for (int o = 1; o <= OptCount; ++o)
+                if (const int k = OptionScale(i, o); k >= 1 && k <= SclCount) ++counts[k - 1];
+        return counts;
+    }
+    for (int k = 1; k <= SclCount; ++k)
+        for (int s = 1; s <= KeySlots; ++s) {
+            const int p = keyItemAt(k, s);
+            if (p >= 1 && p <= ItemCount) ++counts[k - 1];
+        }
+    return counts;
 }
 
 int TSample::pickRow(int subject, SampleRule rule) const
@@ -98,12 +121,7 @@ TDistribution::TDistribution(const TSpclSclTest& test, const TSample& sample)
 {
     counts_.assign(size_t(test.ItemCount) * test.OptCount, 0);
     refWeight_.assign(size_t(test.ItemCount), 0);
-    keyedCount_.assign(size_t(test.SclCount), 0);
-    for (int k = 1; k <= test.SclCount; ++k)
-        for (int s = 1; s <= test.KeySlots; ++s) {
-            const int p = test.keyItemAt(k, s);
-            if (p >= 1 && p <= test.ItemCount) ++keyedCount_[k - 1];
-        }
+    keyedCount_ = test.keyedCounts();
     setRule(SampleRule::First);
 }
 
@@ -135,6 +153,8 @@ void TDistribution::countSample()
             if (o >= 1 && o <= k) {
                 ++counts_[size_t(i) * k + o - 1];
                 any = true;
+            } else if (o > 0 && test_.AnyCodeAnswers) {
+                any = true;
             }
         }
         // A testing without an answered item does not enter the sample; its counts are none.
@@ -142,6 +162,14 @@ void TDistribution::countSample()
     }
     simCounts_ = counts_;
     simN_ = n_;
+}
+
+int TDistribution::modalOption(int item) const
+{
+    int best = 1;
+    for (int o = 2; o <= test_.OptCount; ++o)
+        if (count(o, item) > count(best, item)) best = o;
+    return best;
 }
 
 void TDistribution::loadStored(const std::array<qint16, 1024>& valScl, int n, int homog,
@@ -209,22 +237,35 @@ void TDistribution::evalReference(int h)
         std::fill(contrib, contrib + scl, 0);
         const quint8* a = chosen_[b];
         if (!a) continue;
-        for (int sc = 1; sc <= scl; ++sc)
-            for (int s = 1; s <= test_.KeySlots; ++s) {
-                const int p = test_.keyItemAt(sc, s);
-                if (p < 1 || p > items) continue;
+        if (test_.OptionScale) {
+            // An item counts once, for the scale of the option chosen.
+            for (int p = 1; p <= items; ++p) {
                 const int o = a[p - 1];
                 if (o < 1 || o > k || refWeight_[p - 1] <= 0) continue;
                 const int c = counts_[size_t(p - 1) * k + o - 1];
                 if (!qualifies(c)) continue;
-                e[sc - 1] += c;
+                fit_[b] += c;
                 d += c;
-                // An item keyed in several scales counts once in the fit.
-                if (countedFor[p - 1] != b) {
-                    countedFor[p - 1] = b;
-                    fit_[b] += c;
-                }
+                if (const int sc = test_.OptionScale(p, o); sc >= 1 && sc <= scl) e[sc - 1] += c;
             }
+        } else {
+            for (int sc = 1; sc <= scl; ++sc)
+                for (int s = 1; s <= test_.KeySlots; ++s) {
+                    const int p = test_.keyItemAt(sc, s);
+                    if (p < 1 || p > items) continue;
+                    const int o = a[p - 1];
+                    if (o < 1 || o > k || refWeight_[p - 1] <= 0) continue;
+                    const int c = counts_[size_t(p - 1) * k + o - 1];
+                    if (!qualifies(c)) continue;
+                    e[sc - 1] += c;
+                    d += c;
+                    // An item keyed in several scales counts once in the fit.
+                    if (countedFor[p - 1] != b) {
+                        countedFor[p - 1] = b;
+                        fit_[b] += c;
+                    }
+                }
+        }
         fitTotal_ += fit_[b];
         if (d > 0)
             for (int sc = 0; sc < scl; ++sc) contrib[sc] = int(RoundDiv(e[sc] * 10000, d));
@@ -294,7 +335,7 @@ QString TDistribution::sampleLabel() const
 
 QString TDistribution::homogLabel() const
 {
-    if (n_ < 1 || test_.ItemCount < 1) return QStringLiteral("Референтность");
+    if (n_ < 1 || test_.ItemCount < 1) return test_.HomogCaption;
     return QStringLiteral("Согласованность ") +
            QString::number(RoundDiv(homogSum_ * 100, qint64(n_) * test_.ItemCount)) +
            QStringLiteral("% (") + QString::number(refCount_) + QStringLiteral(")");

@@ -28,7 +28,21 @@ using TColor = qint64;  // 0x00BBGGRR as stored
 enum class ContribMode {
     MenuHidden,     // hidden at start; a menu item and the close button show and hide it
     AlwaysShown,    // always shown, no menu item, no close button
-    ShownUnchecked  // shown at start while its menu item starts unchecked
+    ShownUnchecked, // shown at start while its menu item starts unchecked
+    None            // a test without scales: neither chart nor menu item
+};
+
+// The item panel's heading and the line below it, for a test whose items are places rather
+// than questions with a text.
+struct ItemCaption {
+    QString heading;
+    QString detail;
+    std::optional<qint64> headingBack;  // the heading's background, 0x00BBGGRR
+};
+
+// What the item panel shows of an item: its text and the text of the subject's answer.
+struct ItemPanelTexts {
+    QString item, answer;
 };
 
 // What a test program gives the answer-distribution window.
@@ -41,6 +55,10 @@ struct TSpclSclTest {
     // Key[(k - 1) * KeySlots + (s - 1)]: the item in slot s of scale k; outside 1..ItemCount
     // (0 in practice) is an empty slot.
     std::vector<int> Key;
+    // A key by answer option in place of Key: the scale (1..SclCount) that option o of item i
+    // belongs to, 0 for an option without a key. An item then counts once in a subject's fit,
+    // for the scale of the option chosen; a scale's keyed count is its number of options.
+    std::function<int(int item, int option)> OptionScale;
     // The test's reader of Resp: one code per item (index i - 1), 1..K the chosen option.
     std::function<std::vector<quint8>(const QByteArray& resp)> LoadItemAnswers;
     QStringList SclAbbr;     // scale abbreviations, in scale order
@@ -52,6 +70,9 @@ struct TSpclSclTest {
     QString QstnTable;
     QString ItemTextField = QStringLiteral("Field1");
     QString RespField = QStringLiteral("Resp");
+    // The item panel's texts from the item table standing on the item (option 0: unanswered);
+    // without it, ItemTextField and the option's caption.
+    std::function<ItemPanelTexts(const db::Table& qstn, int item, int option)> PanelTexts;
 
     // View options.
     bool ScaleInHeading = false;  // "Вопрос n <abbr> (a)"
@@ -67,9 +88,33 @@ struct TSpclSclTest {
     bool LegendTitleLeft = false;
     bool LegendCaptionsBold = true;
 
+    // Options of a test whose items are the places of a ranking (the colour test).
+    bool HasLegend = true;
+    // A testing counts as answered with any code above 0, an option or not.
+    bool AnyCodeAnswers = false;
+    int ItemsPerPage = 32;  // all items at once, without a scroll bar, when they fit
+    QString ItemAxisTitle = QString(31, QLatin1Char(' ')) + QStringLiteral("в о  п  р  о  с  ы");
+    // The label of item i along the bottom of the distribution chart; its number when not set.
+    std::function<QString(int item)> ItemAxisLabel;
+    QString RefItemsCaption = QStringLiteral("Референтные вопросы");
+    QString HomogCaption = QStringLiteral("Референтность");  // before a sample gives the figures
+    qint64 PlotColor = 0x000000;  // the back of the distribution chart
+    std::optional<qint64> ItemPanelColor;
+    // Replaces "Вопрос n (a)", the option caption and the item text of the item panel; code is
+    // the selected subject's code at the item, 0 for none.
+    std::function<ItemCaption(int item, int code)> DescribeItem;
+    bool ShowTestingItem = false;  // "Показать тестирование от" in "Вид", disabled
+    // A click on the window's free area appends the modal option of every item to the caption.
+    bool ModalCodesOnClick = false;
+    // The help of "Помощь"; when not set, context 35 of the product help.
+    std::function<void()> ShowHelp;
+
     int keyItemAt(int scale, int slot) const { return Key[(scale - 1) * KeySlots + (slot - 1)]; }
-    // Per item its scale (the last scale that keys it), 0 when none.
+    // Per item its scale (the last scale that keys it, or the scale of its last keyed option),
+    // 0 when none.
     std::vector<int> itemScales() const;
+    // Per scale how many slots (or options) it keys.
+    std::vector<int> keyedCounts() const;
 };
 
 // Which testing of a subject enters the sample.
@@ -135,6 +180,8 @@ class TDistribution {
     bool loaded() const { return loaded_; }
 
     int count(int option, int item) const { return counts_[(item - 1) * test_.OptCount + option - 1]; }
+    // The option most often given at the item (the lowest of equals; 1 when none was given).
+    int modalOption(int item) const;
     // The counts as the 1024 words of ValScl; false when a count does not fit 16 bits.
     bool toValScl(std::array<qint16, 1024>& words) const;
     int sampleSize() const { return n_; }  // N

@@ -90,4 +90,20 @@ TSpclSclTest OrvathSpclScl(std::vector<int> key, QStringList abbr, AnswerReader 
     return t;
 }
 
+TSpclSclTest DunvaleSpclScl(std::function<int(int item, int option)> optionPole, QStringList abbr,
+                            AnswerReader reader,
+                            std::function<ItemPanelTexts(const db::Table&, int, int)> panelTexts)
+{
+    TSpclSclTest t = questionnaire(7, 94, 8, 0, {}, std::move(abbr), std::move(reader));
+    t.OptionScale = std::move(optionPole);
+    t.PanelTexts = std::move(panelTexts);
+    t.OptCount = 3;
+    t.OptCaption = {QStringLiteral("1-й ответ"), QStringLiteral("2-й ответ"),
+                    QStringLiteral("3-й ответ")};
+    t.OptColor = {Rgb(0, 208, 0), Rgb(216, 0, 0), 0x00FFFF};
+    t.ScaleInHeading = false;
+    t.FirstScaleAtTop = true;
+    return t;
+}
+
 }  // namespace UnitSpclScl

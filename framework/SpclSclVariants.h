@@ -23,4 +23,9 @@ TSpclSclTest TormicSpclScl(std::vector<int> key, QStringList abbr, AnswerReader 
 // The adjustment inventory (200 items, three options, 6 × 35 key).
 TSpclSclTest OrvathSpclScl(std::vector<int> key, QStringList abbr, AnswerReader reader);
 
+// The type indicator (94 items, up to three options, the eight poles keyed by option).
+TSpclSclTest DunvaleSpclScl(std::function<int(int item, int option)> optionPole, QStringList abbr,
+                            AnswerReader reader,
+                            std::function<ItemPanelTexts(const db::Table&, int, int)> panelTexts);
+
 }  // namespace UnitSpclScl

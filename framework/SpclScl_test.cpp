@@ -174,6 +174,35 @@ TEST_F(Distribution, SampleListsSubjectsWithRowsAndCountsOnlyAnsweredTestings)
     EXPECT_EQ(d2.answersOf(0)[0], 1);
 }
 
+// A ranking test counts a testing with any code as answered, an option or not; the modal
+// option of an item is the most given one, the lowest of equals, and 1 where none was given.
+TEST_F(Distribution, AnyCodeAnswersAndModalOptions)
+{
+    standardSample();
+    test.AnyCodeAnswers = true;
+    const TSample sample = readSample();
+    TDistribution d(test, sample);
+    d.countSample();
+    EXPECT_EQ(d.sampleSize(), 4);  // Васильев's codes name no option but count him
+    EXPECT_EQ(d.count(1, 1) + d.count(2, 1), 3);
+
+    TSpclSclTest plain = miniTest();
+    const int x = addSubject(QStringLiteral("Жуков"));
+    const int y = addSubject(QStringLiteral("Зайцев"));
+    addRow(x, resp({1, 2, 0, 0}));
+    addRow(y, resp({2, 2, 0, 0}));
+    db::Table s(database, QStringLiteral("tblSubjects"));
+    s.open();
+    s.setFilter(QStringLiteral("(NoSbj=%1) or (NoSbj=%2)").arg(x).arg(y));
+    s.setFiltered(true);
+    const TSample two = ReadSample(plain, database, s);
+    TDistribution m(plain, two);
+    m.countSample();
+    EXPECT_EQ(m.modalOption(1), 1);  // one each: the lower option
+    EXPECT_EQ(m.modalOption(2), 2);
+    EXPECT_EQ(m.modalOption(3), 1);  // nobody answered it
+}
+
 TEST_F(Distribution, ReferenceFitsContributionsAndStatistics)
 {
     standardSample();
@@ -213,6 +242,32 @@ TEST_F(Distribution, ReferenceFitsContributionsAndStatistics)
     EXPECT_EQ(d.fit(0), 3);
     d.evalReference(60);
     EXPECT_EQ(d.homogSum(), 9);
+}
+
+// Keyed by option: an item adds to the scale of the option chosen, once, and an option without
+// a key adds to the fit but to no scale.
+TEST_F(Distribution, AKeyByOptionCountsTheChosenOptionsScale)
+{
+    test.Key.clear();
+    test.KeySlots = 0;
+    test.OptionScale = [](int item, int option) { return item == 4 && option == 2 ? 0 : option; };
+    standardSample();
+    const TSample sample = readSample();
+    TDistribution d(test, sample);
+    EXPECT_EQ(d.keyedCount(1), 4);
+    EXPECT_EQ(d.keyedCount(2), 3);
+    EXPECT_EQ(test.itemScales(), (std::vector<int>{2, 2, 2, 1}));
+    d.countSample();
+    d.evalReference(0);
+    EXPECT_EQ(d.fit(0), 9);
+    EXPECT_EQ(d.sclContrib(0, 1), 7778);
+    EXPECT_EQ(d.sclContrib(0, 2), 2222);
+    EXPECT_EQ(d.fit(1), 7);
+    EXPECT_EQ(d.sclContrib(1, 1), 8571);  // the unkeyed option of item 4 is in the total only
+    EXPECT_EQ(d.sclContrib(1, 2), 0);
+    EXPECT_EQ(d.fit(3), 8);
+    EXPECT_EQ(d.sclContrib(3, 1), 6250);
+    EXPECT_EQ(d.sclContrib(3, 2), 3750);
 }
 
 TEST_F(Distribution, NothingIsDividedByZero)

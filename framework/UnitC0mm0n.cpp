@@ -225,6 +225,13 @@ void ApplyFontSetting(const TFontSetting& rec, QFont& font) {
     font.setStrikeOut(rec.Style & fsStrikeOut);
 }
 
+void PaintBackground(QWidget* widget, TColor color) {
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Window, ToQColor(color));
+    widget->setPalette(p);
+    widget->setAutoFillBackground(true);
+}
+
 void ApplyFontSetting(const TFontSetting& rec, QWidget* widget) {
     QFont font = widget->font();
     ApplyFontSetting(rec, font);

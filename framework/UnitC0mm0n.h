@@ -151,6 +151,8 @@ inline TDspSettings DefDspSettings;
 inline int BtnTxtWidth = 0;
 inline bool DspRowFound = false;
 
+// Fills the widget's background with a stored colour from now on.
+void PaintBackground(QWidget* widget, TColor color);
 // Note the argument order, which differs from the order of the fields.
 void SetFontSetting(const QString& name, int size, int style, int charset, TColor color,
                     TColor bkColor, int spare, TFontSetting& rec);

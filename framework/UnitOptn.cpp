@@ -25,12 +25,6 @@ constexpr int kFrameWidth = 320;
 constexpr int kFrameHeight = 90;
 constexpr int kFrameTop = 16;
 
-void paint(QWidget* w, TColor color) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, ToQColor(color));
-    w->setPalette(p);
-}
-
 QLabel* modelPanel(QWidget* parent, const QString& name, const QString& text) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
@@ -49,6 +43,33 @@ int captionWidth(const TFontSetting& f) {
 }
 
 }  // namespace
+
+bool ChooseFontSetting(QWidget* owner, TFontSetting& font) {
+    QFont current;
+    ApplyFontSetting(font, current);
+    QFontDialog dlg(current, owner);
+    dlg.setObjectName(u"FontDialog1"_qs);
+    dlg.setOption(QFontDialog::DontUseNativeDialog);
+    if (dlg.exec() != QDialog::Accepted) return false;
+    const QFont f = dlg.currentFont();
+    const int style = (f.bold() ? fsBold : 0) | (f.italic() ? fsItalic : 0) |
+                      (f.underline() ? fsUnderline : 0) | (f.strikeOut() ? fsStrikeOut : 0);
+    const TFontSetting before = font;
+    SetFontSetting(f.family(), f.pointSize(), style, font.Charset, font.Color, font.BkColor,
+                   font.Spare, font);
+    return !(font == before);
+}
+
+bool ChooseColour(QWidget* owner, TColor& colour) {
+    QColorDialog dlg(ToQColor(colour), owner);
+    dlg.setObjectName(u"ColorDialog1"_qs);
+    dlg.setOption(QColorDialog::DontUseNativeDialog);
+    if (dlg.exec() != QDialog::Accepted) return false;
+    const TColor chosen = text::toBgr(dlg.currentColor());
+    if (chosen == colour) return false;
+    colour = chosen;
+    return true;
+}
 
 int AnswerPanelHeight(int captionWidth) {
     return static_cast<int>(std::nearbyint(captionWidth * 0.35 / 0.65));
@@ -109,13 +130,13 @@ void TFormOptn::showEvent(QShowEvent* event) {
 
 void TFormOptn::showSettings() {
     const TDspSettings& s = CurDspSettings;
-    paint(Pnl0, s.clWnd);
-    paint(PQstn, s.clFrm);
+    PaintBackground(Pnl0, s.clWnd);
+    PaintBackground(PQstn, s.clFrm);
     ApplyFontSetting(s.FntTxt, PQstn);
     ApplyFontSetting(s.FntPrss, PnlPress);
-    paint(PnlPress, s.FntPrss.BkColor);
+    PaintBackground(PnlPress, s.FntPrss.BkColor);
     ApplyFontSetting(s.FntFree, PnlFree);
-    paint(PnlFree, s.FntFree.BkColor);
+    PaintBackground(PnlFree, s.FntFree.BkColor);
     layoutModel();
 }
 
@@ -157,21 +178,9 @@ void TFormOptn::modelClicked(int part, Qt::MouseButton button) {
                                                                                     : nullptr;
     BtnOk->setEnabled(true);
     if (part == 0 || button == Qt::RightButton) {
-        QColorDialog dlg(ToQColor(*colour), this);
-        dlg.setOption(QColorDialog::DontUseNativeDialog);
-        if (dlg.exec() == QDialog::Accepted) *colour = text::toBgr(dlg.currentColor());
+        ChooseColour(this, *colour);
     } else if (font) {
-        QFont current;
-        ApplyFontSetting(*font, current);
-        QFontDialog dlg(current, this);
-        dlg.setOption(QFontDialog::DontUseNativeDialog);
-        if (dlg.exec() == QDialog::Accepted) {
-            const QFont f = dlg.currentFont();
-            const int style = (f.bold() ? fsBold : 0) | (f.italic() ? fsItalic : 0) |
-                              (f.underline() ? fsUnderline : 0) | (f.strikeOut() ? fsStrikeOut : 0);
-            SetFontSetting(f.family(), f.pointSize(), style, font->Charset, font->Color,
-                           font->BkColor, 0, *font);
-        }
+        ChooseFontSetting(this, *font);
     }
     showSettings();
 }

@@ -18,6 +18,13 @@ class Table;
 
 namespace UnitC0mm0n {
 
+// The font dialog (object name "FontDialog1") on a font setting: a confirmed choice takes the
+// font's name, size and style, keeping colours, character set and spare. True when the setting
+// changed; a cancelled dialog changes nothing.
+bool ChooseFontSetting(QWidget* owner, TFontSetting& font);
+// The colour dialog (object name "ColorDialog1") on a stored colour; true when it changed.
+bool ChooseColour(QWidget* owner, TColor& colour);
+
 // Width h of the gap and height of the model's answer buttons for caption width w:
 // w · 0.35 / 0.65, halves to even.
 int AnswerPanelHeight(int captionWidth);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "db/Table.h"
@@ -89,6 +90,18 @@ bool makeInstallation(const QString& base, const QString& programFolder) {
     const QString source = templateInstallation();
     if (source.isEmpty()) return false;
     return copyTree(source, base) && QDir(base).mkpath(programFolder) && writePassword(base, "12");
+}
+
+bool havePdfText() {
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
+
+QString pdfText(const QString& pdf) {
+    if (!havePdfText()) return {};
+    QProcess proc;
+    proc.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!proc.waitForFinished(30000)) return {};
+    return QString::fromUtf8(proc.readAllStandardOutput());
 }
 
 }  // namespace testsupport

@@ -31,4 +31,9 @@ void setRunFlag(const db::DatabasePtr& database, bool on);
 // declares the dependency with ostrel_test_uses_setup(<target>).
 bool makeInstallation(const QString& base, const QString& programFolder);
 
+// The text of a PDF file as pdftotext -layout reads it; empty when pdftotext is missing or
+// fails (havePdfText tells which, so a test can skip).
+bool havePdfText();
+QString pdfText(const QString& pdf);
+
 }  // namespace testsupport

@@ -941,8 +941,7 @@ TEST_F(MainWindow, DisplayOptionsOpenFromTheMenu)
 // The report of the current result holds the subject and the 18 scale lines.
 TEST_F(MainWindow, ReportHoldsTheSubjectAndTheScaleLines)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        GTEST_SKIP() << "pdftotext is not installed";
+    if (!testsupport::havePdfText()) GTEST_SKIP() << "pdftotext is not installed";
     addRow(3, 200);
     start(3);
     UnitC0mm0n::ReportSubject s{QStringLiteral("Испытуемый 03"), QStringLiteral("без примечаний"),
@@ -952,10 +951,7 @@ TEST_F(MainWindow, ReportHoldsTheSubjectAndTheScaleLines)
     const QString pdf = base + QStringLiteral("/rep.pdf");
     ASSERT_TRUE(rep.QuickRep1.savePdf(pdf));
     EXPECT_EQ(rep.QuickRep1.pageCount(), 1);
-    QProcess proc;
-    proc.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(proc.waitForFinished(30000));
-    const QString text = QString::fromUtf8(proc.readAllStandardOutput());
+    const QString text = testsupport::pdfText(pdf);
     for (const QString& part :
          {QStringLiteral("Jandor"), QStringLiteral("Испытуемый 03"), QStringLiteral("без примечаний"),
           QStringLiteral("Возраст 25 лет 0 мес"), QStringLiteral("Т-БАЛЛЫ и СЫРЫЕ БАЛЛЫ")})

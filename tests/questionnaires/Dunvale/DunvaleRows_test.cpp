@@ -1,5 +1,8 @@
 #include "DunvaleRows.h"
 
+#include "DunvaleDistribution.h"
+#include "framework/SpclSclCalc.h"
+
 #include <QtEndian>
 
 #include "QuestRows.h"
@@ -63,4 +66,42 @@ TEST(DunvaleDisplay, DefaultsOfTheItemWindow) {
     EXPECT_EQ(UnitC0mm0n::FontSettingToStr(d.FntCom),
               QStringLiteral("Arial|10|\x01|16777215|32768|204|0|"));
     EXPECT_EQ(d.BtnSz, 0);
+}
+
+// The answer distribution keys each option to its pole and reads one option per item.
+TEST(DunvaleDistribution, OptionKeysAndAnswers) {
+    const UnitSpclScl::TSpclSclTest t = DunvaleSpclSclTest();
+    EXPECT_EQ(t.keyedCounts(), (std::vector<int>{19, 22, 27, 26, 23, 23, 26, 25}));
+    EXPECT_EQ(t.OptionScale(46, 1), 0);  // no key
+    EXPECT_EQ(t.OptionScale(73, 2), S + 1);
+    Answers a = freshAnswers();
+    setAnswerBits(a, 5, optionBit(2));
+    setAnswerBits(a, 16, 3);  // options 2 and 3 stored together: the first of them
+    const std::vector<quint8> codes = t.LoadItemAnswers(EncodeResp(a));
+    ASSERT_EQ(int(codes.size()), kItemCount);
+    EXPECT_EQ(codes[4], 2);
+    EXPECT_EQ(codes[15], 2);
+    EXPECT_EQ(codes[0], 0);
+}
+
+TEST_F(DunvaleRowsTest, TheDistributionsItemPanelTexts) {
+    db::Table q(database, QStringLiteral("mybrQuest0"));
+    q.open();
+    for (int n : {1, 29}) {
+        q.append();
+        q.setValue("NoQ", n);
+        q.setValue("Field1", QStringLiteral("Что Вы выберете?"));
+        q.setValue("Field2", QStringLiteral("первое,"));
+        q.setValue("Field3", QString(130, QLatin1Char('x')) + QLatin1Char('?'));
+        q.post();
+    }
+    q.first();
+    auto t = DistributionPanelTexts(q, 1, 1);
+    EXPECT_EQ(t.item, QStringLiteral("Что Вы выберете?"));
+    EXPECT_EQ(t.answer, QStringLiteral("первое"));
+    EXPECT_EQ(DistributionPanelTexts(q, 1, 2).answer, QString(128, QLatin1Char('x')));
+    EXPECT_TRUE(DistributionPanelTexts(q, 1, 0).answer.isEmpty());
+    q.next();
+    t = DistributionPanelTexts(q, 29, 1);
+    EXPECT_EQ(t.item, QStringLiteral("Мне нравится больше слово"));
 }

@@ -143,6 +143,13 @@ QString typeCode(int type) {
     return type >= 0 && type < 16 ? QLatin1String(kTypes[type]) : QString();
 }
 
+// Every N type is NF or NT by its third letter; an S type is SJ in the J rows, else SP.
+int temperamentOfType(int type) {
+    const int t = type % 4;
+    if (t >= 2) return t;
+    return type / 4 == 0 || type / 4 == 3 ? 0 : 1;
+}
+
 QString temperamentText(int temperament) {
     static const QStringList texts = {QStringLiteral("SJ"), QStringLiteral("SP"),
                                       QStringLiteral("NF"), QStringLiteral("NT")};
@@ -156,11 +163,7 @@ TypeResult ComputeDunvaleType(const PoleScores& scores) {
         r.code += poleLetter(scores[2 * d] > scores[2 * d + 1] ? 2 * d : 2 * d + 1);
     for (int k = 0; k < 16; ++k)
         if (r.code == QLatin1String(kTypes[k])) r.type = k;
-    const int t = r.type % 4;
-    if (t >= 2)
-        r.temperament = t;
-    else
-        r.temperament = (r.type / 4 == 0 || r.type / 4 == 3) ? 0 : 1;
+    r.temperament = temperamentOfType(r.type);
     const QChar first = r.code[0], last = r.code[3];
     const bool judgingFirst = (first == QLatin1Char('E') && last == QLatin1Char('J')) ||
                               (first == QLatin1Char('I') && last == QLatin1Char('P'));

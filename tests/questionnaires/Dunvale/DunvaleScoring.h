@@ -73,6 +73,7 @@ struct TypeResult {
 // letter.
 TypeResult ComputeDunvaleType(const PoleScores& scores);
 QString typeCode(int type);                // "ISTJ" .. "ENTJ"
+int temperamentOfType(int type);           // 0 SJ, 1 SP, 2 NF, 3 NT
 QString temperamentText(int temperament);  // "SJ", "SP", "NF", "NT"
 // "экстр " or "интр " (by the type's first letter, the opposite one for the auxiliary) + the
 // pole name; empty without a type.
