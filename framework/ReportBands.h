@@ -27,7 +27,11 @@ void AddSubjectBand(report::Report& r, const ReportSubject& s);
 void AddProfileBand(report::Report& r, QChart* chart, double heightMm, const QString& heading,
                     const QStringList& lines, int columns);
 
-// The nearest profile: its heading (name and correlation) bold, then its text.
+// The nearest standard profile: "Наиболее близкий стандартный профиль: " + the name in capitals
+// and "Коэффициент корреляции %0.2f" in bold, then its description.
+void AddNearestProfileBand(report::Report& r, const QString& name, double corr,
+                           const QString& description);
+// The nearest profile in a program's own words: heading bold, then the text.
 void AddNearestProfileBand(report::Report& r, const QString& heading, const QString& text);
 
 }  // namespace UnitC0mm0n

@@ -77,6 +77,7 @@ TSampleMean SampleScalesMean(const db::DatabasePtr& database, const db::Table& s
 {
     TSampleMean m;
     m.mean = QVector<double>(scaleCount, 0.0);
+    m.sums = QVector<qint64>(scaleCount, 0);
     QSet<int> listed;
     QVector<int> numbers;
     for (const QVariantList& s : subjects.readAll({QStringLiteral("NoSbj")})) {

@@ -76,7 +76,7 @@ TNearest NearestStdProfile(db::Table& profiles, const TStdProfileStore& store,
 struct TSampleMean {
     int n = 0;
     QVector<double> mean;
-    QVector<qint64> sums;  // exact, for a program that rounds the mean itself
+    QVector<qint64> sums;  // the sums behind the means, for exact conversions
 };
 TSampleMean SampleScalesMean(const db::DatabasePtr& database, const db::Table& subjects,
                              const QString& rsltTable, int scaleCount);

@@ -48,6 +48,7 @@ TStdProfileEditor::TStdProfileEditor(const TStdProfileTest& test, db::Table& pro
 {
     setObjectName(QStringLiteral("FormSPro"));
     setWindowTitle(test_.Title);
+    if (test_.ModePerWindow) ProfileRawMode = false;
     buildUi();
     rows_ = ReadProfiles(table_, test_.Store);
     applyCorr();
@@ -59,36 +60,39 @@ TStdProfileEditor::TStdProfileEditor(const TStdProfileTest& test, db::Table& pro
 
 TStdProfileEditor::~TStdProfileEditor() = default;
 
-void TStdProfileEditor::buildUi()
+TStdProfileEditor::Pane TStdProfileEditor::makePane(int from, int to, const char* name,
+                                                    bool axisRight)
 {
-    auto* g = new QGridLayout(this);
-
+    Pane p;
+    p.from = from;
+    p.to = to;
+    p.axisRight = axisRight;
     auto* chart = new QChart;
     chart->legend()->hide();
     chart->setMargins(QMargins(2, 2, 2, 2));
     auto* upper = new QLineSeries;
     auto* lower = new QLineSeries;
-    SeriesEvl0 = new QAreaSeries(upper, lower);
-    SeriesEvl0->setColor(colorOf(UnitC0mm0n::TColor(102) << 16 | 119 << 8 | 153));
-    SeriesEvl0->setBorderColor(colorOf(UnitC0mm0n::TColor(102) << 16 | 119 << 8 | 153).darker());
-    Series1 = new QLineSeries;
+    p.area = new QAreaSeries(upper, lower);
+    p.area->setColor(colorOf(UnitC0mm0n::TColor(102) << 16 | 119 << 8 | 153));
+    p.area->setBorderColor(colorOf(UnitC0mm0n::TColor(102) << 16 | 119 << 8 | 153).darker());
+    p.subject = new QLineSeries;
     QPen pen(colorOf(0xF0CAA6));
     pen.setWidth(3);
-    Series1->setPen(pen);
-    Series1->setPointsVisible(true);
-    ShMarker1 = new QScatterSeries;
-    ShMarker1->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
-    ShMarker1->setMarkerSize(12);
-    ShMarker1->setColor(Qt::red);
-    chart->addSeries(SeriesEvl0);
-    chart->addSeries(Series1);
-    chart->addSeries(ShMarker1);
+    p.subject->setPen(pen);
+    p.subject->setPointsVisible(true);
+    p.marker = new QScatterSeries;
+    p.marker->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+    p.marker->setMarkerSize(12);
+    p.marker->setColor(Qt::red);
+    chart->addSeries(p.area);
+    chart->addSeries(p.subject);
+    chart->addSeries(p.marker);
     auto* ax = new QCategoryAxis;
     // Each label centred in its scale's whole interval, so short names are never cut.
     ax->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
     ax->setStartValue(-0.5);
-    for (int i = 0; i < test_.Abbr.size(); ++i) ax->append(test_.Abbr[i], i + 0.5);
-    ax->setRange(-0.5, test_.Abbr.size() - 0.5);
+    for (int i = from; i < to; ++i) ax->append(test_.Abbr.value(i), i - from + 0.5);
+    ax->setRange(-0.5, to - from - 0.5);
     QFont small = ax->labelsFont();
     small.setPointSize(7);
     ax->setLabelsFont(small);
@@ -101,42 +105,71 @@ void TStdProfileEditor::buildUi()
         ay->setTickInterval(1);
     }
     chart->addAxis(ax, Qt::AlignBottom);
-    chart->addAxis(ay, Qt::AlignLeft);
-    for (QAbstractSeries* s : chart->series()) {
-        s->attachAxis(ax);
-        s->attachAxis(ay);
+    chart->addAxis(ay, axisRight ? Qt::AlignRight : Qt::AlignLeft);
+    for (QAbstractSeries* series : chart->series()) {
+        series->attachAxis(ax);
+        series->attachAxis(ay);
     }
-    ChartEvl0 = new QChartView(chart, this);
-    ChartEvl0->setObjectName(QStringLiteral("ChartEvl0"));
-    ChartEvl0->setAccessibleName(QStringLiteral("Профиль"));
-    ChartEvl0->setRenderHint(QPainter::Antialiasing);
-    ChartEvl0->setMinimumSize(520, 300);
-    ChartEvl0->viewport()->installEventFilter(this);
-    connect(upper, &QLineSeries::clicked, this,
-            [this](const QPointF& p) { selectScale(int(std::lround(p.x()))); });
-    connect(Series1, &QLineSeries::clicked, this,
-            [this](const QPointF& p) { selectScale(int(std::lround(p.x()))); });
-    if (levelMode()) {
-        auto* withLevels = new QHBoxLayout;
-        withLevels->addWidget(ChartEvl0, 1);
-        auto* levels = new QVBoxLayout;
-        const int n = int(test_.LevelLabels.size());
-        for (int i = 0; i < n; ++i) {
-            const int level = n - 1 - i;
-            auto* l = new QLabel(test_.LevelLabels[i], this);
-            l->setObjectName(QStringLiteral("lvlLbl%1").arg(level));
-            l->setAccessibleName(test_.LevelLabels[i]);
-            l->setFrameShape(QFrame::Panel);
-            l->setFrameShadow(QFrame::Raised);
-            l->setCursor(Qt::PointingHandCursor);
-            l->installEventFilter(this);
-            levels->addWidget(l, 1);
-            LevelLbl.prepend(l);  // index = level code
-        }
-        withLevels->addLayout(levels);
-        g->addLayout(withLevels, 0, 0, 3, 1);
+    p.view = new QChartView(chart, this);
+    p.view->setObjectName(QString::fromLatin1(name));
+    p.view->setAccessibleName(QStringLiteral("Профиль"));
+    p.view->setRenderHint(QPainter::Antialiasing);
+    p.view->viewport()->installEventFilter(this);
+    auto pick = [this, from](const QPointF& at) { selectScale(from + int(std::lround(at.x()))); };
+    connect(upper, &QLineSeries::clicked, this, pick);
+    connect(p.subject, &QLineSeries::clicked, this, pick);
+    return p;
+}
+
+void TStdProfileEditor::buildUi()
+{
+    auto* g = new QGridLayout(this);
+
+    const int n = test_.Store.ScaleCount;
+    const int split = test_.SplitAt > 0 && test_.SplitAt < n ? test_.SplitAt : n;
+    panes_ << makePane(0, split, "ChartEvl0", false);
+    ChartEvl0 = panes_[0].view;
+    SeriesEvl0 = panes_[0].area;
+    Series1 = panes_[0].subject;
+    ShMarker1 = panes_[0].marker;
+    if (split < n) {
+        panes_ << makePane(split, n, "ChartScl0", true);
+        ChartScl0 = panes_[1].view;
+        SeriesScl0 = panes_[1].area;
+        Series2 = panes_[1].subject;
+        ShMarker2 = panes_[1].marker;
+        auto* charts = new QHBoxLayout;
+        // The charts share the width by their scale counts.
+        charts->addWidget(ChartEvl0, split + 2);
+        charts->addWidget(ChartScl0, n - split + 1);
+        ChartEvl0->setMinimumSize(200, 300);
+        ChartScl0->setMinimumSize(420, 300);
+        g->addLayout(charts, 0, 0, 3, 1);
     } else {
-        g->addWidget(ChartEvl0, 0, 0, 3, 1);
+        ChartEvl0->setMinimumSize(520, 300);
+        if (levelMode()) {
+            // The level labels beside the (single) chart: a click sets the selected scale's level.
+            auto* withLevels = new QHBoxLayout;
+            withLevels->addWidget(ChartEvl0, 1);
+            auto* levels = new QVBoxLayout;
+            const int nl = int(test_.LevelLabels.size());
+            for (int i = 0; i < nl; ++i) {
+                const int level = nl - 1 - i;
+                auto* l = new QLabel(test_.LevelLabels[i], this);
+                l->setObjectName(QStringLiteral("lvlLbl%1").arg(level));
+                l->setAccessibleName(test_.LevelLabels[i]);
+                l->setFrameShape(QFrame::Panel);
+                l->setFrameShadow(QFrame::Raised);
+                l->setCursor(Qt::PointingHandCursor);
+                l->installEventFilter(this);
+                levels->addWidget(l, 1);
+                LevelLbl.prepend(l);  // index = level code
+            }
+            withLevels->addLayout(levels);
+            g->addLayout(withLevels, 0, 0, 3, 1);
+        } else {
+            g->addWidget(ChartEvl0, 0, 0, 3, 1);
+        }
     }
 
     auto* edit = new QHBoxLayout;
@@ -238,7 +271,9 @@ void TStdProfileEditor::buildUi()
     }
 
     auto* buttons = new QVBoxLayout;
-    btnNew = UnitC0mm0n::makeButton(this, "btnNew", QStringLiteral("Новый ") + test_.Kind);
+    btnNew = UnitC0mm0n::makeButton(
+        this, "btnNew",
+        test_.NewCaption.isNull() ? QStringLiteral("Новый ") + test_.Kind : test_.NewCaption);
     BtnDel = UnitC0mm0n::makeButton(this, "BtnDel", QStringLiteral("Удалить"));
     btnSave = UnitC0mm0n::makeButton(this, "btnSave", QStringLiteral("Сохранить"));
     btnSP = UnitC0mm0n::makeButton(this, "btnSP", test_.Kind + QStringLiteral(" по выборке"));
@@ -274,7 +309,7 @@ int TStdProfileEditor::normSet() const
 double TStdProfileEditor::shown(int scale, int t100) const
 {
     if (!ProfileRawMode) return t100 / 100.0;
-    return test_.RawFromT(normSet(), scale + 1, t100) / 100.0;
+    return test_.RawFromT(normSet(), scale + 1, t100, rows_[cur_].Values) / 100.0;
 }
 
 void TStdProfileEditor::fillGrid()
@@ -337,11 +372,6 @@ void TStdProfileEditor::setCurrent(int index)
 
 void TStdProfileEditor::drawProfile()
 {
-    auto* upper = SeriesEvl0->upperSeries();
-    auto* lower = SeriesEvl0->lowerSeries();
-    upper->clear();
-    lower->clear();
-    Series1->clear();
     const int n = test_.Store.ScaleCount;
     double lo = 1e9, hi = -1e9;
     QList<QPointF> prof, subj;
@@ -368,20 +398,31 @@ void TStdProfileEditor::drawProfile()
         axMax = most / 100.0 + 1;
     }
     if (lo > hi) axMin = 0, axMax = 100;
+    for (const Pane& pane : panes_) {
+        auto* ay =
+            qobject_cast<QValueAxis*>(pane.view->chart()->axes(Qt::Vertical).value(0));
+        ay->setRange(axMin, axMax);
+        // Each chart numbers its own points from 0.
     if (levelMode()) axMin = -0.25, axMax = test_.LevelLabels.size() - 0.75;
-    auto* ay = qobject_cast<QValueAxis*>(ChartEvl0->chart()->axes(Qt::Vertical).value(0));
-    ay->setRange(axMin, axMax);
-    QList<QPointF> base;
-    for (const QPointF& p : prof) base << QPointF(p.x(), axMin);
-    upper->replace(prof);
-    lower->replace(base);
-    Series1->replace(subj);
-    LblInput->setText(ProfileRawMode ? QStringLiteral("Сырой балл")
-                                     : QStringLiteral("Стандартная оцека"));
-    btnSwich->setText(ProfileRawMode ? QStringLiteral("Станд. оцека")
-                                     : QStringLiteral("Сырой балл"));
-    ShMarker1->clear();
-    if (scale_ >= 0 && scale_ < prof.size()) ShMarker1->append(prof[scale_]);
+        auto local = [&](const QList<QPointF>& all) {
+            QList<QPointF> out;
+            for (const QPointF& p : all)
+                if (p.x() >= pane.from && p.x() < pane.to) out << QPointF(p.x() - pane.from, p.y());
+            return out;
+        };
+        const QList<QPointF> upper = local(prof);
+        QList<QPointF> base;
+        for (const QPointF& p : upper) base << QPointF(p.x(), axMin);
+        pane.area->upperSeries()->replace(upper);
+        pane.area->lowerSeries()->replace(base);
+        pane.subject->replace(local(subj));
+        pane.marker->clear();
+        if (scale_ >= pane.from && scale_ < pane.to && scale_ < prof.size())
+            pane.marker->append(QPointF(scale_ - pane.from, prof[scale_].y()));
+    }
+    const int mode = ProfileRawMode ? 1 : 0;
+    LblInput->setText(test_.ModeNames.value(mode));
+    btnSwich->setText(test_.ModeButtons.value(mode));
 }
 
 void TStdProfileEditor::drawCorr()
@@ -414,7 +455,7 @@ void TStdProfileEditor::selectScale(int scale)
         settingEdit_ = true;
         EditScl->clear();
         settingEdit_ = false;
-        ShMarker1->clear();
+        for (const Pane& pane : panes_) pane.marker->clear();
         return;
     }
     scale_ = scale;
@@ -437,7 +478,7 @@ bool TStdProfileEditor::enterValue(const QString& typed)
         ok = v >= -100 && v <= 100;
         t100 = text::roundHalfEven(v * 100);
     } else if (ok) {
-        t100 = test_.TFromRaw(normSet(), scale_ + 1, v);
+        t100 = test_.TFromRaw(normSet(), scale_ + 1, v, rows_[cur_].Values);
     }
     if (!ok) {
         ui::error(this, QStringLiteral("Некорректный ввод"));
@@ -619,10 +660,13 @@ void TStdProfileEditor::profileFromSample()
                                         : QStringLiteral("Сохранить")) +
                                QStringLiteral("?")))
         return;
-    // A shipped profile is never overwritten: the sample's profile becomes a new one.
+    // A shipped profile is never overwritten: the sample's profile becomes a new one, with the
+    // sex mark (and so the norms) of the profile it was asked for.
     if (!editable()) {
+        const QString sex = rows_[cur_].TSex;
         newProfile();
         if (!editable()) return;
+        rows_[cur_].TSex = sex;
     }
     TProfileRow& p = rows_[cur_];
     if (test_.ValuesFromSample) {
@@ -630,7 +674,8 @@ void TStdProfileEditor::profileFromSample()
     } else {
         const int set = normSet();
         for (int k = 0; k < test_.Store.ScaleCount; ++k)
-            p.Values[k] = test_.TFromRaw(set, k + 1, m.mean[k]);
+            p.Values[k] = test_.TFromMean ? test_.TFromMean(set, k + 1, m.sums.value(k), m.n)
+                                          : test_.TFromRaw(set, k + 1, m.mean[k], p.Values);
     }
     storeProfile();
 }
@@ -653,13 +698,18 @@ bool TStdProfileEditor::eventFilter(QObject* watched, QEvent* e)
         switchMode();
         return true;
     }
-    if (watched == ChartEvl0->viewport() && e->type() == QEvent::MouseButtonRelease &&
-        editable() && scale_ >= 0 && !levelMode()) {
-        // A click left of the plot, at the axis: the value at that height.
-        const QPointF pos = ChartEvl0->mapToScene(static_cast<QMouseEvent*>(e)->position().toPoint());
-        const QRectF area = ChartEvl0->chart()->plotArea();
-        if (pos.x() < area.left() && pos.y() >= area.top() && pos.y() <= area.bottom()) {
-            const double v = ChartEvl0->chart()->mapToValue(QPointF(area.left(), pos.y()), Series1).y();
+    for (const Pane& pane : panes_) {
+        if (watched != pane.view->viewport() || e->type() != QEvent::MouseButtonRelease ||
+            !editable() || scale_ < 0 || levelMode())
+            continue;
+        // A click beside the plot, at the value axis: the value at that height.
+        const QPointF pos =
+            pane.view->mapToScene(static_cast<QMouseEvent*>(e)->position().toPoint());
+        const QRectF area = pane.view->chart()->plotArea();
+        const bool atAxis = pane.axisRight ? pos.x() > area.right() : pos.x() < area.left();
+        if (atAxis && pos.y() >= area.top() && pos.y() <= area.bottom()) {
+            const double v =
+                pane.view->chart()->mapToValue(QPointF(area.left(), pos.y()), pane.subject).y();
             const QString t = text::format(QStringLiteral("%0.1f"), {v});
             settingEdit_ = true;
             EditScl->setText(t);
@@ -674,6 +724,7 @@ bool TStdProfileEditor::eventFilter(QObject* watched, QEvent* e)
 void TStdProfileEditor::closeEvent(QCloseEvent* e)
 {
     askSave();
+    if (test_.ModePerWindow) ProfileRawMode = false;
     QDialog::closeEvent(e);
 }
 

@@ -39,8 +39,21 @@ struct TStdProfileTest {
     QHash<int, int> Corr;      // correlations of the last search (NoTp -> r × 100), shown
                                // in place of the stored ones
     std::function<int(const QString& tsex)> NormSetOf;
-    std::function<int(int normSet, int scale, double raw)> TFromRaw;  // T × 100; scale 1-based
-    std::function<int(int normSet, int scale, int t100)> RawFromT;    // raw × 100
+    // T × 100 of a raw score of scale (1-based) and raw × 100 of a T × 100, for a profile with
+    // these values (T × 100 per scale; a scale may be corrected by another one's value).
+    std::function<int(int normSet, int scale, double raw, const QVector<int>& profile)> TFromRaw;
+    std::function<int(int normSet, int scale, int t100, const QVector<int>& profile)> RawFromT;
+    // T × 100 of the mean sum / n of a sample (n > 0), exact where a half decides; without it
+    // TFromRaw of the mean.
+    std::function<int(int normSet, int scale, qint64 sum, int n)> TFromMean;
+    // The value modes' names (T, raw) as the label shows them and as the switch offers them.
+    QStringList ModeNames{QStringLiteral("Стандартная оцека"), QStringLiteral("Сырой балл")};
+    QStringList ModeButtons{QStringLiteral("Сырой балл"), QStringLiteral("Станд. оцека")};
+    QString NewCaption;  // null: "Новый " and Kind
+    // Scales from this index on are drawn in a second chart (ChartScl0); 0: one chart.
+    int SplitAt = 0;
+    // The window opens in T mode and leaves it so; otherwise the mode lasts the program's run.
+    bool ModePerWindow = false;
     // The sample for "СП по выборке".
     db::DatabasePtr Database;
     const db::Table* Subjects = nullptr;
@@ -75,6 +88,11 @@ class TStdProfileEditor : public QDialog {
     QAreaSeries* SeriesEvl0 = nullptr;
     QLineSeries* Series1 = nullptr;
     QScatterSeries* ShMarker1 = nullptr;
+    // The second chart with SplitAt, else null.
+    QChartView* ChartScl0 = nullptr;
+    QAreaSeries* SeriesScl0 = nullptr;
+    QLineSeries* Series2 = nullptr;
+    QScatterSeries* ShMarker2 = nullptr;
     QLabel* LblScl = nullptr;
     QLabel* LblInput = nullptr;
     QLineEdit* EditScl = nullptr;
@@ -113,6 +131,16 @@ class TStdProfileEditor : public QDialog {
     bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
+    // One profile chart over the scales from..to - 1.
+    struct Pane {
+        QChartView* view = nullptr;
+        QAreaSeries* area = nullptr;
+        QLineSeries* subject = nullptr;
+        QScatterSeries* marker = nullptr;
+        int from = 0, to = 0;
+        bool axisRight = false;
+    };
+    Pane makePane(int from, int to, const char* name, bool axisRight);
     void buildUi();
     void reload(int noTpToShow);
     void applyCorr();
@@ -137,6 +165,7 @@ class TStdProfileEditor : public QDialog {
     bool filling_ = false;
     bool settingEdit_ = false;
     QChart* corrChart_ = nullptr;
+    QVector<Pane> panes_;
 };
 
 }  // namespace UnitSpro

@@ -278,20 +278,85 @@ CardSample CardSampleOf(const QVector<SampleSubject>& subjects) {
 }
 
 TextContent WriteCardExport(const CardSample& sample, TextFileWriter& out, const QString& header,
-                            const std::function<void(const SampleSubject&)>& writeSubject) {
-    if (sample.withRows == 0) return TextContent::Nothing;
-    out.line(header + QLatin1Char(' ') + QString::number(sample.withRows));
+                            const std::function<void(const SampleSubject&)>& writeSubject,
+                            bool everySubject) {
+    const int count = everySubject ? sample.subjects : sample.withRows;
+    if (count == 0) return TextContent::Nothing;
+    out.line(header + QLatin1Char(' ') + QString::number(count));
     int written = 0;
     sample.walk([&](const SampleSubject& s) {
-        if (s.rows.isEmpty()) return true;
+        if (s.rows.isEmpty() && !everySubject) return true;
         writeSubject(s);
         ++written;
         return true;
     });
-    if (written != sample.withRows)
+    if (written != count)
         throw db::Error(db::ErrorKind::Other,
                         QStringLiteral("Картотека изменилась во время экспорта. Повторите экспорт."));
     return TextContent::Written;
+}
+
+QStringList ExportCardFields() {
+    return {QStringLiteral("NoSbj"),  QStringLiteral("FIO"),    QStringLiteral("Sex"),
+            QStringLiteral("BDay"),   QStringLiteral("Group1"), QStringLiteral("Group2"),
+            QStringLiteral("Group3"), QStringLiteral("Group4"), QStringLiteral("Group5"),
+            QStringLiteral("Group6"), QStringLiteral("Note"),   QStringLiteral("Test")};
+}
+
+QStringList ExportRowFields() {
+    return {QStringLiteral("NoT"), QStringLiteral("Date"), QStringLiteral("Summ"),
+            QStringLiteral("Resp"), QStringLiteral("Scales")};
+}
+
+namespace {
+
+// A number needs no separator check.
+QByteArray exportBytes(const QVariant& v) {
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+        return QByteArray::number(v.toLongLong());
+    return ExportValue(v).toLatin1();
+}
+
+}  // namespace
+
+QByteArray ExportRowStart(const QVariantList& r) {
+    return exportBytes(r.value(0)) + '~' + exportBytes(r.value(1)) + '~' + exportBytes(r.value(2));
+}
+
+QByteArray ScaleValuesRowLine(const QVariantList& row, int scales) {
+    std::array<qint16, kScalesWords> words{};
+    BytesToWords(row.value(4).toByteArray(), words.data(), int(words.size()));
+    QByteArray line = ExportRowStart(row) + '~';
+    for (int i = 1; i <= scales && i < kScalesWords; ++i)
+        line += QByteArray::number(words[i] + 1) + '~';
+    return line + kScaleRowMark;
+}
+
+TextContent WriteCardExport(const CardSample& sample, const QString& headerWord,
+                            const std::function<QByteArray(const QVariantList& row)>& rowLine,
+                            TextFileWriter& out) {
+    const QString sep = QStringLiteral("~");
+    return WriteCardExport(sample, out, headerWord, [&](const SampleSubject& s) {
+        QString line = ExportValue(s.card.value(0)) + sep + QString::number(s.rows.size());
+        for (int i = 1; i < s.card.size(); ++i) line += sep + ExportValue(s.card[i]);
+        out.line(line);
+        for (const QVariantList& r : s.rows) out.line(rowLine(r));
+    });
+}
+
+QStringList RsltTextHeader(const QString& program, const RsltTextSubject& subject) {
+    QStringList lines;
+    lines << QStringLiteral(" ") + program + QStringLiteral(" RegNo ") +
+                 QString::number(subject.noSbj) + QStringLiteral("    TestNo") +
+                 QString::number(subject.rowPosition);
+    lines << QStringLiteral(" ФИО: ") + subject.fio << QStringLiteral(" Пол: ") + subject.sex
+          << QStringLiteral(" Дата рождения: ") + subject.bday
+          << QStringLiteral(" Дата теста: ") + subject.testDate;
+    for (int k = 0; k < subject.attrCaptions.size(); ++k)
+        lines << QStringLiteral(" ") + subject.attrCaptions[k] + QStringLiteral(": ") +
+                     subject.attrValues.value(k);
+    lines << QStringLiteral(" Комментарий: ") + subject.note << QString();
+    return lines;
 }
 
 }  // namespace UnitC0mm0n

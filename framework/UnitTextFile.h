@@ -123,11 +123,43 @@ CardSample OpenCardSample(const db::Table& sbj, const QStringList& cardFields,
 // A sample already in memory.
 CardSample CardSampleOf(const QVector<SampleSubject>& subjects);
 
-// A card-index export: the header line "<header> <n>", n the subjects of the sample that
-// have rows, then writeSubject for each of them in turn. Nothing is written when no subject has
-// rows. Throws db::Error when the card index changed during the walk, since the header's count
-// would then not match the subjects written.
+// A card-index export: the header line "<header> <n>", n the subjects of the sample that have
+// rows (with everySubject, all its subjects), then writeSubject for each of them in turn. Nothing
+// is written when there is no subject to write. Throws db::Error when the card index changed
+// during the walk, since the header's count would then not match the subjects written.
 TextContent WriteCardExport(const CardSample& sample, TextFileWriter& out, const QString& header,
-                            const std::function<void(const SampleSubject&)>& writeSubject);
+                            const std::function<void(const SampleSubject&)>& writeSubject,
+                            bool everySubject = false);
+
+// The card-index export of the test programs. Each exported subject gets a line of the card
+// fields ExportCardFields reads (its number, then its count of rows, then the others, "~"
+// between them) and one line per result row made by rowLine from the ExportRowFields values.
+QStringList ExportCardFields();  // NoSbj FIO Sex BDay Group1..Group6 Note Test
+QStringList ExportRowFields();   // NoT Date Summ Resp Scales
+// "NoT~Date~Summ" of a row, as bytes (the row lines are most of a large export).
+QByteArray ExportRowStart(const QVariantList& row);
+// A Resp holding this character (code 238 in code page 1251) marks a row kept as scale values.
+inline constexpr char kScaleRowMark = char(0xEE);
+// The row line of such a row: its start, then per scale 1..scales its value + 1 and "~", then
+// the mark.
+QByteArray ScaleValuesRowLine(const QVariantList& row, int scales);
+// Writes the header "<headerWord> <subjects written>", then the subjects of the sample that
+// have result rows (the others are left out). With no subject to write nothing is written and
+// the result is Nothing. When the walk gives another number of subjects than the header
+// counted (the card index changed meanwhile), db::Error is thrown and the file must be dropped.
+TextContent WriteCardExport(const CardSample& sample, const QString& headerWord,
+                            const std::function<QByteArray(const QVariantList& row)>& rowLine,
+                            TextFileWriter& out);
+
+// The subject part of a result text file.
+struct RsltTextSubject {
+    int noSbj = 0;
+    int rowPosition = 1;  // of the current row among the subject's rows
+    QString fio, sex, bday, testDate, note;
+    QStringList attrCaptions, attrValues;  // the six attributes as the subject card shows them
+};
+// Its lines: " <program> RegNo <n>    TestNo<k>", " ФИО: ", " Пол: ", " Дата рождения: ",
+// " Дата теста: ", the attributes " <caption>: <value>", " Комментарий: " and an empty line.
+QStringList RsltTextHeader(const QString& program, const RsltTextSubject& subject);
 
 }  // namespace UnitC0mm0n

@@ -1,9 +1,10 @@
 #include "OutputFiles.h"
 
-#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QFile>
 #include <QFileDialog>
+#include <QPushButton>
+#include <QRadioButton>
 #include <gtest/gtest.h>
 
 #include "framework/UnitExport.h"

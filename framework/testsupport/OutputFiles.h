@@ -1,6 +1,6 @@
 #pragma once
-// The text outputs of a test program in a test: the export-scope dialog and the save dialog
-// answered, and the written file read back line by line.
+// The text outputs of a test program's main window in a test: the export-scope dialog and the
+// save dialog answered, and the written file read back as lines.
 
 #include <QString>
 #include <QStringList>
@@ -9,15 +9,15 @@
 
 namespace testsupport {
 
-// While it lives: the export-scope dialog takes scope (a negative scope closes it), the save
-// dialog takes path.
+// Answers the export-scope dialog with scope (-1 closes it) and each save dialog with path,
+// while it lives.
 struct OutputDialogs {
     OutputDialogs(int scope, const QString& path);
     ModalWatcher watcher;
 };
 
-// The lines of a file in code page 1251 ended by CR LF ("<missing>" when it cannot be read); a
-// bare LF fails the test.
+// The lines of a file written in code page 1251 with CR LF line ends ("<missing>" when it cannot
+// be read); a bare LF fails the test.
 QStringList fileLines(const QString& path);
 
 }  // namespace testsupport

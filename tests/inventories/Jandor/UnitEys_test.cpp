@@ -48,9 +48,9 @@
 #include "ui/Messages.h"
 
 using namespace jandor;
-using testsupport::fileLines;
 using testsupport::ModalWatcher;
 using testsupport::OutputDialogs;
+using testsupport::fileLines;
 using testsupport::pumpEvents;
 
 namespace {

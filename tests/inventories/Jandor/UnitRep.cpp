@@ -20,12 +20,8 @@ TFormRep::TFormRep(const UnitC0mm0n::ReportSubject& subject, const JandorScores&
     UnitC0mm0n::AddProfileBand(QuickRep1, chart, 100, QStringLiteral("Т-БАЛЛЫ и СЫРЫЕ БАЛЛЫ"),
                                lines, 3);
     if (nearest)
-        UnitC0mm0n::AddNearestProfileBand(
-            QuickRep1,
-            QStringLiteral("Наиболее близкий стандартный профиль: ") + nearest->name.toUpper() +
-                QStringLiteral("\n") +
-                text::format(QStringLiteral("Коэффициент корреляции %0.2f"), {nearest->r}),
-            nearest->description);
+        UnitC0mm0n::AddNearestProfileBand(QuickRep1, nearest->name, nearest->r,
+                                          nearest->description);
 }
 
 void TFormRep::preview(QWidget* owner) { QuickRep1.preview(owner); }

@@ -49,11 +49,8 @@ QStringList ExportRowFields()
 
 TextContent WriteColourExport(const CardSample& sample, TextFileWriter& out)
 {
-    if (sample.subjects == 0)
-        return TextContent::Nothing;
-    out.line(QStringLiteral("VarnelExport ") + QString::number(sample.subjects));
-    int written = 0;
-    sample.walk([&](const SampleSubject& s) {
+    // Every subject in scope is written, with its rows or without.
+    return WriteCardExport(sample, out, QStringLiteral("VarnelExport"), [&](const SampleSubject& s) {
         const QVariantList& c = s.card;
         QString line = cardValue(c[0]) + kSep + QString::number(s.rows.size());
         for (int i = 1; i <= 9; ++i)  // FIO, Sex, BDay, Group1..Group6
@@ -65,13 +62,7 @@ TextContent WriteColourExport(const CardSample& sample, TextFileWriter& out)
             out.line(ExportField(text::dateToText(r[0].toDate())) + kSep + choiceText(resp, 0) +
                      kSep + choiceText(resp, 8));
         }
-        ++written;
-        return true;
-    });
-    if (written != sample.subjects)
-        throw db::Error(db::ErrorKind::Other,
-                        QStringLiteral("Картотека изменилась во время экспорта. Повторите экспорт."));
-    return TextContent::Written;
+    }, true);
 }
 
 QStringList InterpretationFileLines(const ColourSubject& subject,
