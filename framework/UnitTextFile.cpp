@@ -258,6 +258,13 @@ CardSample CardSampleOf(const QVector<SampleSubject>& subjects) {
     return s;
 }
 
+QStringList CardExportFields() {
+    return {QStringLiteral("NoSbj"),  QStringLiteral("FIO"),    QStringLiteral("Sex"),
+            QStringLiteral("BDay"),   QStringLiteral("Group1"), QStringLiteral("Group2"),
+            QStringLiteral("Group3"), QStringLiteral("Group4"), QStringLiteral("Group5"),
+            QStringLiteral("Group6"), QStringLiteral("Note"),   QStringLiteral("Test")};
+}
+
 TextContent WriteCardExport(const CardSample& sample, TextFileWriter& out, const QString& word,
                             const std::function<void(const SampleSubject&)>& writeSubject) {
     if (sample.withRows == 0) return TextContent::Nothing;

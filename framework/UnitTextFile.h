@@ -110,6 +110,10 @@ CardSample OpenCardSample(const db::Table& sbj, const QStringList& cardFields,
 // A sample already in memory.
 CardSample CardSampleOf(const QVector<SampleSubject>& subjects);
 
+// The fields of a subject card that the programs' card-index exports write, in this order:
+// NoSbj, FIO, Sex, BDay, Group1..Group6, Note, Test.
+QStringList CardExportFields();
+
 // A card-index export: the header line "<word>Export <n>", n the subjects of the sample that
 // have rows, then writeSubject for each of them in turn. Nothing is written when no subject has
 // rows. Throws db::Error when the card index changed during the walk, since the header's count

@@ -65,10 +65,7 @@ QByteArray rowLine(const QVariantList& r)
 
 QStringList exportCardFields()
 {
-    return {QStringLiteral("NoSbj"),  QStringLiteral("FIO"),    QStringLiteral("Sex"),
-            QStringLiteral("BDay"),   QStringLiteral("Group1"), QStringLiteral("Group2"),
-            QStringLiteral("Group3"), QStringLiteral("Group4"), QStringLiteral("Group5"),
-            QStringLiteral("Group6"), QStringLiteral("Note"),   QStringLiteral("Test")};
+    return UnitC0mm0n::CardExportFields();
 }
 
 QStringList exportRowFields()

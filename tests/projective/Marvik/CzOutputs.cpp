@@ -125,7 +125,7 @@ void TFormCz::ExportCardIndex()
         this, kFilters, 2,
         [&](TextFileWriter& out) {
             try {
-                return WriteCzExport(OpenCardSample(*TblSbj, ExportCardFields(), *tblRslt,
+                return WriteCzExport(OpenCardSample(*TblSbj, CardExportFields(), *tblRslt,
                                                     ExportRowFields(), scope == 2 ? nullptr : &only),
                                      out, currentDate);
             } catch (const db::Error& e) {

@@ -396,13 +396,9 @@ void TFormDstr::showEvent(QShowEvent* e)
     if (activated_)
         return;
     activated_ = true;
-    UnitC0mm0n::RefreshOn = false;
     db::Table& rslt = *ctx_.results;
-    rsltFilter_ = rslt.filter();
-    rsltFiltered_ = rslt.filtered();
     try {
-        rslt.setFilter(kCompleteRowsFilter);
-        rslt.setFiltered(true);
+        sample_.begin(rslt);
         ctx_.subjects->first();
     } catch (const db::Error& err) {
         ui::error(this, err.message());
@@ -427,13 +423,7 @@ void TFormDstr::showEvent(QShowEvent* e)
 
 void TFormDstr::done(int r)
 {
-    try {
-        ctx_.results->setFilter(rsltFilter_);
-        ctx_.results->setFiltered(rsltFiltered_);
-    } catch (const db::Error&) {
-        ctx_.results->setFiltered(false);
-    }
-    UnitC0mm0n::RefreshOn = true;
+    sample_.end();
     QDialog::done(r);
 }
 
