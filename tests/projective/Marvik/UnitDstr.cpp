@@ -139,6 +139,8 @@ void TFormDstr::buildUi()
     Chart1->setAccessibleName(QStringLiteral("Распределение потребностей (%)"));
     Chart1->chart()->setTitle(QStringLiteral("Распределение потребностей (%)"));
     Chart1->setMinimumSize(620, 250);
+    // bars and points drawn anew over the whole view, so no piece of a former state stays
+    Chart1->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     Bars = new QStackedBarSeries;
     for (int k = 0; k < 4; ++k) {
         auto* set = new QBarSet(QStringLiteral("Series%1").arg(k + 1));
@@ -206,6 +208,7 @@ void TFormDstr::buildUi()
     Chart2->setObjectName(QStringLiteral("Chart2"));
     Chart2->setAccessibleName(QStringLiteral("Гистограмма основания"));
     Chart2->setMinimumSize(620, 250);
+    Chart2->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     Series5 = new QLineSeries;
     Series6 = new QLineSeries;
     Shplvl = new QLineSeries;
