@@ -307,6 +307,7 @@ void TFormC0rr::buildUi()
     DBGridDate2->setObjectName(QStringLiteral("DBGridDate2"));
     for (QTableView* g : {DBGridDate1, DBGridDate2}) {
         g->setFixedHeight(110);
+        g->setMinimumWidth(190);  // the number and the whole date
         g->verticalHeader()->setDefaultSectionSize(18);
         g->installEventFilter(this);
         g->viewport()->installEventFilter(this);
