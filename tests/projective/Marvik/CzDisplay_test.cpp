@@ -15,6 +15,7 @@
 #include "MarvikTestSupport.h"
 #include "UnitPrnt.h"
 #include "framework/UnitExport.h"
+#include "framework/UnitFilter0.h"
 #include "text/Codepage.h"
 
 using namespace marvik_test;
@@ -287,4 +288,64 @@ TEST_F(MarvikDisplay, ResultTextAndExportGoToTheChosenFiles)
     w.mnExport->trigger();
     EXPECT_FALSE(QFile::exists(none));
     EXPECT_EQ(messages.last(), QStringLiteral("Множество тестирований пусто. Экспорт невозможен"));
+}
+
+TEST_F(MarvikDisplay, TheFilterPicksSubjectsAndItsUndoStaysAtHand)
+{
+    TFormCz& w = openWith(PositionsPicked(4, false));  // a woman
+    {
+        db::Table sbj(inst, QStringLiteral("tblSubjects"));
+        sbj.open();
+        sbj.append();
+        sbj.setValue(QStringLiteral("FIO"), QStringLiteral("Зиновьев"));
+        sbj.setValue(QStringLiteral("Sex"), QStringLiteral("м"));
+        sbj.setValue(QStringLiteral("Test"), QString(64, QLatin1Char('0')));
+        sbj.post();
+    }
+    w.TblSbj->refresh();
+    ModalWatcher handler([&](QWidget* dlg) {
+        auto* f = qobject_cast<UnitC0mm0n::TFormFilter0*>(dlg);
+        ASSERT_NE(f, nullptr);
+        f->CBoxSex->setChecked(true);
+        f->RGrSexButtons->button(1)->setChecked(true);
+        f->btnFilterClick();
+        f->close();
+    });
+    w.mnSelect->trigger();
+    EXPECT_TRUE(UnitC0mm0n::FilterOn);
+    EXPECT_EQ(w.lblSbjCount->text(), QStringLiteral("1"));
+    EXPECT_EQ(w.lblFIO->text(), QStringLiteral("Дмитриева Дарья"));
+    w.mnUndoF->trigger();
+    EXPECT_FALSE(UnitC0mm0n::FilterOn);
+    EXPECT_EQ(w.lblSbjCount->text(), QStringLiteral("2"));
+    EXPECT_TRUE(w.mnUndoF->isEnabled());
+    EXPECT_TRUE(w.btnUndoFltr->isEnabled());
+}
+
+TEST_F(MarvikDisplay, SelectedSubjectsAreExportedWithTheirRows)
+{
+    TFormCz& w = openWith(PositionsPicked(4, false));
+    const int second = addSubject(QStringLiteral("Ильин"));
+    storeResponse(second, PositionsPicked(8, true));
+    addSubject(QStringLiteral("Карпов"));
+    w.TblSbj->refresh();
+    UnitC0mm0n::SlctSbj = {second};
+    const QString exported = dir.filePath(QStringLiteral("sel.txt"));
+    ModalWatcher handler([&](QWidget* dlg) {
+        if (auto* e = qobject_cast<UnitC0mm0n::TFormExport*>(dlg)) {
+            e->RGroupButtons->button(1)->setChecked(true);
+            e->btnExpo->click();
+        } else {
+            testsupport::answerFileDialog(dlg, exported);
+        }
+    });
+    w.mnExport->trigger();
+    UnitC0mm0n::SlctSbj.clear();
+    QFile e(exported);
+    ASSERT_TRUE(e.open(QIODevice::ReadOnly));
+    const QStringList lines = text::fromCp1251(e.readAll()).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines[0], QStringLiteral("MarvikExport 1"));
+    EXPECT_TRUE(lines[2].startsWith(QString::number(second) + QStringLiteral("~1~Ильин~")));
+    EXPECT_EQ(lines[3].split(QLatin1Char('~')).mid(3).join(QLatin1Char('~')),
+              QStringLiteral("12345678~12345678~12345678~12345678~12345678~12345678"));
 }

@@ -133,14 +133,6 @@ QVector<QPair<QStringList, QStringList>> DescriptionColumns(const QStringList& l
     return pages;
 }
 
-QStringList ExportCardFields()
-{
-    return {QStringLiteral("NoSbj"),  QStringLiteral("FIO"),    QStringLiteral("Sex"),
-            QStringLiteral("BDay"),   QStringLiteral("Group1"), QStringLiteral("Group2"),
-            QStringLiteral("Group3"), QStringLiteral("Group4"), QStringLiteral("Group5"),
-            QStringLiteral("Group6"), QStringLiteral("Note"),   QStringLiteral("Test")};
-}
-
 QStringList ExportRowFields()
 {
     return {QStringLiteral("NoT"), QStringLiteral("Date"), QStringLiteral("Summ"),

@@ -29,8 +29,7 @@ QStringList RsltTextLines(const CzTextSubject& subject, const CzResponse& r,
 // next 28 on the right, then blocks of 64 lines, left and right in turn. Each pair is one page.
 QVector<QPair<QStringList, QStringList>> DescriptionColumns(const QStringList& lines);
 
-// The fields the export reads of a subject card and of a result row.
-QStringList ExportCardFields();
+// The fields the export reads of a result row (the card's are the framework's ExportCardFields).
 QStringList ExportRowFields();
 
 // The card-index export: the header counts the subjects written; per subject an empty line, its

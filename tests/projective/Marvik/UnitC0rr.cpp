@@ -307,6 +307,7 @@ void TFormC0rr::buildUi()
     DBGridDate2->setObjectName(QStringLiteral("DBGridDate2"));
     for (QTableView* g : {DBGridDate1, DBGridDate2}) {
         g->setFixedHeight(110);
+        g->setMinimumWidth(190);  // the number and the whole date
         g->verticalHeader()->setDefaultSectionSize(18);
         g->installEventFilter(this);
         g->viewport()->installEventFilter(this);
@@ -497,15 +498,11 @@ void TFormC0rr::showEvent(QShowEvent* e)
     if (activated_)
         return;
     activated_ = true;
-    UnitC0mm0n::RefreshOn = false;
     db::Table& sbj = *ctx_.subjects;
     db::Table& rslt = *ctx_.results;
-    rsltFilter_ = rslt.filter();
-    rsltFiltered_ = rslt.filtered();
     bool fits = true;
     try {
-        rslt.setFilter(kCompleteRowsFilter);
-        rslt.setFiltered(true);
+        sample_.begin(rslt);
         // the second card index: the subjects the card index shows, each with its complete rows
         TblSbj2 = std::make_unique<db::Table>(sbj.database(), QStringLiteral("tblSubjects.DB"));
         if (UnitC0mm0n::FilterOn && sbj.filtered()) {
@@ -587,13 +584,7 @@ void TFormC0rr::showEvent(QShowEvent* e)
 void TFormC0rr::done(int r)
 {
     GroupSizeMode = CBoxGrpSz->currentIndex();
-    try {
-        ctx_.results->setFilter(rsltFilter_);
-        ctx_.results->setFiltered(rsltFiltered_);
-    } catch (const db::Error&) {
-        ctx_.results->setFiltered(false);
-    }
-    UnitC0mm0n::RefreshOn = true;
+    sample_.end();
     QDialog::done(r);
 }
 
@@ -841,34 +832,34 @@ void TFormC0rr::showThresholds()
     EditSz->setText(QString::number(MinGroupSize));
 }
 
-void TFormC0rr::SetLevel(const QString& text)
+bool TFormC0rr::readPercent(const QString& text, int& tenths)
 {
     search_.resetPaging();
-    int v = 0;
-    if (!ParsePercentTenths(text, v)) {
+    if (!ParsePercentTenths(text, tenths)) {
         ui::error(this, QStringLiteral("Неправильный формат ввода"));
-        return;
+        return false;
     }
-    if (v < 0 || v > 1000) {
+    if (tenths < 0 || tenths > 1000) {
         ui::info(this, QStringLiteral("Значение выходит за допустимые границы: от 0 до 100 %"));
-        return;
+        return false;
     }
+    return true;
+}
+
+void TFormC0rr::SetLevel(const QString& text)
+{
+    int v = 0;
+    if (!readPercent(text, v))
+        return;
     HomogeneityLevel = v;
     SelectPair(row_, column_, true);
 }
 
 void TFormC0rr::SetMinHomogeneity(const QString& text)
 {
-    search_.resetPaging();
     int v = 0;
-    if (!ParsePercentTenths(text, v)) {
-        ui::error(this, QStringLiteral("Неправильный формат ввода"));
+    if (!readPercent(text, v))
         return;
-    }
-    if (v < 0 || v > 1000) {
-        ui::info(this, QStringLiteral("Значение выходит за допустимые границы: от 0 до 100 %"));
-        return;
-    }
     MinGroupHomogeneity = v;
     if (HomogeneityLevel > 1000)
         HomogeneityLevel = MinGroupHomogeneity;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "CzHomogeneity.h"
+#include "CzRows.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -126,6 +127,8 @@ private:
     void showThresholds();
     void updatePaging();
     void reloadSubjectRows(int index);
+    // A typed per cent in tenths; false, with the message, when it is no number from 0 to 100.
+    bool readPercent(const QString& text, int& tenths);
     friend class PairMatrixModel;
     class PairMatrixModel* model_ = nullptr;
 
@@ -141,8 +144,7 @@ private:
     std::unique_ptr<db::Table> TblSbj2, tblRslt2;
     db::TableModel* model1_ = nullptr;
     db::TableModel* model2_ = nullptr;
-    QString rsltFilter_;
-    bool rsltFiltered_ = false;
+    CompleteRowsScope sample_;
     int row_ = 1, column_ = 1;      // the current cell
     bool headClicked_ = false;
     bool activated_ = false;

@@ -172,7 +172,8 @@ void TFormCz::buildUi()
     rl->addWidget(lblCmpl, 3, 1);
     lblNBP = new QLabel(pnlRslt);
     lblNBP->setObjectName(QStringLiteral("lblNBP"));
-    lblNBP->setAccessibleName(QStringLiteral("Наиболее Близкий Стандартный Тип"));
+    // its accessible name is the match it shows
+    lblNBP->setAccessibleDescription(QStringLiteral("Наиболее Близкий Стандартный Тип"));
     lblNBP->setAlignment(Qt::AlignCenter);
     lblNBP->setMinimumHeight(26);
     paintWidget(lblNBP, clBlack);

@@ -139,6 +139,8 @@ void TFormDstr::buildUi()
     Chart1->setAccessibleName(QStringLiteral("Распределение потребностей (%)"));
     Chart1->chart()->setTitle(QStringLiteral("Распределение потребностей (%)"));
     Chart1->setMinimumSize(620, 250);
+    // bars and points drawn anew over the whole view, so no piece of a former state stays
+    Chart1->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     Bars = new QStackedBarSeries;
     for (int k = 0; k < 4; ++k) {
         auto* set = new QBarSet(QStringLiteral("Series%1").arg(k + 1));
@@ -206,6 +208,7 @@ void TFormDstr::buildUi()
     Chart2->setObjectName(QStringLiteral("Chart2"));
     Chart2->setAccessibleName(QStringLiteral("Гистограмма основания"));
     Chart2->setMinimumSize(620, 250);
+    Chart2->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     Series5 = new QLineSeries;
     Series6 = new QLineSeries;
     Shplvl = new QLineSeries;
@@ -396,13 +399,9 @@ void TFormDstr::showEvent(QShowEvent* e)
     if (activated_)
         return;
     activated_ = true;
-    UnitC0mm0n::RefreshOn = false;
     db::Table& rslt = *ctx_.results;
-    rsltFilter_ = rslt.filter();
-    rsltFiltered_ = rslt.filtered();
     try {
-        rslt.setFilter(kCompleteRowsFilter);
-        rslt.setFiltered(true);
+        sample_.begin(rslt);
         ctx_.subjects->first();
     } catch (const db::Error& err) {
         ui::error(this, err.message());
@@ -427,13 +426,7 @@ void TFormDstr::showEvent(QShowEvent* e)
 
 void TFormDstr::done(int r)
 {
-    try {
-        ctx_.results->setFilter(rsltFilter_);
-        ctx_.results->setFiltered(rsltFiltered_);
-    } catch (const db::Error&) {
-        ctx_.results->setFiltered(false);
-    }
-    UnitC0mm0n::RefreshOn = true;
+    sample_.end();
     QDialog::done(r);
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "CzNeeds.h"
+#include "CzRows.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -109,8 +110,7 @@ private:
     int base_ = 0;
     bool activated_ = false;
     bool empty_ = false;
-    QString rsltFilter_;
-    bool rsltFiltered_ = false;
+    CompleteRowsScope sample_;
 };
 
 }  // namespace marvik

@@ -167,7 +167,7 @@ TFormExpCz::TFormExpCz(CzResponse& response, const PortraitSettings& settings,
                                          " border: 3px solid black; border-radius: 30px; }"));
     lblSer = new QLabel(QStringLiteral("1"), ShpSer);
     lblSer->setObjectName(QStringLiteral("lblSer"));
-    lblSer->setAccessibleName(QStringLiteral("Серия"));
+    lblSer->setAccessibleDescription(QStringLiteral("Серия"));  // its name is the number shown
     QFont serFont(QStringLiteral("Arial"));
     serFont.setPointSize(24);
     serFont.setBold(true);
@@ -252,7 +252,8 @@ CzUpDown::CzUpDown(QWidget* parent) : QWidget(parent)
     up->setArrowType(Qt::RightArrow);
     up->setAccessibleName(QStringLiteral("Вперед"));
     for (QToolButton* b : {down, up}) {
-        b->setFixedSize(48, 40);
+        b->setFixedSize(56, 44);
+        b->setIconSize(QSize(28, 28));
         b->setFocusPolicy(Qt::NoFocus);
         l->addWidget(b);
     }
