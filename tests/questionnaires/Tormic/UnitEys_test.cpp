@@ -26,6 +26,7 @@
 #include "framework/UnitC0mm0n.h"
 #include "framework/UnitExport.h"
 #include "framework/UnitOptn.h"
+#include "framework/UnitSpclScl.h"
 #include "framework/Unitslct.h"
 #include "framework/testsupport/ModalWatcher.h"
 #include "framework/testsupport/TestInstallation.h"
@@ -542,4 +543,53 @@ TEST_F(TormicWindow, ReportHoldsTheLinesAndTheDescriptions) {
     EXPECT_FALSE(flat.contains(QStringLiteral("Описание полюса 2 ")));
     for (int row : {4, 6, 8, 10, 12, 14, 16, 18, 19})
         EXPECT_TRUE(flat.contains(QStringLiteral("Описание полюса %1").arg(row))) << row;
+}
+
+// However small the window is made, captions and the raw-score columns stay whole.
+TEST_F(TormicWindow, AtItsSmallestSizeEveryCaptionIsWhole) {
+    addAnswered(1, everyItem(kYes));
+    start(1);
+    window->resize(200, 150);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    pumpEvents();
+    for (QLabel* l : window->findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->wordWrap() || l->text().isEmpty()) continue;
+        EXPECT_GE(l->width(), l->minimumSizeHint().width()) << l->text().toStdString();
+    }
+    QTableWidget* grid = window->GridScl;
+    for (int i = 0; i < kScaleCount; ++i) {
+        EXPECT_GT(grid->columnWidth(i), grid->fontMetrics().horizontalAdvance(
+                                            grid->horizontalHeaderItem(i)->text()));
+        EXPECT_LE(grid->columnViewportPosition(i) + grid->columnWidth(i),
+                  grid->viewport()->width());
+    }
+    EXPECT_GE(window->pnlStart->width(), window->pnlStart->minimumSizeHint().width());
+}
+
+// The answer distribution runs over the selected subjects, reads an older row as the scoring
+// does and writes nothing; the card index is whole again afterwards.
+TEST_F(TormicWindow, AnswerDistributionRunsOverTheSelectionAndWritesNothing) {
+    addAnswered(1, everyItem(kYes));
+    const qint64 older = addRow(2, QByteArray(kRespLength, '\x12'), kItemCount);
+    addAnswered(3, everyItem(kNo));
+    start(1);
+    UnitC0mm0n::SlctSbj = {2, 3};
+    int listed = -1;
+    QString sample;
+    {
+        ModalWatcher watcher([&](QWidget* w) {
+            if (auto* d = qobject_cast<UnitSpclScl::TFormSpclScl*>(w)) {
+                listed = d->distribution().listedCount();
+                sample = d->lblSample->text();
+                d->close();
+            }
+        });
+        window->mnSpScl->trigger();
+    }
+    EXPECT_EQ(listed, 2);
+    EXPECT_EQ(sample, QStringLiteral("Объем выборки 2"));
+    EXPECT_EQ(window->TblSbj->recordCount(), 4);
+    EXPECT_EQ(window->TblSbj->asInt("NoSbj"), 1);
+    EXPECT_EQ(rowField(older, "Resp").toByteArray(), QByteArray(kRespLength, '\x12'));
+    UnitC0mm0n::SlctSbj.clear();
 }
