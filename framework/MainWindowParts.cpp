@@ -315,11 +315,19 @@ void WithSelectedSubjects(db::Table& sbj, db::Table& rslt, const std::function<v
     const qint64 rsltKey = rslt.currentKey();
     RefreshOn = false;
     FilterSlctSbj(sbj);
-    window();
-    RestoreSbjFilter(sbj);
-    sbj.locateKey(sbjKey);
-    rslt.locateKey(rsltKey);
-    RefreshOn = true;
+    const auto restore = [&] {
+        RestoreSbjFilter(sbj);
+        sbj.locateKey(sbjKey);
+        rslt.locateKey(rsltKey);
+        RefreshOn = true;
+    };
+    try {
+        window();
+    } catch (...) {
+        restore();  // a window that failed to open leaves no restricted card index behind
+        throw;
+    }
+    restore();
 }
 
 TestingStart AskTestingStart(QWidget* owner, int answered, int items, const QString& complete,

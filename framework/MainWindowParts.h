@@ -123,8 +123,8 @@ void RunSubjectFilter(QWidget* owner, db::Table& sbj, db::Table& rslt,
 void UndoSubjectFilter(db::Table& sbj, db::Table& rslt);
 
 // Runs window over the card index restricted to the selected subjects (every subject when none
-// is selected), RefreshOn off meanwhile; afterwards the card index has its filter back and both
-// tables stand on the rows that were current.
+// is selected), RefreshOn off meanwhile; afterwards (also when window throws) the card index has
+// its filter back and both tables stand on the rows that were current.
 void WithSelectedSubjects(db::Table& sbj, db::Table& rslt, const std::function<void()>& window);
 
 // "Тест...": what becomes of the current row's answers. A complete row refuses a new testing

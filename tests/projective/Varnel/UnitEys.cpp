@@ -30,8 +30,8 @@
 #include "UnitTest.h"
 #include "framework/CardIndex.h"
 #include "framework/CardRows.h"
+#include "framework/MainWindowParts.h"
 #include "framework/UnitExport.h"
-#include "framework/UnitFilter0.h"
 #include "framework/UnitSpclScl.h"
 #include "framework/UnitTextFile.h"
 #include "framework/Unitslct.h"
@@ -850,18 +850,15 @@ void TFormEys::FilterCommand()
 {
     if (!SaveEdits(false))
         return;
-    FilterOn = true;
     QStringList captions;
     for (QLabel* l : lblPro)
         captions << l->text();
     quietly([&] {
-        TFormFilter0 dlg(this, *tblSbj, *TblRslt, captions);
-        dlg.exec();
+        RunSubjectFilter(this, *tblSbj, *TblRslt, captions);
         // The card index is filtered; the subject's rows all stay in view.
         if (FilterOn)
             TblRslt->setFiltered(false);
     });
-    SetCurrentDir(ProgramDir);
     refreshCount();
     updateFilterCommands();
     shownSbj_ = -1;
@@ -870,11 +867,7 @@ void TFormEys::FilterCommand()
 
 void TFormEys::UndoFilterCommand()
 {
-    FilterOn = false;
-    quietly([this] {
-        tblSbj->setFiltered(false);
-        TblRslt->setFiltered(false);
-    });
+    quietly([this] { UndoSubjectFilter(*tblSbj, *TblRslt); });
     refreshCount();
     updateFilterCommands();
     shownSbj_ = -1;
@@ -970,18 +963,12 @@ void TFormEys::DistributionCommand()
 {
     if (!SaveEdits(false))
         return;
-    SlctCount = int(SlctSbj.size());
     aside([&] {
         // The sample is the card index as the selection restricts it.
-        FilterSlctSbj(*tblSbj);
-        try {
+        WithSelectedSubjects(*tblSbj, *TblRslt, [&] {
             UnitSpclScl::TFormSpclScl dlg(LushSpclScl(settings), database, *tblSbj, this);
             dlg.exec();
-        } catch (const db::Error&) {
-            RestoreSbjFilter(*tblSbj);
-            throw;
-        }
-        RestoreSbjFilter(*tblSbj);
+        });
     });
     refreshCount();
 }
