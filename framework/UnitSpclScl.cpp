@@ -348,7 +348,9 @@ void TFormSpclScl::buildUi()
     StrGridCM->setAccessibleName(QStringLiteral("Матрица связей и близости"));
     matrix_ = new MatrixModel(dist_.get(), StrGridCM);
     StrGridCM->setModel(matrix_);
-    StrGridCM->horizontalHeader()->setDefaultSectionSize(34);
+    // wide enough for a closeness value such as "100.00"
+    StrGridCM->horizontalHeader()->setDefaultSectionSize(
+        std::max(34, StrGridCM->fontMetrics().horizontalAdvance(QStringLiteral("100.00")) + 10));
     StrGridCM->verticalHeader()->setDefaultSectionSize(18);
     StrGridCM->verticalHeader()->setFixedWidth(131);
     StrGridCM->setSelectionMode(QAbstractItemView::SingleSelection);
