@@ -120,75 +120,58 @@ void TFormEys::buildCharts() {
 }
 
 void TFormEys::buildMenus() {
-    auto top = [this](const char* name, const QString& title) {
-        QMenu* m = menuBar()->addMenu(title);
-        m->setObjectName(QLatin1String(name));
-        return m;
-    };
-    auto submenu = [](QMenu* parent, const char* name, const QString& title) {
-        QMenu* m = parent->addMenu(title);
-        m->setObjectName(QLatin1String(name));
-        return m;
-    };
-    auto action = [this](QMenu* m, const char* name, const QString& text, auto handler) {
-        QAction* a = m->addAction(text);
-        a->setObjectName(QLatin1String(name));
-        connect(a, &QAction::triggered, this, handler);
-        return a;
-    };
-
-    QMenu* file = top("mnFile", QStringLiteral("Файл"));
-    QMenu* send = submenu(file, "mnSend", QStringLiteral("Послать результат"));
+    QMenu* file = topMenu("mnFile", QStringLiteral("Файл"));
+    QMenu* send = subMenu(file, "mnSend", QStringLiteral("Послать результат"));
     send->addAction(mnExpoFile);
     send->addAction(mnExpoPrinter);
-    QMenu* copy = submenu(file, "mnQstnCopy", QStringLiteral("Копия опросника"));
-    mnPrntM = action(copy, "mnPrntM", QStringLiteral("мальчики"), [this] { writeQuestionnaireCopy(true); });
-    mnPrntF = action(copy, "mnPrntF", QStringLiteral("девочки"), [this] { writeQuestionnaireCopy(false); });
+    QMenu* copy = subMenu(file, "mnQstnCopy", QStringLiteral("Копия опросника"));
+    mnPrntM = command(copy, "mnPrntM", QStringLiteral("мальчики"), [this] { writeQuestionnaireCopy(true); });
+    mnPrntF = command(copy, "mnPrntF", QStringLiteral("девочки"), [this] { writeQuestionnaireCopy(false); });
     file->addSeparator();
     file->addAction(MnSExit);
 
-    QMenu* test = top("mnTest", QStringLiteral("Тестирование"));
+    QMenu* test = topMenu("mnTest", QStringLiteral("Тестирование"));
     test->addAction(MnTTest);
     test->addAction(mnGuid);
 
-    QMenu* rslt = top("mnRslt", QStringLiteral("Результаты"));
+    QMenu* rslt = topMenu("mnRslt", QStringLiteral("Результаты"));
     rslt->addAction(mnView);
-    QMenu* rsend = submenu(rslt, "mnRSend", QStringLiteral("Послать результат"));
+    QMenu* rsend = subMenu(rslt, "mnRSend", QStringLiteral("Послать результат"));
     rsend->addAction(mnRExpoFile);
     rsend->addAction(mnRExpoPrinter);
     rslt->addSeparator();
     rslt->addAction(mnNewTest);
     rslt->addAction(mnDelTest);
-    mnMarkAll = action(rslt, "mnMarkAll", QStringLiteral("Пометить все с данной датой"),
+    mnMarkAll = command(rslt, "mnMarkAll", QStringLiteral("Пометить все с данной датой"),
                        [this] { mnMarkAllClick(); });
     rslt->addSeparator();
     rslt->addAction(mnGrRslt);
     rslt->addAction(mnSpclScl);
 
-    QMenu* card = top("mnCard", QStringLiteral("Картотека"));
+    QMenu* card = topMenu("mnCard", QStringLiteral("Картотека"));
     card->addAction(mnExportK);
     card->addAction(MnFilter);
     card->addAction(mnUndoFilter);
-    QMenu* sort = submenu(card, "mnSort", QStringLiteral("Сортировка"));
+    QMenu* sort = subMenu(card, "mnSort", QStringLiteral("Сортировка"));
 
     menuBar()->addMenu(mnInterp);
 
-    QMenu* opts = top("mnOptions", QStringLiteral("Опции"));
+    QMenu* opts = topMenu("mnOptions", QStringLiteral("Опции"));
     opts->addAction(mnNrm);
     opts->addAction(mnCorr);
     opts->addAction(mnSetting);
     opts->addAction(mnEdit);
     opts->addAction(mnMC);
 
-    QMenu* help = top("mnHelpMenu", QStringLiteral("Справка"));
+    QMenu* help = topMenu("mnHelpMenu", QStringLiteral("Справка"));
     help->addAction(mnHelp);
 
     pmRslt->addAction(pmnView);
     pmRslt->addAction(pmnNewTest);
     pmRslt->addAction(pmDeleteT);
-    pmnMarkAll = action(pmRslt, "pmnMarkAll", QStringLiteral("Пометить все с данной датой"),
+    pmnMarkAll = command(pmRslt, "pmnMarkAll", QStringLiteral("Пометить все с данной датой"),
                         [this] { mnMarkAllClick(); });
-    QMenu* psort = submenu(pmSbj, "pmSort", QStringLiteral("Сортировка"));
+    QMenu* psort = subMenu(pmSbj, "pmSort", QStringLiteral("Сортировка"));
     pmSbj->addAction(mnExp0rtK);
     addSortCommands(sort, psort, QStringLiteral("Регистрационный номер"));
 }

@@ -147,40 +147,23 @@ void TFormEys::buildCharts() {
 }
 
 void TFormEys::buildMenus() {
-    auto top = [this](const char* name, const QString& title) {
-        QMenu* m = menuBar()->addMenu(title);
-        m->setObjectName(QLatin1String(name));
-        return m;
-    };
-    auto submenu = [](QMenu* parent, const char* name, const QString& title) {
-        QMenu* m = parent->addMenu(title);
-        m->setObjectName(QLatin1String(name));
-        return m;
-    };
-    auto action = [this](QMenu* m, const char* name, const QString& text, auto handler) {
-        QAction* a = m->addAction(text);
-        a->setObjectName(QLatin1String(name));
-        connect(a, &QAction::triggered, this, handler);
-        return a;
-    };
-
-    QMenu* file = top("mnFile", QStringLiteral("Файл"));
-    QMenu* send = submenu(file, "mnSend", QStringLiteral("Послать результаты"));
+    QMenu* file = topMenu("mnFile", QStringLiteral("Файл"));
+    QMenu* send = subMenu(file, "mnSend", QStringLiteral("Послать результаты"));
     send->addAction(mnExpoFile);
     send->addAction(mnExpoPrinter);
     file->addAction(mnExportK);
-    mnCopy = action(file, "mnCopy", QStringLiteral("Копия опросника..."),
+    mnCopy = command(file, "mnCopy", QStringLiteral("Копия опросника..."),
                     [this] { writeQuestionnaireCopy(false); });
     file->addSeparator();
     file->addAction(MnSExit);
 
-    QMenu* test = top("mnTest", QStringLiteral("Тестирование"));
+    QMenu* test = topMenu("mnTest", QStringLiteral("Тестирование"));
     test->addAction(MnTTest);
     test->addAction(mnGuid);
 
-    QMenu* rslt = top("mnRslt", QStringLiteral("Результаты"));
+    QMenu* rslt = topMenu("mnRslt", QStringLiteral("Результаты"));
     rslt->addAction(mnView);
-    QMenu* rsend = submenu(rslt, "mnRSend", QStringLiteral("Послать результаты"));
+    QMenu* rsend = subMenu(rslt, "mnRSend", QStringLiteral("Послать результаты"));
     rsend->addAction(mnRExpoFile);
     rsend->addAction(mnRExpoPrinter);
     rslt->addAction(mnGrRslt);
@@ -192,34 +175,34 @@ void TFormEys::buildMenus() {
 
     menuBar()->addMenu(mnInterp);
 
-    QMenu* card = top("mnCard", QStringLiteral("Картотека"));
+    QMenu* card = topMenu("mnCard", QStringLiteral("Картотека"));
     card->addAction(MnFilter);
     card->addAction(mnUndoFilter);
-    QMenu* sort = submenu(card, "mnSort", QStringLiteral("Сортировка"));
+    QMenu* sort = subMenu(card, "mnSort", QStringLiteral("Сортировка"));
     card->addAction(mnExp0rtK);
 
-    QMenu* norms = top("mnNorms", QStringLiteral("Нормы"));
+    QMenu* norms = topMenu("mnNorms", QStringLiteral("Нормы"));
     mnNrm->setText(QStringLiteral("Редактор норм..."));
     norms->addAction(mnNrm);
     mnCorr->setText(QStringLiteral("Стандартные типы.."));
     norms->addAction(mnCorr);
 
-    QMenu* opts = top("mnOptions", QStringLiteral("Опции"));
-    QMenu* settings = submenu(opts, "mnSettings", QStringLiteral("Настройка"));
-    mnSetView = action(settings, "mnSetView", QStringLiteral("Представление"), [this] { mnSettingClick(); });
+    QMenu* opts = topMenu("mnOptions", QStringLiteral("Опции"));
+    QMenu* settings = subMenu(opts, "mnSettings", QStringLiteral("Настройка"));
+    mnSetView = command(settings, "mnSetView", QStringLiteral("Представление"), [this] { mnSettingClick(); });
     settings->addAction(mnEdit);
     opts->addAction(mnMC);
-    mnClrs = action(opts, "mnClrs", QStringLiteral("Цвета..."), [this] { paletteClick(); });
+    mnClrs = command(opts, "mnClrs", QStringLiteral("Цвета..."), [this] { paletteClick(); });
 
-    QMenu* help = top("mnHelpMenu", QStringLiteral("Справка"));
+    QMenu* help = topMenu("mnHelpMenu", QStringLiteral("Справка"));
     help->addAction(mnHelp);
 
     pmRslt->addAction(pmnView);
     pmnView->setText(QStringLiteral("Просмотр записи ..."));
     pmRslt->addAction(pmnNewTest);
     pmRslt->addAction(pmDeleteT);
-    action(pmRslt, "pmnMark", QStringLiteral("Отобрать запись"), [this] { markRow(); });
-    QMenu* psort = submenu(pmSbj, "pmSort", QStringLiteral("Сортировка "));
+    command(pmRslt, "pmnMark", QStringLiteral("Отобрать запись"), [this] { markRow(); });
+    QMenu* psort = subMenu(pmSbj, "pmSort", QStringLiteral("Сортировка "));
     addSortCommands(sort, psort, QStringLiteral("Реграционный номер"));
 }
 

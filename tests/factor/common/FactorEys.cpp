@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
@@ -27,6 +28,8 @@
 #include "db/TableModel.h"
 #include "framework/CardIndex.h"
 #include "framework/CardRows.h"
+#include "framework/FormWidgets.h"
+#include "framework/MainWindowParts.h"
 #include "framework/UnitC0mm0n.h"
 #include "text/Dates.h"
 #include "text/Format.h"
@@ -41,32 +44,11 @@ namespace {
 const QString kNoSbj = QStringLiteral("NoSbj");
 const QString kNoT = QStringLiteral("NoT");
 
-QFrame* makePanel(QWidget* parent, const char* name) {
-    auto* f = new QFrame(parent);
-    f->setObjectName(QLatin1String(name));
-    f->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    f->setAutoFillBackground(true);
-    return f;
-}
-
-QLabel* makeTitle(QWidget* parent, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setStyleSheet(QStringLiteral("background: navy; color: white; font-weight: bold; "
-                                    "padding: 3px;"));
-    return l;
-}
-
 // A small button showing a symbol; its caption is what it does, for the hint and for screen
 // readers.
 QToolButton* makeTool(QWidget* parent, const char* name, const QString& symbol,
                       const QString& caption) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(symbol);
-    b->setToolTip(caption);
-    b->setAccessibleName(caption);
-    b->setAutoRaise(true);
-    return b;
+    return ToolButton(symbol, caption, parent, QLatin1String(name));
 }
 
 QLineEdit* makeField(QWidget* parent, const char* name, const QString& caption) {
@@ -75,12 +57,6 @@ QLineEdit* makeField(QWidget* parent, const char* name, const QString& caption) 
     e->setAccessibleName(caption);
     e->setReadOnly(true);
     return e;
-}
-
-QLabel* makeCaption(QWidget* parent, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setStyleSheet(QStringLiteral("color: navy;"));
-    return l;
 }
 
 void paint(QWidget* w, const QColor& c) {
@@ -153,54 +129,23 @@ void FactorEys::finishLayout() {
 }
 
 void FactorEys::buildCardIndex() {
-    PnlDb = makePanel(centralWidget(), "PnlDb");
-    auto* v = new QVBoxLayout(PnlDb);
-    v->setContentsMargins(2, 2, 2, 2);
-    v->setSpacing(2);
-    auto* bar = new QHBoxLayout;
-    bar->setSpacing(1);
-    bar->addWidget(makeTitle(PnlDb, QStringLiteral("  Картотека")), 1);
-    btnFilter = makeTool(PnlDb, "btnFilter", QStringLiteral("⚲"), QStringLiteral("Фильтр ..."));
-    BtnUndoFilter = makeTool(PnlDb, "BtnUndoFilter", QStringLiteral("⊘"),
-                             QStringLiteral("Отменить фильтр"));
-    lblSbjCount = new QLabel(PnlDb);
-    lblSbjCount->setObjectName(QStringLiteral("lblSbjCount"));
-    lblSbjCount->setMinimumWidth(40);
-    lblSbjCount->setAlignment(Qt::AlignCenter);
-    btnHelpK = makeTool(PnlDb, "btnHelpK", QStringLiteral("?"), QStringLiteral("Помощь"));
-    btnExit = makeTool(PnlDb, "btnExit", QStringLiteral("⏏"), QStringLiteral("Выход"));
-    for (QWidget* w : std::initializer_list<QWidget*>{btnFilter, BtnUndoFilter, lblSbjCount,
-                                                      btnHelpK, btnExit})
-        bar->addWidget(w);
-    v->addLayout(bar);
-
-    DBGridSbj = new QTableView(PnlDb);
-    DBGridSbj->setObjectName(QStringLiteral("DBGridSbj"));
+    BuildCardIndexPanel(centralWidget(), *this);
+    // The card is only shown here: nothing typed waits to be stored.
+    DBNavigator1->hide();
     DBGridSbj->setAccessibleName(QStringLiteral("Картотека"));
-    DBGridSbj->verticalHeader()->setDefaultSectionSize(22);
     DBGridSbj->viewport()->installEventFilter(this);
     DBGridSbj->setContextMenuPolicy(Qt::CustomContextMenu);
-    v->addWidget(DBGridSbj, 1);
-
-    auto* find = new QHBoxLayout;
-    find->addWidget(makeCaption(PnlDb, QStringLiteral("Найти")));
-    EditFind = new QLineEdit(PnlDb);
-    EditFind->setObjectName(QStringLiteral("EditFind"));
-    EditFind->setAccessibleName(QStringLiteral("Найти"));
     EditFind->installEventFilter(this);
-    find->addWidget(EditFind, 1);
-    v->addLayout(find);
-
     connect(btnHelpK, &QToolButton::clicked, this, [this] { showHelp(8); });
     connect(btnExit, &QToolButton::clicked, this, &QWidget::close);
     connect(EditFind, &QLineEdit::textChanged, this, &FactorEys::EditFindChange);
     connect(btnFilter, &QToolButton::clicked, this, &FactorEys::filterClick);
-    connect(BtnUndoFilter, &QToolButton::clicked, this, &FactorEys::undoFilter);
-    BtnUndoFilter->setEnabled(false);
+    connect(BtnUndoFltr, &QToolButton::clicked, this, &FactorEys::undoFilter);
+    BtnUndoFltr->setEnabled(false);
 }
 
 void FactorEys::buildSubjectPanel() {
-    PanelSBJ = makePanel(centralWidget(), "PanelSBJ");
+    PanelSBJ = MainPanel(centralWidget(), QStringLiteral("PanelSBJ"));
     auto* v = new QVBoxLayout(PanelSBJ);
     v->setContentsMargins(2, 2, 2, 2);
     v->setSpacing(4);
@@ -213,7 +158,7 @@ void FactorEys::buildSubjectPanel() {
 
     auto* bar = new QHBoxLayout;
     bar->setSpacing(1);
-    bar->addWidget(makeTitle(PanelSBJ, QStringLiteral("  Испытуемый №")), 1);
+    bar->addWidget(TitleBar(QStringLiteral("  Испытуемый №"), PanelSBJ), 1);
     EditRegNo = makeField(PanelSBJ, "EditRegNo", QStringLiteral("Испытуемый №"));
     EditRegNo->setFixedWidth(70);
     bar->addWidget(EditRegNo);
@@ -229,7 +174,7 @@ void FactorEys::buildSubjectPanel() {
     g->setVerticalSpacing(3);
     int r = 0;
     auto row = [&](const QString& text, QWidget* w) {
-        g->addWidget(makeCaption(PnlSbj, text), r, 0);
+        g->addWidget(CaptionLabel(text, PnlSbj), r, 0);
         g->addWidget(w, r++, 1);
     };
     EditFIO = makeField(PnlSbj, "EditFIO", QStringLiteral("ФИО"));
@@ -241,7 +186,7 @@ void FactorEys::buildSubjectPanel() {
     EditBDay->setFixedWidth(100);
     row(QStringLiteral("Дата рождения"), EditBDay);
     for (int k = 0; k < 6; ++k) {
-        lblPro[k] = makeCaption(PnlSbj, QString());
+        lblPro[k] = CaptionLabel(QString(), PnlSbj);
         lblPro[k]->setObjectName(QStringLiteral("lblPro%1").arg(k + 1));
         Boxlbl[k] = new QLabel(PnlSbj);
         Boxlbl[k]->setObjectName(QStringLiteral("Boxlbl%1").arg(k + 1));
@@ -256,7 +201,7 @@ void FactorEys::buildSubjectPanel() {
 
     auto* rbar = new QHBoxLayout;
     rbar->setSpacing(1);
-    rbar->addWidget(makeTitle(PanelSBJ, QStringLiteral("  Тестирования")), 1);
+    rbar->addWidget(TitleBar(QStringLiteral("  Тестирования"), PanelSBJ), 1);
     BtnNewT = makeTool(PanelSBJ, "BtnNewT", QStringLiteral("+"),
                        QStringLiteral("Новое тестирование"));
     btnhlp1 = makeTool(PanelSBJ, "btnhlp1", QStringLiteral("?"), QStringLiteral("Помощь"));
@@ -303,14 +248,14 @@ void FactorEys::buildSubjectPanel() {
     auto* nrow = new QHBoxLayout;
     nrow->addWidget(DBNvgtr);
     nrow->addStretch(1);
-    nrow->addWidget(makeCaption(PanelSBJ, QStringLiteral("Запись №")));
+    nrow->addWidget(CaptionLabel(QStringLiteral("Запись №"), PanelSBJ));
     DBEditTest = makeField(PanelSBJ, "DBEditTest", QStringLiteral("Запись №"));
     DBEditTest->setFixedWidth(70);
     nrow->addWidget(DBEditTest);
     v->addLayout(nrow);
 
     auto* drow = new QHBoxLayout;
-    drow->addWidget(makeCaption(PanelSBJ, QStringLiteral("Дата теста")));
+    drow->addWidget(CaptionLabel(QStringLiteral("Дата теста"), PanelSBJ));
     DBEditDate = makeField(PanelSBJ, "DBEditDate", QStringLiteral("Дата теста"));
     DBEditDate->setReadOnly(false);
     DBEditDate->setFixedWidth(100);
@@ -320,7 +265,7 @@ void FactorEys::buildSubjectPanel() {
     btnAgePost->setAutoRaise(false);
     drow->addWidget(btnAgePost);
     drow->addSpacing(8);
-    drow->addWidget(makeCaption(PanelSBJ, QStringLiteral("Возраст")));
+    drow->addWidget(CaptionLabel(QStringLiteral("Возраст"), PanelSBJ));
     lblVoz = new QLabel(PanelSBJ);
     lblVoz->setObjectName(QStringLiteral("lblVoz"));
     lblVoz->setStyleSheet(QStringLiteral("color: maroon; font-weight: bold;"));
@@ -331,40 +276,27 @@ void FactorEys::buildSubjectPanel() {
 }
 
 void FactorEys::buildDescription() {
-    pnlDescript = makePanel(centralWidget(), "pnlDescript");
-    paint(pnlDescript, QColor(0xFF, 0xFF, 0xE1));
-    auto* v = new QVBoxLayout(pnlDescript);
-    v->setContentsMargins(4, 4, 4, 4);
-    auto* bar = new QHBoxLayout;
-    lblFactor = makeTitle(pnlDescript, QString());
-    lblFactor->setObjectName(QStringLiteral("lblFactor"));
-    lblValue = makeTitle(pnlDescript, QString());
-    lblValue->setObjectName(QStringLiteral("lblValue"));
-    btnInfoClose = makeTool(pnlDescript, "btnInfoClose", QStringLiteral("✕"),
-                            QStringLiteral("Закрыть"));
-    bar->addWidget(lblFactor);
-    bar->addWidget(lblValue, 1);
-    bar->addWidget(btnInfoClose);
-    v->addLayout(bar);
-    lblScore = new QLabel(pnlDescript);
-    lblScore->setObjectName(QStringLiteral("lblScore"));
-    lblScore->setWordWrap(true);
+    const DescriptionPanel d = BuildDescriptionPanel(centralWidget(), QStringLiteral("pnlDescript"),
+                                                     QStringLiteral("DBMemo1"), true);
+    pnlDescript = d.frame;
+    lblFactor = d.PnlScl;
+    lblValue = d.NmScale;
+    btnInfoClose = d.btnMaxPnl;
+    lblScore = d.lblScore;
     lblScore->setStyleSheet(QStringLiteral("color: maroon; font-weight: bold;"));
-    v->addWidget(lblScore);
-    DBMemo1 = new QTextEdit(pnlDescript);
-    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
-    DBMemo1->setReadOnly(true);
+    DBMemo1 = d.text;
+    // The additional interpretation has a text of its own in the same place.
     memo1 = new QTextEdit(pnlDescript);
     memo1->setObjectName(QStringLiteral("memo1"));
     memo1->setReadOnly(true);
     memo1->hide();
-    v->addWidget(DBMemo1, 1);
-    v->addWidget(memo1, 1);
+    pnlDescript->layout()->addWidget(memo1);
+    pnlDescript->show();  // the stack in finishLayout hides it again
     connect(btnInfoClose, &QToolButton::clicked, this, &FactorEys::hideDescription);
 }
 
 void FactorEys::buildScores() {
-    pnlTest = makePanel(centralWidget(), "pnlTest");
+    pnlTest = MainPanel(centralWidget(), QStringLiteral("pnlTest"));
     auto* t = new QHBoxLayout(pnlTest);
     t->setContentsMargins(4, 4, 4, 4);
     Panel7 = new QPushButton(QStringLiteral("СТАРТ"), pnlTest);
@@ -386,12 +318,12 @@ void FactorEys::buildScores() {
     connect(Panel7, &QPushButton::clicked, this, &FactorEys::MnTTestClick);
     connect(btnHlpTest, &QToolButton::clicked, this, [this] { showHelp(7); });
 
-    Panel2 = makePanel(centralWidget(), "Panel2");
+    Panel2 = MainPanel(centralWidget(), QStringLiteral("Panel2"));
     auto* g = new QGridLayout(Panel2);
     g->setContentsMargins(4, 4, 4, 4);
     g->setSpacing(3);
     auto* bar = new QHBoxLayout;
-    bar->addWidget(makeTitle(Panel2, QStringLiteral("  Сырые баллы")), 1);
+    bar->addWidget(TitleBar(QStringLiteral("  Сырые баллы"), Panel2), 1);
     btnHElpSt = makeTool(Panel2, "btnHElpSt", QStringLiteral("?"), QStringLiteral("Помощь"));
     bar->addWidget(btnHElpSt);
     g->addLayout(bar, 0, 0, 1, 4);
@@ -415,7 +347,7 @@ void FactorEys::buildScores() {
         selectFactor(page, column);
     });
 
-    g->addWidget(makeCaption(Panel2, QStringLiteral("Нормы")), 2, 0);
+    g->addWidget(CaptionLabel(QStringLiteral("Нормы"), Panel2), 2, 0);
     cbNorm = new QComboBox(Panel2);
     cbNorm->setObjectName(QStringLiteral("cbNorm"));
     cbNorm->setAccessibleName(QStringLiteral("Нормы"));
@@ -502,6 +434,26 @@ void FactorEys::createActions() {
     pmSbj->setObjectName(QStringLiteral("pmSbj"));
     connect(DBGridSbj, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { pmSbj->popup(DBGridSbj->viewport()->mapToGlobal(p)); });
+}
+
+QMenu* FactorEys::topMenu(const char* name, const QString& title) {
+    QMenu* m = menuBar()->addMenu(title);
+    m->setObjectName(QLatin1String(name));
+    return m;
+}
+
+QMenu* FactorEys::subMenu(QMenu* parent, const char* name, const QString& title) {
+    QMenu* m = parent->addMenu(title);
+    m->setObjectName(QLatin1String(name));
+    return m;
+}
+
+QAction* FactorEys::command(QMenu* menu, const char* name, const QString& text,
+                            const std::function<void()>& handler) {
+    QAction* a = menu->addAction(text);
+    a->setObjectName(QLatin1String(name));
+    connect(a, &QAction::triggered, this, handler);
+    return a;
 }
 
 // ---- Start-up and close ------------------------------------------------------------------------
@@ -661,7 +613,7 @@ void FactorEys::closeEvent(QCloseEvent* e) {
 void FactorEys::refreshCounts() {
     lblSbjCount->setText(QString::number(tblSbj ? tblSbj->recordCount() : 0));
     const bool filtered = FilterOn;
-    BtnUndoFilter->setEnabled(filtered);
+    BtnUndoFltr->setEnabled(filtered);
     mnUndoFilter->setEnabled(filtered);
 }
 

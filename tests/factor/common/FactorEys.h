@@ -13,6 +13,7 @@
 #include "NormSets.h"
 #include "Scoring.h"
 #include "db/Database.h"
+#include "framework/MainWindowParts.h"
 #include "framework/TestProgramStartup.h"
 
 class QAction;
@@ -46,7 +47,7 @@ inline int AnsweredCount = 0;
 // True while the test screen runs a testing, false when it shows a stored row.
 inline bool TestingMode = false;
 
-class FactorEys : public QMainWindow {
+class FactorEys : public QMainWindow, public UnitC0mm0n::CardIndexPanel {
     Q_OBJECT
   public:
     ~FactorEys() override;
@@ -62,15 +63,7 @@ class FactorEys : public QMainWindow {
     std::unique_ptr<db::Table> tblSbj, tblRslt, tblQstn, TblScl, tblNorms, tblFont, TblName,
         TblDPSName;
 
-    // Card index.
-    QFrame* PnlDb = nullptr;
-    QToolButton* btnFilter = nullptr;
-    QToolButton* BtnUndoFilter = nullptr;
-    QLabel* lblSbjCount = nullptr;
-    QToolButton* btnHelpK = nullptr;
-    QToolButton* btnExit = nullptr;
-    QTableView* DBGridSbj = nullptr;
-    QLineEdit* EditFind = nullptr;
+    // Card index: the framework's panel (CardIndexPanel).
 
     // Subject and result rows.
     QFrame* PanelSBJ = nullptr;
@@ -192,6 +185,11 @@ class FactorEys : public QMainWindow {
     virtual bool mayStartTesting() { return true; }
 
     void createActions();
+    // Menu builders for the program's menus: a top menu, a submenu and a command, each named.
+    QMenu* topMenu(const char* name, const QString& title);
+    static QMenu* subMenu(QMenu* parent, const char* name, const QString& title);
+    QAction* command(QMenu* menu, const char* name, const QString& text,
+                     const std::function<void()>& handler);
     // The four orders of the card index into menu and popup, both items of the order in force
     // ticked; popupNumberCaption names the number order in the popup.
     void addSortCommands(QMenu* menu, QMenu* popup, const QString& popupNumberCaption);

@@ -10,6 +10,7 @@
 #include "UnitExp.h"
 #include "UnitOptn.h"
 #include "db/Table.h"
+#include "framework/MainWindowParts.h"
 #include "framework/UnitC0mm0n.h"
 #include "framework/Unitinstr.h"
 #include "framework/Unitslct.h"
@@ -24,38 +25,24 @@ void FactorEys::MnTTestClick() {
     if (!CheckTestingAllowed(this)) return;
     const int items = variantDef(FactorVariant).items;
     const bool adult = build_ == Build::Adult;
-    if (AnsweredCount == items) {
-        ui::showMessage(this,
-                        adult ? QStringLiteral("Тестирование завершено.\r\n\r\nДля повторного "
-                                               "исследования  создайте сначала новую запись:\r\n"
-                                               "Щелкните по кнопке +.\r\n")
-                              : QStringLiteral("Тестирование завершено.\r\n\r\nДля повторного "
-                                               "исследования щелкните по кнопке +"),
-                        ui::Icon::Information);
-        return;
-    }
     const int kept = AnsweredCount;
-    if (!mayStartTesting()) return;
-    const bool hasRows = !tblRslt->isEmpty();
-    bool fresh = true;
-    if (hasRows && AnsweredCount > 0) {
-        // The question begins with a Latin "T", as the program has always shown it.
-        const ui::Button b = ui::showMessage(
-            this,
-            QLatin1Char('T') + QStringLiteral("естирование не было полностью завершено. Завершить?"),
-            ui::Icon::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        if (b == QMessageBox::Cancel || b == QMessageBox::Escape || b == QMessageBox::NoButton)
-            return;
-        fresh = b != QMessageBox::Yes;
-    }
+    // The children's program needs the subject's sex before anything is asked.
+    if (AnsweredCount < items && !mayStartTesting()) return;
+    // The question begins with a Latin "T", as the program has always shown it.
+    const TestingStart start = AskTestingStart(
+        this, AnsweredCount, items,
+        adult ? QStringLiteral("Тестирование завершено.\r\n\r\nДля повторного исследования  "
+                               "создайте сначала новую запись:\r\nЩелкните по кнопке +.\r\n")
+              : QStringLiteral("Тестирование завершено.\r\n\r\nДля повторного исследования "
+                               "щелкните по кнопке +"),
+        QLatin1Char('T') + QStringLiteral("естирование не было полностью завершено. Завершить?"),
+        *tblRslt);
+    if (start == TestingStart::Stop) return;
+    const bool fresh = start == TestingStart::Afresh;
     if (fresh) {
         CurAnswers = ItemAnswers(items);
         AnsweredCount = 0;
     }
-    SaveChoice = hasRows ? 1 : 0;
-    CurRsltSumm = hasRows ? tblRslt->asInt(QStringLiteral("Summ")) : 0;
-    CurRsltDate = hasRows ? text::dateToText(tblRslt->asDate(QStringLiteral("Date"))) : QString();
-    InstrSuffix.clear();
     TimeLimited = false;
     TimeLimitSec = 0;
     runScreen(true);

@@ -21,7 +21,7 @@
 #include "db/Table.h"
 #include "framework/UnitC0mm0n.h"
 #include "framework/UnitExport.h"
-#include "framework/UnitFilter0.h"
+#include "framework/MainWindowParts.h"
 #include "framework/UnitSpclScl.h"
 #include "framework/UnitTextFile.h"
 #include "rtf/Rtf.h"
@@ -73,19 +73,17 @@ QTextCharFormat lookFormat(DocLook look, bool bold) {
 // The children's program runs the window over the selected subjects; the adult one over the
 // card index as it is. Both keep their place in the card index.
 void FactorEys::runOnSample(const std::function<void()>& show) {
-    const qint64 sbjKey = tblSbj->isEmpty() ? -1 : tblSbj->currentKey();
-    const qint64 rsltKey = tblRslt->isEmpty() ? -1 : tblRslt->currentKey();
-    RefreshOn = false;
-    const bool restrict = build_ == Build::Children;
-    if (restrict) {
-        SlctCount = int(SlctSbj.size());
-        FilterSlctSbj(*tblSbj);
+    if (build_ == Build::Children) {
+        WithSelectedSubjects(*tblSbj, *tblRslt, show);
+    } else {
+        const qint64 sbjKey = tblSbj->isEmpty() ? -1 : tblSbj->currentKey();
+        const qint64 rsltKey = tblRslt->isEmpty() ? -1 : tblRslt->currentKey();
+        RefreshOn = false;
+        show();
+        if (sbjKey >= 0) tblSbj->locateKey(sbjKey);
+        if (rsltKey >= 0) tblRslt->locateKey(rsltKey);
+        RefreshOn = true;
     }
-    show();
-    if (restrict) RestoreSbjFilter(*tblSbj);
-    if (sbjKey >= 0) tblSbj->locateKey(sbjKey);
-    if (rsltKey >= 0) tblRslt->locateKey(rsltKey);
-    RefreshOn = true;
     SetCurrentDir(ProgramDir);
     fillCard();
     shownNoT_ = -2;
@@ -93,19 +91,11 @@ void FactorEys::runOnSample(const std::function<void()>& show) {
     refreshCounts();
 }
 
+// ---- Filter -----------------------------------------------------------------------------------
+
 void FactorEys::filterClick() {
-    FilterOn = true;
-    const qint64 sbjKey = tblSbj->isEmpty() ? -1 : tblSbj->currentKey();
-    const qint64 rsltKey = tblRslt->isEmpty() ? -1 : tblRslt->currentKey();
-    {
-        TFormFilter0 dlg(this, *tblSbj, *tblRslt, attributeCaptions());
-        dlg.exec();
-    }
+    RunSubjectFilter(this, *tblSbj, *tblRslt, attributeCaptions());
     SetCurrentDir(ProgramDir);
-    if (!FilterOn) {
-        if (sbjKey >= 0) tblSbj->locateKey(sbjKey);
-        if (rsltKey >= 0) tblRslt->locateKey(rsltKey);
-    }
     refreshCounts();
     fillCard();
     shownNoT_ = -2;
@@ -113,10 +103,8 @@ void FactorEys::filterClick() {
 }
 
 void FactorEys::undoFilter() {
-    FilterOn = false;
     try {
-        tblSbj->setFiltered(false);
-        tblRslt->setFiltered(false);
+        UndoSubjectFilter(*tblSbj, *tblRslt);
     } catch (const db::Error& e) {
         reportDbError(e);
     }
