@@ -4,7 +4,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QLabel>
 #include <QRadioButton>
+#include <QToolButton>
+
+#include "framework/UnitC0mm0n.h"
 
 namespace UnitC0mm0n {
 
@@ -31,6 +35,44 @@ QGroupBox* makeRadioGroup(QWidget* parent, const char* name, const QString& titl
         grid->addWidget(r, i % rows, i / rows);
     }
     return box;
+}
+
+QLabel* TitleBar(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setAutoFillBackground(true);
+    l->setStyleSheet(
+        QStringLiteral("background: navy; color: white; font-weight: bold; padding: 3px;"));
+    return l;
+}
+
+QToolButton* ToolButton(const QString& text, const QString& hint, QWidget* parent,
+                        const QString& name) {
+    auto* b = new QToolButton(parent);
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setAccessibleName(hint.isEmpty() ? text : hint);
+    b->setObjectName(name);
+    b->setAutoRaise(true);
+    return b;
+}
+
+QFrame* MainPanel(QWidget* parent, const QString& name) {
+    auto* f = new QFrame(parent);
+    f->setObjectName(name);
+    f->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    f->setAutoFillBackground(true);
+    // The panels take the program's panel colour over the black background around them.
+    QPalette p = f->palette();
+    p.setColor(QPalette::Window, ToQColor(SetPanelColor()));
+    p.setColor(QPalette::WindowText, Qt::black);
+    f->setPalette(p);
+    return f;
+}
+
+QLabel* CaptionLabel(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setStyleSheet(QStringLiteral("color: navy;"));
+    return l;
 }
 
 }  // namespace UnitC0mm0n

@@ -16,6 +16,7 @@
 #include "db/Table.h"
 #include "CardIndex.h"
 #include "CardRows.h"
+#include "FormWidgets.h"
 #include "SubjectCard.h"
 #include "UnitC0mm0n.h"
 #include "UnitFilter0.h"
@@ -35,47 +36,17 @@ const QString kNoSbj = QStringLiteral("NoSbj");
 const QString kNoT = QStringLiteral("NoT");
 const QString kIntComm = QStringLiteral("IntComm");
 
-QLabel* titleBar(const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setAutoFillBackground(true);
-    l->setStyleSheet(QStringLiteral("background: navy; color: white; font-weight: bold; "
-                                    "padding: 3px;"));
-    return l;
-}
+QLabel* titleBar(const QString& text, QWidget* parent) { return TitleBar(text, parent); }
 
 QToolButton* toolButton(const QString& text, const QString& hint, QWidget* parent,
                         const QString& name)
 {
-    auto* b = new QToolButton(parent);
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setAccessibleName(hint.isEmpty() ? text : hint);
-    b->setObjectName(name);
-    b->setAutoRaise(true);
-    return b;
+    return ToolButton(text, hint, parent, name);
 }
 
-QFrame* panel(QWidget* parent, const QString& name)
-{
-    auto* f = new QFrame(parent);
-    f->setObjectName(name);
-    f->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    f->setAutoFillBackground(true);
-    // The panels take the program's panel colour over the black background around them.
-    QPalette p = f->palette();
-    p.setColor(QPalette::Window, ToQColor(SetPanelColor()));
-    p.setColor(QPalette::WindowText, Qt::black);
-    f->setPalette(p);
-    return f;
-}
+QFrame* panel(QWidget* parent, const QString& name) { return MainPanel(parent, name); }
 
-QLabel* caption(const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setStyleSheet(QStringLiteral("color: navy;"));
-    return l;
-}
+QLabel* caption(const QString& text, QWidget* parent) { return CaptionLabel(text, parent); }
 
 }  // namespace
 
@@ -655,6 +626,12 @@ void TInventoryEys::RegNoChange()
 {
     fillCard();
     if (!RefreshOn) return;
+    if (params_.ClearOnEverySubject) {
+        markedScale_ = -1;
+        showMarker(-1);
+        nearestCurrent_ = false;
+        Pnl45->hide();
+    }
     if (tblRslt->isEmpty()) {
         markedScale_ = -1;
         nearestCurrent_ = false;
@@ -1048,11 +1025,11 @@ void TInventoryEys::btnExpoKClick()
         this, params_.TextFilters, 1,
         [&](TextFileWriter& out) {
             try {
-                return WriteInventoryExport(
-                    OpenCardSample(*TblSbj, InventoryExportCardFields(), *tblRslt,
-                                   InventoryExportRowFields(), scope == 2 ? nullptr : &only),
-                    out, params_.ExportWord,
-                    [this](const QVariantList& row) { return exportRowLine(row); });
+                return WriteCardExport(
+                    OpenCardSample(*TblSbj, ExportCardFields(), *tblRslt, ExportRowFields(),
+                                   scope == 2 ? nullptr : &only),
+                    params_.ExportWord,
+                    [this](const QVariantList& row) { return exportRowLine(row); }, out);
             } catch (const db::Error& e) {
                 reportDbError(e);
                 return TextContent::Nothing;
@@ -1081,7 +1058,7 @@ void TInventoryEys::mnSendtoFClick()
     }
     QStringList lines;
     try {
-        lines = RsltTextHead(params_.FolderWord, subject) + resultTextLines(subject);
+        lines = RsltTextHeader(params_.FolderWord, subject) + resultTextLines(subject);
     } catch (const db::Error& e) {
         reportDbError(e);
         return;

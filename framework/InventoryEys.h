@@ -64,6 +64,9 @@ struct TInventoryParams {
     bool SexRuleBox = false;     // the "с учетом пола" check box under the profile panel
     bool MarkAllByDate = true;   // "Пометить все с данной датой"
     bool DrawMarkedRow = true;   // the marked result row drawn apart
+    // Every change of subject clears the scale selection and the nearest profile and sends the
+    // score panel back (else only a subject without rows does).
+    bool ClearOnEverySubject = false;
     QString CompletionMessage;   // a complete row asked to be tested again
     QString TextFilters;         // "Jandor-files|*.jandor|Text|*.txt"
     QString ExportWord;          // "JandorExport"
@@ -222,7 +225,7 @@ class TInventoryEys : public QMainWindow {
     virtual QVector<int> profileScores() const { return {}; }
     // The score panel for the nearest profile (bringNearestUpToDate is done).
     virtual void showNearest(bool found);
-    // An export line of one result row (the fields of InventoryExportRowFields).
+    // An export line of one result row (the fields of ExportRowFields).
     virtual QByteArray exportRowLine(const QVariantList& row) const = 0;
     // The result text after its head.
     virtual QStringList resultTextLines(const RsltTextSubject& subject) = 0;

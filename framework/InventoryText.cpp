@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "InventoryScoring.h"
 #include "UnitC0mm0n.h"
 #include "db/Database.h"
 #include "text/Dates.h"
@@ -9,63 +10,33 @@
 
 namespace UnitC0mm0n {
 
-namespace {
-
-const QString kSep = QStringLiteral("~");
-// A Resp holding this character (Cyrillic small о) marks a row kept as scale values.
-constexpr char kScaleRowMark = char(238);
-
-QString fieldText(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QDate) return ExportField(text::dateToText(v.toDate()));
-    return ExportField(v.toString());
-}
-
-// The same text as bytes for the row lines, whose fields are numbers and dates; a number
-// needs no separator check.
-QByteArray fieldBytes(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::LongLong) return QByteArray::number(v.toLongLong());
-    return fieldText(v).toLatin1();
-}
-
-}  // namespace
-
-QStringList InventoryExportCardFields()
-{
-    return {QStringLiteral("NoSbj"),  QStringLiteral("FIO"),    QStringLiteral("Sex"),
-            QStringLiteral("BDay"),   QStringLiteral("Group1"), QStringLiteral("Group2"),
-            QStringLiteral("Group3"), QStringLiteral("Group4"), QStringLiteral("Group5"),
-            QStringLiteral("Group6"), QStringLiteral("Note"),   QStringLiteral("Test")};
-}
-
-QStringList InventoryExportRowFields()
-{
-    return {QStringLiteral("NoT"), QStringLiteral("Date"), QStringLiteral("Summ"),
-            QStringLiteral("Resp"), QStringLiteral("Scales")};
-}
-
 char ExportAnswerChar(quint8 code, bool answered)
 {
     if (answered && code <= 9) return char('0' + code);
     return code == 0 ? '0' : ' ';
 }
 
+QByteArray ExportAnswerChars(const quint8* answers, int count,
+                             const std::function<bool(quint8)>& answered)
+{
+    QByteArray chars(count, ' ');
+    for (int i = 0; i < count; ++i) chars[i] = ExportAnswerChar(answers[i], answered(answers[i]));
+    return chars;
+}
+
+QString TrueFalseWord(quint8 code)
+{
+    return code == kAnswerTrue    ? QStringLiteral("Верно")
+           : code == kAnswerFalse ? QStringLiteral("Неверно")
+                                  : QString();
+}
+
 QByteArray ExportRowLine(const QVariantList& r, int scaleCount,
                          const std::function<QByteArray(const QByteArray& resp)>& answerChars)
 {
-    // Digits, dates, blanks and separators only: built as bytes, since these lines are most of
-    // a large export.
-    QByteArray line = fieldBytes(r[0]) + '~' + fieldBytes(r[1]) + '~' + fieldBytes(r[2]);
     const QByteArray resp = r[3].toByteArray();
-    if (resp.contains(kScaleRowMark)) {
-        std::array<qint16, kScalesWords> words{};
-        BytesToWords(r[4].toByteArray(), words.data(), int(words.size()));
-        line += '~';
-        for (int i = 1; i <= scaleCount && i < kScalesWords; ++i)
-            line += QByteArray::number(words[i] + 1) + '~';
-        return line + kScaleRowMark;  // о in code page 1251
-    }
+    if (resp.contains(kScaleRowMark)) return ScaleValuesRowLine(r, scaleCount);
+    QByteArray line = ExportRowStart(r);
     const QByteArray chars = answerChars(resp);
     const qsizetype at = line.size();
     line.resize(at + 2 * chars.size());
@@ -75,43 +46,6 @@ QByteArray ExportRowLine(const QVariantList& r, int scaleCount,
         *p++ = c;
     }
     return line;
-}
-
-TextContent WriteInventoryExport(const CardSample& sample, TextFileWriter& out, const QString& word,
-                                 const std::function<QByteArray(const QVariantList& row)>& rowLine)
-{
-    if (sample.withRows == 0) return TextContent::Nothing;
-    // The header counts exactly the subject blocks that follow.
-    out.line(word + QStringLiteral(" ") + QString::number(sample.withRows));
-    int written = 0;
-    sample.walk([&](const SampleSubject& s) {
-        if (s.rows.isEmpty()) return true;
-        QString line = fieldText(s.card[0]) + kSep + QString::number(s.rows.size());
-        for (int i = 1; i < s.card.size(); ++i) line += kSep + fieldText(s.card[i]);
-        out.line(line);
-        for (const QVariantList& r : s.rows) out.line(rowLine(r));
-        ++written;
-        return true;
-    });
-    if (written != sample.withRows)
-        throw db::Error(db::ErrorKind::Other,
-                        QStringLiteral("Картотека изменилась во время экспорта. Повторите экспорт."));
-    return TextContent::Written;
-}
-
-QStringList RsltTextHead(const QString& word, const RsltTextSubject& subject)
-{
-    QStringList lines;
-    lines << QStringLiteral(" ") + word + QStringLiteral(" RegNo ") + QString::number(subject.noSbj) +
-                 QStringLiteral("    TestNo") + QString::number(subject.rowPosition);
-    lines << QStringLiteral(" ФИО: ") + subject.fio << QStringLiteral(" Пол: ") + subject.sex
-          << QStringLiteral(" Дата рождения: ") + subject.bday
-          << QStringLiteral(" Дата теста: ") + subject.testDate;
-    for (int k = 0; k < subject.attrCaptions.size(); ++k)
-        lines << QStringLiteral(" ") + subject.attrCaptions[k] + QStringLiteral(": ") +
-                     subject.attrValues.value(k);
-    lines << QStringLiteral(" Комментарий: ") + subject.note << QString();
-    return lines;
 }
 
 QStringList QstnCopyLines(const QString& title, const QString& answerLine, const QStringList& items)

@@ -1,6 +1,7 @@
 #include "framework/ReportBands.h"
 
 #include "report/Report.h"
+#include "text/Format.h"
 
 namespace UnitC0mm0n {
 
@@ -29,6 +30,19 @@ void AddProfileBand(report::Report& r, QChart* chart, double heightMm, const QSt
         r.addRow(cells);
     }
     r.endBand();
+}
+
+void AddNearestProfileBand(report::Report& r, const QString& name, double corr,
+                           const QString& description)
+{
+    report::TextStyle bold;
+    bold.bold = true;
+    r.addSpace(4);
+    r.addText(QStringLiteral("Наиболее близкий стандартный профиль: ") + name.toUpper() +
+                  QStringLiteral("\n") +
+                  text::format(QStringLiteral("Коэффициент корреляции %0.2f"), {corr}),
+              bold);
+    r.addText(description);
 }
 
 }  // namespace UnitC0mm0n

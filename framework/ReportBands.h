@@ -27,4 +27,9 @@ void AddSubjectBand(report::Report& r, const ReportSubject& s);
 void AddProfileBand(report::Report& r, QChart* chart, double heightMm, const QString& heading,
                     const QStringList& lines, int columns);
 
+// The nearest standard profile: "Наиболее близкий стандартный профиль: " + the name in capitals
+// and "Коэффициент корреляции %0.2f" in bold, then its description.
+void AddNearestProfileBand(report::Report& r, const QString& name, double corr,
+                           const QString& description);
+
 }  // namespace UnitC0mm0n

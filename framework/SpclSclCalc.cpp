@@ -153,6 +153,8 @@ void TDistribution::countSample()
             if (o >= 1 && o <= k) {
                 ++counts_[size_t(i) * k + o - 1];
                 any = true;
+            } else if (o > 0 && test_.AnyCodeAnswers) {
+                any = true;
             }
         }
         // A testing without an answered item does not enter the sample; its counts are none.
@@ -160,6 +162,14 @@ void TDistribution::countSample()
     }
     simCounts_ = counts_;
     simN_ = n_;
+}
+
+int TDistribution::modalOption(int item) const
+{
+    int best = 1;
+    for (int o = 2; o <= test_.OptCount; ++o)
+        if (count(o, item) > count(best, item)) best = o;
+    return best;
 }
 
 void TDistribution::loadStored(const std::array<qint16, 1024>& valScl, int n, int homog,
@@ -325,7 +335,7 @@ QString TDistribution::sampleLabel() const
 
 QString TDistribution::homogLabel() const
 {
-    if (n_ < 1 || test_.ItemCount < 1) return QStringLiteral("Референтность");
+    if (n_ < 1 || test_.ItemCount < 1) return test_.HomogCaption;
     return QStringLiteral("Согласованность ") +
            QString::number(RoundDiv(homogSum_ * 100, qint64(n_) * test_.ItemCount)) +
            QStringLiteral("% (") + QString::number(refCount_) + QStringLiteral(")");

@@ -28,7 +28,16 @@ using TColor = qint64;  // 0x00BBGGRR as stored
 enum class ContribMode {
     MenuHidden,     // hidden at start; a menu item and the close button show and hide it
     AlwaysShown,    // always shown, no menu item, no close button
-    ShownUnchecked  // shown at start while its menu item starts unchecked
+    ShownUnchecked, // shown at start while its menu item starts unchecked
+    None            // a test without scales: neither chart nor menu item
+};
+
+// The item panel's heading and the line below it, for a test whose items are places rather
+// than questions with a text.
+struct ItemCaption {
+    QString heading;
+    QString detail;
+    std::optional<qint64> headingBack;  // the heading's background, 0x00BBGGRR
 };
 
 // What the item panel shows of an item: its text and the text of the subject's answer.
@@ -78,6 +87,27 @@ struct TSpclSclTest {
     bool DescrTogglesItself = false; // "Описание шкалы" checks itself
     bool LegendTitleLeft = false;
     bool LegendCaptionsBold = true;
+
+    // Options of a test whose items are the places of a ranking (the colour test).
+    bool HasLegend = true;
+    // A testing counts as answered with any code above 0, an option or not.
+    bool AnyCodeAnswers = false;
+    int ItemsPerPage = 32;  // all items at once, without a scroll bar, when they fit
+    QString ItemAxisTitle = QString(31, QLatin1Char(' ')) + QStringLiteral("в о  п  р  о  с  ы");
+    // The label of item i along the bottom of the distribution chart; its number when not set.
+    std::function<QString(int item)> ItemAxisLabel;
+    QString RefItemsCaption = QStringLiteral("Референтные вопросы");
+    QString HomogCaption = QStringLiteral("Референтность");  // before a sample gives the figures
+    qint64 PlotColor = 0x000000;  // the back of the distribution chart
+    std::optional<qint64> ItemPanelColor;
+    // Replaces "Вопрос n (a)", the option caption and the item text of the item panel; code is
+    // the selected subject's code at the item, 0 for none.
+    std::function<ItemCaption(int item, int code)> DescribeItem;
+    bool ShowTestingItem = false;  // "Показать тестирование от" in "Вид", disabled
+    // A click on the window's free area appends the modal option of every item to the caption.
+    bool ModalCodesOnClick = false;
+    // The help of "Помощь"; when not set, context 35 of the product help.
+    std::function<void()> ShowHelp;
 
     int keyItemAt(int scale, int slot) const { return Key[(scale - 1) * KeySlots + (slot - 1)]; }
     // Per item its scale (the last scale that keys it, or the scale of its last keyed option),
@@ -150,6 +180,8 @@ class TDistribution {
     bool loaded() const { return loaded_; }
 
     int count(int option, int item) const { return counts_[(item - 1) * test_.OptCount + option - 1]; }
+    // The option most often given at the item (the lowest of equals; 1 when none was given).
+    int modalOption(int item) const;
     // The counts as the 1024 words of ValScl; false when a count does not fit 16 bits.
     bool toValScl(std::array<qint16, 1024>& words) const;
     int sampleSize() const { return n_; }  // N

@@ -1,5 +1,7 @@
 #include "SpclSclVariants.h"
 
+#include "TestCatalog.h"
+
 namespace UnitSpclScl {
 
 namespace {
@@ -29,6 +31,27 @@ TSpclSclTest questionnaire(int noTest, int items, int scales, int slotCount, std
 const QStringList kYesNo = {QStringLiteral("Да"), QStringLiteral("Нет")};
 
 }  // namespace
+
+TSpclSclTest TrueFalseInventorySpclScl(int noTest, int items, int scales, int slotCount,
+                                       std::vector<int> key, QStringList abbr, AnswerReader reader,
+                                       const QString& qstnTable)
+{
+    TSpclSclTest t;
+    t.NoTest = noTest;
+    t.ItemCount = items;
+    t.OptCount = 2;
+    t.SclCount = scales;
+    t.KeySlots = slotCount;
+    t.Key = std::move(key);
+    t.Key.resize(size_t(scales) * slotCount, 0);
+    t.LoadItemAnswers = std::move(reader);
+    t.SclAbbr = std::move(abbr);
+    t.OptCaption = {QStringLiteral("Верно"), QStringLiteral("Неверно")};
+    t.OptColor = {0x008000, 0x0000FF};
+    t.RsltTable = TestCatalog::row(noTest).resultTable + QStringLiteral(".db");
+    t.QstnTable = qstnTable;
+    return t;
+}
 
 TSpclSclTest FerlinSpclScl(std::vector<int> key, QStringList abbr, AnswerReader reader)
 {

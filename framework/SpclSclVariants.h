@@ -12,6 +12,11 @@ constexpr TColor Rgb(int r, int g, int b) { return TColor(b) << 16 | TColor(g) <
 
 using AnswerReader = std::function<std::vector<quint8>(const QByteArray& resp)>;
 
+// A true/false inventory ("Верно" green, "Неверно" red) with the reference inventory's view:
+// its number, items, scales × slots of its key, abbreviations, answer reader and item table.
+TSpclSclTest TrueFalseInventorySpclScl(int noTest, int items, int scales, int slotCount,
+                                       std::vector<int> key, QStringList abbr, AnswerReader reader,
+                                       const QString& qstnTable);
 // The self-regulation questionnaire (46 items, four options, 6 × 9 key).
 TSpclSclTest FerlinSpclScl(std::vector<int> key, QStringList abbr, AnswerReader reader);
 // The vocational questionnaire (216 items, "Да"/"Нет", six types of 36 items).

@@ -174,6 +174,35 @@ TEST_F(Distribution, SampleListsSubjectsWithRowsAndCountsOnlyAnsweredTestings)
     EXPECT_EQ(d2.answersOf(0)[0], 1);
 }
 
+// A ranking test counts a testing with any code as answered, an option or not; the modal
+// option of an item is the most given one, the lowest of equals, and 1 where none was given.
+TEST_F(Distribution, AnyCodeAnswersAndModalOptions)
+{
+    standardSample();
+    test.AnyCodeAnswers = true;
+    const TSample sample = readSample();
+    TDistribution d(test, sample);
+    d.countSample();
+    EXPECT_EQ(d.sampleSize(), 4);  // Васильев's codes name no option but count him
+    EXPECT_EQ(d.count(1, 1) + d.count(2, 1), 3);
+
+    TSpclSclTest plain = miniTest();
+    const int x = addSubject(QStringLiteral("Жуков"));
+    const int y = addSubject(QStringLiteral("Зайцев"));
+    addRow(x, resp({1, 2, 0, 0}));
+    addRow(y, resp({2, 2, 0, 0}));
+    db::Table s(database, QStringLiteral("tblSubjects"));
+    s.open();
+    s.setFilter(QStringLiteral("(NoSbj=%1) or (NoSbj=%2)").arg(x).arg(y));
+    s.setFiltered(true);
+    const TSample two = ReadSample(plain, database, s);
+    TDistribution m(plain, two);
+    m.countSample();
+    EXPECT_EQ(m.modalOption(1), 1);  // one each: the lower option
+    EXPECT_EQ(m.modalOption(2), 2);
+    EXPECT_EQ(m.modalOption(3), 1);  // nobody answered it
+}
+
 TEST_F(Distribution, ReferenceFitsContributionsAndStatistics)
 {
     standardSample();

@@ -23,18 +23,23 @@ double ProfileCorrelation(const QVector<int>& subject, const QVector<int>& profi
 
 QVector<TProfileRow> ReadProfiles(const db::Table& profiles, const TStdProfileStore& store)
 {
-    QStringList fields{QStringLiteral("NoTp"), QStringLiteral("SName"), QStringLiteral("TSex"),
-                       QStringLiteral("Corr"), QStringLiteral("SDescr")};
+    QStringList fields{QStringLiteral("NoTp"), QStringLiteral("SName"), QStringLiteral("Corr"),
+                       QStringLiteral("SDescr")};
+    if (store.HasSex) fields << QStringLiteral("TSex");
+    const int texts = int(fields.size());
+    fields += store.TextFields;
+    const int values = int(fields.size());
     fields += store.ValueFields;
     QVector<TProfileRow> rows;
     for (const QVariantList& r : profiles.readAll(fields)) {
         TProfileRow p;
         p.NoTp = r.value(0).toInt();
         p.SName = r.value(1).toString();
-        p.TSex = r.value(2).toString();
-        p.Corr = r.value(3).toInt();
-        p.SDescr = r.value(4).toString();
-        p.Values = store.ReadValues(r.mid(5));
+        p.Corr = r.value(2).toInt();
+        p.SDescr = r.value(3).toString();
+        if (store.HasSex) p.TSex = r.value(4).toString();
+        for (int i = texts; i < values; ++i) p.Texts << r.value(i).toString();
+        p.Values = store.ReadValues(r.mid(values));
         if (p.Values.size() < store.ScaleCount) p.Values = QVector<int>(store.ScaleCount, 0);
         rows.append(p);
     }
@@ -72,6 +77,7 @@ TSampleMean SampleScalesMean(const db::DatabasePtr& database, const db::Table& s
 {
     TSampleMean m;
     m.mean = QVector<double>(scaleCount, 0.0);
+    m.sums = QVector<qint64>(scaleCount, 0);
     QSet<int> listed;
     QVector<int> numbers;
     for (const QVariantList& s : subjects.readAll({QStringLiteral("NoSbj")})) {
@@ -94,6 +100,7 @@ TSampleMean SampleScalesMean(const db::DatabasePtr& database, const db::Table& s
     }
     if (m.n > 0)
         for (int k = 0; k < scaleCount; ++k) m.mean[k] = double(sums[k]) / m.n;
+    m.sums = sums;
     return m;
 }
 

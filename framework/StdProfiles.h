@@ -25,7 +25,10 @@ struct TStdProfileStore {
     QString Table;        // "jandorTypes.db"
     int ScaleCount = 0;
     int BuiltInUpTo = 0;  // profiles numbered up to this ship with the installation
+    bool HasSex = true;   // whether the table keeps TSex
     QStringList ValueFields;
+    // Further texts of a profile (memo fields) that stay editable in the shipped profiles too.
+    QStringList TextFields;
     // The values from ValueFields as read (in that order); fewer than ScaleCount is a read
     // error and gives zeros.
     std::function<QVector<int>(const QVariantList& values)> ReadValues;
@@ -46,6 +49,7 @@ struct TProfileRow {
     int Corr = 0;
     QString SDescr;
     QVector<int> Values;
+    QStringList Texts;  // the store's TextFields in order
 };
 // Every profile in table order, in one read.
 QVector<TProfileRow> ReadProfiles(const db::Table& profiles, const TStdProfileStore& store);
@@ -72,6 +76,7 @@ TNearest NearestStdProfile(db::Table& profiles, const TStdProfileStore& store,
 struct TSampleMean {
     int n = 0;
     QVector<double> mean;
+    QVector<qint64> sums;  // the sums behind the means, for exact conversions
 };
 TSampleMean SampleScalesMean(const db::DatabasePtr& database, const db::Table& subjects,
                              const QString& rsltTable, int scaleCount);

@@ -161,8 +161,10 @@ class Editor : public Profiles {
         t.MaxRaw = {1000, 1000, 1000};
         t.NormSetOf = [](const QString&) { return 0; };
         // T = 10 × raw + 10 for the test.
-        t.TFromRaw = [](int, int, double raw) { return int(std::lround((10 * raw + 10) * 100)); };
-        t.RawFromT = [](int, int, int t100) { return (t100 / 100 - 10) * 10; };
+        t.TFromRaw = [](int, int, double raw, const QVector<int>&) {
+            return int(std::lround((10 * raw + 10) * 100));
+        };
+        t.RawFromT = [](int, int, int t100, const QVector<int>&) { return (t100 / 100 - 10) * 10; };
         t.Database = database;
         t.Subjects = subjects;
         t.RsltTable = QStringLiteral("MiniRslt");

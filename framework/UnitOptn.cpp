@@ -19,7 +19,6 @@ namespace UnitC0mm0n {
 
 namespace {
 
-const QString kCaption = u"Неверно"_qs;  // the longer answer caption measures the buttons
 constexpr int kModelWidth = 460;
 constexpr int kFrameWidth = 320;
 constexpr int kFrameHeight = 90;
@@ -36,13 +35,14 @@ QLabel* modelPanel(QWidget* parent, const QString& name, const QString& text) {
     return l;
 }
 
-int captionWidth(const TFontSetting& f) {
+}  // namespace
+
+// The longest answer caption measures the buttons.
+int TFormOptn::captionWidth(const TFontSetting& f) const {
     QFont font;
     ApplyFontSetting(f, font);
-    return QFontMetrics(font).horizontalAdvance(kCaption);
+    return QFontMetrics(font).horizontalAdvance(model_.measureCaption);
 }
-
-}  // namespace
 
 bool ChooseFontSetting(QWidget* owner, TFontSetting& font) {
     QFont current;
@@ -75,8 +75,9 @@ int AnswerPanelHeight(int captionWidth) {
     return static_cast<int>(std::nearbyint(captionWidth * 0.35 / 0.65));
 }
 
-TFormOptn::TFormOptn(QWidget* owner, db::Table* tblInit, std::function<bool()> loadSettings)
-    : QDialog(owner), tblInit_(tblInit), load_(std::move(loadSettings)) {
+TFormOptn::TFormOptn(QWidget* owner, db::Table* tblInit, std::function<bool()> loadSettings,
+                     const TOptnModel& model)
+    : QDialog(owner), tblInit_(tblInit), load_(std::move(loadSettings)), model_(model) {
     setObjectName(u"FormOptn"_qs);
     setWindowTitle(u"Настройка"_qs);
     setAccessibleName(windowTitle());
@@ -93,6 +94,10 @@ TFormOptn::TFormOptn(QWidget* owner, db::Table* tblInit, std::function<bool()> l
     for (QWidget* w : {Pnl0, static_cast<QWidget*>(PQstn), static_cast<QWidget*>(PnlPress),
                        static_cast<QWidget*>(PnlFree)})
         w->installEventFilter(this);
+    if (!model_.thirdCaption.isEmpty()) {
+        PnlTest = modelPanel(Pnl0, u"PnlTest"_qs, model_.thirdCaption);
+        PnlTest->installEventFilter(this);
+    }
 
     auto* hint = new QLabel(
         u"Щелчок правой кнопкой мыши - выбор цвета, левой - выбор шрифта"_qs, this);
@@ -135,31 +140,37 @@ void TFormOptn::showSettings() {
     ApplyFontSetting(s.FntTxt, PQstn);
     ApplyFontSetting(s.FntPrss, PnlPress);
     PaintBackground(PnlPress, s.FntPrss.BkColor);
-    ApplyFontSetting(s.FntFree, PnlFree);
-    PaintBackground(PnlFree, s.FntFree.BkColor);
+    for (QLabel* released : {PnlFree, PnlTest}) {
+        if (!released) continue;
+        ApplyFontSetting(s.FntFree, released);
+        PaintBackground(released, s.FntFree.BkColor);
+    }
     layoutModel();
 }
 
 void TFormOptn::layoutModel() {
     const int w = std::max(captionWidth(CurDspSettings.FntPrss), captionWidth(CurDspSettings.FntFree));
     BtnTxtWidth = w;
-    const int h = AnswerPanelHeight(w);
+    const int h = static_cast<int>(std::nearbyint(w * model_.heightRatio));
     const int answersTop = kFrameTop + kFrameHeight + h;
     Pnl0->setFixedHeight(answersTop + h + 16);
-    const int modelWidth = std::max(kModelWidth, 2 * (w + h) + 3 * h);
+    // n buttons w + h wide with gaps of h between them.
+    QList<QLabel*> buttons{PnlPress, PnlFree};
+    if (PnlTest) buttons << PnlTest;
+    const int n = int(buttons.size());
+    const int modelWidth = std::max(kModelWidth, n * w + (2 * n + 1) * h);
     Pnl0->setFixedWidth(modelWidth);
     PQstn->setGeometry((modelWidth - kFrameWidth) / 2, kFrameTop, kFrameWidth, kFrameHeight);
-    const int left = (modelWidth - 2 * (w + h) - h) / 2;
-    PnlPress->setGeometry(left, answersTop, w + h, h);
-    PnlFree->setGeometry(left + (w + h) + h, answersTop, w + h, h);
+    const int left = (modelWidth - n * w - (2 * n - 1) * h) / 2;
+    for (int i = 0; i < n; ++i) buttons[i]->setGeometry(left + i * (w + 2 * h), answersTop, w + h, h);
 }
 
 bool TFormOptn::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         const auto button = static_cast<QMouseEvent*>(event)->button();
         const int part = watched == Pnl0 ? 0 : watched == PQstn ? 1 : watched == PnlPress ? 2
-                         : watched == PnlFree                    ? 3
-                                                                 : -1;
+                         : watched == PnlFree || (PnlTest && watched == PnlTest) ? 3
+                                                                                 : -1;
         if (part >= 0) {
             modelClicked(part, button);
             return true;

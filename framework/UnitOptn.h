@@ -29,18 +29,29 @@ bool ChooseColour(QWidget* owner, TColor& colour);
 // w · 0.35 / 0.65, halves to even.
 int AnswerPanelHeight(int captionWidth);
 
+// How a program's test screen lays its answer buttons out, for the model: the caption that
+// measures them, the ratio of their height to that width, and the caption of a third button
+// (shown released, like the second) when the screen has three.
+struct TOptnModel {
+    QString measureCaption = QStringLiteral("Неверно");
+    double heightRatio = 0.35 / 0.65;
+    QString thirdCaption;
+};
+
 class TFormOptn : public QDialog {
     Q_OBJECT
   public:
     // loadSettings: the program's LoadDspSettings (fills DefDspSettings and CurDspSettings and
     // tells whether the test's record was found); tblInit: the main window's table on
     // tblInit.DB (may be null when the table is missing).
-    TFormOptn(QWidget* owner, db::Table* tblInit, std::function<bool()> loadSettings);
+    TFormOptn(QWidget* owner, db::Table* tblInit, std::function<bool()> loadSettings,
+              const TOptnModel& model = {});
 
     QWidget* Pnl0 = nullptr;
     QLabel* PQstn = nullptr;
     QLabel* PnlPress = nullptr;
     QLabel* PnlFree = nullptr;
+    QLabel* PnlTest = nullptr;  // the third answer button, when the screen has one
     QPushButton* btnDef = nullptr;
     QPushButton* BtnOk = nullptr;
     QPushButton* btnClose = nullptr;
@@ -60,8 +71,11 @@ class TFormOptn : public QDialog {
     void showSettings();
     void layoutModel();
 
+    int captionWidth(const TFontSetting& f) const;
+
     db::Table* tblInit_;
     std::function<bool()> load_;
+    TOptnModel model_;
     bool activated_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
@@ -105,11 +106,14 @@ TFormSpclScl::TFormSpclScl(const TSpclSclTest& test, const db::DatabasePtr& data
     TblSpScl = std::make_unique<db::Table>(database_, QStringLiteral("TblSpScale.DB"), this);
     OpenSpclSclTable(*TblSpScl, test_.NoTest);
     TblQstn = std::make_unique<db::Table>(database_, test_.QstnTable, this);
-    if (TblQstn->exists()) TblQstn->open();
+    if (!test_.QstnTable.isEmpty() && TblQstn->exists()) TblQstn->open();
     itemScale_ = test_.itemScales();
     buildUi();
     buildMenu();
-    drawLegend();
+    if (test_.HasLegend)
+        drawLegend();
+    else
+        pnlLgnd->hide();
     resize(980, 680);
 }
 
@@ -139,12 +143,27 @@ void TFormSpclScl::buildUi()
     // The distribution: one line per option on a black plot area.
     auto* chart = new QChart;
     chart->legend()->hide();
-    chart->setPlotAreaBackgroundBrush(Qt::black);
+    chart->setPlotAreaBackgroundBrush(colorOf(test_.PlotColor));
     chart->setPlotAreaBackgroundVisible(true);
     chart->setMargins(QMargins(2, 2, 2, 2));
-    auto* ax = new QValueAxis;
-    ax->setLabelFormat(QStringLiteral("%d"));
-    ax->setTitleText(QString(31, QLatin1Char(' ')) + QStringLiteral("в о  п  р  о  с  ы"));
+    QValueAxis* ax = nullptr;
+    if (test_.ItemAxisLabel) {
+        // Labels of the program's own at the items, e.g. the places 1..8 of each of two choices.
+        auto* cat = new QCategoryAxis;
+        cat->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        cat->setStartValue(0.5);
+        for (int i = 1; i <= test_.ItemCount; ++i) {
+            QString label = test_.ItemAxisLabel(i);
+            while (cat->categoriesLabels().contains(label))  // an axis wants distinct labels
+                label = QLatin1Char(' ') + label + QLatin1Char(' ');
+            cat->append(label, i);
+        }
+        ax = cat;
+    } else {
+        ax = new QValueAxis;
+        ax->setLabelFormat(QStringLiteral("%d"));
+    }
+    ax->setTitleText(test_.ItemAxisTitle);
     auto* ay = new QValueAxis;
     ay->setRange(0, 100);
     ay->setLabelFormat(QStringLiteral("%d"));
@@ -203,12 +222,12 @@ void TFormSpclScl::buildUi()
     auto* info = new QGridLayout;
     lblSample = new QLabel(QStringLiteral("Объем выборки"), this);
     lblSample->setObjectName(QStringLiteral("lblSample"));
-    lblhomog = new QLabel(QStringLiteral("Референтность"), this);
+    lblhomog = new QLabel(test_.HomogCaption, this);
     lblhomog->setObjectName(QStringLiteral("lblhomog"));
-    auto* Label5 = new QLabel(QStringLiteral("Референтные вопросы"), this);
+    auto* Label5 = new QLabel(test_.RefItemsCaption, this);
     EditQSTN = new QLineEdit(this);
     EditQSTN->setObjectName(QStringLiteral("EditQSTN"));
-    EditQSTN->setAccessibleName(QStringLiteral("Референтные вопросы"));
+    EditQSTN->setAccessibleName(test_.RefItemsCaption);
     EditQSTN->setReadOnly(true);
     EditQSTN->installEventFilter(this);
     info->addWidget(lblSample, 0, 0);
@@ -223,6 +242,12 @@ void TFormSpclScl::buildUi()
     PnlQstn = new QFrame(this);
     PnlQstn->setObjectName(QStringLiteral("PnlQstn"));
     PnlQstn->setFrameShape(QFrame::StyledPanel);
+    if (test_.ItemPanelColor) {
+        PnlQstn->setAutoFillBackground(true);
+        QPalette pal = PnlQstn->palette();
+        pal.setColor(QPalette::Window, colorOf(*test_.ItemPanelColor));
+        PnlQstn->setPalette(pal);
+    }
     auto* q = new QVBoxLayout(PnlQstn);
     lblNoQstn = new QLabel(PnlQstn);
     lblNoQstn->setObjectName(QStringLiteral("lblNoQstn"));
@@ -282,7 +307,8 @@ void TFormSpclScl::buildUi()
         PnlSclWght->hide();
         if (mnSclWght) mnSclWght->setChecked(false);
     });
-    PnlSclWght->setVisible(test_.Contrib != ContribMode::MenuHidden);
+    PnlSclWght->setVisible(test_.Contrib == ContribMode::AlwaysShown ||
+                           test_.Contrib == ContribMode::ShownUnchecked);
 
     auto* right = new QVBoxLayout;
     right->addLayout(fitBox, 1);
@@ -428,7 +454,7 @@ void TFormSpclScl::buildMenu()
         });
     }
     mnCor[0]->setChecked(true);
-    if (test_.Contrib != ContribMode::AlwaysShown) {
+    if (test_.Contrib == ContribMode::MenuHidden || test_.Contrib == ContribMode::ShownUnchecked) {
         mnSclWght = view->addAction(QStringLiteral("Вклад шкал в соответствие"));
         mnSclWght->setCheckable(true);
         connect(mnSclWght, &QAction::toggled, this, [this](bool on) {
@@ -436,6 +462,8 @@ void TFormSpclScl::buildMenu()
             if (on) drawContributions();
         });
     }
+    if (test_.ShowTestingItem)
+        view->addAction(QStringLiteral("Показать тестирование от"))->setEnabled(false);
     mnHelp = bar->addAction(QStringLiteral("Помощь"));
 
     connect(mnFirst, &QAction::triggered, this, [this] { newCurrentSample(SampleRule::First); });
@@ -470,7 +498,11 @@ void TFormSpclScl::buildMenu()
         postDescription();
         showDescription(mnEdit->isChecked());
     });
-    connect(mnHelp, &QAction::triggered, this, [] {
+    connect(mnHelp, &QAction::triggered, this, [this] {
+        if (test_.ShowHelp) {
+            test_.ShowHelp();
+            return;
+        }
         UnitC0mm0n::ShowHelpTopic(0, UnitC0mm0n::BaseDir, 35);
         UnitC0mm0n::SetCurrentDir(UnitC0mm0n::ProgramDir);
     });
@@ -517,6 +549,8 @@ void TFormSpclScl::showEvent(QShowEvent* e)
 void TFormSpclScl::firstActivation()
 {
     const int l = dist_->listedCount();
+    itemsPerPage_ = test_.ItemsPerPage;
+    scrBarResp->setVisible(test_.ItemCount > itemsPerPage_);
     scrBarResp->setRange(0, std::max(0, test_.ItemCount - itemsPerPage_));
     scrBarResp->setPageStep(itemsPerPage_);
     ScrBarSBJ->setRange(0, std::max(0, l - kBarsPerPage));
@@ -586,7 +620,7 @@ void TFormSpclScl::afterReference()
     percent_.assign(size_t(dist_->listedCount()), 0);
     if (dist_->sampleSize() < 1) {
         lblSample->setText(QStringLiteral("Пустая выборка"));
-        lblhomog->setText(QStringLiteral("Референтность"));
+        lblhomog->setText(test_.HomogCaption);
         EditQSTN->clear();
         lblGenFit->hide();
         ShLvl->clear();
@@ -695,6 +729,11 @@ void TFormSpclScl::setItemPage(int first)
 {
     auto* ax = qobject_cast<QValueAxis*>(ChartResp->chart()->axes(Qt::Horizontal).value(0));
     if (!ax) return;
+    if (qobject_cast<QCategoryAxis*>(ax)) {
+        const int last = std::min(test_.ItemCount, first + itemsPerPage_);
+        ax->setRange(first + 0.5, last + 0.5);
+        return;
+    }
     // Item numbers as labels, spaced so that each stays readable.
     ax->setTickType(QValueAxis::TicksDynamic);
     ax->setTickAnchor(0);
@@ -849,6 +888,18 @@ void TFormSpclScl::showItem(int item)
     curItem_ = item;
     const quint8* a = curSbj_ >= 0 ? dist_->answersOf(curSbj_) : nullptr;
     const int o = a ? a[item - 1] : 0;
+    if (test_.DescribeItem) {
+        const ItemCaption caption = test_.DescribeItem(item, o);
+        lblNoQstn->setText(caption.heading);
+        lblNoQstn->setStyleSheet(
+            caption.headingBack
+                ? QStringLiteral("font-weight: bold; color: white; background: %1;")
+                      .arg(colorOf(*caption.headingBack).name())
+                : QStringLiteral("font-weight: bold; background: white;"));
+        lblRsp1->setText(caption.detail);
+        DBText0->clear();
+        return;
+    }
     const bool answered = o >= 1 && o <= test_.OptCount;
     QString heading = QStringLiteral("Вопрос ") + QString::number(item);
     if (test_.ScaleInHeading) {
@@ -1079,6 +1130,17 @@ bool TFormSpclScl::eventFilter(QObject* watched, QEvent* e)
         pickRefItem(EditQSTN->selectedText());
     }
     return QDialog::eventFilter(watched, e);
+}
+
+void TFormSpclScl::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (test_.ModalCodesOnClick && e->button() == Qt::LeftButton) {
+        QString codes;
+        for (int i = 1; i <= test_.ItemCount; ++i)
+            codes += QLatin1Char(' ') + QString::number(dist_->modalOption(i));
+        setWindowTitle(windowTitle() + codes);
+    }
+    QDialog::mouseReleaseEvent(e);
 }
 
 void TFormSpclScl::closeEvent(QCloseEvent* e)

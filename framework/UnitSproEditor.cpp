@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -46,7 +47,8 @@ TStdProfileEditor::TStdProfileEditor(const TStdProfileTest& test, db::Table& pro
     : QDialog(owner), test_(test), table_(profiles)
 {
     setObjectName(QStringLiteral("FormSPro"));
-    setWindowTitle(QStringLiteral("Стандартные профили"));
+    setWindowTitle(test_.Title);
+    if (test_.ModePerWindow) ProfileRawMode = false;
     buildUi();
     rows_ = ReadProfiles(table_, test_.Store);
     applyCorr();
@@ -58,58 +60,117 @@ TStdProfileEditor::TStdProfileEditor(const TStdProfileTest& test, db::Table& pro
 
 TStdProfileEditor::~TStdProfileEditor() = default;
 
-void TStdProfileEditor::buildUi()
+TStdProfileEditor::Pane TStdProfileEditor::makePane(int from, int to, const char* name,
+                                                    bool axisRight)
 {
-    auto* g = new QGridLayout(this);
-
+    Pane p;
+    p.from = from;
+    p.to = to;
+    p.axisRight = axisRight;
     auto* chart = new QChart;
     chart->legend()->hide();
     chart->setMargins(QMargins(2, 2, 2, 2));
     auto* upper = new QLineSeries;
     auto* lower = new QLineSeries;
-    SeriesEvl0 = new QAreaSeries(upper, lower);
-    SeriesEvl0->setColor(colorOf(UnitC0mm0n::TColor(102) << 16 | 119 << 8 | 153));
-    SeriesEvl0->setBorderColor(colorOf(UnitC0mm0n::TColor(102) << 16 | 119 << 8 | 153).darker());
-    Series1 = new QLineSeries;
+    p.area = new QAreaSeries(upper, lower);
+    p.area->setColor(colorOf(UnitC0mm0n::TColor(102) << 16 | 119 << 8 | 153));
+    p.area->setBorderColor(colorOf(UnitC0mm0n::TColor(102) << 16 | 119 << 8 | 153).darker());
+    p.subject = new QLineSeries;
     QPen pen(colorOf(0xF0CAA6));
     pen.setWidth(3);
-    Series1->setPen(pen);
-    Series1->setPointsVisible(true);
-    ShMarker1 = new QScatterSeries;
-    ShMarker1->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
-    ShMarker1->setMarkerSize(12);
-    ShMarker1->setColor(Qt::red);
-    chart->addSeries(SeriesEvl0);
-    chart->addSeries(Series1);
-    chart->addSeries(ShMarker1);
+    p.subject->setPen(pen);
+    p.subject->setPointsVisible(true);
+    p.marker = new QScatterSeries;
+    p.marker->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+    p.marker->setMarkerSize(12);
+    p.marker->setColor(Qt::red);
+    chart->addSeries(p.area);
+    chart->addSeries(p.subject);
+    chart->addSeries(p.marker);
     auto* ax = new QCategoryAxis;
     // Each label centred in its scale's whole interval, so short names are never cut.
     ax->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
     ax->setStartValue(-0.5);
-    for (int i = 0; i < test_.Abbr.size(); ++i) ax->append(test_.Abbr[i], i + 0.5);
-    ax->setRange(-0.5, test_.Abbr.size() - 0.5);
+    for (int i = from; i < to; ++i) ax->append(test_.Abbr.value(i), i - from + 0.5);
+    ax->setRange(-0.5, to - from - 0.5);
     QFont small = ax->labelsFont();
     small.setPointSize(7);
     ax->setLabelsFont(small);
     auto* ay = new QValueAxis;
     ay->setLabelFormat(QStringLiteral("%d"));
-    chart->addAxis(ax, Qt::AlignBottom);
-    chart->addAxis(ay, Qt::AlignLeft);
-    for (QAbstractSeries* s : chart->series()) {
-        s->attachAxis(ax);
-        s->attachAxis(ay);
+    if (levelMode()) {
+        // One tick per level; the range reaches a little beyond so the end points show whole.
+        ay->setTickType(QValueAxis::TicksDynamic);
+        ay->setTickAnchor(0);
+        ay->setTickInterval(1);
     }
-    ChartEvl0 = new QChartView(chart, this);
-    ChartEvl0->setObjectName(QStringLiteral("ChartEvl0"));
-    ChartEvl0->setAccessibleName(QStringLiteral("Профиль"));
-    ChartEvl0->setRenderHint(QPainter::Antialiasing);
-    ChartEvl0->setMinimumSize(520, 300);
-    ChartEvl0->viewport()->installEventFilter(this);
-    connect(upper, &QLineSeries::clicked, this,
-            [this](const QPointF& p) { selectScale(int(std::lround(p.x()))); });
-    connect(Series1, &QLineSeries::clicked, this,
-            [this](const QPointF& p) { selectScale(int(std::lround(p.x()))); });
-    g->addWidget(ChartEvl0, 0, 0, 3, 1);
+    chart->addAxis(ax, Qt::AlignBottom);
+    chart->addAxis(ay, axisRight ? Qt::AlignRight : Qt::AlignLeft);
+    for (QAbstractSeries* series : chart->series()) {
+        series->attachAxis(ax);
+        series->attachAxis(ay);
+    }
+    p.view = new QChartView(chart, this);
+    p.view->setObjectName(QString::fromLatin1(name));
+    p.view->setAccessibleName(QStringLiteral("Профиль"));
+    p.view->setRenderHint(QPainter::Antialiasing);
+    p.view->viewport()->installEventFilter(this);
+    auto pick = [this, from](const QPointF& at) { selectScale(from + int(std::lround(at.x()))); };
+    connect(upper, &QLineSeries::clicked, this, pick);
+    connect(p.subject, &QLineSeries::clicked, this, pick);
+    return p;
+}
+
+void TStdProfileEditor::buildUi()
+{
+    auto* g = new QGridLayout(this);
+
+    const int n = test_.Store.ScaleCount;
+    const int split = test_.SplitAt > 0 && test_.SplitAt < n ? test_.SplitAt : n;
+    panes_ << makePane(0, split, "ChartEvl0", false);
+    ChartEvl0 = panes_[0].view;
+    SeriesEvl0 = panes_[0].area;
+    Series1 = panes_[0].subject;
+    ShMarker1 = panes_[0].marker;
+    if (split < n) {
+        panes_ << makePane(split, n, "ChartScl0", true);
+        ChartScl0 = panes_[1].view;
+        SeriesScl0 = panes_[1].area;
+        Series2 = panes_[1].subject;
+        ShMarker2 = panes_[1].marker;
+        auto* charts = new QHBoxLayout;
+        // The charts share the width by their scale counts.
+        charts->addWidget(ChartEvl0, split + 2);
+        charts->addWidget(ChartScl0, n - split + 1);
+        ChartEvl0->setMinimumSize(200, 300);
+        ChartScl0->setMinimumSize(420, 300);
+        g->addLayout(charts, 0, 0, 3, 1);
+    } else {
+        ChartEvl0->setMinimumSize(520, 300);
+        if (levelMode()) {
+            // The level labels beside the (single) chart: a click sets the selected scale's level.
+            auto* withLevels = new QHBoxLayout;
+            withLevels->addWidget(ChartEvl0, 1);
+            auto* levels = new QVBoxLayout;
+            const int nl = int(test_.LevelLabels.size());
+            for (int i = 0; i < nl; ++i) {
+                const int level = nl - 1 - i;
+                auto* l = new QLabel(test_.LevelLabels[i], this);
+                l->setObjectName(QStringLiteral("lvlLbl%1").arg(level));
+                l->setAccessibleName(test_.LevelLabels[i]);
+                l->setFrameShape(QFrame::Panel);
+                l->setFrameShadow(QFrame::Raised);
+                l->setCursor(Qt::PointingHandCursor);
+                l->installEventFilter(this);
+                levels->addWidget(l, 1);
+                LevelLbl.prepend(l);  // index = level code
+            }
+            withLevels->addLayout(levels);
+            g->addLayout(withLevels, 0, 0, 3, 1);
+        } else {
+            g->addWidget(ChartEvl0, 0, 0, 3, 1);
+        }
+    }
 
     auto* edit = new QHBoxLayout;
     LblScl = new QLabel(QStringLiteral(" Шкала"), this);
@@ -129,6 +190,11 @@ void TStdProfileEditor::buildUi()
     edit->addWidget(EditScl);
     edit->addWidget(btnSwich);
     g->addLayout(edit, 3, 0);
+    if (levelMode()) {
+        LblInput->hide();
+        EditScl->hide();
+        btnSwich->hide();
+    }
     connect(EditScl, &QLineEdit::editingFinished, this, [this] {
         if (!settingEdit_ && EditScl->isModified()) {
             EditScl->setModified(false);
@@ -137,9 +203,9 @@ void TStdProfileEditor::buildUi()
     });
     connect(btnSwich, &QPushButton::clicked, this, &TStdProfileEditor::switchMode);
 
-    DBGrid1 = new QTableWidget(0, 2, this);
+    DBGrid1 = new QTableWidget(0, test_.Store.HasSex ? 2 : 1, this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setAccessibleName(QStringLiteral("Стандартные профили"));
+    DBGrid1->setAccessibleName(test_.Title);
     DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Название"), QStringLiteral("Пол")});
     DBGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     DBGrid1->setColumnWidth(1, 50);
@@ -182,13 +248,35 @@ void TStdProfileEditor::buildUi()
     connect(DBCont, &QPlainTextEdit::textChanged, this, [this] {
         if (!filling_) dirty_ = true;
     });
-    g->addWidget(DBCont, 4, 0);
+    if (test_.TextPages.isEmpty()) {
+        g->addWidget(DBCont, 4, 0);
+    } else {
+        auto* texts = new QVBoxLayout;
+        if (!test_.TextsTitle.isEmpty()) texts->addWidget(new QLabel(test_.TextsTitle, this));
+        TextTabs = new QTabWidget(this);
+        TextTabs->setObjectName(QStringLiteral("TextTabs"));
+        TextTabs->addTab(DBCont, test_.TextPages.value(0));
+        for (int i = 0; i < test_.Store.TextFields.size(); ++i) {
+            auto* memo = new QPlainTextEdit(this);
+            memo->setObjectName(QStringLiteral("DBMemo%1").arg(i));
+            memo->setAccessibleName(test_.TextPages.value(i + 1));
+            connect(memo, &QPlainTextEdit::textChanged, this, [this] {
+                if (!filling_) dirty_ = true;
+            });
+            TextTabs->addTab(memo, test_.TextPages.value(i + 1));
+            DBMemo << memo;
+        }
+        texts->addWidget(TextTabs, 1);
+        g->addLayout(texts, 4, 0);
+    }
 
     auto* buttons = new QVBoxLayout;
-    btnNew = UnitC0mm0n::makeButton(this, "btnNew", QStringLiteral("Новый СП"));
+    btnNew = UnitC0mm0n::makeButton(
+        this, "btnNew",
+        test_.NewCaption.isNull() ? QStringLiteral("Новый ") + test_.Kind : test_.NewCaption);
     BtnDel = UnitC0mm0n::makeButton(this, "BtnDel", QStringLiteral("Удалить"));
     btnSave = UnitC0mm0n::makeButton(this, "btnSave", QStringLiteral("Сохранить"));
-    btnSP = UnitC0mm0n::makeButton(this, "btnSP", QStringLiteral("СП по выборке"));
+    btnSP = UnitC0mm0n::makeButton(this, "btnSP", test_.Kind + QStringLiteral(" по выборке"));
     BtnHelp = UnitC0mm0n::makeButton(this, "BtnHelp", QStringLiteral("Помощь"));
     btnExit = UnitC0mm0n::makeButton(this, "btnExit", QStringLiteral("Выход"));
     for (QPushButton* b : {btnNew, BtnDel, btnSave, btnSP, BtnHelp, btnExit}) buttons->addWidget(b);
@@ -221,7 +309,7 @@ int TStdProfileEditor::normSet() const
 double TStdProfileEditor::shown(int scale, int t100) const
 {
     if (!ProfileRawMode) return t100 / 100.0;
-    return test_.RawFromT(normSet(), scale + 1, t100) / 100.0;
+    return test_.RawFromT(normSet(), scale + 1, t100, rows_[cur_].Values) / 100.0;
 }
 
 void TStdProfileEditor::fillGrid()
@@ -230,6 +318,7 @@ void TStdProfileEditor::fillGrid()
     DBGrid1->setRowCount(int(rows_.size()));
     for (int i = 0; i < rows_.size(); ++i) {
         DBGrid1->setItem(i, 0, new QTableWidgetItem(rows_[i].SName));
+        if (!test_.Store.HasSex) continue;
         auto* sex = new QComboBox(DBGrid1);
         sex->addItems({QStringLiteral("м"), QStringLiteral("ж"), QStringLiteral("-")});
         sex->setCurrentText(rows_[i].TSex);
@@ -248,8 +337,11 @@ void TStdProfileEditor::refreshEditing()
 {
     const bool on = editable();
     EditScl->setEnabled(on);
-    btnSave->setEnabled(on);
+    // The further texts stay editable in the shipped profiles too.
+    btnSave->setEnabled(on || (cur_ >= 0 && !DBMemo.isEmpty()));
     DBCont->setReadOnly(!on);
+    for (QPlainTextEdit* m : DBMemo) m->setReadOnly(cur_ < 0);
+    for (QLabel* l : LevelLbl) l->setEnabled(on);
     DBGrid1->setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                       QAbstractItemView::AnyKeyPressed
                                 : QAbstractItemView::NoEditTriggers);
@@ -265,6 +357,8 @@ void TStdProfileEditor::setCurrent(int index)
     filling_ = true;
     if (cur_ >= 0 && DBGrid1->currentRow() != cur_) DBGrid1->setCurrentCell(cur_, 0);
     DBCont->setPlainText(cur_ >= 0 ? rows_[cur_].SDescr : QString());
+    for (int i = 0; i < DBMemo.size(); ++i)
+        DBMemo[i]->setPlainText(cur_ >= 0 ? rows_[cur_].Texts.value(i) : QString());
     valCorr->setText(cur_ >= 0 ? QString::number(rows_[cur_].Corr) + QStringLiteral("%") : QString());
     filling_ = false;
     refreshEditing();
@@ -278,11 +372,6 @@ void TStdProfileEditor::setCurrent(int index)
 
 void TStdProfileEditor::drawProfile()
 {
-    auto* upper = SeriesEvl0->upperSeries();
-    auto* lower = SeriesEvl0->lowerSeries();
-    upper->clear();
-    lower->clear();
-    Series1->clear();
     const int n = test_.Store.ScaleCount;
     double lo = 1e9, hi = -1e9;
     QList<QPointF> prof, subj;
@@ -309,19 +398,31 @@ void TStdProfileEditor::drawProfile()
         axMax = most / 100.0 + 1;
     }
     if (lo > hi) axMin = 0, axMax = 100;
-    auto* ay = qobject_cast<QValueAxis*>(ChartEvl0->chart()->axes(Qt::Vertical).value(0));
-    ay->setRange(axMin, axMax);
-    QList<QPointF> base;
-    for (const QPointF& p : prof) base << QPointF(p.x(), axMin);
-    upper->replace(prof);
-    lower->replace(base);
-    Series1->replace(subj);
-    LblInput->setText(ProfileRawMode ? QStringLiteral("Сырой балл")
-                                     : QStringLiteral("Стандартная оцека"));
-    btnSwich->setText(ProfileRawMode ? QStringLiteral("Станд. оцека")
-                                     : QStringLiteral("Сырой балл"));
-    ShMarker1->clear();
-    if (scale_ >= 0 && scale_ < prof.size()) ShMarker1->append(prof[scale_]);
+    for (const Pane& pane : panes_) {
+        auto* ay =
+            qobject_cast<QValueAxis*>(pane.view->chart()->axes(Qt::Vertical).value(0));
+        ay->setRange(axMin, axMax);
+        // Each chart numbers its own points from 0.
+    if (levelMode()) axMin = -0.25, axMax = test_.LevelLabels.size() - 0.75;
+        auto local = [&](const QList<QPointF>& all) {
+            QList<QPointF> out;
+            for (const QPointF& p : all)
+                if (p.x() >= pane.from && p.x() < pane.to) out << QPointF(p.x() - pane.from, p.y());
+            return out;
+        };
+        const QList<QPointF> upper = local(prof);
+        QList<QPointF> base;
+        for (const QPointF& p : upper) base << QPointF(p.x(), axMin);
+        pane.area->upperSeries()->replace(upper);
+        pane.area->lowerSeries()->replace(base);
+        pane.subject->replace(local(subj));
+        pane.marker->clear();
+        if (scale_ >= pane.from && scale_ < pane.to && scale_ < prof.size())
+            pane.marker->append(QPointF(scale_ - pane.from, prof[scale_].y()));
+    }
+    const int mode = ProfileRawMode ? 1 : 0;
+    LblInput->setText(test_.ModeNames.value(mode));
+    btnSwich->setText(test_.ModeButtons.value(mode));
 }
 
 void TStdProfileEditor::drawCorr()
@@ -354,11 +455,12 @@ void TStdProfileEditor::selectScale(int scale)
         settingEdit_ = true;
         EditScl->clear();
         settingEdit_ = false;
-        ShMarker1->clear();
+        for (const Pane& pane : panes_) pane.marker->clear();
         return;
     }
     scale_ = scale;
-    LblScl->setText(QStringLiteral(" Шкала ") + test_.Abbr.value(scale));
+    LblScl->setText(QStringLiteral(" Шкала ") +
+                    (test_.ScaleNames.isEmpty() ? test_.Abbr : test_.ScaleNames).value(scale));
     settingEdit_ = true;
     EditScl->setText(text::format(QStringLiteral("%1.2f"), {shown(scale, rows_[cur_].Values[scale])}));
     EditScl->setModified(false);
@@ -376,7 +478,7 @@ bool TStdProfileEditor::enterValue(const QString& typed)
         ok = v >= -100 && v <= 100;
         t100 = text::roundHalfEven(v * 100);
     } else if (ok) {
-        t100 = test_.TFromRaw(normSet(), scale_ + 1, v);
+        t100 = test_.TFromRaw(normSet(), scale_ + 1, v, rows_[cur_].Values);
     }
     if (!ok) {
         ui::error(this, QStringLiteral("Некорректный ввод"));
@@ -386,39 +488,50 @@ bool TStdProfileEditor::enterValue(const QString& typed)
     return storeProfile();
 }
 
-void TStdProfileEditor::writeRow(const TProfileRow& p, bool withText)
+// A shipped profile (whole = false) takes only its further texts.
+void TStdProfileEditor::writeRow(const TProfileRow& p, bool whole)
 {
     if (!table_.locate(QStringLiteral("NoTp"), p.NoTp)) return;
     table_.edit();
-    test_.Store.WriteValues(table_, p.Values);
-    table_.setValue(QStringLiteral("Corr"), p.Corr);
-    if (withText) {
+    if (whole) {
+        test_.Store.WriteValues(table_, p.Values);
+        table_.setValue(QStringLiteral("Corr"), p.Corr);
         table_.setValue(QStringLiteral("SName"), p.SName);
-        table_.setValue(QStringLiteral("TSex"), p.TSex);
+        if (test_.Store.HasSex) table_.setValue(QStringLiteral("TSex"), p.TSex);
         table_.setValue(QStringLiteral("SDescr"), p.SDescr);
     }
+    for (int i = 0; i < test_.Store.TextFields.size(); ++i)
+        table_.setValue(test_.Store.TextFields[i], p.Texts.value(i));
     table_.post();
 }
 
 bool TStdProfileEditor::storeProfile()
 {
-    if (!editable()) return false;
-    TProfileRow& p = rows_[cur_];
-    if (QTableWidgetItem* it = DBGrid1->item(cur_, 0)) p.SName = it->text();
-    p.SDescr = DBCont->toPlainText();
-    p.Corr = test_.SubjectT.isEmpty()
-                 ? 0
-                 : text::roundHalfEven(ProfileCorrelation(test_.SubjectT, p.Values) * 100);
+    if (cur_ < 0) return false;
+    const bool whole = editable();
+    if (!whole && DBMemo.isEmpty()) return false;
+    TProfileRow p = rows_[cur_];
+    p.Texts.clear();
+    for (QPlainTextEdit* m : DBMemo) p.Texts << m->toPlainText();
+    if (whole) {
+        if (QTableWidgetItem* it = DBGrid1->item(cur_, 0)) p.SName = it->text();
+        p.SDescr = DBCont->toPlainText();
+        p.Corr = test_.SubjectT.isEmpty()
+                     ? 0
+                     : text::roundHalfEven(ProfileCorrelation(test_.SubjectT, p.Values) * 100);
+    }
     try {
         db::Transaction tx(*table_.database());
-        writeRow(p, true);
+        writeRow(p, whole);
         tx.commit();
     } catch (const db::Error& e) {
         table_.cancel();
         ui::error(this, e.message());
         return false;
     }
+    rows_[cur_] = p;
     dirty_ = false;
+    if (!whole) return true;
     test_.Corr.insert(p.NoTp, p.Corr);
     valCorr->setText(QString::number(p.Corr) + QStringLiteral("%"));
     drawCorr();
@@ -429,13 +542,40 @@ bool TStdProfileEditor::storeProfile()
 
 bool TStdProfileEditor::askSave()
 {
-    if (!dirty_ || !editable()) {
+    if (!dirty_ || cur_ < 0 || (!editable() && DBMemo.isEmpty())) {
         dirty_ = false;
         return true;
     }
     if (ui::confirm(this, QStringLiteral("Внесены изменения. Сохранить?"))) return storeProfile();
-    dirty_ = false;
+    discardChanges();
     return true;
+}
+
+// "Нет" to saving: the window shows the profiles as stored again (its correlations too).
+void TStdProfileEditor::discardChanges()
+{
+    dirty_ = false;
+    rows_ = ReadProfiles(table_, test_.Store);
+    applyCorr();
+    fillGrid();
+    if (cur_ >= rows_.size()) cur_ = int(rows_.size()) - 1;
+    drawCorr();
+    drawProfile();
+}
+
+void TStdProfileEditor::setLevel(int level)
+{
+    if (!levelMode() || !editable() || scale_ < 0 || level < 0 || level >= LevelLbl.size())
+        return;
+    TProfileRow& p = rows_[cur_];
+    p.Values[scale_] = level;
+    p.Corr = test_.SubjectT.isEmpty()
+                 ? 0
+                 : text::roundHalfEven(ProfileCorrelation(test_.SubjectT, p.Values) * 100);
+    valCorr->setText(QString::number(p.Corr) + QStringLiteral("%"));
+    dirty_ = true;
+    drawCorr();
+    drawProfile();
 }
 
 void TStdProfileEditor::applyCorr()
@@ -513,18 +653,30 @@ void TStdProfileEditor::profileFromSample()
         ui::info(this, QStringLiteral("Пустая выборка."));
         return;
     }
+    const bool replace = test_.SampleAsksReplace && editable();
     if (!ui::confirm(this, QStringLiteral("Получен СП на основе выборки с объемом = ") +
-                               QString::number(m.n) + QStringLiteral(". Сохранить?")))
+                               QString::number(m.n) + QStringLiteral(". ") +
+                               (replace ? QStringLiteral("Заменить текущий тип ") + rows_[cur_].SName
+                                        : QStringLiteral("Сохранить")) +
+                               QStringLiteral("?")))
         return;
-    // A shipped profile is never overwritten: the sample's profile becomes a new one.
+    // A shipped profile is never overwritten: the sample's profile becomes a new one, with the
+    // sex mark (and so the norms) of the profile it was asked for.
     if (!editable()) {
+        const QString sex = rows_[cur_].TSex;
         newProfile();
         if (!editable()) return;
+        rows_[cur_].TSex = sex;
     }
     TProfileRow& p = rows_[cur_];
-    const int set = normSet();
-    for (int k = 0; k < test_.Store.ScaleCount; ++k)
-        p.Values[k] = test_.TFromRaw(set, k + 1, m.mean[k]);
+    if (test_.ValuesFromSample) {
+        p.Values = test_.ValuesFromSample(m);
+    } else {
+        const int set = normSet();
+        for (int k = 0; k < test_.Store.ScaleCount; ++k)
+            p.Values[k] = test_.TFromMean ? test_.TFromMean(set, k + 1, m.sums.value(k), m.n)
+                                          : test_.TFromRaw(set, k + 1, m.mean[k], p.Values);
+    }
     storeProfile();
 }
 
@@ -537,17 +689,27 @@ void TStdProfileEditor::switchMode()
 
 bool TStdProfileEditor::eventFilter(QObject* watched, QEvent* e)
 {
+    if (e->type() == QEvent::MouseButtonRelease)
+        if (const int level = int(LevelLbl.indexOf(qobject_cast<QLabel*>(watched))); level >= 0) {
+            setLevel(level);
+            return true;
+        }
     if (watched == LblInput && e->type() == QEvent::MouseButtonRelease) {
         switchMode();
         return true;
     }
-    if (watched == ChartEvl0->viewport() && e->type() == QEvent::MouseButtonRelease &&
-        editable() && scale_ >= 0) {
-        // A click left of the plot, at the axis: the value at that height.
-        const QPointF pos = ChartEvl0->mapToScene(static_cast<QMouseEvent*>(e)->position().toPoint());
-        const QRectF area = ChartEvl0->chart()->plotArea();
-        if (pos.x() < area.left() && pos.y() >= area.top() && pos.y() <= area.bottom()) {
-            const double v = ChartEvl0->chart()->mapToValue(QPointF(area.left(), pos.y()), Series1).y();
+    for (const Pane& pane : panes_) {
+        if (watched != pane.view->viewport() || e->type() != QEvent::MouseButtonRelease ||
+            !editable() || scale_ < 0 || levelMode())
+            continue;
+        // A click beside the plot, at the value axis: the value at that height.
+        const QPointF pos =
+            pane.view->mapToScene(static_cast<QMouseEvent*>(e)->position().toPoint());
+        const QRectF area = pane.view->chart()->plotArea();
+        const bool atAxis = pane.axisRight ? pos.x() > area.right() : pos.x() < area.left();
+        if (atAxis && pos.y() >= area.top() && pos.y() <= area.bottom()) {
+            const double v =
+                pane.view->chart()->mapToValue(QPointF(area.left(), pos.y()), pane.subject).y();
             const QString t = text::format(QStringLiteral("%0.1f"), {v});
             settingEdit_ = true;
             EditScl->setText(t);
@@ -562,6 +724,7 @@ bool TStdProfileEditor::eventFilter(QObject* watched, QEvent* e)
 void TStdProfileEditor::closeEvent(QCloseEvent* e)
 {
     askSave();
+    if (test_.ModePerWindow) ProfileRawMode = false;
     QDialog::closeEvent(e);
 }
 

@@ -20,6 +20,7 @@ class QAreaSeries;
 class QScatterSeries;
 class QPlainTextEdit;
 class QPushButton;
+class QTabWidget;
 class QScrollBar;
 class QTableWidget;
 
@@ -31,20 +32,49 @@ inline bool ProfileRawMode = false;
 struct TStdProfileTest {
     TStdProfileStore Store;
     QStringList Abbr;          // scale abbreviations in scale order
+    QStringList ScaleNames;    // shown after "Шкала" (the abbreviations when empty)
     QVector<int> SubjectT;     // the current result: T × 100 per scale (empty: none)
     QVector<int> SubjectRaw;   // ... raw scores × 100
     QVector<int> MaxRaw;       // per scale the largest raw score × 100
     QHash<int, int> Corr;      // correlations of the last search (NoTp -> r × 100), shown
                                // in place of the stored ones
     std::function<int(const QString& tsex)> NormSetOf;
-    std::function<int(int normSet, int scale, double raw)> TFromRaw;  // T × 100; scale 1-based
-    std::function<int(int normSet, int scale, int t100)> RawFromT;    // raw × 100
+    // T × 100 of a raw score of scale (1-based) and raw × 100 of a T × 100, for a profile with
+    // these values (T × 100 per scale; a scale may be corrected by another one's value).
+    std::function<int(int normSet, int scale, double raw, const QVector<int>& profile)> TFromRaw;
+    std::function<int(int normSet, int scale, int t100, const QVector<int>& profile)> RawFromT;
+    // T × 100 of the mean sum / n of a sample (n > 0), exact where a half decides; without it
+    // TFromRaw of the mean.
+    std::function<int(int normSet, int scale, qint64 sum, int n)> TFromMean;
+    // The value modes' names (T, raw) as the label shows them and as the switch offers them.
+    QStringList ModeNames{QStringLiteral("Стандартная оцека"), QStringLiteral("Сырой балл")};
+    QStringList ModeButtons{QStringLiteral("Сырой балл"), QStringLiteral("Станд. оцека")};
+    QString NewCaption;  // null: "Новый " and Kind
+    // Scales from this index on are drawn in a second chart (ChartScl0); 0: one chart.
+    int SplitAt = 0;
+    // The window opens in T mode and leaves it so; otherwise the mode lasts the program's run.
+    bool ModePerWindow = false;
     // The sample for "СП по выборке".
     db::DatabasePtr Database;
     const db::Table* Subjects = nullptr;
     QString RsltTable;
     int HelpIndex = 0;
     int HelpContext = 19;
+
+    // Wording: the window's caption and the word for a profile in the buttons ("Новый СП").
+    QString Title = QStringLiteral("Стандартные профили");
+    QString Kind = QStringLiteral("СП");
+    // Captions of the text pages: the description, then one per Store.TextFields; without
+    // them the description stands alone.
+    QString TextsTitle;
+    QStringList TextPages;
+    // Profiles of level codes: the levels' labels from the highest down, clicked to set the
+    // selected scale (values 0..n-1, no typed values, no raw mode).
+    QStringList LevelLabels;
+    // The values of a profile made from a sample (exact sums); without it TFromRaw of the means.
+    std::function<QVector<int>(const TSampleMean& sample)> ValuesFromSample;
+    // A sample's profile replaces a current user profile after "Заменить текущий тип <name>?".
+    bool SampleAsksReplace = false;
 };
 
 class TStdProfileEditor : public QDialog {
@@ -58,6 +88,11 @@ class TStdProfileEditor : public QDialog {
     QAreaSeries* SeriesEvl0 = nullptr;
     QLineSeries* Series1 = nullptr;
     QScatterSeries* ShMarker1 = nullptr;
+    // The second chart with SplitAt, else null.
+    QChartView* ChartScl0 = nullptr;
+    QAreaSeries* SeriesScl0 = nullptr;
+    QLineSeries* Series2 = nullptr;
+    QScatterSeries* ShMarker2 = nullptr;
     QLabel* LblScl = nullptr;
     QLabel* LblInput = nullptr;
     QLineEdit* EditScl = nullptr;
@@ -66,6 +101,9 @@ class TStdProfileEditor : public QDialog {
     QScrollBar* scrCorr = nullptr;
     QLabel* valCorr = nullptr;
     QPlainTextEdit* DBCont = nullptr;
+    QTabWidget* TextTabs = nullptr;     // with TextPages only
+    QList<QPlainTextEdit*> DBMemo;      // one per Store.TextFields
+    QList<QLabel*> LevelLbl;            // lvlLbl<code>, with LevelLabels only
     QPushButton *btnNew = nullptr, *BtnDel = nullptr, *btnSave = nullptr, *BtnHelp = nullptr,
                 *btnExit = nullptr, *btnSP = nullptr, *btnSwich = nullptr;
 
@@ -81,6 +119,9 @@ class TStdProfileEditor : public QDialog {
     bool enterValue(const QString& text);
     void switchMode();
     bool storeProfile();  // "Сохранить"
+    // A click on a level label: the selected scale of a user profile takes that level, kept
+    // in the window until the profile is saved.
+    void setLevel(int level);
     void newProfile();
     void deleteProfile();
     void profileFromSample();
@@ -90,6 +131,16 @@ class TStdProfileEditor : public QDialog {
     bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
+    // One profile chart over the scales from..to - 1.
+    struct Pane {
+        QChartView* view = nullptr;
+        QAreaSeries* area = nullptr;
+        QLineSeries* subject = nullptr;
+        QScatterSeries* marker = nullptr;
+        int from = 0, to = 0;
+        bool axisRight = false;
+    };
+    Pane makePane(int from, int to, const char* name, bool axisRight);
     void buildUi();
     void reload(int noTpToShow);
     void applyCorr();
@@ -99,9 +150,11 @@ class TStdProfileEditor : public QDialog {
     void refreshEditing();
     bool askSave();
     bool editable() const;
+    bool levelMode() const { return !test_.LevelLabels.isEmpty(); }
     int normSet() const;
     double shown(int scale, int t100) const;
-    void writeRow(const TProfileRow& p, bool withText);
+    void writeRow(const TProfileRow& p, bool whole);
+    void discardChanges();
 
     TStdProfileTest test_;
     db::Table& table_;
@@ -112,6 +165,7 @@ class TStdProfileEditor : public QDialog {
     bool filling_ = false;
     bool settingEdit_ = false;
     QChart* corrChart_ = nullptr;
+    QVector<Pane> panes_;
 };
 
 }  // namespace UnitSpro

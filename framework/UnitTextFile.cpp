@@ -9,6 +9,7 @@
 #include "db/Table.h"
 #include "framework/UnitC0mm0n.h"
 #include "text/Codepage.h"
+#include "text/Dates.h"
 #include "ui/Messages.h"
 
 namespace UnitC0mm0n {
@@ -22,10 +23,12 @@ constexpr int kBufferBytes = 1 << 16;
 
 }  // namespace
 
-QString ExportField(const QString& text) {
+QString ExportField(const QString& text) { return ExportField(text, QLatin1Char('~')); }
+
+QString ExportField(const QString& text, QChar sep) {
     if (text.isEmpty()) return QStringLiteral(" ");
-    const auto separator = [](QChar c) {
-        return c == QLatin1Char('~') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    const auto separator = [sep](QChar c) {
+        return c == sep || c == QLatin1Char('\r') || c == QLatin1Char('\n');
     };
     // Most fields have nothing to replace: they are shared, not copied.
     if (std::none_of(text.cbegin(), text.cend(), separator)) return text;
@@ -33,6 +36,11 @@ QString ExportField(const QString& text) {
     for (QChar& c : out)
         if (separator(c)) c = u' ';
     return out;
+}
+
+QString ExportValue(const QVariant& value) {
+    if (value.typeId() == QMetaType::QDate) return ExportField(text::dateToText(value.toDate()));
+    return ExportField(value.toString());
 }
 
 TextFileWriter::TextFileWriter(const QString& path) : file_(path) {}
@@ -73,14 +81,15 @@ void TextFileWriter::cancel() {
     file_.commit();  // drops the temporary file; the named one stays as it was
 }
 
-QString AskSaveFileName(QWidget* owner, const QString& filters, int filterIndex) {
+QString AskSaveFileName(QWidget* owner, const QString& filters, int filterIndex,
+                        const SaveNameRule& rule) {
     const QStringList parts = filters.split(QLatin1Char('|'));
     QStringList names, extensions;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         names << QStringLiteral("%1 (%2)").arg(parts[i], parts[i + 1]);
         extensions << QString(parts[i + 1]).remove(QStringLiteral("*."));
     }
-    QString chosen;
+    QString chosen = rule.proposed;
     for (;;) {
         QFileDialog dlg(owner);
         dlg.setObjectName(QStringLiteral("SaveDlg1"));
@@ -94,15 +103,19 @@ QString AskSaveFileName(QWidget* owner, const QString& filters, int filterIndex)
         if (!chosen.isEmpty()) dlg.selectFile(chosen);
         if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
         chosen = dlg.selectedFiles().constFirst();
-        if (QFileInfo(chosen).suffix().isEmpty()) {
+        if (!rule.forcedExtension.isEmpty()) {
+            const QString ending = QLatin1Char('.') + rule.forcedExtension;
+            if (!chosen.endsWith(ending)) chosen += ending;
+        } else if (QFileInfo(chosen).suffix().isEmpty()) {
             const int index = std::max(0, int(names.indexOf(dlg.selectedNameFilter())));
-            if (index < extensions.size()) chosen += QLatin1Char('.') + extensions[index];
+            // "All (*.*)" names no extension to add.
+            if (index < extensions.size() && extensions[index] != QLatin1String("*"))
+                chosen += QLatin1Char('.') + extensions[index];
         }
         if (!QFileInfo::exists(chosen)) return chosen;
-        const ui::Button b = ui::showMessage(
-            owner,
-            QStringLiteral("Файл ") + chosen + QStringLiteral(" уже существует!\r\nПерезаписать ?"),
-            ui::Icon::Warning, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        const ui::Button b =
+            ui::showMessage(owner, rule.overwriteQuestion.arg(chosen), ui::Icon::Warning,
+                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (b == QMessageBox::Yes) return chosen;
         if (b != QMessageBox::No) return {};
     }
@@ -110,8 +123,8 @@ QString AskSaveFileName(QWidget* owner, const QString& filters, int filterIndex)
 
 bool WriteTextFile(QWidget* owner, const QString& filters, int filterIndex,
                    const std::function<TextContent(TextFileWriter&)>& produce,
-                   const QString& emptyMessage) {
-    const QString path = AskSaveFileName(owner, filters, filterIndex);
+                   const QString& emptyMessage, const SaveNameRule& rule) {
+    const QString path = AskSaveFileName(owner, filters, filterIndex, rule);
     bool written = false;
     if (!path.isEmpty()) {
         TextFileWriter out(path);
@@ -220,21 +233,32 @@ QVector<SampleSubject> ReadCardSample(const db::Table& sbj, const QStringList& c
     return out;
 }
 
-int CountSampleWithRows(const db::Table& sbj, const db::Table& rslt, const QVector<int>* only) {
+namespace {
+
+// Subjects of the sample with rows; all, when given, gets every subject of the sample.
+int countSample(const db::Table& sbj, const db::Table& rslt, const QVector<int>* only,
+                int* all) {
     SampleView view(sbj, rslt, only);
     QVariantList numbers;
     view.subjects.forEach({QStringLiteral("NoSbj")}, [&](const QVariantList& c) {
         if (view.takes(c[0].toInt())) numbers << c[0];
         return true;
     });
+    if (all) *all = int(numbers.size());
     return int(view.rows.valuesPresent(QStringLiteral("NoSubject"), numbers).size());
+}
+
+}  // namespace
+
+int CountSampleWithRows(const db::Table& sbj, const db::Table& rslt, const QVector<int>* only) {
+    return countSample(sbj, rslt, only, nullptr);
 }
 
 CardSample OpenCardSample(const db::Table& sbj, const QStringList& cardFields,
                           const db::Table& rslt, const QStringList& rowFields,
                           const QVector<int>* only) {
     CardSample s;
-    s.withRows = CountSampleWithRows(sbj, rslt, only);
+    s.withRows = countSample(sbj, rslt, only, &s.subjects);
     const std::optional<QVector<int>> picked = only ? std::optional(*only) : std::nullopt;
     s.walk = [&sbj, &rslt, cardFields, rowFields, picked](const SampleVisit& visit) {
         ForEachCardSample(sbj, cardFields, rslt, rowFields, picked ? &*picked : nullptr, visit);
@@ -245,11 +269,94 @@ CardSample OpenCardSample(const db::Table& sbj, const QStringList& cardFields,
 CardSample CardSampleOf(const QVector<SampleSubject>& subjects) {
     CardSample s;
     for (const SampleSubject& x : subjects) s.withRows += x.rows.isEmpty() ? 0 : 1;
+    s.subjects = int(subjects.size());
     s.walk = [subjects](const SampleVisit& visit) {
         for (const SampleSubject& x : subjects)
             if (!visit(x)) return;
     };
     return s;
+}
+
+TextContent WriteCardExport(const CardSample& sample, TextFileWriter& out, const QString& header,
+                            const std::function<void(const SampleSubject&)>& writeSubject,
+                            bool everySubject) {
+    const int count = everySubject ? sample.subjects : sample.withRows;
+    if (count == 0) return TextContent::Nothing;
+    out.line(header + QLatin1Char(' ') + QString::number(count));
+    int written = 0;
+    sample.walk([&](const SampleSubject& s) {
+        if (s.rows.isEmpty() && !everySubject) return true;
+        writeSubject(s);
+        ++written;
+        return true;
+    });
+    if (written != count)
+        throw db::Error(db::ErrorKind::Other,
+                        QStringLiteral("Картотека изменилась во время экспорта. Повторите экспорт."));
+    return TextContent::Written;
+}
+
+QStringList ExportCardFields() {
+    return {QStringLiteral("NoSbj"),  QStringLiteral("FIO"),    QStringLiteral("Sex"),
+            QStringLiteral("BDay"),   QStringLiteral("Group1"), QStringLiteral("Group2"),
+            QStringLiteral("Group3"), QStringLiteral("Group4"), QStringLiteral("Group5"),
+            QStringLiteral("Group6"), QStringLiteral("Note"),   QStringLiteral("Test")};
+}
+
+QStringList ExportRowFields() {
+    return {QStringLiteral("NoT"), QStringLiteral("Date"), QStringLiteral("Summ"),
+            QStringLiteral("Resp"), QStringLiteral("Scales")};
+}
+
+namespace {
+
+// A number needs no separator check.
+QByteArray exportBytes(const QVariant& v) {
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+        return QByteArray::number(v.toLongLong());
+    return ExportValue(v).toLatin1();
+}
+
+}  // namespace
+
+QByteArray ExportRowStart(const QVariantList& r) {
+    return exportBytes(r.value(0)) + '~' + exportBytes(r.value(1)) + '~' + exportBytes(r.value(2));
+}
+
+QByteArray ScaleValuesRowLine(const QVariantList& row, int scales) {
+    std::array<qint16, kScalesWords> words{};
+    BytesToWords(row.value(4).toByteArray(), words.data(), int(words.size()));
+    QByteArray line = ExportRowStart(row) + '~';
+    for (int i = 1; i <= scales && i < kScalesWords; ++i)
+        line += QByteArray::number(words[i] + 1) + '~';
+    return line + kScaleRowMark;
+}
+
+TextContent WriteCardExport(const CardSample& sample, const QString& headerWord,
+                            const std::function<QByteArray(const QVariantList& row)>& rowLine,
+                            TextFileWriter& out) {
+    const QString sep = QStringLiteral("~");
+    return WriteCardExport(sample, out, headerWord, [&](const SampleSubject& s) {
+        QString line = ExportValue(s.card.value(0)) + sep + QString::number(s.rows.size());
+        for (int i = 1; i < s.card.size(); ++i) line += sep + ExportValue(s.card[i]);
+        out.line(line);
+        for (const QVariantList& r : s.rows) out.line(rowLine(r));
+    });
+}
+
+QStringList RsltTextHeader(const QString& program, const RsltTextSubject& subject) {
+    QStringList lines;
+    lines << QStringLiteral(" ") + program + QStringLiteral(" RegNo ") +
+                 QString::number(subject.noSbj) + QStringLiteral("    TestNo") +
+                 QString::number(subject.rowPosition);
+    lines << QStringLiteral(" ФИО: ") + subject.fio << QStringLiteral(" Пол: ") + subject.sex
+          << QStringLiteral(" Дата рождения: ") + subject.bday
+          << QStringLiteral(" Дата теста: ") + subject.testDate;
+    for (int k = 0; k < subject.attrCaptions.size(); ++k)
+        lines << QStringLiteral(" ") + subject.attrCaptions[k] + QStringLiteral(": ") +
+                     subject.attrValues.value(k);
+    lines << QStringLiteral(" Комментарий: ") + subject.note << QString();
+    return lines;
 }
 
 }  // namespace UnitC0mm0n

@@ -23,6 +23,12 @@ namespace UnitC0mm0n {
 // A text field of an export line: every separator "~" and every line break becomes a blank, so
 // the fields and lines of the file stay countable; an empty text is written as one blank.
 QString ExportField(const QString& text);
+// The same for an export whose fields are separated by the separator the user chose in the
+// export dialog: that character (as well as line breaks) becomes a blank.
+QString ExportField(const QString& text, QChar separator);
+// A card or row value of an export through ExportField: a date as dd.mm.yyyy, anything else as
+// its text.
+QString ExportValue(const QVariant& value);
 
 // Collects the lines of one file in code page 1251, each ended by CR LF. Nothing reaches the
 // named file before commit(): a file that ends up with nothing to write is neither created nor
@@ -49,11 +55,20 @@ class TextFileWriter {
 // What a content producer reports to WriteTextFile.
 enum class TextContent { Written, Nothing };
 
+// What a program's save dialog does besides the common rule.
+struct SaveNameRule {
+    QString proposed;         // the name the dialog shows first
+    QString forcedExtension;  // set: every name not ending exactly in "." + it gets it appended
+    // The overwrite question; %1 is the name.
+    QString overwriteQuestion = QStringLiteral("Файл %1 уже существует!\r\nПерезаписать ?");
+};
+
 // The save dialog (object name "SaveDlg1") with filters given as "Name|*.ext|Name|*.ext" and
 // the 1-based filter index preselected. A name without an extension gets the extension of the
-// chosen filter. An existing file raises "Файл <name> уже существует!\r\nПерезаписать ?"
-// (Yes, No, Cancel): No asks for another name. Empty when the user gave up.
-QString AskSaveFileName(QWidget* owner, const QString& filters, int filterIndex);
+// chosen filter ("*.*" gives none). An existing file raises the overwrite question (Yes, No,
+// Cancel): No asks for another name. Empty when the user gave up.
+QString AskSaveFileName(QWidget* owner, const QString& filters, int filterIndex,
+                        const SaveNameRule& rule = {});
 
 // Asks for the file name, then lets produce write the lines. When produce reports Nothing, the
 // file is left untouched and emptyMessage (when not empty) is shown as an error. A file that
@@ -62,7 +77,7 @@ QString AskSaveFileName(QWidget* owner, const QString& filters, int filterIndex)
 // True when a file was written.
 bool WriteTextFile(QWidget* owner, const QString& filters, int filterIndex,
                    const std::function<TextContent(TextFileWriter&)>& produce,
-                   const QString& emptyMessage = {});
+                   const QString& emptyMessage = {}, const SaveNameRule& rule = {});
 
 // One subject of a sample: its card fields and its result rows in the result table's order.
 struct SampleSubject {
@@ -97,6 +112,7 @@ using SampleVisit = std::function<bool(const SampleSubject&)>;
 // to write its header before the subjects.
 struct CardSample {
     int withRows = 0;
+    int subjects = 0;  // every subject of the sample, with rows or without
     std::function<void(const SampleVisit&)> walk;
 };
 
@@ -106,5 +122,44 @@ CardSample OpenCardSample(const db::Table& sbj, const QStringList& cardFields,
                           const QVector<int>* only = nullptr);
 // A sample already in memory.
 CardSample CardSampleOf(const QVector<SampleSubject>& subjects);
+
+// A card-index export: the header line "<header> <n>", n the subjects of the sample that have
+// rows (with everySubject, all its subjects), then writeSubject for each of them in turn. Nothing
+// is written when there is no subject to write. Throws db::Error when the card index changed
+// during the walk, since the header's count would then not match the subjects written.
+TextContent WriteCardExport(const CardSample& sample, TextFileWriter& out, const QString& header,
+                            const std::function<void(const SampleSubject&)>& writeSubject,
+                            bool everySubject = false);
+
+// The card-index export of the test programs. Each exported subject gets a line of the card
+// fields ExportCardFields reads (its number, then its count of rows, then the others, "~"
+// between them) and one line per result row made by rowLine from the ExportRowFields values.
+QStringList ExportCardFields();  // NoSbj FIO Sex BDay Group1..Group6 Note Test
+QStringList ExportRowFields();   // NoT Date Summ Resp Scales
+// "NoT~Date~Summ" of a row, as bytes (the row lines are most of a large export).
+QByteArray ExportRowStart(const QVariantList& row);
+// A Resp holding this character (code 238 in code page 1251) marks a row kept as scale values.
+inline constexpr char kScaleRowMark = char(0xEE);
+// The row line of such a row: its start, then per scale 1..scales its value + 1 and "~", then
+// the mark.
+QByteArray ScaleValuesRowLine(const QVariantList& row, int scales);
+// Writes the header "<headerWord> <subjects written>", then the subjects of the sample that
+// have result rows (the others are left out). With no subject to write nothing is written and
+// the result is Nothing. When the walk gives another number of subjects than the header
+// counted (the card index changed meanwhile), db::Error is thrown and the file must be dropped.
+TextContent WriteCardExport(const CardSample& sample, const QString& headerWord,
+                            const std::function<QByteArray(const QVariantList& row)>& rowLine,
+                            TextFileWriter& out);
+
+// The subject part of a result text file.
+struct RsltTextSubject {
+    int noSbj = 0;
+    int rowPosition = 1;  // of the current row among the subject's rows
+    QString fio, sex, bday, testDate, note;
+    QStringList attrCaptions, attrValues;  // the six attributes as the subject card shows them
+};
+// Its lines: " <program> RegNo <n>    TestNo<k>", " ФИО: ", " Пол: ", " Дата рождения: ",
+// " Дата теста: ", the attributes " <caption>: <value>", " Комментарий: " and an empty line.
+QStringList RsltTextHeader(const QString& program, const RsltTextSubject& subject);
 
 }  // namespace UnitC0mm0n

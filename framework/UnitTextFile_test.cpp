@@ -61,6 +61,9 @@ TEST(ExportFieldText, SeparatorsAndLineBreaksBecomeBlanks) {
         {u"~"_qs, u" "_qs},
     };
     for (const auto& c : cases) EXPECT_EQ(ExportField(c.in), c.out) << c.in.toStdString();
+    // With a separator of the user's choice that one goes, and a tilde is ordinary text.
+    EXPECT_EQ(ExportField(u"Иванов;Иван~И.\nП."_qs, u';'), u"Иванов Иван~И. П."_qs);
+    EXPECT_EQ(ExportField(QString(), u'\t'), u" "_qs);
 }
 
 class TextFileTest : public FrameworkFixture {};
@@ -115,6 +118,12 @@ TEST_F(TextFileTest, SaveDialogOverwriteAndNothingToWrite) {
         EXPECT_EQ(dlg.filterShown, 1);
     }
     EXPECT_TRUE(QFile::exists(base + u"/e.jandor"_qs));
+    // A filter for all files adds no extension.
+    {
+        SaveDialogAnswers dlg({{base + u"/plain"_qs, 3}});
+        EXPECT_TRUE(WriteTextFile(&owner, filters + u"|All|*.*"_qs, 1, produce));
+    }
+    EXPECT_TRUE(QFile::exists(base + u"/plain"_qs));
 
     // Existing file: No, then another name.
     writeBytes(base + u"/old.txt"_qs, "old");
@@ -161,6 +170,44 @@ TEST_F(TextFileTest, SaveDialogOverwriteAndNothingToWrite) {
         EXPECT_FALSE(WriteTextFile(&owner, filters, 2, produce));
     }
     EXPECT_EQ(messages, QStringList{u"Ошибка открытия файла"_qs});
+}
+
+// A program's own rule: every name not ending exactly in the forced extension gets it, the
+// dialog opens on the proposed name, and "*.*" adds no extension of its own.
+TEST_F(TextFileTest, SaveNameRuleOfAProgram) {
+    QWidget owner;
+    owner.show();
+    SaveNameRule rule;
+    rule.proposed = base + u"/last.txt"_qs;
+    rule.forcedExtension = u"txt"_qs;
+    rule.overwriteQuestion = u"Файл %1 уже существует! Перезаписать ?"_qs;
+    const QString filters = u"Текстовые файлы|*.txt|Все файлы|*.*"_qs;
+    QString proposedShown;
+    {
+        testsupport::ModalWatcher watcher([&](QWidget* w) {
+            auto* dlg = qobject_cast<QFileDialog*>(w);
+            if (!dlg) return;
+            proposedShown = dlg->findChild<QLineEdit*>()->text();
+            testsupport::answerFileDialog(dlg, base + u"/a.TXT"_qs);
+        });
+        EXPECT_EQ(AskSaveFileName(&owner, filters, 1, rule), base + u"/a.TXT.txt"_qs);
+    }
+    EXPECT_EQ(proposedShown, u"last.txt"_qs);
+
+    writeBytes(base + u"/b"_qs, "b");
+    answer = QMessageBox::Cancel;
+    {
+        SaveDialogAnswers dlg({{base + u"/b"_qs, 2}});
+        EXPECT_EQ(AskSaveFileName(&owner, filters, 2), QString());
+    }
+    EXPECT_EQ(messages.value(0), u"Файл "_qs + base + u"/b уже существует!\r\nПерезаписать ?"_qs);
+    writeBytes(base + u"/c.txt"_qs, "c");
+    messages.clear();
+    {
+        SaveDialogAnswers dlg({{base + u"/c"_qs, 1}});
+        EXPECT_EQ(AskSaveFileName(&owner, filters, 1, rule), QString());
+    }
+    EXPECT_EQ(messages.value(0), u"Файл "_qs + base + u"/c.txt уже существует! Перезаписать ?"_qs);
 }
 
 // The sample follows the card index's filter and order, and the result table's own filter;
@@ -262,6 +309,7 @@ TEST_F(TextFileTest, StreamedSampleSpansBatches) {
     EXPECT_EQ(CountSampleWithRows(sbj, rslt, nullptr), withRows);
     const CardSample opened = OpenCardSample(sbj, {u"FIO"_qs}, rslt, {u"Summ"_qs});
     EXPECT_EQ(opened.withRows, withRows);
+    EXPECT_EQ(opened.subjects, kSubjects);
 
     seen = 0;
     opened.walk([&](const SampleSubject&) { return ++seen < 600; });
@@ -272,6 +320,7 @@ TEST_F(TextFileTest, StreamedSampleSpansBatches) {
     for (int n = 3; n <= 900; n += 3) picked << n;  // none of them has rows
     picked << 1 << 2;
     EXPECT_EQ(CountSampleWithRows(sbj, rslt, &picked), 2);
+    EXPECT_EQ(OpenCardSample(sbj, {}, rslt, {}, &picked).subjects, picked.size());
     seen = 0;
     ForEachCardSample(sbj, {u"FIO"_qs}, rslt, {u"Summ"_qs}, &picked, [&](const SampleSubject&) {
         ++seen;

@@ -2,6 +2,7 @@
 // placeholders of every test). The statements, level texts and typical profiles are not ours to
 // publish: the tables get plainly marked placeholders so that the program runs end to end.
 
+#include "FerlinProfiles.h"
 #include "FerlinRows.h"
 #include "Filler.h"
 #include "Placeholders.h"

@@ -312,4 +312,32 @@ int roundHalfEven(double value) {
                                    qint64(std::numeric_limits<int>::max())));
 }
 
+qint64 roundFractionAway(qint64 num, qint64 den, int decimals) {
+    if (den == 0) return 0;
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    qint64 scale = 1;
+    for (int i = 0; i < decimals; ++i) scale *= 10;
+    const bool negative = num < 0;
+    const qint64 a = (negative ? -num : num) * scale;
+    // twice the remainder against the divisor decides the half without a floating value
+    qint64 q = a / den;
+    if (2 * (a % den) >= den) ++q;
+    return negative ? -q : q;
+}
+
+QString formatFraction(qint64 num, qint64 den, int decimals) {
+    const qint64 v = roundFractionAway(num, den, decimals);
+    qint64 scale = 1;
+    for (int i = 0; i < decimals; ++i) scale *= 10;
+    const qint64 whole = (v < 0 ? -v : v) / scale;
+    QString out = (v < 0 ? QStringLiteral("-") : QString()) + QString::number(whole);
+    if (decimals > 0)
+        out += QLatin1Char('.') +
+               QString::number((v < 0 ? -v : v) % scale).rightJustified(decimals, QLatin1Char('0'));
+    return out;
+}
+
 }  // namespace text

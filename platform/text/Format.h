@@ -22,4 +22,11 @@ QString format(const QString& pattern, const QVariantList& args);
 int roundHalfEven(double value);
 qint64 roundHalfEven64(double value);
 
+// An exact fraction num / den (den > 0) scaled by 10^decimals and rounded to the nearest integer,
+// halves away from zero: the digits "%0.<decimals>f" shows, decided on the fraction itself, so
+// a share that lies exactly on a half never depends on how a double holds it.
+qint64 roundFractionAway(qint64 num, qint64 den, int decimals);
+// The same value as text with that many decimals and the separator '.' ("33.3", "100.0", "-0.5").
+QString formatFraction(qint64 num, qint64 den, int decimals);
+
 }  // namespace text

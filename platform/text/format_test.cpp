@@ -98,3 +98,21 @@ TEST(RoundHalfEven, TiesGoToEven) {
     EXPECT_EQ(roundHalfEven64(4503599627370497.0), 4503599627370497LL);
     EXPECT_EQ(roundHalfEven64(-2.5), -2);
 }
+
+TEST(FormatFraction, HalvesOfTheFractionGoAwayFromZero) {
+    const struct {
+        qint64 num, den;
+        int decimals;
+        const char* expected;
+    } cases[] = {
+        {1, 3, 1, "0.3"},        {100, 3, 1, "33.3"},   {200, 3, 1, "66.7"},
+        {625, 100, 1, "6.3"},    {145, 1000, 2, "0.15"}, // 0.145 is no double: still a half
+        {-625, 100, 1, "-6.3"},  {100, 1, 1, "100.0"},  {0, 7, 1, "0.0"},
+        {1, 2, 0, "1"},          {5, 0, 1, "0.0"},      {1, -4, 2, "-0.25"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatFraction(c.num, c.den, c.decimals), QLatin1String(c.expected))
+            << c.num << "/" << c.den;
+    EXPECT_EQ(roundFractionAway(2, 3, 3), 667);
+    EXPECT_EQ(roundFractionAway(-1, 8, 2), -13);
+}

@@ -46,7 +46,7 @@ Result Scorer::score(const ItemAnswers& answers, const QVector<StenBounds>& boun
     r.stens.fill(0, p + kSecondaryCount);
     // Without a norm set there is nothing to compare the raw scores with.
     if (bounds.size() < p || r.answered == 0) return r;
-    r.stens = CalcStens(Build::Children, variant, r.raw, r.answered, bounds, weights);
+    r.stens = CalcStens(variant, r.raw, r.answered, bounds, weights);
     r.ruleHits = EvalAddRules(rules, enabled, r.stens, p);
     return r;
 }

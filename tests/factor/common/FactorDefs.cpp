@@ -93,12 +93,13 @@ const Tables& tables() {
                                  "Q4"} +
                          sec};
         t.defs[2] = {3, 187, 94, 16, 13, 4, "catAARslt.db", "catAAQstn.db", "telsorScale.DB",
-                     "telsorNorm.db", "telsorSTGroup.db", "telsorSType.db", QString(), "Telsor",
+                     "telsorNorm.db", "telsorSTGroup.db", "telsorSType.db", QString(), "FraskelA",
                      adultOrder() + sec};
         t.defs[3] = t.defs[2];
         t.defs[3].number = 4;
         t.defs[3].rsltTable = "catBBRslt.db";
         t.defs[3].qstnTable = "catBBQstn.db";
+        t.defs[3].fileWord = "FraskelB";
         for (const char* k : kKeys1) t.keys[0].append(parseSlots(k, 10, 0));
         for (const char* k : kKeys2) t.keys[1].append(parseSlots(k, 10, 0));
         // Adult factors with fewer than 13 keys are padded with item 0, kind 1.
@@ -148,6 +149,14 @@ int maxRawScore(int v, int f) {
         sum += best;
     }
     return sum;
+}
+
+int builtInNormSets(int v) {
+    switch (index(v)) {
+        case 0: return 4;
+        case 1: return 2;
+        default: return 12;
+    }
 }
 
 QString itemSexFilter(bool boy) {

@@ -29,7 +29,7 @@ struct VariantDef {
     QString groupTable;   // standard-type groups
     QString typeTable;    // standard types
     QString titleWord;    // "детей 8-12 лет" / "подростков 13-15 лет"; empty for adults
-    QString fileWord;     // word used in text outputs
+    QString fileWord;     // word of the text outputs: "FraskelCPQ", "FraskelHSPQ", "FraskelA", "FraskelB"
     QStringList abbr;     // primary factors, then F1..F4
 };
 
@@ -56,6 +56,14 @@ int keyedItemCount(int v, int f);
 // Sum over the non-empty slots of the highest point value of the slot's kind: the upper bound
 // of the factor's sten table.
 int maxRawScore(int v, int f);
+
+// The norm sets that ship with the installation: the first rows of the variant's norm table
+// (4 children's, 2 teenagers', 12 adult). The editors neither delete nor save over them.
+int builtInNormSets(int v);
+// The standard types that ship: NoType up to this in every type table, and the group that holds
+// them (NoG 1). The editors neither change nor delete them.
+inline constexpr int kBuiltInTypes = 3;
+inline constexpr int kBuiltInGroup = 1;
 
 // The item table of variant 1 holds the girls' wording first, then the boys'.
 QString itemSexFilter(bool boy);

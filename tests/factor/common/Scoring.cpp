@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "FactorDefs.h"
+#include "NormCalc.h"
 #include "text/Codepage.h"
 #include "text/Format.h"
 
@@ -98,27 +99,17 @@ QByteArray NormRecord::serialize(Build b) const {
 QVector<StenBounds> BuildStenBounds(int variant, const QVector<qint32>& means,
                                     const QVector<qint32>& sds, qint32 divisor) {
     const VariantDef& def = variantDef(variant);
-    const qint64 d2 = 2 * qint64(divisor > 0 ? divisor : 10);
     QVector<StenBounds> out;
-    for (int f = 0; f < def.factors; ++f) {
-        const int maxRaw = maxRawScore(variant, f);
-        StenBounds b{};
-        b[0] = 0;
-        b[10] = maxRaw;
-        for (int i = 1; i <= 9; ++i) {
-            const qint64 a = 2 * qint64(means.value(f)) + (i - 5) * qint64(sds.value(f));
-            qint64 v = a / d2;  // truncated toward zero
-            if (a % d2 != 0) v += 1;
-            b[i] = qint32(std::clamp<qint64>(v, 0, maxRaw));
-        }
-        out.append(b);
-    }
+    for (int f = 0; f < def.factors; ++f)
+        out.append(StenBoundsOf(maxRawScore(variant, f), means.value(f), sds.value(f), divisor));
     return out;
 }
 
-int StenOfRaw(Build b, const StenBounds& bounds, int raw) {
+int StenOfRaw(const StenBounds& bounds, int raw) {
     raw &= 0xFF;
-    if (b == Build::Children && raw == 0) return 1;
+    // The lowest raw score is the lowest sten in both programs, however a norm set's bounds
+    // fall (bounds collapsed onto 0 would otherwise put it at the top of the scale).
+    if (raw == 0) return 1;
     for (int i = 1; i <= 10; ++i)
         if (bounds[i - 1] <= raw && raw < bounds[i]) return i;
     return 10;
@@ -175,12 +166,12 @@ int secondaryRawSum(const SecondaryWeights& w, const QVector<int>& raw, int j) {
     return s;
 }
 
-QVector<int> CalcStens(Build b, int variant, const RawScores& raw, int answeredCount,
+QVector<int> CalcStens(int variant, const RawScores& raw, int answeredCount,
                        const QVector<StenBounds>& bounds, const SecondaryWeights& w) {
     const int p = variantDef(variant).factors;
     QVector<int> stens(p + kSecondaryCount, 0);
     if (answeredCount <= 0) return stens;
-    for (int f = 0; f < p && f < bounds.size(); ++f) stens[f] = StenOfRaw(b, bounds[f], raw.raw[f]);
+    for (int f = 0; f < p && f < bounds.size(); ++f) stens[f] = StenOfRaw(bounds[f], raw.raw[f]);
     const QVector<int> primary = stens.mid(0, p);
     for (int j = 1; j <= kSecondaryCount; ++j) stens[p + j - 1] = SecondaryFactor(w, primary, j);
     return stens;
@@ -246,9 +237,38 @@ const PolePair kPoles[] = {
     {"F4", "Покорность", "Независимость"},
 };
 
+// The adult forms name some poles otherwise (G, M, Q2) and add L, N and Q1.
+const PolePair kAdultPoles[] = {
+    {"A", "Шизотимия", "Аффектотимия"},
+    {"B", "Низкий интеллект", "Высокий интеллект"},
+    {"C", "Слабость Я", "Сила Я"},
+    {"E", "Конформность", "Доминантность"},
+    {"F", "Десургенсия", "Сургенсия"},
+    {"G", "Низкое суперэго", "Высокое суперэго"},
+    {"H", "Тректия", "Пармия"},
+    {"I", "Харрия", "Премсия"},
+    {"L", "Алаксия", "Протенсия"},
+    {"M", "Праксерния", "Аутия"},
+    {"N", "Прямолинейность", "Дипломатичность"},
+    {"O", "Гипертимия", "Гипотимия"},
+    {"Q1", "Консерватизм", "Радикализм"},
+    {"Q2", "Социабельность", "Самодостаточность"},
+    {"Q3", "Импульсивность", "Контроль желаний"},
+    {"Q4", "Нефрустрированность", "Фрустрированность"},
+    {"F1", "Интраверт", "Экстраверт"},
+    {"F2", "Низкая тревожность", "Высокая тревожность"},
+    {"F3", "Сензитивность", "Стабильность"},
+    {"F4", "Покорность", "Независимость"},
+};
+
 const PolePair* poleOf(int variant, int scale) {
-    if (variant != 1 && variant != 2) return nullptr;
     const QString abbr = variantDef(variant).abbr.value(scale);
+    if (variant == 3 || variant == 4) {
+        for (const PolePair& p : kAdultPoles)
+            if (abbr == QLatin1String(p.abbr)) return &p;
+        return nullptr;
+    }
+    if (variant != 1 && variant != 2) return nullptr;
     for (const PolePair& p : kPoles)
         if (abbr == QLatin1String(p.abbr)) return &p;
     return nullptr;

@@ -53,8 +53,8 @@ struct NormRecord {
 QVector<StenBounds> BuildStenBounds(int variant, const QVector<qint32>& means,
                                     const QVector<qint32>& sds, qint32 divisor);
 
-// Sten 1..10 of a raw score (taken as its low byte).
-int StenOfRaw(Build b, const StenBounds& bounds, int raw);
+// Sten 1..10 of a raw score (taken as its low byte); raw 0 is sten 1 in both programs.
+int StenOfRaw(const StenBounds& bounds, int raw);
 
 // Secondary weights: a constant and one weight per primary factor of the variant.
 struct SecondaryWeights {
@@ -76,7 +76,7 @@ int secondaryRawSum(const SecondaryWeights& w, const QVector<int>& raw, int j);
 
 // Stens of the P primary factors then F1..F4. With no answered item every sten is 0: a row
 // without answers must never show the stens of the result seen before it.
-QVector<int> CalcStens(Build b, int variant, const RawScores& raw, int answeredCount,
+QVector<int> CalcStens(int variant, const RawScores& raw, int answeredCount,
                        const QVector<StenBounds>& bounds, const SecondaryWeights& w);
 
 // The part of a norm set that the choice looks at.
@@ -91,7 +91,7 @@ int ChooseNormSet(const QVector<NormChoiceEntry>& sets, int ageMonths, bool fema
 // Sten class: 1-3 → 1, 4-5 → 2, 6-7 → 3, 8-10 → 4, otherwise 0.
 int StenLevel(int sten);
 
-// Pole names (low, high) of scale s (primaries then F1..F4) of variant 1 or 2.
+// Pole names (low, high) of scale s (primaries then F1..F4) of the variant.
 QString lowPoleName(int variant, int scale);
 QString highPoleName(int variant, int scale);
 

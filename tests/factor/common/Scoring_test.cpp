@@ -96,20 +96,22 @@ TEST(StenBoundsBuild, RoundsUpAndClamps) {
 TEST(Stens, RawScoreToSten) {
     const StenBounds flat = bounds({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10});
     const StenBounds normal = bounds({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    const StenBounds low = bounds({0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 10});
     struct Case {
-        Build build;
         const StenBounds* b;
         int raw, sten;
     };
     const Case cases[] = {
-        {Build::Children, &flat, 0, 1},     // raw 0 is sten 1 whatever the bounds
-        {Build::Adult, &flat, 0, 10},       // the adult rule finds no interval below bound[10]
-        {Build::Adult, &normal, 0, 1},
-        {Build::Children, &normal, 5, 6},
-        {Build::Children, &normal, 10, 10},  // the maximum itself: no interval, sten 10
-        {Build::Children, &normal, 256 + 3, 4},  // low byte only
+        {&flat, 0, 1},     // raw 0 is sten 1 whatever the bounds, in both programs
+        {&low, 0, 1},      // ... not the sten 3 the collapsed bounds would give
+        {&flat, 1, 10},    // bounds collapsed onto 0: every other raw score is at the top
+        {&normal, 0, 1},
+        {&normal, 5, 6},
+        {&normal, 10, 10},  // the maximum itself: no interval, sten 10
+        {&normal, 256 + 3, 4},  // low byte only
+        {&low, 256, 1},     // a low byte of 0 is raw 0
     };
-    for (const Case& c : cases) EXPECT_EQ(StenOfRaw(c.build, *c.b, c.raw), c.sten) << c.raw;
+    for (const Case& c : cases) EXPECT_EQ(StenOfRaw(*c.b, c.raw), c.sten) << c.raw;
 }
 
 TEST(SecondaryFactors, DerivedConstantsAndWeights) {
@@ -160,8 +162,8 @@ TEST(Stens, NoAnswersGiveNoStens) {
     raw.raw = QVector<int>(12, 5);
     raw.answered = QVector<int>(12, 0);
     const SecondaryWeights w = DeriveSecondaryWeights(1);
-    EXPECT_EQ(CalcStens(Build::Children, 1, raw, 0, b, w), QVector<int>(16, 0));
-    const QVector<int> s = CalcStens(Build::Children, 1, raw, 1, b, w);
+    EXPECT_EQ(CalcStens(1, raw, 0, b, w), QVector<int>(16, 0));
+    const QVector<int> s = CalcStens(1, raw, 1, b, w);
     ASSERT_EQ(s.size(), 16);
     EXPECT_EQ(s[0], 6);
     for (int j = 1; j <= 4; ++j) EXPECT_EQ(s[11 + j], SecondaryFactor(w, s.mid(0, 12), j));
@@ -249,6 +251,12 @@ TEST(StenClassesAndPoles, LevelsAndTexts) {
         {Build::Children, 2, 11, 1, false, "- Cоциабельность"},
         {Build::Children, 1, 12, 8, false, "+ Экстраверт"},  // F1 of variant 1
         {Build::Children, 2, 17, 1, false, "- Покорность"},  // F4 of variant 2
+        // The adult forms: bare pole names and their own wording of G, M and Q2.
+        {Build::Adult, 3, 5, 2, false, "Низкое суперэго"},
+        {Build::Adult, 4, 9, 9, false, "Аутия"},
+        {Build::Adult, 3, 13, 1, false, "Социабельность"},
+        {Build::Adult, 3, 8, 6, false, "Слабая выраженность шкалы Алаксия-Протенсия"},
+        {Build::Adult, 3, 19, 10, false, "Независимость"},  // F4
     };
     for (const Case& c : cases)
         EXPECT_EQ(PoleText(c.b, c.variant, c.withBreak, c.scale, c.sten), QString::fromUtf8(c.text))

@@ -104,3 +104,15 @@ TEST(FerlinResp, NibbleCodeOfTwentyThreeBytes)
     EXPECT_EQ(fromBlank[1], 9);
     EXPECT_EQ(countAnswered(fromBlank), 0);
 }
+
+// Items 1..23 on the true side and 24..46 on the false side: each scale counts only the items
+// whose side matches their key.
+TEST(FerlinScoring, MixedSidesCountPerKey)
+{
+    Answers a;
+    for (int i = 0; i < kItemCount; ++i) a[i] = i < 23 ? kRatherTrue : kRatherFalse;
+    const FerlinScores s = ScoreAnswers(a);
+    EXPECT_EQ(s.score, (std::array<int, kScaleCount>{5, 4, 3, 3, 2, 5, 19}));
+    EXPECT_EQ(s.levels, QStringLiteral("1100010"));
+    EXPECT_EQ(EncodeResp(a), QByteArray(11, '\x22') + '\x24' + QByteArray(11, '\x44'));
+}

@@ -4,30 +4,24 @@
 #include <cmath>
 
 #include "db/Table.h"
-#include "framework/TestCatalog.h"
+#include "framework/SpclSclVariants.h"
 
 namespace jandor {
 
 UnitSpclScl::TSpclSclTest SpclSclTest()
 {
-    UnitSpclScl::TSpclSclTest t;
-    t.NoTest = kNoTest;
-    t.ItemCount = kItemCount;
-    t.OptCount = 2;
-    t.SclCount = kScaleCount;
-    t.KeySlots = kScaleSlots;
-    for (const ScaleKey& key : ScaleKeyTable())
-        for (const KeySlot& slot : key) t.Key.push_back(slot.item);
-    t.LoadItemAnswers = [](const QByteArray& resp) {
-        const Answers a = DecodeResp(resp);
-        return std::vector<quint8>(a.begin(), a.begin() + kItemCount);
-    };
-    for (int k = 1; k <= kScaleCount; ++k) t.SclAbbr << scaleAbbr(k);
-    t.OptCaption = {QStringLiteral("Верно"), QStringLiteral("Неверно")};
-    t.OptColor = {0x008000, 0x0000FF};
-    t.RsltTable = TestCatalog::row(kNoTest).resultTable + QStringLiteral(".db");
-    t.QstnTable = QStringLiteral("jandorQstn.db");
-    return t;
+    std::vector<int> key;
+    for (const ScaleKey& scale : ScaleKeyTable())
+        for (const KeySlot& slot : scale) key.push_back(slot.item);
+    QStringList abbr;
+    for (int k = 1; k <= kScaleCount; ++k) abbr << scaleAbbr(k);
+    return UnitSpclScl::TrueFalseInventorySpclScl(
+        kNoTest, kItemCount, kScaleCount, kScaleSlots, std::move(key), abbr,
+        [](const QByteArray& resp) {
+            const Answers a = DecodeResp(resp);
+            return std::vector<quint8>(a.begin(), a.begin() + kItemCount);
+        },
+        QStringLiteral("jandorQstn.db"));
 }
 
 UnitSpro::TStdProfileStore ProfileStore()

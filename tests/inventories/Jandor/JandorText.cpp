@@ -9,32 +9,27 @@ namespace jandor {
 
 using UnitC0mm0n::TextContent;
 
-QStringList exportCardFields() { return UnitC0mm0n::InventoryExportCardFields(); }
+QStringList exportCardFields() { return UnitC0mm0n::ExportCardFields(); }
 
-QStringList exportRowFields() { return UnitC0mm0n::InventoryExportRowFields(); }
+QStringList exportRowFields() { return UnitC0mm0n::ExportRowFields(); }
 
 QByteArray exportRowLine(const QVariantList& row)
 {
     return UnitC0mm0n::ExportRowLine(row, kScaleCount, [](const QByteArray& resp) {
-        const Answers a = DecodeResp(resp);
-        QByteArray chars(kItemCount, ' ');
-        for (int i = 0; i < kItemCount; ++i)
-            chars[i] = UnitC0mm0n::ExportAnswerChar(a[i], isAnswered(a[i]));
-        return chars;
+        return UnitC0mm0n::ExportAnswerChars(DecodeResp(resp).data(), kItemCount, isAnswered);
     });
 }
 
 TextContent WriteCardExport(const UnitC0mm0n::CardSample& sample, UnitC0mm0n::TextFileWriter& out)
 {
-    return UnitC0mm0n::WriteInventoryExport(sample, out, QStringLiteral("JandorExport"),
-                                            exportRowLine);
+    return UnitC0mm0n::WriteCardExport(sample, QStringLiteral("JandorExport"), exportRowLine, out);
 }
 
 QStringList RsltTextLines(const RsltTextSubject& subject, const JandorScores& scores,
                           const QList<ScaleTexts>& scaleTexts,
                           const std::optional<NearestProfileText>& nearest)
 {
-    return UnitC0mm0n::RsltTextHead(QStringLiteral("Jandor"), subject) +
+    return UnitC0mm0n::RsltTextHeader(QStringLiteral("Jandor"), subject) +
            RsltTextBody(scores, scaleTexts, nearest);
 }
 

@@ -179,8 +179,7 @@ void TFormEys::storeTesting(bool newRow)
 
 QString TFormEys::answerWord(int item) const
 {
-    const quint8 a = ItemAnswers[item - 1];
-    return a == kTrue ? QStringLiteral("Верно") : a == kFalse ? QStringLiteral("Неверно") : QString();
+    return TrueFalseWord(ItemAnswers[item - 1]);
 }
 
 void TFormEys::newRow(bool append, int ageMonths) { NewRsltRow(append, *tblRslt, ageMonths); }

@@ -30,6 +30,7 @@
 #include "JandorTestSupport.h"
 #include "framework/testsupport/DatabaseFaults.h"
 #include "framework/testsupport/ModalWatcher.h"
+#include "framework/testsupport/OutputFiles.h"
 #include "framework/testsupport/TestInstallation.h"
 #include "UnitExp.h"
 #include "JandorProfiles.h"
@@ -48,6 +49,8 @@
 
 using namespace jandor;
 using testsupport::ModalWatcher;
+using testsupport::OutputDialogs;
+using testsupport::fileLines;
 using testsupport::pumpEvents;
 
 namespace {
@@ -669,41 +672,6 @@ int addProfile(const db::DatabasePtr& database, int noTp, const QString& name, c
     ProfileStore().WriteValues(t, values);
     t.post();
     return noTp;
-}
-
-}  // namespace
-
-namespace {
-
-// Answers the export-scope dialog with `scope` (-1 closes it) and each save dialog with path.
-struct OutputDialogs {
-    OutputDialogs(int scope, const QString& path)
-        : watcher([scope, path](QWidget* w) {
-              if (auto* e = qobject_cast<UnitC0mm0n::TFormExport*>(w)) {
-                  if (scope < 0) {
-                      e->Button2->click();
-                      return;
-                  }
-                  e->RGroupButtons->button(scope)->setChecked(true);
-                  e->btnExpo->click();
-              } else if (qobject_cast<QFileDialog*>(w)) {
-                  testsupport::answerFileDialog(w, path);
-              }
-          })
-    {
-    }
-    ModalWatcher watcher;
-};
-
-QStringList fileLines(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {QStringLiteral("<missing>")};
-    const QByteArray bytes = f.readAll();
-    EXPECT_FALSE(bytes.contains("\n") && !bytes.contains("\r\n"));
-    QStringList lines = text::fromCp1251(bytes).split(QStringLiteral("\r\n"));
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    return lines;
 }
 
 }  // namespace

@@ -19,17 +19,9 @@ TFormRep::TFormRep(const UnitC0mm0n::ReportSubject& subject, const JandorScores&
     for (int i = 0; i < kScaleCount; ++i) lines << reportScaleLine(scores, i);
     UnitC0mm0n::AddProfileBand(QuickRep1, chart, 100, QStringLiteral("Т-БАЛЛЫ и СЫРЫЕ БАЛЛЫ"),
                                lines, 3);
-    if (nearest) {
-        report::TextStyle bold;
-        bold.bold = true;
-        QuickRep1.addSpace(4);
-        QuickRep1.addText(QStringLiteral("Наиболее близкий стандартный профиль: ") +
-                              nearest->name.toUpper() + QStringLiteral("\n") +
-                              text::format(QStringLiteral("Коэффициент корреляции %0.2f"),
-                                           {nearest->r}),
-                          bold);
-        QuickRep1.addText(nearest->description);
-    }
+    if (nearest)
+        UnitC0mm0n::AddNearestProfileBand(QuickRep1, nearest->name, nearest->r,
+                                          nearest->description);
 }
 
 void TFormRep::preview(QWidget* owner) { QuickRep1.preview(owner); }

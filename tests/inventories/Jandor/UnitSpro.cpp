@@ -21,8 +21,12 @@ UnitSpro::TStdProfileTest ProfileTest(const JandorScores& scores, const db::Data
             t.SubjectRaw << scores.raw[i] * 100;
         }
     t.NormSetOf = profileNormSet;
-    t.TFromRaw = [](int set, int scale, double raw) { return JandorTScore(set, scale, raw); };
-    t.RawFromT = RawFromT;
+    t.TFromRaw = [](int set, int scale, double raw, const QVector<int>&) {
+        return JandorTScore(set, scale, raw);
+    };
+    t.RawFromT = [](int set, int scale, int t100, const QVector<int>&) {
+        return RawFromT(set, scale, t100);
+    };
     t.Database = database;
     t.Subjects = &subjects;
     t.RsltTable = TestCatalog::row(kNoTest).resultTable + QStringLiteral(".db");

@@ -1,12 +1,10 @@
 #pragma once
-// Result rows, scale texts and standard profiles of the multiphasic inventory in the database:
-// making, reading, writing and deleting rows together with the subject's test status (one
-// transaction each, so a failed write never leaves a half-written row behind), and matching a
-// result against the standard profiles.
+// Result rows and scale texts of the multiphasic inventory in the database: making, reading,
+// writing and deleting rows together with the subject's test status (one transaction each, so a
+// failed write never leaves a half-written row behind).
 
 #include "ZerrowScoring.h"
 #include "db/Table.h"
-#include "framework/ProfileMatch.h"
 
 namespace zerrow {
 
@@ -36,31 +34,7 @@ QStringList LoadScaleTexts(const db::Table& scaleTable);
 
 inline constexpr int kBuiltInProfiles = 10;  // the first rows in table order ship built in
 
-// The 13 values (T × 100) of the current profile row.
-std::array<int, kScaleCount> profileValues(const db::Table& types);
 // Norm set of a profile's sex mark: 'м' male, 'ж' female, anything else pooled.
 int profileNormSet(const QString& tSex);
-// Whether the current profile row is one of the built-in ones (by its place in table order).
-bool isBuiltInProfile(const db::Table& types);
-
-// Pearson r over the 13 scales between the result's T scores and a profile's values.
-double profileCorrelation(const ZerrowScores& s, const std::array<int, kScaleCount>& values);
-
-// Computes Corr of every profile and leaves the table on the nearest one (the first of equal
-// ones; the sex mark is not considered). Returns r, or -2 for an empty table.
-double NearestStdProfile(db::Table& types, const ZerrowScores& s);
-
-// Stores edited values (T × 100) into the current profile with their r with current as Corr;
-// false, and nothing written, for a built-in profile.
-bool StoreProfileValues(db::Table& types, const std::array<int, kScaleCount>& values,
-                        const ZerrowScores& current);
-
-// Writes the profile built from a sample (SumSampleScales over the corrected scores, words
-// 1..13): the means as T × 100 with the target's norms. The target is the current profile when
-// it is a user profile, else a new profile named "Новый профиль №<Notp>" with the current one's
-// sex mark: a built-in profile is never overwritten. An empty sample writes nothing and gives
-// false. Corr of the written profile is its r with current. One transaction.
-bool WriteSampleProfile(db::Table& types, const UnitC0mm0n::SampleSums& sample,
-                        const ZerrowScores& current);
 
 }  // namespace zerrow

@@ -151,6 +151,7 @@ void TFormR::SaveAfterTesting() {
         offerHiddenRow(rowsBefore);
     }
     displayOn_ = true;
+    hideDescription();
     ShowResult();
     answeredBefore_ = 0;
 }

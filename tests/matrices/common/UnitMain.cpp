@@ -6,12 +6,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "MatricesText.h"
 #include "RavNorms.h"
 #include "RsltRowIo.h"
 #include "charts/Charts.h"
@@ -134,8 +136,18 @@ void TFormR::buildCardIndex(QWidget* parent) {
     bar->addWidget(lblSbjCount);
     auto* exit = tool(QStringLiteral("⏏"), QStringLiteral("Выход"), QStringLiteral("btnExit"),
                       Panel3);
-    bar->addWidget(exit);
+    BtnHlp1 = tool(QStringLiteral("?"), QStringLiteral("Справка по картотеке"),
+                   QStringLiteral("BtnHlp1"), Panel3);
+    BtnFilter = tool(QStringLiteral("Ф"), QStringLiteral("Фильтр"), QStringLiteral("BtnFilter"),
+                     Panel3);
+    BtnUndoFilter = tool(QStringLiteral("Ф̶"), QStringLiteral("Отменить фильтр"),
+                         QStringLiteral("BtnUndoFilter"), Panel3);
+    BtnUndoFilter->setEnabled(false);
+    for (QToolButton* b : {BtnFilter, BtnUndoFilter, BtnHlp1, exit}) bar->addWidget(b);
     connect(exit, &QToolButton::clicked, this, &QWidget::close);
+    connect(BtnHlp1, &QToolButton::clicked, this, [this] { showHelp(11); });
+    connect(BtnFilter, &QToolButton::clicked, this, &TFormR::BtnFilterClick);
+    connect(BtnUndoFilter, &QToolButton::clicked, this, &TFormR::mnUndoFilterClick);
     v->addLayout(bar);
     DBGridSbj = grid(QStringLiteral("DBGridSbj"), Panel3);
     v->addWidget(DBGridSbj, 1);
@@ -166,6 +178,10 @@ void TFormR::buildSubjectCard(QWidget* parent) {
     EditRegNo->setReadOnly(true);
     EditRegNo->setFixedWidth(64);
     bar->addWidget(EditRegNo);
+    btnHlp3 = tool(QStringLiteral("?"), QStringLiteral("Справка по анкете испытуемого"),
+                   QStringLiteral("btnHlp3"), PanelS);
+    bar->addWidget(btnHlp3);
+    connect(btnHlp3, &QToolButton::clicked, this, [this] { showHelp(9); });
     v->addLayout(bar);
 
     auto* PnlAncet = new QWidget(PanelS);
@@ -196,6 +212,27 @@ void TFormR::buildSubjectCard(QWidget* parent) {
     g->setRowStretch(r, 1);
     g->setColumnStretch(1, 1);
     v->addWidget(PnlAncet, 1);
+
+    // Over the card while shown; any click on it hides it again.
+    pnlDescr = new QFrame(PanelS);
+    pnlDescr->setObjectName(QStringLiteral("pnlDescr"));
+    pnlDescr->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    pnlDescr->setAutoFillBackground(true);
+    auto* d = new QVBoxLayout(pnlDescr);
+    d->setContentsMargins(2, 2, 2, 2);
+    lblDescr = head(QString(), pnlDescr);
+    lblDescr->setObjectName(QStringLiteral("lblDescr"));
+    MemoDescr = new QPlainTextEdit(pnlDescr);
+    MemoDescr->setObjectName(QStringLiteral("MemoDescr"));
+    MemoDescr->setAccessibleName(QStringLiteral("Описание серии"));
+    MemoDescr->setReadOnly(true);
+    d->addWidget(lblDescr);
+    d->addWidget(MemoDescr, 1);
+    for (QWidget* w : {static_cast<QWidget*>(pnlDescr), static_cast<QWidget*>(lblDescr),
+                       MemoDescr->viewport()})
+        w->installEventFilter(this);
+    v->addWidget(pnlDescr, 1);
+    pnlDescr->hide();
 }
 
 void TFormR::buildResults(QWidget* parent) {
@@ -216,7 +253,11 @@ void TFormR::buildResults(QWidget* parent) {
     BtnNewT = tool(QStringLiteral("+"), QStringLiteral("Новое тестирование"),
                    QStringLiteral("BtnNewT"), Panel2);
     bar->addWidget(BtnNewT);
+    btnHlpT = tool(QStringLiteral("?"), QStringLiteral("Справка по результатам"),
+                   QStringLiteral("btnHlpT"), Panel2);
+    bar->addWidget(btnHlpT);
     connect(BtnNewT, &QToolButton::clicked, this, &TFormR::mnNewTestClick);
+    connect(btnHlpT, &QToolButton::clicked, this, [this] { showHelp(8); });
     g->addLayout(bar, 0, 1);
     DBGridDate = grid(QStringLiteral("DBGridDate"), Panel2);
     g->addWidget(DBGridDate, 1, 1, 3, 1);
@@ -293,7 +334,25 @@ void TFormR::buildProtocol(QWidget* parent) {
     auto* PanelR = panel(parent, QStringLiteral("PanelR"));
     auto* v = new QVBoxLayout(PanelR);
     v->setContentsMargins(2, 2, 2, 2);
-    v->addWidget(head(QStringLiteral("  Протокол"), PanelR));
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(head(QStringLiteral("  Протокол"), PanelR), 1);
+    SBExport = tool(QStringLiteral("Файл"), QStringLiteral("Экспортировать протокол"),
+                    QStringLiteral("SBExport"), PanelR);
+    SBPrint = tool(QStringLiteral("Печать"), QStringLiteral("Печать протокола"),
+                   QStringLiteral("SBPrint"), PanelR);
+    SBStat = tool(QStringLiteral("Стат."), QStringLiteral("Статистика"), QStringLiteral("SBStat"),
+                  PanelR);
+    SBIntell = tool(QStringLiteral("IQ"), QStringLiteral("Оценка интеллекта"),
+                    QStringLiteral("SBIntell"), PanelR);
+    btnHlp2 = tool(QStringLiteral("?"), QStringLiteral("Справка по протоколу"),
+                   QStringLiteral("btnHlp2"), PanelR);
+    for (QToolButton* b : {SBExport, SBPrint, SBStat, SBIntell, btnHlp2}) bar->addWidget(b);
+    connect(SBExport, &QToolButton::clicked, this, &TFormR::mnSendtoFileClick);
+    connect(SBPrint, &QToolButton::clicked, this, &TFormR::mnSendtoPrinterClick);
+    connect(SBStat, &QToolButton::clicked, this, &TFormR::mnStatistClick);
+    connect(SBIntell, &QToolButton::clicked, this, &TFormR::mnIntellClick);
+    connect(btnHlp2, &QToolButton::clicked, this, [this] { showHelp(10); });
+    v->addLayout(bar);
     const QStringList heads = advanced()
                                   ? QStringList{QStringLiteral("Серия"), QStringLiteral("Задание"),
                                                 QStringLiteral("Ответ"), QStringLiteral("праОтвет"),
@@ -326,22 +385,23 @@ void TFormR::buildProtocol(QWidget* parent) {
         }
         Chart1->setMinimumHeight(200);
         Chart2->setMinimumHeight(170);
+        connect(Chart1, &charts::PagedBarChart::barClicked, this,
+                [this](int i) { Chart1ClickSeries(i + 1); });
+        connect(Chart2, &charts::PagedBarChart::barClicked, this,
+                [this](int i) { Chart1ClickSeries(i + 1); });
     }
 }
 
 void TFormR::buildMenus() {
     auto add = [this](QMenu* m, const QString& text, auto handler) {
         QAction* a = m->addAction(text);
-        if constexpr (std::is_same_v<decltype(handler), std::nullptr_t>)
-            a->setEnabled(false);  // its window is not part of this build yet
-        else
-            connect(a, &QAction::triggered, this, handler);
+        connect(a, &QAction::triggered, this, handler);
         return a;
     };
     QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
     mnSend = file->addMenu(QStringLiteral("Послать протокол"));
-    add(mnSend, QStringLiteral("Файл"), nullptr);
-    add(mnSend, QStringLiteral("Принтер"), nullptr);
+    mnSendtoFile = add(mnSend, QStringLiteral("Файл"), &TFormR::mnSendtoFileClick);
+    mnSendtoPrinter = add(mnSend, QStringLiteral("Принтер"), &TFormR::mnSendtoPrinterClick);
     mnExit = add(file, QStringLiteral("Выход"), &QWidget::close);
     mnExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
 
@@ -360,22 +420,28 @@ void TFormR::buildMenus() {
                   });
 
     QMenu* rslt = menuBar()->addMenu(QStringLiteral("Результаты"));
-    add(rslt, QStringLiteral("Статистика ..."), nullptr);
-    add(rslt, QStringLiteral("Оценка интеллекта..."), nullptr);
-    add(rslt, QStringLiteral("Распределение ответов..."), nullptr);
+    mnStatist = add(rslt, QStringLiteral("Статистика ..."), &TFormR::mnStatistClick);
+    QMenu* send = rslt->addMenu(QStringLiteral("Послать протокол"));
+    add(send, QStringLiteral("Файл..."), &TFormR::mnSendtoFileClick);
+    add(send, QStringLiteral("Принтер..."), &TFormR::mnSendtoPrinterClick);
+    mnIntell = add(rslt, QStringLiteral("Оценка интеллекта..."), &TFormR::mnIntellClick);
+    mnSpScl = add(rslt, QStringLiteral("Распределение ответов..."), &TFormR::mnSpSclClick);
     mnNewTest = add(rslt, QStringLiteral("Новое тестирование"), &TFormR::mnNewTestClick);
     mnDelRslt = add(rslt, QStringLiteral("Удалить запись..."), &TFormR::mnDelRsltClick);
 
     QMenu* card = menuBar()->addMenu(QStringLiteral("Картотека"));
-    add(card, QStringLiteral("Экспорт картотеки..."), nullptr);
-    add(card, QStringLiteral("Фильтр..."), nullptr);
-    add(card, QStringLiteral("Отменить фильтр"), nullptr);
+    MnExport = add(card, QStringLiteral("Экспорт картотеки..."), &TFormR::MnExportClick);
+    MkFilter = add(card, QStringLiteral("Фильтр..."), &TFormR::BtnFilterClick);
+    mnUndoFilter = add(card, QStringLiteral("Отменить фильтр"), &TFormR::mnUndoFilterClick);
     mnSort = card->addMenu(QStringLiteral("Сортировка"));
 
     QMenu* norms = menuBar()->addMenu(QStringLiteral("Нормы"));
-    add(norms, advanced() ? QStringLiteral("Редактор норм...") : QStringLiteral("Редактор норм"),
-        nullptr);
-    if (!advanced()) add(norms, QStringLiteral("Процентили"), nullptr);
+    MkNorms = add(norms, advanced() ? QStringLiteral("Редактор норм...")
+                                    : QStringLiteral("Редактор норм"),
+                  &TFormR::MkNormsClick);
+    // The percentiles of the result in hand are what the evaluation window charts.
+    if (!advanced())
+        mnPercentiles = add(norms, QStringLiteral("Процентили"), &TFormR::mnIntellClick);
 
     QMenu* opts = menuBar()->addMenu(QStringLiteral("Опции"));
     mnSetUp = add(opts, QStringLiteral("Установки..."), &TFormR::mnSetUpClick);
@@ -438,7 +504,7 @@ bool TFormR::start(const QString& startParam) {
     RefreshOn = false;
     startup_.locateSubject(this, *TblSbj);
     startup_.locateResult(*TblScore);
-    lblSbjCount->setText(QString::number(TblSbj->recordCount()));
+    showSubjectCount();
     if (!advanced() && TblScore->isEmpty()) testing_->clearAnswers();
     fillCard();
     ShowResult();
@@ -473,6 +539,8 @@ void TFormR::openTables() {
 
 void TFormR::bindViews() {
     SbjIndex = new SubjectCardIndex(DBGridSbj, EditFind, TblSbj.get(), {}, this);
+    // Ctrl and Shift choose the subjects that the export's second scope writes.
+    SbjIndex->enableMultiSelection();
     // The card index's pop-up menu repeats the sort entries, the result panels' pop-up menu
     // the protocol, new-testing and delete entries.
     const QList<QAction*> sorts =
@@ -509,6 +577,7 @@ void TFormR::reportDbError(const db::Error& e) {
 void TFormR::subjectChanged() {
     fillCard();
     if (!RefreshOn) return;
+    hideDescription();
     if (TblScore->recordCount() > 1 &&
         TblScore->locate(kNoT, TblSbj->asInt(QStringLiteral("IntComm"))))
         return;  // the row change refreshes
@@ -516,7 +585,9 @@ void TFormR::subjectChanged() {
 }
 
 void TFormR::rowChanged() {
-    if (RefreshOn) ShowResult();
+    if (!RefreshOn) return;
+    hideDescription();
+    ShowResult();
 }
 
 void TFormR::fillCard() {
@@ -633,23 +704,9 @@ void TFormR::showConditions() {
 }
 
 void TFormR::ShowAnswersGrid() {
-    const Testing& t = *testing_;
+    const QList<QStringList> rows = AnswerGridRows(*testing_);
     StrGrid->setRowCount(0);
-    for (int k = 1; k <= t.itemCount(); ++k) {
-        const char a = t.itemAnswers.at(k - 1);
-        if (a == '0') continue;
-        QStringList cells;
-        if (advanced()) {
-            const int set = k > 12 ? 2 : 1;
-            const int inSet = k - setOffset(set);
-            cells << QString::number(set)
-                  << (set == 2 ? text::format(QStringLiteral("%d (%d)"), {inSet, k})
-                               : QString::number(inSet));
-        } else {
-            cells << itemLabel(t.variant(), k);
-        }
-        cells << QString(QLatin1Char(a)) << QString(QLatin1Char(t.answerKey().at(k - 1)))
-              << QString::number(t.itemSeconds[k]);
+    for (const QStringList& cells : rows) {
         const int row = StrGrid->rowCount();
         StrGrid->insertRow(row);
         for (int c = 0; c < cells.size(); ++c) {
@@ -673,7 +730,9 @@ void TFormR::ShowScoreCharts() {
         scores << t.seriesScore[s];
         times << (total > 0 ? t.seriesTime[s] * 100.0 / total : 0.0);
     }
-    const QList<QColor> colours(t.variant().seriesCount(), kBarColour);
+    QList<QColor> colours(t.variant().seriesCount(), kBarColour);
+    if (selectedSeries_ > 0 && selectedSeries_ <= colours.size())
+        colours[selectedSeries_ - 1] = QColor(0xFF, 0xFF, 0xE1);  // clInfoBk
     Chart1->setData(t.seriesScore[0] > 0 ? t.variant().seriesNames : QStringList(),
                     t.seriesScore[0] > 0 ? scores : QList<double>(), colours);
     Chart2->setData(total > 0 ? t.variant().seriesNames : QStringList(),

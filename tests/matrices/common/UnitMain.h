@@ -16,6 +16,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 class QTableWidget;
@@ -59,6 +60,9 @@ public:
     QLineEdit* EditFind = nullptr;
     QTableView* DBGridSbj = nullptr;
     QLabel* lblSbjCount = nullptr;
+    QToolButton* BtnHlp1 = nullptr;
+    QToolButton* BtnFilter = nullptr;
+    QToolButton* BtnUndoFilter = nullptr;
     // Subject card.
     QLabel* lblTestName = nullptr;
     QLineEdit* EditRegNo = nullptr;
@@ -70,6 +74,11 @@ public:
     QLabel* lblPro[6] = {};
     QLabel* BoxLbl[6] = {};
     QLineEdit* EditNote = nullptr;
+    QToolButton* btnHlp3 = nullptr;
+    // The description of a series chosen on a chart (standard and coloured forms).
+    QFrame* pnlDescr = nullptr;
+    QLabel* lblDescr = nullptr;
+    QPlainTextEdit* MemoDescr = nullptr;
     // Results.
     QPushButton* BtnStart = nullptr;
     QTableView* DBGridDate = nullptr;
@@ -83,7 +92,13 @@ public:
     QLabel* ImgTmr2 = nullptr;
     QToolButton* Exper1 = nullptr;
     QToolButton* Exper2 = nullptr;
+    QToolButton* btnHlpT = nullptr;
     // Protocol.
+    QToolButton* SBExport = nullptr;
+    QToolButton* SBPrint = nullptr;
+    QToolButton* SBStat = nullptr;
+    QToolButton* SBIntell = nullptr;
+    QToolButton* btnHlp2 = nullptr;
     QTableWidget* StrGrid = nullptr;
     charts::PagedBarChart* Chart1 = nullptr;  // scores by series
     charts::PagedBarChart* Chart2 = nullptr;  // time by series
@@ -91,6 +106,9 @@ public:
     QAction* mnDelRslt = nullptr;
     QAction *mnTest = nullptr, *mnNewTest = nullptr, *mnSetUp = nullptr, *mnExit = nullptr,
             *mnGuidG = nullptr, *mnGuidS = nullptr, *mnHelp = nullptr;
+    QAction *mnSendtoFile = nullptr, *mnSendtoPrinter = nullptr, *mnStatist = nullptr,
+            *mnIntell = nullptr, *mnSpScl = nullptr, *MnExport = nullptr, *MkFilter = nullptr,
+            *mnUndoFilter = nullptr, *MkNorms = nullptr, *mnPercentiles = nullptr;
 
     // Commands.
     void Mm21Click();       // start or continue a testing
@@ -98,6 +116,22 @@ public:
     void mnSetUpClick();    // the conditions dialog
     void Exper1Click(int set);
     void ShowResult();
+    void mnDelRsltClick();
+    void mnStatistClick();        // review of the stored testing
+    void mnIntellClick();         // the intelligence evaluation window
+    void mnSpSclClick();          // answer distribution and special scales
+    void MkNormsClick();          // the norm-set editor
+    void mnSendtoFileClick();     // the protocol file
+    void mnSendtoPrinterClick();  // the printed protocol
+    void MnExportClick();         // the card-index export
+    void BtnFilterClick();        // the subject filter
+    void mnUndoFilterClick();
+    // A bar of a series chart clicked: shows or hides the series' description.
+    void Chart1ClickSeries(int series);
+    void hideDescription();
+    // The main window's age text of the current row and the evaluation texts (one, or per set).
+    QString ageText() const;
+    QStringList evaluationTexts() const;
 
     // The seconds the testing in hand had used when it started; read by the test screen.
     int PrevTime = 0;
@@ -105,6 +139,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void buildCardIndex(QWidget* parent);
@@ -126,7 +161,10 @@ private:
     void ShowSetLabels();
     // The evaluation of the form's score (Quilden: of a set) by the nearest norm set.
     QString IntellText(int series);
-    void mnDelRsltClick();
+    void showSubjectCount();
+    void keepPlace();
+    void returnToPlace();
+    void showHelp(int context);
 
     void runScreen();
     void SaveAfterTesting();
@@ -146,6 +184,13 @@ private:
     int answeredBefore_ = 0;
     bool started_ = false;
     bool writeErrorSeen_ = false;
+    int selectedSeries_ = 0;  // the series whose bars are highlighted, 0 = none
+    qint64 keptSbj_ = 0, keptRow_ = 0;
+    // The automatic choice of a norm set behind the evaluation line, per series (the form's
+    // in [1]); the evaluation command and window start from it.
+    std::array<int, 4> chosenNormIndex_{-1, -1, -1, -1};
+    int chosenGroup_ = 0;
+    int normSeries_ = 1;  // the series the evaluation window lists (advanced form: kept)
 };
 
 }  // namespace matrices

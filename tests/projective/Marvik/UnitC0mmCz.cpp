@@ -22,6 +22,12 @@ PositionTable BuildFactorPositionTable()
     return t;
 }
 
+const PositionTable& FactorPositions()
+{
+    static const PositionTable table = BuildFactorPositionTable();
+    return table;
+}
+
 namespace {
 int placeIndex(int series, int position)
 {

@@ -23,6 +23,8 @@ extern const std::array<std::array<quint8, 8>, 6> PortraitFactorTable;
 // The inverse: position (1..8) of factor f's portrait in series s, at [s - 1][f - 1].
 using PositionTable = std::array<std::array<quint8, 8>, 6>;
 PositionTable BuildFactorPositionTable();
+// The same table built once for the program.
+const PositionTable& FactorPositions();
 
 // Factor letters in factor order, as the displays write them.
 extern const std::array<const char*, 8> FactorLetters;

@@ -64,9 +64,8 @@ QByteArray ColourResult::respText() const
 
 bool ColourResult::CalcNormDeviation(int k)
 {
-    auto& idx = Index[k - 1];
-    idx[SO] = 0;
-    idx[VK] = 0;
+    setIndex(k, SO, 0);
+    setIndex(k, VK, 0);
     const ColourChoice& ch = Choice[k - 1];
     int d = 0;
     for (int j = 1; j <= 8; ++j) {
@@ -80,9 +79,15 @@ bool ColourResult::CalcNormDeviation(int k)
         d += std::abs(j - i);
     }
     const auto& m = MainPos[k - 1];
-    idx[SO] = d * 100.0 / 32;
-    idx[VK] = 20.0 * (18 - m[2] - m[3]) / (18 - m[0] - m[1]);
+    setIndex(k, SO, d * 100 * (kIndexUnit / 32));
+    setIndex(k, VK, 20 * (18 - m[2] - m[3]) * (kIndexUnit / (18 - m[0] - m[1])));
     return true;
+}
+
+void ColourResult::setIndex(int k, IndexSlot slot, qint64 exact)
+{
+    Exact[k - 1][slot] = exact;
+    Index[k - 1][slot] = double(exact) / kIndexUnit;
 }
 
 void ColourResult::CalcLateMainColours(int k)
@@ -94,7 +99,7 @@ void ColourResult::CalcLateMainColours(int k)
         if (c >= '1' && c <= '4')
             sum += i - 5;
     }
-    Index[k - 1][UT] = sum * 100.0 / 6;
+    setIndex(k, UT, sum * 100 * (kIndexUnit / 6));
 }
 
 void ColourResult::CalcEarlyExtraColours(int k)
@@ -106,7 +111,7 @@ void ColourResult::CalcEarlyExtraColours(int k)
         if (c == '0' || c == '6' || c == '7')
             sum += 4 - i;
     }
-    Index[k - 1][UK] = sum * 100.0 / 6;
+    setIndex(k, UK, sum * 100 * (kIndexUnit / 6));
 }
 
 ScaleWords ColourResult::ScoreChoices()
@@ -121,6 +126,7 @@ ScaleWords ColourResult::ScoreChoices()
             CalcEarlyExtraColours(k);
         } else {
             Index[k - 1].fill(0);
+            Exact[k - 1].fill(0);
         }
         const auto& idx = Index[k - 1];
         const int base = 4 * (k - 1);
@@ -130,6 +136,40 @@ ScaleWords ColourResult::ScoreChoices()
         w[base + 4] = tenths(idx[UT]);
     }
     return w;
+}
+
+QStringList IndexLines(ColourResult& result)
+{
+    QStringList lines{QStringLiteral("УТ"), QStringLiteral("УК"), QStringLiteral("СО"),
+                      QStringLiteral("ВК")};
+    for (int k = 1; k <= 2; ++k) {
+        const bool valid = result.CalcNormDeviation(k);
+        result.Valid[k - 1] = valid;
+        if (valid) {
+            result.CalcLateMainColours(k);
+            result.CalcEarlyExtraColours(k);
+        }
+        for (int slot = UT; slot <= VK; ++slot) {
+            if (!valid) {
+                lines[slot] += QStringLiteral("  ???  ");
+                continue;
+            }
+            // "%7.1f": right-aligned in seven places
+            lines[slot] += FormatTenths(result.Exact[k - 1][slot], kIndexUnit).rightJustified(7) +
+                           QLatin1Char('%');
+        }
+    }
+    return lines;
+}
+
+QString FormatTenths(qint64 num, qint64 den)
+{
+    const bool negative = num < 0;
+    const qint64 a = negative ? -num : num;
+    // tenths, halves away from zero
+    const qint64 t = (a * 20 / den + 1) / 2;
+    const QString digits = QString::number(t / 10) + QLatin1Char('.') + QString::number(t % 10);
+    return negative && t != 0 ? QLatin1Char('-') + digits : digits;
 }
 
 ScaleWords EmptyLushScales()

@@ -26,6 +26,10 @@ enum IndexSlot { UT = 0, UK = 1, SO = 2, VK = 3 };
 
 using ScaleWords = std::array<qint16, 33>;
 
+// Every index is a whole multiple of 1 / kIndexUnit (the least common multiple of its
+// denominators 6, 32 and 3..15), so sums and means over many rows stay exact.
+inline constexpr qint64 kIndexUnit = 1441440;
+
 struct ColourResult {
     std::array<ColourChoice, 2> Choice{BlankChoice(), BlankChoice()};
     std::array<quint8, 16> Code{};  // colour + 1 per Resp character, 0 for a blank
@@ -33,6 +37,7 @@ struct ColourResult {
     int ValidCount = 0;
     std::array<bool, 2> Valid{};
     std::array<std::array<double, 4>, 2> Index{};  // УТ, УК, СО, ВК per choice
+    std::array<std::array<qint64, 4>, 2> Exact{};  // the same in units of 1 / kIndexUnit
     std::array<std::array<int, 4>, 2> MainPos{};   // position of main colour 1..4 per choice
 
     // Choices, codes and count from a stored Resp.
@@ -51,7 +56,16 @@ struct ColourResult {
 
 private:
     void rebuildCodes();
+    void setIndex(int k, IndexSlot slot, qint64 exact);
 };
+
+// The indices as text, one line per index in the order УТ, УК, СО, ВК: the abbreviation, then
+// for choice 1 and choice 2 the index "%7.1f" followed by "%", or "  ???  " for an invalid
+// choice. Recomputes validity (Valid) and indices of both choices.
+QStringList IndexLines(ColourResult& result);
+
+// num / den (den > 0) with one decimal, halves away from zero, as "%1.1f" prints an exact value.
+QString FormatTenths(qint64 num, qint64 den);
 
 ScaleWords EmptyLushScales();
 

@@ -1,6 +1,8 @@
 #include "UnitEys.h"
 
 #include <QBarCategoryAxis>
+#include <QCheckBox>
+#include <QToolButton>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -21,9 +23,17 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 
+#include "LushOutputs.h"
+#include "LushSpclScl.h"
+#include "UnitInter.h"
 #include "Unitcol.h"
 #include "UnitTest.h"
 #include "framework/CardIndex.h"
+#include "framework/CardRows.h"
+#include "framework/UnitExport.h"
+#include "framework/UnitFilter0.h"
+#include "framework/UnitSpclScl.h"
+#include "framework/UnitTextFile.h"
 #include "framework/Unitslct.h"
 #include "text/ColorsGui.h"
 #include "text/Dates.h"
@@ -38,6 +48,22 @@ const QString kNoSbj = QStringLiteral("NoSbj");
 const QString kNoT = QStringLiteral("NoT");
 const QColor kChoiceColour[2] = {QColor(0, 196, 98), QColor(204, 204, 0)};
 const QColor kInvalidColour = text::fromBgr(0x000080);
+const QString kFilterFirst = QStringLiteral("Эта операция возможна только после сброса фильтра");
+
+// A small help button of a panel, opening the program's help at its context.
+QToolButton* helpButton(QWidget* parent, const char* name, int context)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(QStringLiteral("?"));
+    b->setToolTip(QStringLiteral("Помощь"));
+    b->setAccessibleName(QStringLiteral("Помощь"));
+    QObject::connect(b, &QToolButton::clicked, b, [context] {
+        UnitC0mm0n::ShowHelpTopic(kStatusPosition, UnitC0mm0n::ProgramDir, context);
+        UnitC0mm0n::SetCurrentDir(UnitC0mm0n::ProgramDir);
+    });
+    return b;
+}
 
 QFrame* panel(QWidget* parent)
 {
@@ -88,7 +114,8 @@ void TFormEys::buildUi()
     QFont bold = lblTestName->font();
     bold.setBold(true);
     lblTestName->setFont(bold);
-    sl->addWidget(lblTestName, 0, 0, 1, 4);
+    sl->addWidget(lblTestName, 0, 0, 1, 3);
+    sl->addWidget(helpButton(sbjPanel, "BitBtn1", 8), 0, 3, Qt::AlignRight);
     DBEditTest = valueLabel(sbjPanel);
     DBEditRegNo = valueLabel(sbjPanel);
     lblFio = valueLabel(sbjPanel);
@@ -133,16 +160,29 @@ void TFormEys::buildUi()
     auto* bar = new QHBoxLayout;
     bar->addWidget(new QLabel(QStringLiteral("   Картотека"), dbPanel));
     lblSbjCount = new QLabel(dbPanel);
+    lblSbjCount->setAccessibleName(QStringLiteral("Число испытуемых"));
     bar->addWidget(lblSbjCount);
     bar->addStretch();
+    btnFilter = new QToolButton(dbPanel);
+    btnFilter->setText(QStringLiteral("Фильтровать ..."));
+    btnUndoFltr = new QToolButton(dbPanel);
+    btnUndoFltr->setText(QStringLiteral("Сбросить фильтр"));
+    bar->addWidget(btnFilter);
+    bar->addWidget(btnUndoFltr);
+    bar->addWidget(helpButton(dbPanel, "Btnhlp1", 10));
     dl->addLayout(bar);
+    connect(btnFilter, &QToolButton::clicked, this, &TFormEys::FilterCommand);
+    connect(btnUndoFltr, &QToolButton::clicked, this, &TFormEys::UndoFilterCommand);
     grid->addWidget(dbPanel, 1, 0);
 
     // Choice editor.
     auto* edPanel = panel(central);
     edPanel->setObjectName(QStringLiteral("pnlRslt"));
     auto* el = new QVBoxLayout(edPanel);
-    el->addWidget(new QLabel(QStringLiteral("    Редактор выборов"), edPanel));
+    auto* edHead = new QHBoxLayout;
+    edHead->addWidget(new QLabel(QStringLiteral("    Редактор выборов"), edPanel), 1);
+    edHead->addWidget(helpButton(edPanel, "BitBtn2", 9));
+    el->addLayout(edHead);
     GridAnsw = new QTableWidget(2, 8, edPanel);
     GridAnsw->setVerticalHeaderLabels({QStringLiteral("Выбор 1"), QStringLiteral("Выбор 2")});
     GridAnsw->horizontalHeader()->hide();
@@ -168,7 +208,23 @@ void TFormEys::buildUi()
     btnSave = new QPushButton(QStringLiteral("Сохранить"), edPanel);
     btnSave->setEnabled(false);
     connect(btnSave, &QPushButton::clicked, this, &TFormEys::SaveCommand);
-    el->addWidget(btnSave, 0, Qt::AlignLeft);
+    auto* inter = new QHBoxLayout;
+    inter->addWidget(btnSave);
+    inter->addStretch();
+    BtnInter = new QPushButton(QStringLiteral("Интерпретация"), edPanel);
+    connect(BtnInter, &QPushButton::clicked, this, &TFormEys::InterpretCommand);
+    CBoxCh1 = new QCheckBox(QStringLiteral("Выбор 1"), edPanel);
+    CBoxCh1->setObjectName(QStringLiteral("cBoxCh1"));
+    cBoxCh2 = new QCheckBox(QStringLiteral("Выбор 2"), edPanel);
+    cBoxCh2->setObjectName(QStringLiteral("cBoxCh2"));
+    CBoxCh1->setChecked(true);
+    cBoxCh2->setChecked(true);
+    connect(CBoxCh1, &QCheckBox::toggled, this, [this](bool on) { SetInterpretChoice(1, on); });
+    connect(cBoxCh2, &QCheckBox::toggled, this, [this](bool on) { SetInterpretChoice(2, on); });
+    inter->addWidget(BtnInter);
+    inter->addWidget(CBoxCh1);
+    inter->addWidget(cBoxCh2);
+    el->addLayout(inter);
     el->addStretch();
     grid->addWidget(edPanel, 0, 1);
     connect(GridAnsw, &QTableWidget::cellClicked, this, &TFormEys::selectEditorCell);
@@ -201,7 +257,10 @@ void TFormEys::buildUi()
     pnlStart->setFont(big);
     pnlStart->setMinimumHeight(40);
     connect(pnlStart, &QPushButton::clicked, this, &TFormEys::TestFlow);
-    rl->addWidget(pnlStart);
+    auto* startRow = new QHBoxLayout;
+    startRow->addWidget(pnlStart, 1);
+    startRow->addWidget(helpButton(rPanel, "BtnHelpT", 4));
+    rl->addLayout(startRow);
     rl->addWidget(new QLabel(QStringLiteral("   Результаты"), rPanel));
     DBGrid1 = new QTableView(rPanel);
     rl->addWidget(DBGrid1);
@@ -216,8 +275,11 @@ void TFormEys::buildUi()
 void TFormEys::buildMenus()
 {
     QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
+    mnSendRep = file->addAction(QStringLiteral("Послать отчет..."), this,
+                                &TFormEys::InterpretCommand);
     mnMethod = file->addAction(QStringLiteral("Руководство..."), this,
                                [this] { OpenGuidePdf(this, QStringLiteral("Varnel/VarnelHB")); });
+    file->addSeparator();
     mnExit = file->addAction(QStringLiteral("Выход"), this, &QWidget::close);
     QMenu* test = menuBar()->addMenu(QStringLiteral("Тест"));
     mnTest = test->addAction(QStringLiteral("Тест..."), this, &TFormEys::TestFlow);
@@ -227,12 +289,63 @@ void TFormEys::buildMenus()
                                &TFormEys::ResetChoiceCommand);
     mnDelRes = rows->addAction(QStringLiteral("Удалить запись..."), this,
                                &TFormEys::DeleteRowCommand);
+    mnMarkAll = rows->addAction(QStringLiteral("Пометить все с данной датой"), this,
+                                &TFormEys::MarkAllCommand);
+    rows->addSeparator();
+    QMenu* stat = rows->addMenu(QStringLiteral("Статистика"));
+    mnInd = stat->addAction(QStringLiteral("Индивидуальная"), this,
+                            [this] { StatisticsCommand(StatMode::Individual); });
+    mnInd->setCheckable(true);
+    mnInd->setChecked(true);
+    mnGroup = stat->addAction(QStringLiteral("Групповая"), this,
+                              [this] { StatisticsCommand(StatMode::Group); });
+    mnSpclScl = rows->addAction(QStringLiteral("Распределение ответов..."), this,
+                                &TFormEys::DistributionCommand);
+    QMenu* inter = menuBar()->addMenu(QStringLiteral("Интерпретация"));
+    mnInter = inter->addAction(QStringLiteral("ИНТЕРПРЕТАЦИЯ"), this, &TFormEys::InterpretCommand);
+    inter->addSeparator();
+    mnChoise1 = inter->addAction(QStringLiteral("Выбор 1"));
+    mnChoise2 = inter->addAction(QStringLiteral("Выбор 2"));
+    for (int k = 1; k <= 2; ++k) {
+        QAction* a = k == 1 ? mnChoise1 : mnChoise2;
+        a->setObjectName(QStringLiteral("mnChoise%1").arg(k));
+        a->setCheckable(true);
+        a->setChecked(true);
+        connect(a, &QAction::toggled, this, [this, k](bool on) { SetInterpretChoice(k, on); });
+    }
+    QMenu* card = menuBar()->addMenu(QStringLiteral("Картотека"));
+    mnExport = card->addAction(QStringLiteral("Экспорт картотеки"), this, &TFormEys::ExportCommand);
+    card->addSeparator();
+    mnSelect = card->addAction(QStringLiteral("Фильтровать ..."), this, &TFormEys::FilterCommand);
+    mnUndoF = card->addAction(QStringLiteral("Сбросить фильтр"), this,
+                              &TFormEys::UndoFilterCommand);
+    // Filled when the card index is bound to its table.
+    mnSort = new QMenu(QStringLiteral("Сортировка"), this);
+    card->addMenu(mnSort);
     QMenu* options = menuBar()->addMenu(QStringLiteral("Опции"));
     mnColor = options->addAction(QStringLiteral("Настройка..."), this, &TFormEys::SettingsCommand);
     QMenu* help = menuBar()->addMenu(QStringLiteral("Справка"));
     mm51 = help->addAction(QStringLiteral("???"), this, [this] {
         ShowHelpTopic(kStatusPosition, ProgramDir, 1);
         SetCurrentDir(ProgramDir);
+    });
+
+    pupMnRslt = new QMenu(this);
+    pupMnRslt->setObjectName(QStringLiteral("pupMnRslt"));
+    pupMnRslt->addAction(QStringLiteral("Добавить запись..."), this, &TFormEys::NewRowCommand);
+    pupMnRslt->addAction(mnFreeCh);
+    pupMnRslt->addAction(mnDelRes);
+    pupMnRslt->addAction(mnMarkAll);
+    pupMnRslt->addSeparator();
+    pupMnRslt->addAction(mnSendRep);
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { pupMnRslt->popup(DBGrid1->viewport()->mapToGlobal(p)); });
+    DBGridSbj->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGridSbj, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        QMenu menu;
+        menu.addMenu(mnSort);
+        menu.exec(DBGridSbj->viewport()->mapToGlobal(p));
     });
 }
 
@@ -259,7 +372,8 @@ bool TFormEys::start(const QString& startParam)
         lblPro[k]->setText(tblName->isEmpty()
                                ? QString()
                                : tblName->asString(QStringLiteral("Fld%1").arg(k + 1)));
-    lblSbjCount->setText(QString::number(tblSbj->recordCount()));
+    refreshCount();
+    updateFilterCommands();
     handlersOn_ = true;
     RefreshOn = true;
     ShowCurrentLush();
@@ -284,12 +398,29 @@ void TFormEys::openTables()
     TblFont = std::make_unique<db::Table>(database, QStringLiteral("tblInit.DB"), this);
     if (TblFont->exists())
         TblFont->open();
+    // The interpretation texts; the interpretation window keeps only those of its pairs.
+    TableInt = std::make_unique<db::Table>(database, QStringLiteral("LushIntTbl"), this);
+    TableInt->setFilter(QStringLiteral("id<0"));
+    TableInt->setFiltered(true);
+    TableInt->open();
 }
 
 void TFormEys::bindViews()
 {
-    new SubjectCardIndex(DBGridSbj, EditFind, tblSbj.get(), {}, this);
+    SbjIndex = new SubjectCardIndex(DBGridSbj, EditFind, tblSbj.get(), {}, this);
+    SbjIndex->enableMultiSelection();
+    const QList<QAction*> sorts = SbjIndex->addSortCommands(mnSort);
+    pmSortRegNo = sorts[0];
+    pmSortFIO = sorts[1];
+    pmSortBD = sorts[2];
+    pmSortSex = sorts[3];
     BindTableGrid(DBGrid1, TblRslt.get(), {{QStringLiteral("Date"), QStringLiteral("      Дата")}});
+    // The row the subject's mark names is drawn bold and blue.
+    DBGrid1->setItemDelegate(
+        new MarkDelegate([this](int row) { return IsMarkedRow(*tblSbj, *TblRslt, row); }, DBGrid1));
+    DBGrid1->installEventFilter(this);
+    DBGrid1->viewport()->installEventFilter(this);
+    DBGridSbj->viewport()->installEventFilter(this);
     // The detail table follows its master first, so one handler sees subject and row together.
     connect(TblRslt.get(), &db::Table::afterScroll, this, &TFormEys::rowChanged);
     connect(tblSbj.get(), &db::Table::afterScroll, this, &TFormEys::rowChanged);
@@ -357,6 +488,7 @@ void TFormEys::ShowAgeText()
         return;
     }
     if (TblRslt->asInt(QStringLiteral("Age")) != age) {
+        const bool handlers = handlersOn_;
         try {
             handlersOn_ = false;
             TblRslt->edit();
@@ -366,7 +498,7 @@ void TFormEys::ShowAgeText()
             TblRslt->cancel();
             reportDbError(e);
         }
-        handlersOn_ = true;
+        handlersOn_ = handlers;
     }
     lblAge->setText(QStringLiteral("Возраст  ") + text::ageText(age));
 }
@@ -375,16 +507,29 @@ void TFormEys::ShowIndices()
 {
     if (!chartOn_)
         return;
-    bars_->clear();
+    std::array<std::array<double, 4>, 2> values{};
+    std::array<bool, 2> valid{};
     for (int k = 1; k <= 2; ++k) {
-        auto* set = new QBarSet(QStringLiteral("Выбор %1").arg(k));
-        const bool valid = result.CalcNormDeviation(k);
-        if (valid) {
+        valid[k - 1] = result.CalcNormDeviation(k);
+        if (valid[k - 1]) {
             result.CalcLateMainColours(k);
             result.CalcEarlyExtraColours(k);
-            const auto& idx = result.Index[k - 1];
+            values[k - 1] = result.Index[k - 1];
+        }
+    }
+    drawIndexBars(values, valid);
+}
+
+void TFormEys::drawIndexBars(const std::array<std::array<double, 4>, 2>& values,
+                             const std::array<bool, 2>& valid)
+{
+    bars_->clear();
+    for (int k = 0; k < 2; ++k) {
+        auto* set = new QBarSet(QStringLiteral("Выбор %1").arg(k + 1));
+        if (valid[k]) {
+            const auto& idx = values[k];
             *set << idx[VK] << idx[SO] << idx[UK] << idx[UT];
-            set->setColor(kChoiceColour[k - 1]);
+            set->setColor(kChoiceColour[k]);
         } else {
             *set << 100 << 100 << 100 << 100;
             set->setColor(kInvalidColour);
@@ -488,6 +633,21 @@ bool TFormEys::eventFilter(QObject* watched, QEvent* e)
         keyPressEvent(static_cast<QKeyEvent*>(e));
         return true;
     }
+    // A double click or Enter on a result row marks it (or takes the mark away).
+    if (watched == DBGrid1->viewport() && e->type() == QEvent::MouseButtonDblClick) {
+        ToggleMarkedRow();
+        return true;
+    }
+    if (watched == DBGrid1 && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ToggleMarkedRow();
+            return true;
+        }
+    }
+    // Work in the card index takes the keys away from the choice editor.
+    if (watched == DBGridSbj->viewport() && e->type() == QEvent::MouseButtonPress)
+        EditorActive = false;
     return QMainWindow::eventFilter(watched, e);
 }
 
@@ -671,6 +831,266 @@ void TFormEys::closeEvent(QCloseEvent* e)
 void TFormEys::reportDbError(const db::Error& e)
 {
     ui::error(this, e.message());
+}
+
+// ---- Card index: counts, filter, marks ----------------------------------------------------------
+
+void TFormEys::refreshCount()
+{
+    lblSbjCount->setText(QString::number(tblSbj->recordCount()));
+}
+
+void TFormEys::updateFilterCommands()
+{
+    mnUndoF->setEnabled(FilterOn);
+    btnUndoFltr->setEnabled(FilterOn);
+}
+
+void TFormEys::FilterCommand()
+{
+    FilterOn = true;
+    if (!SaveEdits(false))
+        return;
+    QStringList captions;
+    for (QLabel* l : lblPro)
+        captions << l->text();
+    handlersOn_ = false;
+    try {
+        TFormFilter0 dlg(this, *tblSbj, *TblRslt, captions);
+        dlg.exec();
+        // The card index is filtered; the subject's rows all stay in view.
+        if (FilterOn)
+            TblRslt->setFiltered(false);
+    } catch (const db::Error& e) {
+        reportDbError(e);
+    }
+    handlersOn_ = true;
+    SetCurrentDir(ProgramDir);
+    refreshCount();
+    updateFilterCommands();
+    shownSbj_ = -1;
+    ShowCurrentLush();
+}
+
+void TFormEys::UndoFilterCommand()
+{
+    FilterOn = false;
+    handlersOn_ = false;
+    try {
+        tblSbj->setFiltered(false);
+        TblRslt->setFiltered(false);
+    } catch (const db::Error& e) {
+        reportDbError(e);
+    }
+    handlersOn_ = true;
+    refreshCount();
+    updateFilterCommands();
+    shownSbj_ = -1;
+    ShowCurrentLush();
+}
+
+void TFormEys::ToggleMarkedRow()
+{
+    handlersOn_ = false;
+    try {
+        UnitC0mm0n::ToggleMarkedRow(*tblSbj, *TblRslt);
+    } catch (const db::Error& e) {
+        reportDbError(e);
+    }
+    handlersOn_ = true;
+    DBGrid1->viewport()->update();
+}
+
+void TFormEys::MarkAllCommand()
+{
+    if (!SaveEdits(false))
+        return;
+    handlersOn_ = false;
+    try {
+        MarkRowsOfCurrentDate(*tblSbj, *TblRslt);
+    } catch (const db::Error& e) {
+        reportDbError(e);
+    }
+    handlersOn_ = true;
+    DBGrid1->viewport()->update();
+}
+
+// ---- Windows over the card index ----------------------------------------------------------------
+
+void TFormEys::aside(const std::function<void()>& window)
+{
+    const qint64 sbjKey = tblSbj->isEmpty() ? -1 : tblSbj->currentKey();
+    const qint64 rsltKey = TblRslt->isEmpty() ? -1 : TblRslt->currentKey();
+    handlersOn_ = false;
+    chartOn_ = false;
+    try {
+        window();
+    } catch (const db::Error& e) {
+        reportDbError(e);
+    }
+    try {
+        if (sbjKey >= 0)
+            tblSbj->locateKey(sbjKey);
+        if (rsltKey >= 0)
+            TblRslt->locateKey(rsltKey);
+    } catch (const db::Error& e) {
+        reportDbError(e);
+    }
+    chartOn_ = true;
+    handlersOn_ = true;
+    SetCurrentDir(ProgramDir);
+    shownSbj_ = -1;
+    ShowCurrentLush();
+}
+
+void TFormEys::StatisticsCommand(StatMode mode)
+{
+    if (!SaveEdits(false))
+        return;
+    statMode = mode;
+    mnInd->setChecked(mode == StatMode::Individual);
+    if (mode == StatMode::Individual && TblRslt->isEmpty()) {
+        ui::showMessage(this, QStringLiteral("Операция невозможна. Пустая таблица результов"),
+                        ui::Icon::None, QMessageBox::Ok);
+        return;
+    }
+    aside([&] {
+        EditorActive = false;
+        TFormStat dlg(mode, *tblSbj, *TblRslt,
+                      [this](StatMode m, const StatBar& bar) { showStatBar(m, bar); }, this);
+        // over the card index
+        dlg.move(DBGridSbj->mapToGlobal(QPoint(0, 0)));
+        dlg.exec();
+        EditorActive = true;
+    });
+}
+
+void TFormEys::showStatBar(StatMode mode, const StatBar& bar)
+{
+    if (mode == StatMode::Individual)
+        TblRslt->setRecNo(bar.label);
+    else
+        tblSbj->locate(kNoSbj, bar.label);
+    drawIndexBars(bar.value, bar.valid);
+    ShowAgeText();
+}
+
+void TFormEys::DistributionCommand()
+{
+    if (!SaveEdits(false))
+        return;
+    SlctCount = int(SlctSbj.size());
+    aside([&] {
+        // The sample is the card index as the selection restricts it.
+        FilterSlctSbj(*tblSbj);
+        try {
+            UnitSpclScl::TFormSpclScl dlg(LushSpclScl(settings), database, *tblSbj, this);
+            dlg.exec();
+        } catch (const db::Error&) {
+            RestoreSbjFilter(*tblSbj);
+            throw;
+        }
+        RestoreSbjFilter(*tblSbj);
+    });
+    refreshCount();
+}
+
+void TFormEys::ExportCommand()
+{
+    if (!SaveEdits(false))
+        return;
+    {
+        TFormExport dlg(this);
+        dlg.helpContext = 16;
+        dlg.exec();
+    }
+    SetCurrentDir(ProgramDir);
+    if (!ExportChosen(ExportScope))
+        return;
+    const int scope = ExportScope & 15;
+    QVector<int> only;
+    if (scope == 0 && !tblSbj->isEmpty())
+        only << tblSbj->asInt(kNoSbj);
+    if (scope == 1)
+        only = SlctSbj;
+    SaveNameRule rule;
+    rule.overwriteQuestion = QStringLiteral("Файл %1 уже существует! Перезаписать ?");
+    WriteTextFile(
+        this, QStringLiteral("Люшер-файлы|*.lus|Текстовые|*.txt|Все файлы|*.*"), 1,
+        [&](TextFileWriter& out) {
+            try {
+                return WriteColourExport(OpenCardSample(*tblSbj, ExportCardFields(), *TblRslt,
+                                                        ExportRowFields(),
+                                                        scope == 2 ? nullptr : &only),
+                                         out);
+            } catch (const db::Error& e) {
+                reportDbError(e);
+                return TextContent::Nothing;
+            }
+        },
+        QStringLiteral("Нет испытуемых для экспорта."), rule);
+}
+
+// ---- Interpretation ------------------------------------------------------------------------------
+
+void TFormEys::SetInterpretChoice(int k, bool on)
+{
+    InterpretChoice[k - 1] = on;
+    QCheckBox* box = k == 1 ? CBoxCh1 : cBoxCh2;
+    QAction* item = k == 1 ? mnChoise1 : mnChoise2;
+    if (box && box->isChecked() != on)
+        box->setChecked(on);
+    if (item && item->isChecked() != on)
+        item->setChecked(on);
+}
+
+void TFormEys::InterpretCommand()
+{
+    if (tblSbj->isEmpty())
+        return;
+    if (pending && !SaveEdits(true))
+        return;
+    ShowCurrentLush();
+    if (!InterpretChoice[0] && !InterpretChoice[1]) {
+        ui::warning(this, QStringLiteral("Установите флажки напротив выборов, по которым вы "
+                                         "хотите получить интерпретацию."));
+        return;
+    }
+    bool any = false;
+    for (int k = 0; k < 2; ++k) {
+        const bool valid = IsValidChoice(result.Choice[k]);
+        if (!valid)
+            ui::warning(this, QStringLiteral("Выбор%1: [").arg(k + 1) +
+                                  QString::fromLatin1(result.Choice[k]) +
+                                  QStringLiteral("] некорректен"));
+        any = any || (valid && InterpretChoice[k]);
+    }
+    if (!any) {
+        ui::error(this, QStringLiteral("Интерпретация невозможна"));
+        return;
+    }
+    ColourReportData data;
+    data.subject.fio = tblSbj->asString(QStringLiteral("FIO"));
+    data.subject.sex = tblSbj->asString(QStringLiteral("Sex"));
+    data.subject.bday = text::dateToText(tblSbj->asDate(QStringLiteral("BDay")));
+    data.subject.note = tblSbj->asString(QStringLiteral("Note"));
+    if (!TblRslt->isEmpty()) {
+        data.subject.testDate = text::dateToText(TblRslt->asDate(QStringLiteral("Date")));
+        data.subject.age = text::ageText(TblRslt->asInt(QStringLiteral("Age")));
+    }
+    data.result = result;
+    const QStringList lines = IndexLines(data.result);
+    data.interpret = InterpretChoice;
+    try {
+        TFormInter dlg(data, lines, *TableInt, this);
+        dlg.exec();
+    } catch (const db::Error& e) {
+        reportDbError(e);
+    }
+    SetCurrentDir(ProgramDir);
+    EditorActive = true;
+    ShowCurrentLush();
+    GridAnsw->setFocus();
 }
 
 }  // namespace varnel

@@ -10,11 +10,15 @@
 
 #include "ColourSettings.h"
 #include "LushRows.h"
+#include "UnitStat.h"
 #include "framework/TestProgramStartup.h"
 #include "framework/UnitC0mm0n.h"
 
 class QAction;
+class QCheckBox;
 class QLabel;
+class QMenu;
+class QToolButton;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -22,6 +26,10 @@ class QTableWidget;
 class QBarSeries;
 class QBarSet;
 class QChartView;
+
+namespace UnitC0mm0n {
+class SubjectCardIndex;
+}
 
 namespace varnel {
 
@@ -38,7 +46,7 @@ public:
     bool start(const QString& startParam);
 
     db::DatabasePtr database;
-    std::unique_ptr<db::Table> tblSbj, TblRslt, TblDPSName, tblName, TblFont;
+    std::unique_ptr<db::Table> tblSbj, TblRslt, TblDPSName, tblName, TblFont, TableInt;
 
     // Subject card.
     QLabel* lblTestName = nullptr;
@@ -55,10 +63,16 @@ public:
     QLineEdit* EditFind = nullptr;
     QTableView* DBGridSbj = nullptr;
     QLabel* lblSbjCount = nullptr;
+    QToolButton* btnFilter = nullptr;
+    QToolButton* btnUndoFltr = nullptr;
+    UnitC0mm0n::SubjectCardIndex* SbjIndex = nullptr;
     // Choice editor.
     QTableWidget* GridAnsw = nullptr;
     std::array<QPushButton*, 8> Pan{};  // Pan00..Pan07
     QPushButton* btnSave = nullptr;
+    QPushButton* BtnInter = nullptr;
+    QCheckBox* CBoxCh1 = nullptr;
+    QCheckBox* cBoxCh2 = nullptr;
     // Results.
     QChartView* Chart1 = nullptr;
     QPushButton* pnlStart = nullptr;
@@ -67,6 +81,13 @@ public:
 
     QAction *mnTest = nullptr, *mnExit = nullptr, *mnNewRec = nullptr, *mnFreeCh = nullptr,
             *mnDelRes = nullptr, *mnColor = nullptr, *mnMethod = nullptr, *mm51 = nullptr;
+    QAction *mnSendRep = nullptr, *mnMarkAll = nullptr, *mnInd = nullptr, *mnGroup = nullptr,
+            *mnInter = nullptr, *mnChoise1 = nullptr, *mnChoise2 = nullptr, *mnSpclScl = nullptr,
+            *mnExport = nullptr, *mnSelect = nullptr, *mnUndoF = nullptr;
+    QAction *pmSortRegNo = nullptr, *pmSortFIO = nullptr, *pmSortBD = nullptr,
+            *pmSortSex = nullptr;
+    QMenu* pupMnRslt = nullptr;  // the result rows' pop-up menu
+    QMenu* mnSort = nullptr;     // "Сортировка", also the card index's pop-up menu
 
     ColourSettings settings;
     ColourResult result;      // the choices shown and edited
@@ -74,6 +95,8 @@ public:
     std::array<int, 2> EditorCursor{1, 1};
     bool EditorActive = true;
     QChar StatusChar = QLatin1Char('0');
+    std::array<bool, 2> InterpretChoice{true, true};
+    StatMode statMode = StatMode::Individual;
     // Edits not yet stored, with the row (by NoT) and subject they belong to.
     std::optional<LushEdit> pending;
 
@@ -84,6 +107,16 @@ public:
     void DeleteRowCommand();
     void SaveCommand();
     void SettingsCommand();
+    void InterpretCommand();
+    void StatisticsCommand(StatMode mode);
+    void DistributionCommand();
+    void ExportCommand();
+    void FilterCommand();
+    void UndoFilterCommand();
+    void ToggleMarkedRow();
+    void MarkAllCommand();
+    // Choice k (1, 2) in or out of the interpretation; its check box and menu item follow.
+    void SetInterpretChoice(int k, bool on);
     // A colour button or digit key: puts the colour into the editor row or takes it out.
     void PlaceOrRemove(int colour);
     void selectEditorCell(int row, int column);
@@ -105,6 +138,17 @@ private:
     void bindViews();
     void FillEditorRow(int r);
     void ShowIndices();
+    // The indices chart: bars of ВК, СО, УК, УТ per choice, 100 in the invalid colour for a
+    // choice without valid values.
+    void drawIndexBars(const std::array<std::array<double, 4>, 2>& values,
+                       const std::array<bool, 2>& valid);
+    // The statistics window's bar: its row or subject becomes current, its values are shown.
+    void showStatBar(StatMode mode, const StatBar& bar);
+    void updateFilterCommands();
+    void refreshCount();
+    // Runs a window that walks the tables with the record-change handlers and the chart off,
+    // then returns to the subject and row that were current and shows them again.
+    void aside(const std::function<void()>& window);
     void ShowAgeText();
     void showAttributes();
     void MarkEditsPending();

@@ -1,6 +1,18 @@
 #include "UnitEys.h"
 
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QFileDialog>
 #include <QFrame>
+#include <QMenuBar>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -8,8 +20,15 @@
 #include <QTest>
 
 #include "../ProjectiveInstall.h"
+#include "UnitInter.h"
+#include "UnitRep.h"
+#include "UnitStat.h"
 #include "UnitTest.h"
+#include "framework/UnitExport.h"
+#include "framework/UnitFilter0.h"
+#include "framework/UnitSpclScl.h"
 #include "framework/Unitslct.h"
+#include "text/Codepage.h"
 #include "framework/testsupport/DatabaseFaults.h"
 #include "framework/testsupport/ModalWatcher.h"
 
@@ -34,11 +53,27 @@ protected:
         a1 = addRow(first, "34251607", "34251607");
         a2 = addRow(first, "01234567", "");
         b1 = addRow(second, "", "");
+        sbj.locate("NoSbj", second);
+        sbj.edit();
+        sbj.setValue("Sex", QStringLiteral("м"));
+        sbj.post();
+        // Interpretation texts "T<id>" under the function "F<id>".
+        db::Table texts(inst, QStringLiteral("LushIntTbl"));
+        texts.open();
+        for (int id = 1; id <= 320; ++id) {
+            texts.append();
+            texts.setValue("id", id);
+            texts.setValue("fnctn", QStringLiteral("F%1").arg(id));
+            texts.setValue("cntnt", QStringLiteral("T%1").arg(id));
+            texts.post();
+        }
         QDir::setCurrent(base);
     }
     void TearDown() override
     {
         window.reset();
+        UnitC0mm0n::SlctSbj.clear();
+        UnitC0mm0n::FilterOn = false;
         QDir::setCurrent(QDir::tempPath());
         ProjectiveDb::TearDown();
     }
@@ -208,4 +243,277 @@ TEST_F(VarnelWindow, SaveAgainstAHeldLockIsKeptAndTheNextTryLandsWhole)
     EXPECT_EQ(rowCount(second), 2);
     EXPECT_EQ(status(second), QLatin1Char('*'));
     EXPECT_EQ(w.TblRslt->asBytes("Resp"), QByteArray("3425160770615243"));
+}
+
+namespace {
+
+QStringList fileLines(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = text::fromCp1251(f.readAll()).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// The texts the interpretation shows: the functions "F<id>" in the memo.
+QStringList functionsShown(const QString& memo)
+{
+    QStringList f;
+    for (const QString& line : memo.split(QRegularExpression(QStringLiteral("\r\n|\n"))))
+        if (line.startsWith(QStringLiteral("  Функция ")))
+            f << line.mid(10);
+    return f;
+}
+
+}  // namespace
+
+// The interpretation shows the texts of the pairs of the interpreted choices, in the table's
+// order, and writes them with the subject and the indices into a text file.
+TEST_F(VarnelWindow, InterpretationShowsThePairTextsAndWritesTheFile)
+{
+    TFormEys& w = start(first, a1);  // both choices 34251607: the single-choice rule
+    QStringList shown;
+    QString memo;
+    const QString path = base + QStringLiteral("/inter.TXT");
+    ModalWatcher handler([&](QWidget* dlg) {
+        if (auto* inter = qobject_cast<TFormInter*>(dlg)) {
+            memo = inter->RichEdit1->toPlainText();
+            shown = functionsShown(memo);
+            QTimer::singleShot(0, inter, [inter] { inter->btnFile->click(); });
+            QTimer::singleShot(0, inter, [inter] {
+                QTimer::singleShot(300, inter, [inter] { inter->close(); });
+            });
+        } else if (qobject_cast<QFileDialog*>(dlg)) {
+            testsupport::answerFileDialog(dlg, base + QStringLiteral("/inter.TXT"));
+        }
+    });
+    w.InterpretCommand();
+    // (00,3,4) (11,2,5) (22,1,6) (33,0,7) (33,7,7) (03,3,7)
+    EXPECT_EQ(shown, (QStringList{"F29", "F86", "F143", "F200", "F256", "F288"}));
+    EXPECT_TRUE(memo.contains(QStringLiteral("Андреева\n34251607\n34251607")));
+    const QStringList lines = fileLines(path + QStringLiteral(".txt"));
+    ASSERT_GE(lines.size(), 12);
+    EXPECT_EQ(lines[0], QStringLiteral("Андреева, ж"));
+    EXPECT_EQ(lines[4], QStringLiteral("Выбор1: 34251607"));
+    EXPECT_EQ(lines[7], QStringLiteral("ВК   30.0%   30.0%"));
+    EXPECT_EQ(lines.mid(lines.size() - 3), (QStringList{QString(), "Функция F288", "T288"}));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(VarnelWindow, InterpretationNeedsACheckedValidChoice)
+{
+    TFormEys& w = start(first, a2);  // 01234567 and a blank second choice
+    bool opened = false;
+    ModalWatcher handler([&](QWidget* dlg) {
+        if (auto* inter = qobject_cast<TFormInter*>(dlg)) {
+            opened = true;
+            inter->close();
+        }
+    });
+    w.CBoxCh1->setChecked(false);
+    EXPECT_FALSE(w.mnChoise1->isChecked());  // box and menu item in step
+    w.cBoxCh2->setChecked(false);
+    w.InterpretCommand();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Установите флажки напротив выборов, по "
+                                                   "которым вы хотите получить интерпретацию.")});
+    messages.clear();
+    w.mnChoise2->setChecked(true);
+    EXPECT_TRUE(w.cBoxCh2->isChecked());
+    w.InterpretCommand();
+    EXPECT_EQ(messages, (QStringList{QStringLiteral("Выбор2: [        ] некорректен"),
+                                     QStringLiteral("Интерпретация невозможна")}));
+    EXPECT_FALSE(opened);
+    messages.clear();
+    w.mnChoise1->setChecked(true);
+    w.InterpretCommand();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Выбор2: [        ] некорректен")});
+}
+
+// The printout holds the subject, the index values of both choices, the interpreted choices and
+// the texts.
+TEST_F(VarnelWindow, PrintoutShowsIndicesChoicesAndTexts)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    ColourReportData d;
+    d.subject = {QStringLiteral("Андреева Анна"), QStringLiteral("ж"), QStringLiteral("15.03.1980"),
+                 QStringLiteral("01.02.2020"), QStringLiteral("39 лет 10 мес"),
+                 QStringLiteral("заметка")};
+    d.result.LoadLushChoices("4325160701234 67");
+    IndexLines(d.result);
+    d.interpret = {true, false};
+    d.texts = {{QStringLiteral("+ + 43"), QStringLiteral("Текст первой пары")}};
+    TFormRep rep(d);
+    const QString pdf = base + QStringLiteral("/rep.pdf");
+    ASSERT_TRUE(rep.QuickRep1.savePdf(pdf));
+    QProcess proc;
+    proc.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(proc.waitForFinished(30000));
+    const QString out = QString::fromUtf8(proc.readAllStandardOutput());
+    for (const QString& s : {QStringLiteral("Восьмицветовой тест Люшера"), QStringLiteral("Андреева Анна"),
+                             QStringLiteral("Дата тестирования"), QStringLiteral("01.02.2020"),
+                             QStringLiteral("39 лет 10 мес"),
+                             QStringLiteral("6.3-0.0"),  // СО 6.25 of choice 1; choice 2 invalid
+                             QStringLiteral("* 43251607"), QStringLiteral("Функции"),
+                             QStringLiteral("Текст первой пары")})
+        EXPECT_TRUE(out.contains(s)) << s.toStdString() << "\n" << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("* 01234")));
+}
+
+// Individual statistics: a bar per row of the subject, the current one selected; a click on
+// another bar takes the main window to that row, and closing returns to the row before.
+TEST_F(VarnelWindow, StatisticsOfTheSubjectsRowsAndOfTheCardIndex)
+{
+    TFormEys& w = start(first, a2);
+    int bars = -1, selected = -1;
+    qint64 rowAfterClick = 0;
+    QString titleSO;
+    ModalWatcher handler([&](QWidget* dlg) {
+        if (auto* stat = qobject_cast<TFormStat*>(dlg)) {
+            bars = int(stat->statistics().bars().size());
+            selected = stat->selected();
+            titleSO = stat->Chart[2]->chart()->title();
+            stat->SelectBar(0);
+            rowAfterClick = w.TblRslt->asInt64("NoT");
+            EXPECT_FALSE(stat->ScrollBar1->isEnabled());
+            stat->close();
+        }
+    });
+    w.StatisticsCommand(StatMode::Individual);
+    EXPECT_EQ(bars, 2);
+    EXPECT_EQ(selected, 1);
+    EXPECT_EQ(rowAfterClick, a1);
+    // СО 0 and 56.25 in choice 1; choice 2 valid only in the first row
+    EXPECT_EQ(titleSO, QStringLiteral("Суммарное Отклонение (СО) 28.1  0.0"));
+    EXPECT_EQ(w.TblRslt->asInt64("NoT"), a2);
+    EXPECT_TRUE(w.mnInd->isChecked());
+
+    w.tblSbj->locate("NoSbj", second);
+    w.StatisticsCommand(StatMode::Group);
+    EXPECT_EQ(bars, 2);  // one per subject
+    EXPECT_EQ(selected, 1);
+    EXPECT_EQ(w.tblSbj->asInt("NoSbj"), second);
+    EXPECT_FALSE(w.mnInd->isChecked());
+
+    // the second subject's only row is blank: individual statistics still run on it
+    db::Table sbj(inst, QStringLiteral("tblSubjects"));
+    sbj.open();
+    const int third = addSubject(sbj, QStringLiteral("Васильев"));
+    w.tblSbj->refresh();
+    w.tblSbj->locate("NoSbj", third);
+    bars = -1;
+    w.StatisticsCommand(StatMode::Individual);
+    EXPECT_EQ(bars, -1);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Операция невозможна. Пустая таблица результов")});
+}
+
+// The answer distribution takes the subjects selected in the card index as its sample, and the
+// card index is as before afterwards.
+TEST_F(VarnelWindow, DistributionOfTheSelectedSubjects)
+{
+    TFormEys& w = start(first, a1);
+    UnitC0mm0n::SlctSbj = {first};
+    QString sample, title, heading, detail;
+    ModalWatcher handler([&](QWidget* dlg) {
+        if (auto* d = qobject_cast<UnitSpclScl::TFormSpclScl*>(dlg)) {
+            sample = d->lblSample->text();
+            d->showItem(9);
+            heading = d->lblNoQstn->text();
+            detail = d->lblRsp1->text();
+            QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(2, d->height() - 2));
+            title = d->windowTitle();
+            d->close();
+        }
+    });
+    w.DistributionCommand();
+    EXPECT_EQ(sample, QStringLiteral("Объем выборки 1"));
+    EXPECT_EQ(heading, QStringLiteral("3"));  // place 1 of choice 2 holds colour 3
+    EXPECT_EQ(detail, QStringLiteral("Позиция 1\r\nВыбор 2"));
+    EXPECT_EQ(title, QStringLiteral("Распределение ответов 4 5 3 6 2 7 1 8 4 5 3 6 2 7 1 8"));
+    EXPECT_EQ(w.tblSbj->recordCount(), 2);
+    EXPECT_FALSE(w.tblSbj->filtered());
+    EXPECT_EQ(w.TblRslt->asInt64("NoT"), a1);
+}
+
+TEST_F(VarnelWindow, ExportWritesTheChosenScope)
+{
+    TFormEys& w = start(first, a1);
+    UnitC0mm0n::SlctSbj = {second};
+    const QString path = base + QStringLiteral("/card");
+    for (int scope : {1, 2}) {
+        QFile::remove(path + QStringLiteral(".lus"));
+        ModalWatcher handler([&](QWidget* dlg) {
+            if (auto* e = qobject_cast<UnitC0mm0n::TFormExport*>(dlg)) {
+                e->RGroupButtons->button(scope)->setChecked(true);
+                e->btnExpo->click();
+            } else if (qobject_cast<QFileDialog*>(dlg)) {
+                testsupport::answerFileDialog(dlg, path);
+            }
+        });
+        w.ExportCommand();
+        const QStringList lines = fileLines(path + QStringLiteral(".lus"));
+        ASSERT_FALSE(lines.isEmpty()) << scope;
+        EXPECT_EQ(lines[0], scope == 1 ? QStringLiteral("VarnelExport 1")
+                                       : QStringLiteral("VarnelExport 2"));
+        EXPECT_EQ(lines.size(), scope == 1 ? 3 : 6) << scope;
+    }
+}
+
+// Marks: a double click marks the row (and takes the mark away again); "Пометить все с данной
+// датой" marks every subject's row of the current row's date.
+TEST_F(VarnelWindow, MarksOfRows)
+{
+    TFormEys& w = start(first, a1);
+    auto intComm = [&](int noSbj) {
+        db::Table t(inst, QStringLiteral("tblSubjects"));
+        t.open();
+        t.locate("NoSbj", noSbj);
+        return t.asInt64("IntComm");
+    };
+    w.ToggleMarkedRow();
+    EXPECT_EQ(intComm(first), a1);
+    w.ToggleMarkedRow();
+    EXPECT_EQ(intComm(first), 0);
+    w.MarkAllCommand();  // every row is dated today
+    EXPECT_EQ(intComm(first), a1);
+    EXPECT_EQ(intComm(second), b1);
+    EXPECT_EQ(w.TblRslt->asInt64("NoT"), a1);
+}
+
+// Every menu item of the main window is enabled, "Сбросить фильтр" only while a filter is in
+// force.
+TEST_F(VarnelWindow, EveryMenuItemIsEnabled)
+{
+    TFormEys& w = start(first, a1);
+    QStringList disabled;
+    std::function<void(QMenu*)> walk = [&](QMenu* m) {
+        for (QAction* a : m->actions()) {
+            if (a->menu())
+                walk(a->menu());
+            else if (!a->isSeparator() && !a->isEnabled())
+                disabled << a->text();
+        }
+    };
+    for (QAction* top : w.menuBar()->actions())
+        walk(top->menu());
+    walk(w.pupMnRslt);
+    EXPECT_EQ(disabled, QStringList{QStringLiteral("Сбросить фильтр")});
+
+    ModalWatcher handler([&](QWidget* dlg) {
+        if (auto* f = qobject_cast<UnitC0mm0n::TFormFilter0*>(dlg)) {
+            f->CBoxSex->setChecked(true);
+            f->btnFilterClick();
+        }
+    });
+    w.FilterCommand();
+    EXPECT_TRUE(w.mnUndoF->isEnabled());
+    EXPECT_TRUE(w.btnUndoFltr->isEnabled());
+    EXPECT_EQ(w.lblSbjCount->text(), QStringLiteral("1"));  // the man is filtered out
+    w.UndoFilterCommand();
+    EXPECT_FALSE(w.mnUndoF->isEnabled());
+    EXPECT_EQ(w.lblSbjCount->text(), QStringLiteral("2"));
 }

@@ -13,6 +13,7 @@
 #include <array>
 
 #include "QuestShape.h"
+#include "RespCodes.h"
 
 namespace tormic {
 
@@ -100,6 +101,8 @@ QByteArray blankResp();
 // "D" or below); olderForm tells which, so that the next save rewrites it.
 Answers DecodeResp(const QByteArray& resp, bool* olderForm = nullptr);
 
+// The pair coding of Resp (codes 1..4, the older form up to "D").
+const quest::PairCoding& respCoding();
 const quest::RowShape& rowShape();
 quest::RowContent rowContent(const Answers& answers);
 

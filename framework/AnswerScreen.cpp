@@ -1,0 +1,431 @@
+#include "framework/AnswerScreen.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <cmath>
+
+#include "db/Table.h"
+#include "framework/UnitC0mm0n.h"
+#include "framework/Unitinstr.h"
+
+namespace UnitC0mm0n {
+
+void AnswerPanel::mousePressEvent(QMouseEvent*) { emit clicked(); }
+void AnswerPanel::mouseDoubleClickEvent(QMouseEvent*) { emit clicked(); }
+
+namespace {
+
+void setBackground(QWidget* w, const QColor& c) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, c);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+AnswerScreen::AnswerScreen(QWidget* owner, db::Table& items, const AnswerScreenSpec& spec,
+                           QVector<quint8>& answers, bool testing, int answeredCount)
+    : AnswerScreen(owner, items, spec, std::span<quint8>(answers.data(), answers.size()), testing,
+                   answeredCount) {}
+
+AnswerScreen::AnswerScreen(QWidget* owner, db::Table& items, const AnswerScreenSpec& spec,
+                           std::span<quint8> answers, bool testing, int answeredCount)
+    : QDialog(owner), items_(items), spec_(spec), answers_(answers), testing_(testing),
+      answered_(answeredCount) {
+    setObjectName(QStringLiteral("FormExp"));
+    setWindowTitle(QStringLiteral("Тест"));
+    setFocusPolicy(Qt::StrongFocus);
+
+    Pnl0 = new QFrame(this);
+    Pnl0->setObjectName(QStringLiteral("Pnl0"));
+
+    LblInfo = new QLabel(
+        QStringLiteral(" Для ввода ответа дважды щелкните по нужной кнопке или используйте "
+                       "клавиши управления для его выбора и клавиши Пробел или Enter для ввода"),
+        Pnl0);
+    LblInfo->setObjectName(QStringLiteral("LblInfo"));
+    LblInfo->setAlignment(Qt::AlignCenter);
+    LblInfo->setWordWrap(true);
+    LblInfo->setStyleSheet(QStringLiteral("color: navy;"));
+
+    Shape1 = new QLabel(Pnl0);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setFixedSize(56, 56);
+    Shape1->setStyleSheet(
+        QStringLiteral("background: white; border: 2px solid navy; border-radius: 28px;"));
+    LblN0 = new QLabel(Pnl0);
+    LblN0->setObjectName(QStringLiteral("LblN0"));
+    QFont nf = LblN0->font();
+    nf.setBold(true);
+    nf.setPointSize(12);
+    LblN0->setFont(nf);
+    LblN0->setStyleSheet(QStringLiteral("color: navy; background: transparent;"));
+
+    Label0 = new QLabel(Pnl0);
+    Label0->setObjectName(QStringLiteral("Label0"));
+    bvl1 = new QFrame(Pnl0);
+    bvl1->setObjectName(QStringLiteral("bvl1"));
+    bvl1->setFrameStyle(QFrame::Box | QFrame::Raised);
+    bvl1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    DBText1 = new QLabel(Pnl0);
+    DBText1->setObjectName(QStringLiteral("DBText1"));
+    DBText1->setTextFormat(Qt::PlainText);
+    DBText1->setAlignment(Qt::AlignCenter);
+    DBText1->hide();
+
+    for (int i = 0; i < spec_.captions.size(); ++i) {
+        auto* p = new AnswerPanel(spec_.captions[i], Pnl0);
+        p->setObjectName(spec_.panelNames.value(i, QStringLiteral("Pnl%1").arg(i + 1)));
+        p->setAccessibleName(spec_.captions[i]);
+        p->setAlignment(Qt::AlignCenter);
+        p->setFrameShape(QFrame::Panel);
+        p->setLineWidth(2);
+        const int answer = i + 1;
+        connect(p, &AnswerPanel::clicked, this, [this, answer] { panelClick(answer); });
+        panels << p;
+    }
+
+    DBNvgtr = new QWidget(Pnl0);
+    DBNvgtr->setObjectName(QStringLiteral("DBNvgtr"));
+    auto* nav = new QHBoxLayout(DBNvgtr);
+    nav->setContentsMargins(0, 0, 0, 0);
+    nav->setSpacing(0);
+    const struct {
+        Nav nav;
+        QString text, name;
+    } buttons[] = {{Nav::First, QStringLiteral("|◀"), QStringLiteral("Первый")},
+                   {Nav::Prior, QStringLiteral("◀"), QStringLiteral("Предыдущий")},
+                   {Nav::Next, QStringLiteral("▶"), QStringLiteral("Следующий")},
+                   {Nav::Last, QStringLiteral("▶|"), QStringLiteral("Последний")}};
+    for (const auto& b : buttons) {
+        auto* tb = new QToolButton(DBNvgtr);
+        tb->setText(b.text);
+        tb->setToolTip(b.name);
+        tb->setAccessibleName(b.name);
+        tb->setFixedSize(32, 26);
+        const Nav n = b.nav;
+        connect(tb, &QToolButton::clicked, this, [this, n] { navigate(n); });
+        nav->addWidget(tb);
+    }
+    DBNvgtr->adjustSize();
+
+    btnExit = new QPushButton(QStringLiteral("Выход"), Pnl0);
+    btnExit->setObjectName(QStringLiteral("btnExit"));
+    btnHelp = new QPushButton(QStringLiteral("Помощь"), Pnl0);
+    btnHelp->setObjectName(QStringLiteral("btnHelp"));
+    for (QPushButton* b : {btnExit, btnHelp}) {
+        b->setFlat(true);
+        b->setAutoDefault(false);
+        b->resize(90, 28);
+    }
+    connect(btnExit, &QPushButton::clicked, this, [this] {
+        Pnl0->hide();
+        finish();
+    });
+    connect(btnHelp, &QPushButton::clicked, this, [this] {
+        if (testing_) showInstruction();
+    });
+
+    // Keys belong to the window, never to a button that happens to have the focus.
+    for (QWidget* w : findChildren<QWidget*>()) w->setFocusPolicy(Qt::NoFocus);
+
+    items_.forEach({QStringLiteral("field1")}, [this](const QVariantList& row) {
+        texts_ << row.value(0).toString();
+        return true;
+    });
+}
+
+int AnswerScreen::exec() {
+    if (testing_) {
+        // No border icons: a testing ends by "Выход" or Alt+F10 only.
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    } else {
+        setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowCloseButtonHint);
+    }
+    // Maximising is only a hint to the window manager; the geometry makes the screen whole
+    // even where no manager honours it.
+    if (QScreen* sc = screen()) setGeometry(sc->availableGeometry());
+    setWindowState(Qt::WindowMaximized);
+    return QDialog::exec();
+}
+
+void AnswerScreen::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (activated_) return;
+    activated_ = true;
+    activate();
+}
+
+void AnswerScreen::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    if (activated_) layoutScreen();
+}
+
+void AnswerScreen::activate() {
+    const int items = int(answers_.size());
+    if (testing_) {
+        btnExit->hide();
+        if (answered_ >= items) answered_ = 0;
+    } else {
+        btnExit->show();
+    }
+    if (spec_.loadSettings) spec_.loadSettings();
+    const TDspSettings& s = CurDspSettings;
+    setBackground(Pnl0, ToQColor(s.clWnd));
+    setBackground(Label0, ToQColor(s.clFrm));
+    ApplyFontSetting(s.FntTxt, DBText1);
+    setBackground(DBText1, ToQColor(s.clFrm));
+
+    // The frame fits the largest item, so it does not jump from item to item.
+    const QFontMetrics fm(DBText1->font());
+    textW_ = textH_ = 0;
+    for (const QString& t : texts_) {
+        const QRect r = fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignCenter, t);
+        textW_ = std::max(textW_, r.width() + 2 * DBText1->margin() + 4);
+        textH_ = std::max(textH_, r.height() + 2 * DBText1->margin() + 4);
+    }
+    layoutScreen();
+    DBText1->show();
+
+    int first = 0;
+    if (testing_ && answered_ > 0) {
+        for (int i = 0; i < items; ++i) {
+            if (!isAnswer(answers_[i])) {
+                first = i;
+                break;
+            }
+        }
+    }
+    btnHelp->setVisible(testing_);
+    gotoItem(first);
+    setFocus();
+    if (testing_) QTimer::singleShot(0, this, &AnswerScreen::showInstruction);
+}
+
+void AnswerScreen::layoutScreen() {
+    Pnl0->setGeometry(rect());
+    const int pw = Pnl0->width();
+    const int ph = Pnl0->height();
+
+    LblInfo->setGeometry(0, ph - 48, pw, 40);
+    btnHelp->move(pw - btnHelp->width() - 16, ph - 90);
+    btnExit->move(testing_ ? btnHelp->x() - btnHelp->width() - 16 : btnHelp->x(), ph - 90);
+
+    const int textTop = (ph - 4 * textH_) / 2;
+    const int textLeft = (pw - textW_) / 2;
+    Label0->setGeometry(textLeft - 16, textTop - 16, textW_ + 32, textH_ + 32);
+    bvl1->setGeometry(Label0->geometry());
+    Shape1->move(Label0->x() + (Label0->width() - Shape1->width()) / 2,
+                 Label0->y() - Shape1->height() - 16);
+
+    // The stored caption width, widened when a caption would not fit in its font.
+    int captions = 0;
+    for (const TFontSetting* f : {&CurDspSettings.FntPrss, &CurDspSettings.FntFree}) {
+        QFont font = Pnl0->font();
+        ApplyFontSetting(*f, font);
+        const QFontMetrics m(font);
+        for (AnswerPanel* p : panels) captions = std::max(captions, m.horizontalAdvance(p->text()) + 6);
+    }
+    const int n = int(panels.size());
+    const int w = std::max(CurDspSettings.BtnSz, captions);
+    const int h = int(std::nearbyint(w * spec_.heightRatio));
+    const int top = bvl1->y() + bvl1->height() + h;
+    const int left = (pw - n * w - (2 * n - 1) * h) / 2;
+    for (int i = 0; i < n; ++i) panels[i]->setGeometry(left + i * (w + 2 * h), top, w + h, h);
+    if (n > 0)
+        DBNvgtr->move(Label0->x() + (Label0->width() - DBNvgtr->width()) / 2,
+                      panels[0]->y() + 2 * panels[0]->height());
+    centreText();
+    showItemNumber();
+    bvl1->raise();
+    DBText1->raise();
+}
+
+void AnswerScreen::centreText() {
+    DBText1->adjustSize();
+    DBText1->move(Label0->x() - (DBText1->width() - Label0->width()) / 2,
+                  Label0->y() - (DBText1->height() - Label0->height()) / 2);
+}
+
+void AnswerScreen::showItemNumber() {
+    LblN0->setText(QString::number(cur_ + 1));
+    LblN0->adjustSize();
+    LblN0->move(Shape1->x() + (Shape1->width() - LblN0->width()) / 2,
+                Shape1->y() + (Shape1->height() - LblN0->height()) / 2);
+    LblN0->raise();
+}
+
+AnswerPanel* AnswerScreen::panelOf(int answer) const {
+    return isAnswer(answer) ? panels[answer - 1] : nullptr;
+}
+
+void AnswerScreen::applyLook(AnswerPanel* panel, bool pressed) {
+    const TFontSetting& f = pressed ? CurDspSettings.FntPrss : CurDspSettings.FntFree;
+    ApplyFontSetting(f, panel);
+    setBackground(panel, ToQColor(f.BkColor));
+    panel->setFrameShadow(pressed ? QFrame::Sunken : QFrame::Raised);
+    panel->setProperty("pressed", pressed);
+}
+
+void AnswerScreen::press(int answer) {
+    if (AnswerPanel* p = panelOf(answer)) {
+        applyLook(p, true);
+        selected_ = answer;
+    }
+}
+
+void AnswerScreen::release(int answer) {
+    if (AnswerPanel* p = panelOf(answer)) applyLook(p, false);
+}
+
+void AnswerScreen::gotoItem(int index) {
+    const int items = int(answers_.size());
+    cur_ = std::clamp(index, 0, std::max(0, items - 1));
+    DBText1->setText(texts_.value(cur_));
+    showItemNumber();
+    centreText();
+    for (AnswerPanel* p : panels) applyLook(p, false);
+    // An open item has nothing pressed, so Enter cannot record an answer that is not shown.
+    selected_ = 0;
+    if (cur_ < items) press(answers_[cur_]);
+}
+
+void AnswerScreen::gotoNextOpen() {
+    const int items = int(answers_.size());
+    for (int i = cur_ + 1; i < items; ++i) {
+        if (!isAnswer(answers_[i])) {
+            cur_ = i;
+            return;
+        }
+    }
+    for (int i = 0; i < cur_; ++i) {
+        if (!isAnswer(answers_[i])) {
+            cur_ = i;
+            return;
+        }
+    }
+}
+
+void AnswerScreen::record(bool jump) {
+    if (!testing_ || !isAnswer(selected_) || cur_ >= int(answers_.size())) return;
+    const int items = int(answers_.size());
+    if (!isAnswer(answers_[cur_])) {
+        ++answered_;
+        if (answered_ == items) btnExit->show();
+    }
+    answers_[cur_] = quint8(selected_);
+    // The last answer leaves the item shown with its panel pressed.
+    if (answered_ >= items) return;
+    if (jump) {
+        gotoNextOpen();
+        gotoItem(cur_);
+    } else {
+        release(selected_);
+        selected_ = 0;
+    }
+}
+
+void AnswerScreen::keyPressEvent(QKeyEvent* e) {
+    const int key = e->key();
+    if (key == Qt::Key_F10 && (e->modifiers() & Qt::AltModifier)) {
+        finish();
+        return;
+    }
+    const int n = int(panels.size());
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        record(true);
+        return;
+    case Qt::Key_Down:
+    case Qt::Key_Up:
+        if (!spec_.arrowsMove) return;
+        navigate(key == Qt::Key_Down ? Nav::Next : Nav::Prior);
+        return;
+    case Qt::Key_PageDown:
+        navigate(Nav::Next);
+        return;
+    case Qt::Key_PageUp:
+        navigate(Nav::Prior);
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        if (n == 0) return;
+        const bool left = key == Qt::Key_Left;
+        int next = left ? 1 : std::min(2, n);
+        if (isAnswer(selected_)) {
+            next = left ? (selected_ == 1 ? n : selected_ - 1) : (selected_ == n ? 1 : selected_ + 1);
+            release(selected_);
+        }
+        press(next);
+        return;
+    }
+    case Qt::Key_Escape:
+        if (!testing_) finish();
+        return;
+    default:
+        QDialog::keyPressEvent(e);
+    }
+}
+
+void AnswerScreen::panelClick(int answer) {
+    if (!testing_) return;
+    if (selected_ == answer) {
+        record(true);
+    } else {
+        release(selected_);
+        press(answer);
+    }
+}
+
+void AnswerScreen::navigate(Nav nav) {
+    record(false);
+    const int last = int(answers_.size()) - 1;
+    switch (nav) {
+    case Nav::First: gotoItem(0); break;
+    case Nav::Prior: gotoItem(cur_ - 1); break;
+    case Nav::Next: gotoItem(std::min(cur_ + 1, last)); break;
+    case Nav::Last: gotoItem(last); break;
+    }
+}
+
+void AnswerScreen::showInstruction() {
+    TFormInstr instr(this);
+    instr.exec();
+    SetCurrentDir(ProgramDir);
+    setFocus();
+}
+
+// Closing records a pressed but unrecorded answer.
+void AnswerScreen::finish() {
+    if (!finished_) {
+        finished_ = true;
+        record(false);
+    }
+    closing_ = true;
+    done(QDialog::Accepted);
+}
+
+void AnswerScreen::closeEvent(QCloseEvent* e) {
+    if (testing_ && !closing_) {
+        e->ignore();
+        return;
+    }
+    finished_ = true;
+    QDialog::closeEvent(e);
+}
+
+void AnswerScreen::reject() {
+    if (!testing_) finish();
+}
+
+}  // namespace UnitC0mm0n

@@ -1,0 +1,42 @@
+#include "OutputFiles.h"
+
+#include <QButtonGroup>
+#include <QFile>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include "framework/UnitExport.h"
+#include "text/Codepage.h"
+
+namespace testsupport {
+
+OutputDialogs::OutputDialogs(int scope, const QString& path)
+    : watcher([scope, path](QWidget* w) {
+          if (auto* e = qobject_cast<UnitC0mm0n::TFormExport*>(w)) {
+              if (scope < 0) {
+                  e->Button2->click();
+                  return;
+              }
+              e->RGroupButtons->button(scope)->setChecked(true);
+              e->btnExpo->click();
+          } else if (qobject_cast<QFileDialog*>(w)) {
+              answerFileDialog(w, path);
+          }
+      })
+{
+}
+
+QStringList fileLines(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {QStringLiteral("<missing>")};
+    const QByteArray bytes = f.readAll();
+    EXPECT_FALSE(bytes.contains("\n") && !bytes.contains("\r\n"));
+    QStringList lines = text::fromCp1251(bytes).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,23 @@
+#pragma once
+// The text outputs of a test program's main window in a test: the export-scope dialog and the
+// save dialog answered, and the written file read back as lines.
+
+#include <QString>
+#include <QStringList>
+
+#include "ModalWatcher.h"
+
+namespace testsupport {
+
+// Answers the export-scope dialog with scope (-1 closes it) and each save dialog with path,
+// while it lives.
+struct OutputDialogs {
+    OutputDialogs(int scope, const QString& path);
+    ModalWatcher watcher;
+};
+
+// The lines of a file written in code page 1251 with CR LF line ends ("<missing>" when it cannot
+// be read); a bare LF fails the test.
+QStringList fileLines(const QString& path);
+
+}  // namespace testsupport

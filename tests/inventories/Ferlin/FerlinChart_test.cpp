@@ -1,0 +1,83 @@
+#include "FerlinChart.h"
+
+#include <QAreaSeries>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "UnitRep.h"
+
+using namespace ferlin;
+
+namespace {
+
+FerlinScores allTrue()
+{
+    Answers a;
+    a.fill(kTrue);
+    return ScoreAnswers(a);  // 7 2 6 2 6 8 26
+}
+
+}  // namespace
+
+TEST(FerlinChart, PercentagesOfTheScaleMaxima)
+{
+    const QList<double> v = chartPercentages(allTrue());
+    ASSERT_EQ(v.size(), 7);
+    EXPECT_DOUBLE_EQ(v[0], 700.0 / 9);
+    EXPECT_DOUBLE_EQ(v[5], 800.0 / 9);
+    EXPECT_DOUBLE_EQ(v[6], 2600.0 / 46);
+}
+
+// Multicoloured points come out the same on every drawing; the plain chart is one area.
+TEST(FerlinChart, ColoursAreRepeatable)
+{
+    const QList<QColor> multi = chartColors(true);
+    EXPECT_EQ(multi, chartColors(true));
+    EXPECT_EQ(multi.size(), 7);
+    EXPECT_NE(multi[0], multi[1]);
+    for (const QColor& c : chartColors(false)) EXPECT_EQ(c, QColor(0xA6, 0xCA, 0xF0));
+
+    TFerlinChart chart;
+    chart.setValues(chartPercentages(allTrue()), chartColors(false));
+    auto areas = [&] {
+        int n = 0;
+        for (QAbstractSeries* s : chart.chart()->series()) n += qobject_cast<QAreaSeries*>(s) != nullptr;
+        return n;
+    };
+    EXPECT_EQ(areas(), 1);
+    chart.setMarked(3);
+    chart.setValues(chartPercentages(allTrue()), multi);
+    EXPECT_EQ(areas(), 6);  // a piece from each point to the next
+    EXPECT_EQ(chart.marked(), 3);
+}
+
+TEST(FerlinReport, ScoresLevelsAndTheNearestProfilesLevelText)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    Answers a;
+    a.fill(kRatherTrue);
+    a[2] = kFalse;  // total 27
+    const FerlinScores s = ScoreAnswers(a);
+    UnitC0mm0n::ReportSubject subject{QStringLiteral("Петрова Анна"), QString(), QStringLiteral("ж"),
+                                      QStringLiteral("01.02.1990"), QStringLiteral("34"),
+                                      QStringLiteral("05.03.2024")};
+    TFormRep rep(subject, s,
+                 NearestProfileText{QStringLiteral("Гибкий тип"), 0.5, QStringLiteral("Описание типа"),
+                                    QStringLiteral("Текст среднего уровня")});
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+    ASSERT_TRUE(rep.QuickRep1.savePdf(pdf));
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    for (const QString& want :
+         {QStringLiteral("СЫРЫЕ БАЛЛЫ"), QStringLiteral("Шкала Пл 7 (Высокий уровень)"),
+          QStringLiteral("Шкала ОУ 27 (Средний уровень)"),
+          QStringLiteral("Наиболее близкий стандартный профиль: ГИБКИЙ ТИП"),
+          QStringLiteral("Корреляция - 50.0%"), QStringLiteral("Текст среднего уровня")})
+        EXPECT_TRUE(text.contains(want)) << want.toStdString() << "\n" << text.toStdString();
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The test screen: one statement at a time with the answer panels "Верно" and "Неверно"; Up and
+// Down go to the previous and next statement. In testing mode the subject answers into
+// zerrow::ItemAnswers; in view mode the stored answers of the current row are shown.
+
+#include "framework/UnitItemScreen.h"
+
+namespace zerrow {
+
+UnitC0mm0n::TItemScreenSpec ItemScreenSpec();
+
+class TFormExp : public UnitC0mm0n::TItemScreen {
+    Q_OBJECT
+public:
+    // items: zerrowQstn.DB; tblInit: the display settings table, or null for the defaults. In
+    // testing mode AnsweredCount takes the screen's count when it closes.
+    TFormExp(QWidget* owner, db::Table& items, db::Table* tblInit);
+};
+
+// The program's display settings: the inventories' defaults and record 16 of tblInit.DB.
+bool LoadDspSettings(db::Table* tblInit);
+
+}  // namespace zerrow

@@ -1,0 +1,61 @@
+#pragma once
+// The multiphasic inventory's main window: the framework's inventory frame with the validity
+// and clinical profile charts, the corrected scores, the interpretation of a selected scale,
+// the nearest standard profile and the outputs.
+
+#include <QStringList>
+
+#include "ZerrowScoring.h"
+#include "framework/InventoryEys.h"
+
+class QFrame;
+
+namespace charts {
+class PagedBarChart;
+}
+
+namespace zerrow {
+
+inline constexpr const char* kFolderWord = "Zerrow";
+inline const QString kWindowCaption = QStringLiteral("Методика многостороннего исследования личности");
+
+class TFormEys : public UnitC0mm0n::TInventoryEys {
+    Q_OBJECT
+public:
+    explicit TFormEys(QWidget* parent = nullptr);
+
+    charts::PagedBarChart* Chart1 = nullptr;    // validity scales L, F, K
+    charts::PagedBarChart* ChartScl = nullptr;  // clinical scales "1".."0"
+    QFrame* ShMarker1 = nullptr;
+    QFrame* ShMarker2 = nullptr;
+
+protected:
+    void resetScoring() override;
+    void buildProfile(QBoxLayout* panel) override;
+    void loadCurrentRow(int sexCode) override;
+    int answeredCount() const override;
+    QVector<int> gridValues() const override;
+    void drawCharts() override;
+    void showMarker(int column) override;
+    void showScale(int column) override;
+    void prepareAnswers(bool resume) override;
+    void runItemScreen(bool testing) override;
+    void storeTesting(bool newRow) override;
+    QString answerWord(int item) const override;
+    void newRow(bool append, int ageMonths) override;
+    void deleteRow() override;
+    bool loadDspSettings(db::Table* tblInit) override;
+    UnitSpclScl::TSpclSclTest spclSclTest() const override;
+    void openProfiles() override;
+    QVector<int> profileScores() const override;
+    QByteArray exportRowLine(const QVariantList& row) const override;
+    QStringList resultTextLines(const UnitC0mm0n::RsltTextSubject& subject) override;
+    void printReport(const UnitC0mm0n::ReportSubject& subject) override;
+
+private:
+    const QStringList& scaleTexts();
+    QStringList texts_;
+    bool textsRead_ = false;
+};
+
+}  // namespace zerrow

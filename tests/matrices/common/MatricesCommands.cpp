@@ -1,0 +1,231 @@
+// The main window's tools around the result in hand and the card index: the series
+// descriptions, the protocol file and print, the card-index export, the filter, the review,
+// the evaluation, the norm editor and the answer distribution, and the help buttons.
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+#include "MatricesText.h"
+#include "UnitMain.h"
+#include "charts/Charts.h"
+#include "db/Table.h"
+#include "framework/UnitC0mm0n.h"
+#include "framework/UnitExport.h"
+#include "framework/UnitFilter0.h"
+#include "framework/UnitTextFile.h"
+#include "text/Dates.h"
+#include "text/Format.h"
+#include "ui/Messages.h"
+
+namespace matrices {
+
+using namespace UnitC0mm0n;
+
+namespace {
+
+// The descriptions of the series ship with the test materials; these stand in for them.
+QString seriesDescription(const Variant& v, int series) {
+    static const QStringList standard{
+        QStringLiteral("Серия А."), QStringLiteral("Серия В."), QStringLiteral("Серия С."),
+        QStringLiteral("Серия D."), QStringLiteral("Серия Е.")};
+    static const QStringList coloured{QStringLiteral("Серия А."), QStringLiteral("Серия АВ."),
+                                      QStringLiteral("Серия В.")};
+    const QStringList& heads = v.seriesCount() == 3 ? coloured : standard;
+    return heads.value(series - 1) +
+           QStringLiteral("\r\nОписание принципа серии и требуемого ею мышления входит в "
+                          "материалы теста и в эту установку не включено.");
+}
+
+const QString kNoData = QStringLiteral("Данные отсутствуют");
+
+}  // namespace
+
+// ---- Series descriptions ------------------------------------------------------------------------
+
+void TFormR::Chart1ClickSeries(int series) {
+    if (advanced() || series < 1 || series > variant_->seriesCount()) return;
+    lblDescr->setText(QStringLiteral("     Серия ") + variant_->seriesNames.value(series - 1));
+    if (series == selectedSeries_ && pnlDescr->isVisible()) {
+        pnlDescr->hide();
+        return;
+    }
+    pnlDescr->show();
+    pnlDescr->raise();
+    MemoDescr->clear();
+    selectedSeries_ = series;
+    const Testing& t = *testing_;
+    MemoDescr->setPlainText(
+        seriesDescription(*variant_, series) + QStringLiteral("\r\n") +
+        text::format(QStringLiteral("Балл: %D,   Время: %Dмин %Dсек"),
+                     {t.seriesScore[series], t.seriesTime[series] / 60, t.seriesTime[series] % 60}));
+    ShowScoreCharts();
+}
+
+void TFormR::hideDescription() {
+    if (advanced() || !pnlDescr) return;
+    pnlDescr->hide();
+    if (selectedSeries_ != 0) {
+        selectedSeries_ = 0;
+        ShowScoreCharts();
+    }
+}
+
+bool TFormR::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonPress && pnlDescr &&
+        (watched == pnlDescr || watched == lblDescr || watched == MemoDescr->viewport())) {
+        pnlDescr->hide();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+// ---- Texts the outputs share with the display ---------------------------------------------------
+
+QString TFormR::ageText() const { return lblAge->text(); }
+
+QStringList TFormR::evaluationTexts() const {
+    if (advanced()) return {Intell1->text(), intell2->text()};
+    return {Intell1->text()};
+}
+
+void TFormR::showSubjectCount() { lblSbjCount->setText(QString::number(TblSbj->recordCount())); }
+
+void TFormR::showHelp(int context) {
+    ShowHelpTopic(ParamNoTest, ProgramDir, context);
+    SetCurrentDir(ProgramDir);
+}
+
+void TFormR::keepPlace() {
+    keptSbj_ = TblSbj->isEmpty() ? 0 : TblSbj->currentKey();
+    keptRow_ = TblScore->isEmpty() ? 0 : TblScore->currentKey();
+}
+
+void TFormR::returnToPlace() {
+    RefreshOn = false;
+    if (keptSbj_) TblSbj->locateKey(keptSbj_);
+    if (keptRow_) TblScore->locateKey(keptRow_);
+    RefreshOn = true;
+    fillCard();
+    ShowResult();
+}
+
+// ---- Protocol file and card-index export ---------------------------------------------------------
+
+namespace {
+
+const QString& filtersOf(bool advanced) {
+    static const QString standard = QStringLiteral("Ulbrek|*.spm|Text|*.txt|All|*.*");
+    static const QString apm = QStringLiteral("APMUlbrek|*.apm|Text|*.txt|All|*.*");
+    return advanced ? apm : standard;
+}
+
+}  // namespace
+
+void TFormR::mnSendtoFileClick() {
+    const bool answered = advanced() ? testing_->setAnswered[1] + testing_->setAnswered[2] > 0
+                                     : testing_->answeredCount > 0;
+    if (advanced() && !answered) {
+        ui::showMessage(this, kNoData, ui::Icon::Information);
+        return;
+    }
+    showAge();
+    ProtocolSubject s;
+    if (!TblSbj->isEmpty()) s.noSbj = TblSbj->asInt(QStringLiteral("NoSbj"));
+    s.rowPosition = std::max(1, TblScore->recNo());
+    s.fio = EditFIO->text();
+    s.sex = EditSex->text();
+    s.bday = EditBDay->text();
+    s.testDate = DBEditDate->text();
+    s.age = ageText();
+    s.note = EditNote->text();
+    for (int k = 0; k < 6; ++k) {
+        s.attrCaptions << lblPro[k]->text();
+        s.attrValues << BoxLbl[k]->text();
+    }
+    s.evaluation = evaluationTexts();
+    const QStringList lines = ProtocolLines(*testing_, s);
+    WriteTextFile(this, filtersOf(advanced()), 2, [&](TextFileWriter& out) {
+        for (const QString& l : lines) out.line(l);
+        return TextContent::Written;
+    });
+}
+
+void TFormR::MnExportClick() {
+    {
+        TFormExport dlg(this);
+        dlg.helpContext = 18;
+        // The fields are separated by the separator chosen here.
+        dlg.rgSepar->setEnabled(true);
+        dlg.exec();
+    }
+    SetCurrentDir(ProgramDir);
+    if (!ExportChosen(ExportScope)) return;
+    const int scope = ExportScope & 15;
+    QVector<int> only;
+    if (scope == 0 && !TblSbj->isEmpty()) only << TblSbj->asInt(QStringLiteral("NoSbj"));
+    if (scope == 1) only = SlctSbj;
+    const QChar sep = ExportSeparators.at(std::clamp(ExportSepar, 1, 4) - 1);
+    WriteTextFile(
+        this, filtersOf(advanced()), 1,
+        [&](TextFileWriter& out) {
+            try {
+                return WriteMatricesExport(
+                    *testing_,
+                    OpenCardSample(*TblSbj, ExportCardFields(advanced()), *TblScore,
+                                   ExportRowFields(), scope == 2 ? nullptr : &only),
+                    sep, out);
+            } catch (const db::Error& e) {
+                ui::error(this, e.message());
+                return TextContent::Nothing;
+            }
+        },
+        QStringLiteral("Множество тестирований пусто. Экспорт невозможен"));
+}
+
+// ---- Filter ----------------------------------------------------------------------------------------
+
+void TFormR::BtnFilterClick() {
+    keepPlace();
+    QStringList captions;
+    for (int k = 0; k < 6; ++k) captions << lblPro[k]->text();
+    {
+        TFormFilter0 dlg(this, *TblSbj, *TblScore, captions);
+        dlg.exec();
+    }
+    SetCurrentDir(ProgramDir);
+    if (FilterOn) {
+        showSubjectCount();
+        fillCard();
+        ShowResult();
+    } else {
+        returnToPlace();
+    }
+    BtnUndoFilter->setEnabled(FilterOn);
+}
+
+void TFormR::mnUndoFilterClick() {
+    FilterOn = false;
+    RefreshOn = false;
+    TblScore->setFiltered(false);
+    TblScore->setFilter(QString());
+    TblSbj->setFiltered(false);
+    TblSbj->setFilter(QString());
+    RefreshOn = true;
+    showSubjectCount();
+    BtnUndoFilter->setEnabled(false);
+    fillCard();
+    ShowResult();
+}
+
+// ---- Windows of other units -----------------------------------------------------------------------
+
+void TFormR::mnStatistClick() {}
+void TFormR::mnIntellClick() {}
+void TFormR::MkNormsClick() {}
+void TFormR::mnSendtoPrinterClick() {}
+void TFormR::mnSpSclClick() {}
+
+}  // namespace matrices

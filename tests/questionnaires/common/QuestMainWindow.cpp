@@ -1,0 +1,688 @@
+#include "QuestMainWindow.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include "QuestOutputs.h"
+#include "QuestRows.h"
+#include "db/Table.h"
+#include "framework/CardIndex.h"
+#include "framework/CardRows.h"
+#include "framework/FormWidgets.h"
+#include "framework/MainWindowParts.h"
+#include "framework/ResultRows.h"
+#include "framework/SubjectCard.h"
+#include "framework/TestCatalog.h"
+#include "framework/UnitC0mm0n.h"
+#include "framework/UnitFilter0.h"
+#include "framework/UnitOptn.h"
+#include "framework/UnitSpclScl.h"
+#include "framework/Unitslct.h"
+#include "text/Dates.h"
+#include "text/Format.h"
+#include "ui/Messages.h"
+
+namespace quest {
+
+using namespace UnitC0mm0n;
+
+namespace {
+
+const QString kNoSbj = QStringLiteral("NoSbj");
+const QString kNoT = QStringLiteral("NoT");
+
+}  // namespace
+
+QuestMainWindow::QuestMainWindow(QuestProgram program, QWidget* parent)
+    : QMainWindow(parent),
+      program_(std::move(program)),
+      startup_(program_.folderWord, {[this] {
+                                         answers_ = Codes(program_.shape.items, quint8(program_.coding.codes));
+                                         answered_ = 0;
+                                         FltState = TFltState{};
+                                     },
+                                     [this] {
+                                         postCard();
+                                     }}) {
+    answers_ = Codes(program_.shape.items, quint8(program_.coding.codes));
+    setObjectName(QStringLiteral("FormEys"));
+    setWindowTitle(program_.caption);
+
+    auto* Pnl000 = new QFrame(this);
+    Pnl000->setObjectName(QStringLiteral("Pnl000"));
+    Pnl000->setAutoFillBackground(true);
+    QPalette black = Pnl000->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    Pnl000->setPalette(black);
+    setCentralWidget(Pnl000);
+
+    buildCardIndex();
+    buildSubjectCard();
+    buildResults();
+    displayArea = MainPanel(Pnl000, QStringLiteral("Panel2"));
+    buildMenus();
+
+    auto* grid = new QGridLayout(Pnl000);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setSpacing(4);
+    grid->addWidget(PnlDb, 0, 0, 2, 1);
+    grid->addWidget(PanelSBJ, 0, 1, 2, 1);
+    grid->addWidget(Panel4, 0, 2);
+    grid->addWidget(displayArea, 1, 2);
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 3);
+    grid->setColumnStretch(2, 5);
+    grid->setRowStretch(0, 2);
+    grid->setRowStretch(1, 3);
+    resize(1240, 760);
+}
+
+QuestMainWindow::~QuestMainWindow() {
+    // The views go before the tables they show, and no longer report to this window.
+    destroying_ = true;
+    delete centralWidget();
+}
+
+// ---- Layout ----------------------------------------------------------------------------------
+
+void QuestMainWindow::buildCardIndex() {
+    BuildCardIndexPanel(centralWidget(), *this);
+    connect(DBNavigator1, &QToolButton::clicked, this, [this] {
+        postCard();
+        showAge();
+    });
+    connect(btnHelpK, &QToolButton::clicked, this, [this] { showHelp(program_.help.cardIndex); });
+    connect(btnExit, &QToolButton::clicked, this, &QWidget::close);
+}
+
+void QuestMainWindow::buildSubjectCard() {
+    card_ = new SubjectCardPanel(centralWidget(), program_.caption, *this, this);
+    connect(btnHelpS, &QToolButton::clicked, this, [this] { showHelp(program_.help.subject); });
+    connect(DBNvgtr, &QToolButton::clicked, this, [this] {
+        postCard();
+        if (tblRslt->isEmpty()) return;
+        try {
+            UpdateRowAges(*TblSbj, *tblRslt);
+        } catch (const db::Error& e) {
+            reportDbError(e);
+        }
+        showAge();
+    });
+
+    const DescriptionPanel d = BuildDescriptionPanel(PanelSBJ, QStringLiteral("PnlDescript"),
+                                                     QStringLiteral("DBRichEdit1"), true);
+    PnlDescript = d.frame;
+    PnlScl = d.PnlScl;
+    NmScale = d.NmScale;
+    btnMaxPnl = d.btnMaxPnl;
+    lblScore = d.lblScore;
+    DBRichEdit1 = d.text;
+    lblScore->installEventFilter(this);
+    DBRichEdit1->viewport()->installEventFilter(this);
+    connect(btnMaxPnl, &QToolButton::clicked, this, [this] { showDescription(false); });
+    card_->addOverlay(PnlDescript);
+}
+
+void QuestMainWindow::buildResults() {
+    Panel4 = MainPanel(centralWidget(), QStringLiteral("Panel4"));
+    auto* g = new QGridLayout(Panel4);
+    g->setContentsMargins(2, 2, 2, 2);
+    g->setSpacing(3);
+
+    auto* head = new QHBoxLayout;
+    head->addWidget(CaptionLabel(QStringLiteral("Сырые баллы"), Panel4));
+    head->addStretch(1);
+    lblNoAnsw = new QLabel(Panel4);
+    lblNoAnsw->setObjectName(QStringLiteral("lblNoAnsw"));
+    lblNoAnsw->setStyleSheet(QStringLiteral("color: maroon;"));
+    head->addWidget(lblNoAnsw);
+    g->addLayout(head, 0, 0, 1, 2);
+
+    const int columns = int(program_.gridHeaders.size());
+    GridScl = new QTableWidget(1, columns, Panel4);
+    GridScl->setObjectName(QStringLiteral("GridScl"));
+    GridScl->setHorizontalHeaderLabels(program_.gridHeaders);
+    GridScl->verticalHeader()->hide();
+    GridScl->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    GridScl->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridScl->setSelectionMode(QAbstractItemView::SingleSelection);
+    GridScl->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    GridScl->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    GridScl->setFixedHeight(GridScl->horizontalHeader()->sizeHint().height() + 30);
+    {
+        // Every column whole at the smallest window: its heading or a raw score.
+        const QFontMetrics fm(GridScl->font());
+        int column = fm.horizontalAdvance(QStringLiteral("999")) + 8;
+        for (const QString& h : program_.gridHeaders)
+            column = std::max(column, fm.horizontalAdvance(h) + 12);
+        GridScl->horizontalHeader()->setMinimumSectionSize(column);
+        GridScl->setMinimumWidth(column * std::max(1, columns) + 2 * GridScl->frameWidth());
+    }
+    g->addWidget(GridScl, 1, 0, 1, 2);
+    connect(GridScl, &QTableWidget::cellClicked, this,
+            [this](int, int column) { gridColumnSelected(column); });
+
+    pnlStart = new QPushButton(QStringLiteral("СТАРТ"), Panel4);
+    pnlStart->setObjectName(QStringLiteral("pnlStart"));
+    pnlStart->setToolTip(QStringLiteral("Щелкните здесь, чтобы запустить тестирование"));
+    pnlStart->setMinimumSize(110, 48);
+    pnlStart->setStyleSheet(QStringLiteral(
+        "QPushButton { background: maroon; color: white; font-weight: bold; font-size: 14pt; }"));
+    g->addWidget(pnlStart, 2, 0, 2, 1, Qt::AlignTop);
+    connect(pnlStart, &QPushButton::clicked, this, &QuestMainWindow::startTesting);
+
+    auto* bar = new QHBoxLayout;
+    auto* title = TitleBar(QStringLiteral("   Результаты"), Panel4);
+    bar->addWidget(title, 1);
+    BtnNewT = ToolButton(QStringLiteral("+"), QStringLiteral("Новое тестирование"), Panel4,
+                         QStringLiteral("BtnNewT"));
+    bar->addWidget(BtnNewT);
+    BtnHelpT = ToolButton(QStringLiteral("?"), QStringLiteral("Помощь"), Panel4,
+                          QStringLiteral("BtnHelpT"));
+    bar->addWidget(BtnHelpT);
+    g->addLayout(bar, 2, 1);
+    connect(BtnNewT, &QToolButton::clicked, this, &QuestMainWindow::newRow);
+    connect(BtnHelpT, &QToolButton::clicked, this, [this] { showHelp(program_.help.results); });
+
+    DBGridDate = new QTableView(Panel4);
+    DBGridDate->setObjectName(QStringLiteral("DBGridDate"));
+    DBGridDate->verticalHeader()->setDefaultSectionSize(20);
+    DBGridDate->setContextMenuPolicy(Qt::CustomContextMenu);
+    DBGridDate->installEventFilter(this);
+    g->addWidget(DBGridDate, 3, 1);
+    g->setRowStretch(3, 1);
+    g->setColumnStretch(1, 1);
+    connect(DBGridDate, &QTableView::doubleClicked, this, [this] { toggleMarkedRow(); });
+    connect(DBGridDate, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        pmenuRslt->popup(DBGridDate->viewport()->mapToGlobal(p));
+    });
+}
+
+void QuestMainWindow::buildMenus() {
+    const QuestMenuTexts& t = program_.menu;
+    auto add = [this](QMenu* m, const QString& text, QAction** slot, auto handler) {
+        QAction* a = m->addAction(text);
+        if (slot) *slot = a;
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    QMenu* file = menuBar()->addMenu(t.fileMenu);
+    QMenu* send = file->addMenu(t.send);
+    add(send, t.sendFile, &mnExpoFile, &QuestMainWindow::writeResultText);
+    add(send, t.sendPrinter, &mnExpoPrinter, [this] { printReport(); });
+    add(file, t.qstnCopy, &mnQstnCopy, &QuestMainWindow::writeQstnCopy);
+    file->addSeparator();
+    add(file, t.exit, &MnSExit, &QWidget::close);
+    MnSExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+
+    QMenu* test = menuBar()->addMenu(QStringLiteral("Тестирование"));
+    add(test, QStringLiteral("Тест..."), &MnTTest, &QuestMainWindow::startTesting);
+    add(test, QStringLiteral("Руководство..."), &mnGuid,
+        [this] { OpenGuidePdf(this, program_.guide); });
+
+    QMenu* rslt = menuBar()->addMenu(QStringLiteral("Результаты"));
+    add(rslt, t.view, &mnViewRslt, &QuestMainWindow::viewRow);
+    QMenu* rsend = rslt->addMenu(t.rsltSend);
+    add(rsend, QStringLiteral("Файл..."), &mnSendtoF, &QuestMainWindow::writeResultText);
+    add(rsend, QStringLiteral("Принтер..."), &mnSendtoPrnt, [this] { printReport(); });
+    if (!t.statistics.isEmpty())
+        add(rslt, t.statistics, &mnStatist, [this] { showStatistics(); });
+    add(rslt, QStringLiteral("Распределение ответов..."), &mnSpScl,
+        &QuestMainWindow::showAnswerDistribution);
+    rslt->addSeparator();
+    add(rslt, QStringLiteral("Новое тестирование"), &mnAddTest, &QuestMainWindow::newRow);
+    add(rslt, t.deleteRow, &MnDelRslt, &QuestMainWindow::deleteRow);
+    add(rslt, QStringLiteral("Пометить все с данной датой"), &mnMarkAll,
+        &QuestMainWindow::markRowsOfDate);
+
+    QMenu* card = menuBar()->addMenu(QStringLiteral("Картотека"));
+    add(card, QStringLiteral("Экспорт картотеки ..."), &MkExport,
+        &QuestMainWindow::exportCardIndex);
+    add(card, QStringLiteral("Фильтр ..."), &MkFilter, &QuestMainWindow::filterSubjects);
+    add(card, QStringLiteral("Отменить фильтр"), &mnUndoFltR, &QuestMainWindow::undoFilter);
+    // Filled when the card index is bound to its table.
+    mnSort = card->addMenu(QStringLiteral("Сортировка"));
+
+    QMenu* opts = menuBar()->addMenu(QStringLiteral("Опции"));
+    add(opts, QStringLiteral("Настройка..."), &mnSetup, [this] { showOptions(); });
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("Справка"));
+    add(help, QStringLiteral("???"), &mnHelp, [this] { showHelp(program_.help.menu); });
+
+    pmenuRslt = new QMenu(this);
+    pmenuRslt->setObjectName(QStringLiteral("pmenuRslt"));
+    QAction* view = pmenuRslt->addAction(t.viewPopup);
+    connect(view, &QAction::triggered, this, &QuestMainWindow::viewRow);
+    pmenuRslt->addAction(mnAddTest);
+    pmenuRslt->addAction(MnDelRslt);
+    pmenuRslt->addAction(mnMarkAll);
+
+    connect(btnFilter, &QToolButton::clicked, this, &QuestMainWindow::filterSubjects);
+    connect(BtnUndoFltr, &QToolButton::clicked, this, &QuestMainWindow::undoFilter);
+    updateFilterCommands();
+}
+
+// ---- Start-up and close ------------------------------------------------------------------------
+
+bool QuestMainWindow::start(const QString& startParam) {
+    if (!startup_.begin(this, startParam)) return false;
+    database = startup_.openDatabase(this);
+    if (!database) return false;
+    try {
+        openTables();
+        bindViews();
+        buildDisplay();
+    } catch (const db::Error& e) {
+        reportDbError(e);
+        startup_.close(nullptr);
+        return false;
+    }
+    card_->showAttributeCaptions(*tblName);
+    loadDspSettings();
+    RefreshOn = true;
+    startup_.locateSubject(this, *TblSbj);
+    startup_.locateResult(*tblRslt);
+    refreshCounts();
+    fillCard();
+    shownNoT_ = -2;
+    showCurrentResult();
+    return true;
+}
+
+void QuestMainWindow::openTables() {
+    auto table = [this](const QString& name) {
+        auto t = std::make_unique<db::Table>(database, name, this);
+        t->open();
+        return t;
+    };
+    TblSbj = table(QStringLiteral("tblSubjects.DB"));
+    // Linked before opening, so that only the current subject's rows are ever read.
+    tblRslt = std::make_unique<db::Table>(
+        database, TestCatalog::row(program_.shape.noTest).resultTable + QStringLiteral(".db"),
+        this);
+    tblRslt->setMasterLink(TblSbj.get(), {kNoSbj}, {QStringLiteral("NoSubject")});
+    tblRslt->open();
+    tblQstn = table(program_.itemTable);
+    TblDPSName = std::make_unique<db::Table>(database, QStringLiteral("ProGroup3.db"), this);
+    tblName = table(QStringLiteral("DPSName.DB"));
+    tblFont = std::make_unique<db::Table>(database, QStringLiteral("tblInit.DB"), this);
+    if (tblFont->exists()) tblFont->open();
+}
+
+void QuestMainWindow::bindViews() {
+    SbjIndex = new SubjectCardIndex(DBGridSbj, EditFind, TblSbj.get(),
+                                    [this] { postCard(); }, this);
+    SbjIndex->enableMultiSelection();
+    sortActions = SbjIndex->addSortCommands(mnSort, program_.menu.sortNumber);
+    DBGridSbj->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGridSbj, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        mnSort->popup(DBGridSbj->viewport()->mapToGlobal(p));
+    });
+
+    BindTableGrid(DBGridDate, tblRslt.get(),
+                  {{QStringLiteral("Date"), QStringLiteral("      Дата")}},
+                  [this] { postCard(); });
+    DBGridDate->setItemDelegate(new MarkDelegate(
+        [this](int row) { return IsMarkedRow(*TblSbj, *tblRslt, row); }, this));
+
+    // The detail link refreshes first (it connected first), so the handlers see the rows of
+    // the subject now current.
+    connect(TblSbj.get(), &db::Table::afterScroll, this, &QuestMainWindow::subjectChanged);
+    connect(tblRslt.get(), &db::Table::afterScroll, this, &QuestMainWindow::rowChanged);
+}
+
+void QuestMainWindow::closeEvent(QCloseEvent* e) {
+    startup_.close(TblSbj.get(), tblRslt.get());
+    QMainWindow::closeEvent(e);
+}
+
+// ---- Record changes and the display ------------------------------------------------------------
+
+void QuestMainWindow::subjectChanged() {
+    if (destroying_) return;
+    fillCard();
+    if (!RefreshOn) return;
+    if (tblRslt->isEmpty()) {
+        shownNoT_ = -1;
+        resultChanged();
+        showCurrentResult();
+    } else {
+        LocateMarkedRow(*TblSbj, *tblRslt);
+    }
+    DBGridSbj->viewport()->update();
+}
+
+void QuestMainWindow::rowChanged() {
+    if (destroying_) return;
+    const qint64 noT = tblRslt->isEmpty() ? -1 : tblRslt->asInt64(kNoT);
+    if (noT == shownNoT_) return;
+    shownNoT_ = noT;
+    if (!RefreshOn) return;
+    resultChanged();
+    showCurrentResult();
+}
+
+Codes QuestMainWindow::readAnswers(const db::Table& rslt) const {
+    return DecodePairCode(ReadAnsweredResp(rslt), program_.shape.items, program_.coding).codes;
+}
+
+void QuestMainWindow::showCurrentResult() {
+    if (!displayOn_ || destroying_) return;
+    try {
+        answers_ = readAnswers(*tblRslt);
+    } catch (const db::Error& e) {
+        reportDbError(e);
+        answers_ = Codes(program_.shape.items, quint8(program_.coding.codes));
+    }
+    answered_ = 0;
+    for (quint8 c : answers_) answered_ += c >= 1 && c < program_.coding.codes ? 1 : 0;
+    shownNoT_ = tblRslt->isEmpty() ? -1 : tblRslt->asInt64(kNoT);
+    card_->showAttributes(*TblSbj, *TblDPSName);
+    lblNoAnsw->setText(answeredText(answered_));
+    card_->showTestingDate(*tblRslt);
+    showAge();
+    showResult();
+    DBGridDate->viewport()->update();
+}
+
+void QuestMainWindow::setGridValues(const QStringList& values) {
+    for (int i = 0; i < GridScl->columnCount(); ++i) {
+        auto* item = new QTableWidgetItem(values.value(i));
+        item->setTextAlignment(Qt::AlignCenter);
+        GridScl->setItem(0, i, item);
+    }
+}
+
+void QuestMainWindow::showDescription(bool on) {
+    PnlDescript->setVisible(on);
+    if (on) PnlDescript->raise();
+}
+
+bool QuestMainWindow::descriptionShown() const { return PnlDescript->isVisible(); }
+
+void QuestMainWindow::fillCard() { card_->fill(*TblSbj); }
+
+void QuestMainWindow::postCard() {
+    if (card_->dirty() && card_->post(this, *TblSbj, *tblRslt)) showAge();
+}
+
+int QuestMainWindow::subjectAgeToday() const {
+    if (TblSbj->isEmpty()) return 0;
+    return std::max(0, CalcAgeMonths(TblSbj->asDate(QStringLiteral("BDay")), QDate::currentDate()));
+}
+
+QString QuestMainWindow::ageText() const { return lblAge->text(); }
+
+void QuestMainWindow::showAge() { card_->showAge(this, *TblSbj, *tblRslt); }
+
+void QuestMainWindow::refreshCounts() {
+    lblSbjCount->setText(QString::number(TblSbj->recordCount()));
+}
+
+void QuestMainWindow::updateFilterCommands() {
+    mnUndoFltR->setEnabled(FilterOn);
+    BtnUndoFltr->setEnabled(FilterOn);
+}
+
+void QuestMainWindow::reportDbError(const db::Error& e) { ui::error(this, e.message()); }
+
+void QuestMainWindow::showHelp(int context) {
+    ShowHelpTopic(program_.shape.noTest, ProgramDir, context);
+    SetCurrentDir(ProgramDir);
+}
+
+UnitC0mm0n::RsltTextSubject QuestMainWindow::textSubject() const {
+    return card_->textSubject(*TblSbj, *tblRslt);
+}
+
+UnitC0mm0n::ReportSubject QuestMainWindow::reportSubject() const {
+    return card_->reportSubject(*TblSbj, *tblRslt);
+}
+
+QString QuestMainWindow::answeredText(int answered) const {
+    return answered == program_.shape.items
+               ? text::format(QStringLiteral("Тест завершен (%d)"), {answered})
+               : text::format(QStringLiteral("Вып. заданий %d"), {answered});
+}
+
+QString QuestMainWindow::answerWord(int code) const {
+    return program_.screen.captions.value(code - 1);
+}
+
+// ---- Card index ----------------------------------------------------------------------------------
+
+bool QuestMainWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (destroying_) return false;
+    if (watched == DBGridDate && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            toggleMarkedRow();
+            return true;
+        }
+    } else if ((watched == lblScore || watched == DBRichEdit1->viewport()) &&
+               e->type() == QEvent::MouseButtonRelease) {
+        showDescription(false);
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void QuestMainWindow::toggleMarkedRow() {
+    try {
+        ToggleMarkedRow(*TblSbj, *tblRslt);
+    } catch (const db::Error& e) {
+        reportDbError(e);
+    }
+    DBGridDate->viewport()->update();
+}
+
+void QuestMainWindow::markRowsOfDate() {
+    try {
+        MarkRowsOfCurrentDate(*TblSbj, *tblRslt);
+    } catch (const db::Error& e) {
+        reportDbError(e);
+    }
+    DBGridDate->viewport()->update();
+}
+
+void QuestMainWindow::filterSubjects() {
+    postCard();
+    QStringList captions;
+    for (QLabel* l : lblPro) captions << l->text();
+    RunSubjectFilter(this, *TblSbj, *tblRslt, captions);
+    refreshCounts();
+    updateFilterCommands();
+    fillCard();
+    shownNoT_ = -2;
+    rowChanged();
+}
+
+void QuestMainWindow::undoFilter() {
+    UndoSubjectFilter(*TblSbj, *tblRslt);
+    refreshCounts();
+    updateFilterCommands();
+    fillCard();
+    shownNoT_ = -2;
+    rowChanged();
+}
+
+void QuestMainWindow::withSelectedSubjects(const std::function<void()>& window) {
+    postCard();
+    WithSelectedSubjects(*TblSbj, *tblRslt, window);
+    CloseHelpWindows();
+    refreshCounts();
+    shownNoT_ = -2;
+    showCurrentResult();
+}
+
+void QuestMainWindow::showAnswerDistribution() {
+    UnitSpclScl::TSpclSclTest test = distributionTest();
+    // The program's own tables, unless its description names others.
+    if (test.RsltTable.isEmpty())
+        test.RsltTable =
+            TestCatalog::row(program_.shape.noTest).resultTable + QStringLiteral(".db");
+    if (test.QstnTable.isEmpty()) test.QstnTable = program_.itemTable;
+    withSelectedSubjects([&] {
+        UnitSpclScl::TFormSpclScl dlg(test, database, *TblSbj, this);
+        dlg.exec();
+    });
+}
+
+void QuestMainWindow::showOptions() {
+    TFormOptn dlg(this, tblFont->isOpen() ? tblFont.get() : nullptr,
+                  [this] { return loadDspSettings(); });
+    dlg.exec();
+    SetCurrentDir(ProgramDir);
+}
+
+// ---- Testing and saving ------------------------------------------------------------------------
+
+void QuestMainWindow::startTesting() {
+    postCard();
+    if (!CheckTestingAllowed(this)) return;
+    const int items = program_.shape.items;
+    const TestingStart start = AskTestingStart(this, answered_, items, program_.messages.complete,
+                                               program_.messages.unfinished, *tblRslt);
+    if (start == TestingStart::Stop) return;
+    Codes answers = answers_;
+    int count = answered_;
+    if (start == TestingStart::Afresh) {
+        // Nothing of the row's answers counts, so "Выход" waits for every item.
+        answers = Codes(items, quint8(program_.coding.codes));
+        count = 0;
+    }
+    testingMode_ = true;
+    SetCurrentDir(BaseDir);
+    {
+        QuestScreen screen(this, *tblQstn, screenSpec(), answers, true, count);
+        screen.exec();
+        count = screen.answeredCount();
+    }
+    SetCurrentDir(ProgramDir);
+    answers_ = answers;
+    answered_ = count;
+    saveAfterTesting();
+}
+
+void QuestMainWindow::saveAfterTesting() {
+    displayOn_ = false;
+    const Codes answers = answers_;
+    TestingSave save;
+    save.hasRow = !tblRslt->isEmpty();
+    save.store = [&](SaveAction action) {
+        SaveRsltRow(*TblSbj, *tblRslt, program_.shape, rowContent(answers),
+                    action == SaveAction::NewRow);
+    };
+    save.answersText = [&] {
+        return AnswerLines(program_.shape.items,
+                           [&](int i) { return answerWord(answers[i - 1]); });
+    };
+    RefreshOn = false;
+    SaveTesting(this, save);
+    RefreshOn = true;
+    displayOn_ = true;
+    refreshCounts();
+    showCurrentResult();
+}
+
+void QuestMainWindow::newRow() {
+    // A row for whoever happens to be current would be a row of the wrong subject.
+    if (TblSbj->isEmpty() || !CheckTestingAllowed(this)) return;
+    postCard();
+    RefreshOn = false;
+    try {
+        NewRsltRow(true, *tblRslt, program_.shape, subjectAgeToday());
+    } catch (const db::Error& e) {
+        reportDbError(e);
+    }
+    RefreshOn = true;
+    resultChanged();
+    showCurrentResult();
+}
+
+void QuestMainWindow::deleteRow() {
+    if (!CheckRowDeletable(this, *tblRslt)) return;
+    const QString question = QStringLiteral("Запись от ") + DBEditDate->text() +
+                             program_.messages.deleteSuffix;
+    if (ui::showMessage(this, question, ui::Icon::Question, QMessageBox::Yes | QMessageBox::No) !=
+        QMessageBox::Yes)
+        return;
+    RefreshOn = false;
+    try {
+        DeleteRsltRow(*TblSbj, *tblRslt, program_.shape);
+    } catch (const db::Error& e) {
+        reportDbError(e);
+    }
+    RefreshOn = true;
+    resultChanged();
+    showCurrentResult();
+}
+
+QuestScreenSpec QuestMainWindow::screenSpec() {
+    QuestScreenSpec spec = program_.screen;
+    if (!spec.loadSettings) spec.loadSettings = [this] { loadDspSettings(); };
+    return spec;
+}
+
+void QuestMainWindow::viewRow() {
+    testingMode_ = false;
+    Codes shown = answers_;
+    QuestScreen screen(this, *tblQstn, screenSpec(), shown, false, answered_);
+    screen.exec();
+    SetCurrentDir(ProgramDir);
+}
+
+// ---- Outputs -------------------------------------------------------------------------------------
+
+void QuestMainWindow::exportCardIndex() {
+    postCard();
+    chartOn_ = false;
+    ExportCardIndex(this, *TblSbj, *tblRslt, program_.fileFilters, program_.exportFilter,
+                    program_.exportHeader,
+                    [this](const QVariantList& row) { return exportRowLine(row); });
+    chartOn_ = true;
+}
+
+void QuestMainWindow::writeResultText() {
+    postCard();
+    QStringList lines = RsltTextHeader(program_.folderWord, textSubject());
+    lines << resultTextLines();
+    WriteTextFile(this, program_.fileFilters, program_.textFilter, [&](TextFileWriter& out) {
+        for (const QString& l : lines) out.line(l);
+        return TextContent::Written;
+    });
+}
+
+QStringList QuestMainWindow::qstnCopyLines() const {
+    QStringList items;
+    tblQstn->forEach({QStringLiteral("field1")}, [&](const QVariantList& r) {
+        items << r.value(0).toString();
+        return true;
+    });
+    return QstnCopyLines(program_.qstnHeading, items, program_.qstnAnswers);
+}
+
+void QuestMainWindow::writeQstnCopy() {
+    QStringList lines;
+    try {
+        lines = qstnCopyLines();
+    } catch (const db::Error& e) {
+        reportDbError(e);
+        return;
+    }
+    WriteTextFile(this, program_.fileFilters, program_.textFilter, [&](TextFileWriter& out) {
+        for (const QString& l : lines) out.line(l);
+        return TextContent::Written;
+    });
+}
+
+}  // namespace quest

@@ -1,0 +1,257 @@
+#pragma once
+// The main window the questionnaires share: the card index of subjects, the subject card, the
+// subject's result rows with the raw-score grid, the start panel and the menus every
+// questionnaire has, the testing and saving flow, deletion, filter, sorting, marking, the
+// outputs' commands and the answer-distribution window. A program derives from it and adds its
+// charts and description (in displayArea), its scoring (rowContent, showResult) and its own
+// windows through the virtual hooks.
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+#include "QuestScreen.h"
+#include "QuestShape.h"
+#include "RespCodes.h"
+#include "db/Database.h"
+#include "framework/MainWindowParts.h"
+#include "framework/SpclSclCalc.h"
+#include "framework/TestProgramStartup.h"
+#include "framework/UnitTextFile.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableView;
+class QTableWidget;
+class QTextEdit;
+class QToolButton;
+
+namespace db {
+class Table;
+}
+
+namespace UnitC0mm0n {
+class SubjectCardIndex;
+class SubjectCardPanel;
+}
+
+namespace quest {
+
+// The captions of the commands whose wording differs from one questionnaire to another.
+struct QuestMenuTexts {
+    QString fileMenu = QStringLiteral("Испытуемый");
+    QString send = QStringLiteral("Послать результат");      // in the first menu
+    QString sendFile = QStringLiteral("Файл...");
+    QString sendPrinter = QStringLiteral("Принтер...");
+    QString qstnCopy = QStringLiteral("Копия опросника...");
+    QString exit = QStringLiteral("Выход");
+    QString view = QStringLiteral("Просмотр записи...");
+    QString viewPopup = QStringLiteral("Просмотр  ответов...");
+    QString rsltSend = QStringLiteral("Послать результат");  // in "Результаты"
+    QString statistics;  // "Статистика...": empty when the program has no such window
+    QString deleteRow = QStringLiteral("Удалить запись...");
+    QString sortNumber = QStringLiteral("Номер регистрации");
+};
+
+// The messages of the flow whose wording differs.
+struct QuestMessages {
+    // A testing of a complete row is refused with this (information).
+    QString complete;
+    // Asked before continuing an incomplete row (Yes continues, No starts afresh).
+    QString unfinished;
+    // "Запись от <date>" + this asks before a row is deleted.
+    QString deleteSuffix = QStringLiteral(" удаляется из таблицы результатов. Удалить?");
+};
+
+// What tells one questionnaire's main window from another's.
+struct QuestProgram {
+    RowShape shape;             // noTest, item count, blank Resp
+    PairCoding coding;          // of Resp
+    QString folderWord;         // "Tormic": ProgramDir and the help file
+    QString caption;            // the window caption
+    QString itemTable;          // "EysQstn.db"
+    QString guide;              // "Tormic/TormicHB"
+    QString fileFilters;        // of the save dialog, "Name|*.ext|..."
+    int exportFilter = 2;       // the filter preselected for the export
+    int textFilter = 1;         // ... for the result text and the questionnaire copy
+    QString exportHeader;       // "TormicExport"
+    QString qstnHeading;        // the questionnaire copy's first line ("  Tormi-Вопросы")
+    QString qstnAnswers;        // and the line under each item ("     Да    Нет ...")
+    QStringList gridHeaders;    // the raw-score grid's columns
+    QuestScreenSpec screen;     // the test screen's panels (settings: loadDspSettings)
+    QuestMenuTexts menu;
+    QuestMessages messages;
+    struct {
+        int menu = 1, subject = 6, cardIndex = 7, results = 8;
+    } help;                     // contexts of the program's help file
+};
+
+// The card index and the subject card's components (PnlDb, DBGridSbj, EditFind, PanelSBJ,
+// DBEditNm, EditBDay, lblAge, BoxLbl, ...) are the members of the framework's two structs.
+class QuestMainWindow : public QMainWindow,
+                        public UnitC0mm0n::CardIndexPanel,
+                        public UnitC0mm0n::SubjectCardWidgets {
+    Q_OBJECT
+  public:
+    explicit QuestMainWindow(QuestProgram program, QWidget* parent = nullptr);
+    ~QuestMainWindow() override;
+
+    // The start-up steps with the shell's start parameter; false when the program must end
+    // (the reason was shown and the run flag cleared).
+    bool start(const QString& startParam);
+
+    const QuestProgram& program() const { return program_; }
+
+    // The answers of the testing in progress or of the current row, and their count.
+    const Codes& answers() const { return answers_; }
+    int answeredCount() const { return answered_; }
+    bool testingMode() const { return testingMode_; }
+    QString ageText() const;
+
+    // Tables (open while the window lives).
+    db::DatabasePtr database;
+    std::unique_ptr<db::Table> TblSbj, tblRslt, tblQstn, TblDPSName, tblName, tblFont;
+
+    // Card index.
+    UnitC0mm0n::SubjectCardIndex* SbjIndex = nullptr;
+
+    // The description panel that lies over the subject card's fields when shown.
+    QFrame* PnlDescript = nullptr;
+    QLabel* PnlScl = nullptr;  // the description's title
+    QLabel* NmScale = nullptr;
+    QToolButton* btnMaxPnl = nullptr;
+    QTextEdit* DBRichEdit1 = nullptr;
+    QLabel* lblScore = nullptr;
+
+    // Results.
+    QFrame* Panel4 = nullptr;
+    QTableWidget* GridScl = nullptr;
+    QLabel* lblNoAnsw = nullptr;
+    QPushButton* pnlStart = nullptr;
+    QTableView* DBGridDate = nullptr;
+    QToolButton* BtnNewT = nullptr;
+    QToolButton* BtnHelpT = nullptr;
+    // The program's display (charts, pictures) below the results.
+    QFrame* displayArea = nullptr;
+
+    // Menu commands.
+    QAction *mnExpoFile = nullptr, *mnExpoPrinter = nullptr, *mnQstnCopy = nullptr,
+            *MnSExit = nullptr;
+    QAction *MnTTest = nullptr, *mnGuid = nullptr;
+    QAction *mnViewRslt = nullptr, *mnSendtoF = nullptr, *mnSendtoPrnt = nullptr,
+            *mnStatist = nullptr, *mnSpScl = nullptr, *mnAddTest = nullptr, *MnDelRslt = nullptr,
+            *mnMarkAll = nullptr;
+    QAction *MkExport = nullptr, *MkFilter = nullptr, *mnUndoFltR = nullptr;
+    QList<QAction*> sortActions;
+    QAction *mnSetup = nullptr, *mnHelp = nullptr;
+    QMenu* pmenuRslt = nullptr;
+
+    // Commands (also reached from menus and buttons).
+    void startTesting();
+    void newRow();
+    void deleteRow();
+    void viewRow();
+    void toggleMarkedRow();
+    void markRowsOfDate();
+    void postCard();
+    void filterSubjects();
+    void undoFilter();
+    void exportCardIndex();
+    void writeResultText();
+    void writeQstnCopy();
+    void showAnswerDistribution();
+    // Shows the current row's result again (answers read, the program's display redrawn).
+    void showCurrentResult();
+
+  protected:
+    // ---- What each program supplies ----
+    // Builds the program's display into displayArea (called once, before start-up).
+    virtual void buildDisplay() {}
+    // What a save stores of the answers (scored).
+    virtual RowContent rowContent(const Codes& answers) const = 0;
+    // Scores answers() and shows the result in the grid and the program's display.
+    virtual void showResult() = 0;
+    // Another row or subject became current: the program's selections and panels reset.
+    virtual void resultChanged() {}
+    // The answers of the current row; the default reads Resp in the program's pair coding.
+    // Reads only: an older form is rewritten by the next save.
+    virtual Codes readAnswers(const db::Table& rslt) const;
+    // A grid column was selected.
+    virtual void gridColumnSelected(int /*column*/) {}
+    // The outputs: the result text's lines after the subject part, the report, the row line of
+    // the export (row fields ExportRowFields), the questionnaire copy (the default: heading,
+    // then each item's number and text with the answers line under it). Database errors pass.
+    virtual QStringList resultTextLines() const = 0;
+    virtual void printReport() = 0;
+    virtual QByteArray exportRowLine(const QVariantList& row) const = 0;
+    virtual QStringList qstnCopyLines() const;
+    // The options window; the default is the framework's.
+    virtual void showOptions();
+    // The statistics window (when the program has one).
+    virtual void showStatistics() {}
+    // The answer distribution's description of the test (the result and item tables are the
+    // program's when it leaves them empty).
+    virtual UnitSpclScl::TSpclSclTest distributionTest() const = 0;
+    // The program's display settings (record noTest of tblInit).
+    virtual bool loadDspSettings() = 0;
+    // The answer as the save's file of last resort writes it; empty for none.
+    virtual QString answerWord(int code) const;
+    // The answered count as lblNoAnsw shows it; the default "Тест завершен (n)" for a complete
+    // row, else "Вып. заданий n".
+    virtual QString answeredText(int answered) const;
+
+    // ---- Helpers for the programs ----
+    // Sets the raw-score grid's values (one per column; empty leaves a cell blank).
+    void setGridValues(const QStringList& values);
+    // Shows or hides the description panel over the subject card.
+    void showDescription(bool on);
+    bool descriptionShown() const;
+    // The result text's subject part and the report's subject band as the card shows them.
+    UnitC0mm0n::RsltTextSubject textSubject() const;
+    UnitC0mm0n::ReportSubject reportSubject() const;
+    void showHelp(int context);
+    void reportDbError(const db::Error& e);
+    // Runs window over the card index restricted to the selected subjects; positions, filter
+    // and display come back afterwards.
+    void withSelectedSubjects(const std::function<void()>& window);
+    // False while the card-index export walks the subjects: the program skips its charts.
+    bool chartsOn() const { return chartOn_; }
+
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+  private:
+    void buildCardIndex();
+    void buildSubjectCard();
+    void buildResults();
+    void buildMenus();
+    void openTables();
+    void bindViews();
+    void subjectChanged();
+    void rowChanged();
+    void fillCard();
+    void showAge();
+    void refreshCounts();
+    void updateFilterCommands();
+    void saveAfterTesting();
+    int subjectAgeToday() const;
+    QuestScreenSpec screenSpec();
+
+    QuestProgram program_;
+    UnitC0mm0n::TestProgramStartup startup_;
+    QMenu* mnSort = nullptr;
+    Codes answers_;
+    int answered_ = 0;
+    bool testingMode_ = false;
+    bool displayOn_ = true;  // the refresh gate: closed while a testing is being saved
+    bool chartOn_ = true;
+    qint64 shownNoT_ = -2;
+    UnitC0mm0n::SubjectCardPanel* card_ = nullptr;
+    bool destroying_ = false;
+};
+
+}  // namespace quest
