@@ -442,3 +442,37 @@ TEST_F(DunvaleWindow, DeletingRowsKeepsTheStatusInStep) {
     EXPECT_EQ(rowsOf(1).size(), 0);
     EXPECT_EQ(status(1), QLatin1Char('0'));
 }
+
+// While a filter is in force no row is added (the filter could hide it); viewing shows the
+// row's answers and changes nothing.
+TEST_F(DunvaleWindow, NewRowsWaitForTheFilterAndViewingChangesNothing) {
+    const qint64 noT = addAnswered(1, chosen(2, 30));
+    start(1, noT);
+    UnitC0mm0n::FilterOn = true;
+    window->mnAddTest->trigger();
+    UnitC0mm0n::FilterOn = false;
+    EXPECT_EQ(messages.value(0), QStringLiteral("Эта операция возможна только после сброса фильтра"));
+    EXPECT_EQ(rowsOf(1).size(), 1);
+
+    int shownItem = 0;
+    bool marked = false;
+    {
+        ModalWatcher watcher([&](QWidget* w) {
+            if (auto* items = qobject_cast<TFormTest*>(w)) {
+                shownItem = items->navigator().item();
+                marked = items->Fig[1]->marked();
+                QTest::keyClick(items, Qt::Key_Return);
+                items->sBtnExit->click();
+            }
+        });
+        window->mnViewRslt->trigger();
+    }
+    EXPECT_EQ(shownItem, 1);
+    EXPECT_TRUE(marked);
+    EXPECT_EQ(rowField(noT, "Resp").toByteArray(), EncodeResp(chosen(2, 30)));
+    EXPECT_EQ(window->answeredCount(), 30);
+
+    window->mnAddTest->trigger();
+    EXPECT_EQ(rowsOf(1).size(), 2);
+    EXPECT_EQ(window->lblNoAnsw->text(), QStringLiteral("Вып. заданий - 0"));
+}
