@@ -6,8 +6,6 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QDir>
-#include <QFile>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -25,26 +23,18 @@
 #include "UnitTest.h"
 #include "db/Table.h"
 #include "framework/UnitC0mm0n.h"
-#include "framework/UnitExport.h"
 #include "framework/Unitslct.h"
 #include "framework/testsupport/ModalWatcher.h"
+#include "framework/testsupport/OutputFiles.h"
 #include "framework/testsupport/TestInstallation.h"
-#include "text/Codepage.h"
 #include "ui/Messages.h"
 
 using namespace dunvale;
+using testsupport::fileLines;
 using testsupport::ModalWatcher;
 using testsupport::pumpEvents;
 
 namespace {
-
-QStringList fileLines(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {QStringLiteral("<missing>")};
-    QStringList lines = text::fromCp1251(f.readAll()).split(QStringLiteral("\r\n"));
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    return lines;
-}
 
 Answers chosen(int option, int items = kItemCount) {
     Answers a = freshAnswers();
@@ -168,16 +158,9 @@ class DunvaleWindow : public testing::Test {
             if (auto* items = qobject_cast<TFormTest*>(w)) {
                 pumpEvents(30);  // the instruction comes first
                 keys(*items);
-            } else if (auto* dlg = qobject_cast<UnitC0mm0n::TFormslct*>(w)) {
-                QTest::keyClicks(dlg->EditPW, QStringLiteral("12"));
-                QTest::keyClick(dlg->EditPW, Qt::Key_Return);
+            } else if (qobject_cast<UnitC0mm0n::TFormslct*>(w)) {
                 answers.prepend(QMessageBox::Yes);  // a confirmation of the choice
-                if (choice == 2) {
-                    dlg->btnNotSave->click();
-                } else {
-                    dlg->RgSaveGroup->button(choice)->setChecked(true);
-                    dlg->btnOk->click();
-                }
+                testsupport::answerSaveDialog(w, choice);
             } else {
                 QTest::keyClick(w, Qt::Key_Space);  // the instruction
             }
@@ -354,9 +337,7 @@ TEST_F(DunvaleWindow, ResultTextExportAndQuestionnaireCopy) {
 
     const QString text = base + QStringLiteral("/result.txt");
     {
-        ModalWatcher watcher([&](QWidget* w) {
-            if (qobject_cast<QFileDialog*>(w)) testsupport::answerFileDialog(w, text);
-        });
+        testsupport::OutputDialogs dialogs(-1, text);
         window->mnSendtoF->trigger();
     }
     const QStringList lines = fileLines(text);
@@ -370,14 +351,7 @@ TEST_F(DunvaleWindow, ResultTextExportAndQuestionnaireCopy) {
 
     const QString exported = base + QStringLiteral("/export.mbr");
     {
-        ModalWatcher watcher([&](QWidget* w) {
-            if (auto* e = qobject_cast<UnitC0mm0n::TFormExport*>(w)) {
-                e->RGroupButtons->button(0)->setChecked(true);
-                e->btnExpo->click();
-            } else if (qobject_cast<QFileDialog*>(w)) {
-                testsupport::answerFileDialog(w, exported);
-            }
-        });
+        testsupport::OutputDialogs dialogs(0, exported);
         window->MkExport->trigger();
     }
     const QStringList exportLines = fileLines(exported);
@@ -394,9 +368,7 @@ TEST_F(DunvaleWindow, ResultTextExportAndQuestionnaireCopy) {
 
     const QString copy = base + QStringLiteral("/copy.txt");
     {
-        ModalWatcher watcher([&](QWidget* w) {
-            if (qobject_cast<QFileDialog*>(w)) testsupport::answerFileDialog(w, copy);
-        });
+        testsupport::OutputDialogs dialogs(-1, copy);
         window->mnQstnCopy->trigger();
     }
     const QStringList copyLines = fileLines(copy);
