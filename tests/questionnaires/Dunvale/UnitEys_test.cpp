@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "DunvaleCharts.h"
+#include "QuestWindowTest.h"
 #include "DunvaleDisplay.h"
 #include "DunvaleText.h"
 #include "UnitStat.h"
@@ -42,131 +43,45 @@ Answers chosen(int option, int items = kItemCount) {
     return a;
 }
 
-// An installation with the operator password "12", the 94 items, the type descriptions and
-// subjects 1..3 (1 and 3 men, 2 a woman, born 15.03.1980).
-class DunvaleWindow : public testing::Test {
+// An installation with the 94 items, the type descriptions and subjects 1..3.
+class DunvaleWindow : public quest::QuestWindowTest<TFormEys> {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        base = dir.path();
-        QDir(base).mkpath(QStringLiteral("Drevel"));
-        ASSERT_TRUE(testsupport::writePassword(base, "12"));
-        database = testsupport::makeAliasDatabase(
-            base, {QStringLiteral("shell.sql"), QStringLiteral("framework.sql"),
-                   QStringLiteral("dunvale.sql")});
-        db::Transaction tx(*database);
-        db::Table items(database, QStringLiteral("mybrQuest0"));
-        items.open();
-        for (int n = 1; n <= kItemCount; ++n) {
-            items.append();
-            items.setValue("NoQ", n);
-            items.setValue("Field1", QStringLiteral("Вопрос %1").arg(n));
-            items.setValue("Field2", QStringLiteral("первый"));
-            items.setValue("Field3", QStringLiteral("второй"));
-            if (optionCount(n) == 3) items.setValue("Field4", QStringLiteral("третий"));
-            items.post();
-        }
-        db::Table types(database, QStringLiteral("MyBrTypeXVI"));
-        types.open();
-        for (int k = 0; k < 16; ++k) {
-            types.append();
-            types.setValue("NoTp", k + 1);
-            types.setValue("Field1", QStringLiteral("Описание типа ") + typeCode(k));
-            types.post();
-        }
-        db::Table sbj(database, QStringLiteral("tblSubjects"));
-        sbj.open();
-        for (int n = 1; n <= 3; ++n) {
-            sbj.append();
-            sbj.setValue("NoSbj", n);
-            sbj.setValue("FIO", QStringLiteral("Испытуемый %1").arg(n));
-            sbj.setValue("Sex", n == 2 ? QStringLiteral("ж") : QStringLiteral("м"));
-            sbj.setValue("BDay", QDate(1980, 3, 15));
-            sbj.setValue("Test", QString(64, QLatin1Char('0')));
-            sbj.post();
-        }
-        tx.commit();
-        ui::setMessageHandler([this](const ui::MessageRequest& r) {
-            messages << r.text;
-            if (onMessage) onMessage(r.text);
-            return answers.isEmpty() ? ui::Button(QMessageBox::Yes) : answers.takeFirst();
+        makeInstallation(QStringLiteral("Drevel"), QStringLiteral("dunvale.sql"),
+                         QStringLiteral("MyBrtblRslt"), kNoTest, 3, [](db::DatabasePtr& database) {
+            db::Table items(database, QStringLiteral("mybrQuest0"));
+            items.open();
+            for (int n = 1; n <= kItemCount; ++n) {
+                items.append();
+                items.setValue("NoQ", n);
+                items.setValue("Field1", QStringLiteral("Вопрос %1").arg(n));
+                items.setValue("Field2", QStringLiteral("первый"));
+                items.setValue("Field3", QStringLiteral("второй"));
+                if (optionCount(n) == 3) items.setValue("Field4", QStringLiteral("третий"));
+                items.post();
+            }
+            db::Table types(database, QStringLiteral("MyBrTypeXVI"));
+            types.open();
+            for (int k = 0; k < 16; ++k) {
+                types.append();
+                types.setValue("NoTp", k + 1);
+                types.setValue("Field1", QStringLiteral("Описание типа ") + typeCode(k));
+                types.post();
+            }
         });
-        QDir::setCurrent(base);
-    }
-    void TearDown() override {
-        window.reset();
-        ui::setMessageHandler({});
-        QDir::setCurrent(QDir::tempPath());
     }
 
-    qint64 addRow(int noSbj, const QByteArray& resp, int summ, int age = 7) {
-        db::Table rslt(database, QStringLiteral("MyBrtblRslt"));
-        rslt.open();
-        rslt.append();
-        rslt.setValue("NoSubject", noSbj);
-        rslt.setValue("Date", QDate(2005, 3, 15));
-        rslt.setValue("Age", age);
-        rslt.setBytes("Resp", resp);
-        rslt.setValue("Summ", summ);
-        rslt.setValue("Cmplt", summ == kItemCount);
-        rslt.setBytes("Scales", QByteArray(66, '\0'));
-        rslt.post();
-        return rslt.currentKey();
-    }
     qint64 addAnswered(int noSbj, const Answers& a) {
-        return addRow(noSbj, EncodeResp(a), countAnswered(a));
-    }
-    QVariant rowField(qint64 noT, const char* field) {
-        db::Table rslt(database, QStringLiteral("MyBrtblRslt"));
-        rslt.open();
-        rslt.locate("NoT", noT);
-        return rslt.value(QString::fromLatin1(field));
-    }
-    QVector<qint64> rowsOf(int noSbj) {
-        db::Table rslt(database, QStringLiteral("MyBrtblRslt"));
-        rslt.open();
-        QVector<qint64> keys;
-        for (const QVariantList& r : rslt.readAll({QStringLiteral("NoT"), QStringLiteral("NoSubject")}))
-            if (r[1].toInt() == noSbj) keys << r[0].toLongLong();
-        return keys;
-    }
-    QChar status(int noSbj) {
-        db::Table sbj(database, QStringLiteral("tblSubjects"));
-        sbj.open();
-        sbj.locate("NoSbj", noSbj);
-        return sbj.asString("Test").at(kNoTest - 1);
+        return addRow(noSbj, EncodeResp(a), countAnswered(a), kItemCount);
     }
     qint16 word(qint64 noT, int i) {
         const QByteArray b = rowField(noT, "Scales").toByteArray();
         return qFromLittleEndian<qint16>(b.constData() + 2 * i);
     }
-
-    TFormEys& start(int subject, qint64 noT = 0) {
-        window.reset();
-        testsupport::setRunFlag(database, true);  // as the shell leaves it before a start
-        QDir::setCurrent(base);                     // the shell's folder
-        window = std::make_unique<TFormEys>();
-        EXPECT_TRUE(window->start(QStringLiteral("%1|%2|7|").arg(noT).arg(subject)));
-        window->show();
-        return *window;
-    }
-
-    // Runs a testing from "СТАРТ": the item window gets `keys`, the save dialog the password
-    // and the choice (0 new row, 1 replace, 2 discard).
     void runTesting(const std::function<void(TFormTest&)>& keys, int choice = 0) {
-        ModalWatcher watcher([&](QWidget* w) {
-            if (auto* items = qobject_cast<TFormTest*>(w)) {
-                pumpEvents(30);  // the instruction comes first
-                keys(*items);
-            } else if (qobject_cast<UnitC0mm0n::TFormslct*>(w)) {
-                answers.prepend(QMessageBox::Yes);  // a confirmation of the choice
-                testsupport::answerSaveDialog(w, choice);
-            } else {
-                QTest::keyClick(w, Qt::Key_Space);  // the instruction
-            }
-        });
-        window->pnlStart->click();
+        QuestWindowTest::runTesting<TFormTest>(keys, choice);
     }
+
     // Marks option 1 of every open item (Return, Return) until `limit` items are answered or
     // "Выход" shows, then leaves by "Выход" or Alt+F10.
     static std::function<void(TFormTest&)> firstOptions(int limit = kItemCount) {
@@ -181,14 +96,6 @@ class DunvaleWindow : public testing::Test {
                 QTest::keyClick(&w, Qt::Key_F10, Qt::AltModifier);
         };
     }
-
-    QTemporaryDir dir;
-    QString base;
-    db::DatabasePtr database;
-    std::unique_ptr<TFormEys> window;
-    QStringList messages;
-    QList<ui::Button> answers;
-    std::function<void(const QString&)> onMessage;
 };
 
 }  // namespace
@@ -256,7 +163,7 @@ TEST_F(DunvaleWindow, ContinuingAfreshAndDiscarding) {
 TEST_F(DunvaleWindow, AStoredRowIsShownWithoutWriting) {
     Answers a = chosen(1, 40);
     setAnswerBits(a, 1, 6);  // options 1 and 2 of item 1: E 2 and I 2
-    const qint64 noT = addRow(1, EncodeResp(a), 40, 3);
+    const qint64 noT = addRow(1, EncodeResp(a), 40, kItemCount, 3);
     start(1, noT);
     EXPECT_EQ(window->lblNoAnsw->text(), QStringLiteral("Вып. заданий - 40"));
     EXPECT_EQ(window->scores(), ScoreDunvalePoles(a));
