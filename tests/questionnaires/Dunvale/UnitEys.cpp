@@ -70,6 +70,7 @@ quest::QuestProgram DunvaleProgram() {
     p.messages.unfinished = QStringLiteral("Tестирование не было завершено. Завершить?");
     p.messages.deleteSuffix = QStringLiteral(" удаляется из картатеки. Удалить?");
     p.messages.newRowNeedsNoFilter = true;
+    p.messages.noRows = QStringLiteral("Пустое множество тестирований. Операция невозможна.");
     p.help.menu = 1;
     p.help.subject = 6;
     p.help.results = 7;

@@ -320,6 +320,9 @@ TEST_F(DunvaleWindow, DeletingRowsKeepsTheStatusInStep) {
     window->MnDelRslt->trigger();
     EXPECT_EQ(rowsOf(1).size(), 0);
     EXPECT_EQ(status(1), QLatin1Char('0'));
+    messages.clear();
+    window->MnDelRslt->trigger();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Пустое множество тестирований. Операция невозможна.")});
 }
 
 // While a filter is in force no row is added (the filter could hide it); viewing shows the

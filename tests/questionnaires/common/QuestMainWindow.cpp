@@ -611,6 +611,10 @@ void QuestMainWindow::newRow() {
 }
 
 void QuestMainWindow::deleteRow() {
+    if (!FilterOn && tblRslt->isEmpty() && !program_.messages.noRows.isEmpty()) {
+        ui::showMessage(this, program_.messages.noRows, ui::Icon::Information);
+        return;
+    }
     if (!CheckRowDeletable(this, *tblRslt)) return;
     const QString question = QStringLiteral("Запись от ") + DBEditDate->text() +
                              program_.messages.deleteSuffix;

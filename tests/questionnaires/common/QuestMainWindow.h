@@ -67,6 +67,8 @@ struct QuestMessages {
     QString deleteSuffix = QStringLiteral(" удаляется из таблицы результатов. Удалить?");
     // A new row is refused while a filter is in force (the filter may hide it).
     bool newRowNeedsNoFilter = false;
+    // Deleting without a row says this (information); empty: the framework's "Нет данных".
+    QString noRows;
 };
 
 // What tells one questionnaire's main window from another's.
