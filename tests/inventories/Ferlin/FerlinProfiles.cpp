@@ -63,22 +63,18 @@ QString sampleProfileDigits(const QVector<qint64>& sums, int rows)
     return digits;
 }
 
-namespace {
-
-// The editor correlates T × 100 with whole values; a digit × 100 keeps r as it is.
-QVector<int> subjectValues(const FerlinScores& scores)
+// The searches correlate T × 100 with whole values; a digit × 100 keeps r as it is.
+QVector<int> typicalProfileScores(const FerlinScores& scores)
 {
     QVector<int> v;
     for (int d : profileValues(scores.profile)) v << d * 100;
     return v;
 }
 
-}  // namespace
-
 NearestTypical FindNearestTypical(db::Table& types, const FerlinScores& scores)
 {
     NearestTypical n;
-    n.nearest = UnitSpro::NearestStdProfile(types, ProfileStore(), subjectValues(scores), {}, false);
+    n.nearest = UnitSpro::NearestStdProfile(types, ProfileStore(), typicalProfileScores(scores), {}, false);
     if (n.nearest.found)
         n.levelText = types.asString(QStringLiteral("Lvl%1").arg(scores.totalLevel()));
     return n;
@@ -92,7 +88,7 @@ UnitSpro::TStdProfileTest ProfileTest(const FerlinScores& scores, const db::Data
     t.Corr = corr;
     t.Abbr = TestCatalog::scaleAbbreviations(kNoTest).mid(0, kProfileDigits);
     for (int k = 1; k <= kProfileDigits; ++k) t.ScaleNames << scaleName(k);
-    t.SubjectT = subjectValues(scores);
+    t.SubjectT = typicalProfileScores(scores);
     t.Database = database;
     t.Subjects = &subjects;
     t.RsltTable = TestCatalog::row(kNoTest).resultTable + QStringLiteral(".db");

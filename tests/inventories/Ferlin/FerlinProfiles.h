@@ -30,6 +30,9 @@ QString profileDigits(const QVector<int>& values);
 // halves to even before the level rule.
 QString sampleProfileDigits(const QVector<qint64>& sums, int rows);
 
+// The subject's four digits as the framework's profile searches take a result (× 100).
+QVector<int> typicalProfileScores(const FerlinScores& scores);
+
 // The nearest typical profile of the subject's four digits (the first of equal ones); the
 // table moves to it. Only reads: the correlations come back in Corr.
 struct NearestTypical {

@@ -848,23 +848,19 @@ void TFormEys::updateFilterCommands()
 
 void TFormEys::FilterCommand()
 {
-    FilterOn = true;
     if (!SaveEdits(false))
         return;
+    FilterOn = true;
     QStringList captions;
     for (QLabel* l : lblPro)
         captions << l->text();
-    handlersOn_ = false;
-    try {
+    quietly([&] {
         TFormFilter0 dlg(this, *tblSbj, *TblRslt, captions);
         dlg.exec();
         // The card index is filtered; the subject's rows all stay in view.
         if (FilterOn)
             TblRslt->setFiltered(false);
-    } catch (const db::Error& e) {
-        reportDbError(e);
-    }
-    handlersOn_ = true;
+    });
     SetCurrentDir(ProgramDir);
     refreshCount();
     updateFilterCommands();
@@ -875,29 +871,30 @@ void TFormEys::FilterCommand()
 void TFormEys::UndoFilterCommand()
 {
     FilterOn = false;
-    handlersOn_ = false;
-    try {
+    quietly([this] {
         tblSbj->setFiltered(false);
         TblRslt->setFiltered(false);
-    } catch (const db::Error& e) {
-        reportDbError(e);
-    }
-    handlersOn_ = true;
+    });
     refreshCount();
     updateFilterCommands();
     shownSbj_ = -1;
     ShowCurrentLush();
 }
 
-void TFormEys::ToggleMarkedRow()
+void TFormEys::quietly(const std::function<void()>& work)
 {
     handlersOn_ = false;
     try {
-        UnitC0mm0n::ToggleMarkedRow(*tblSbj, *TblRslt);
+        work();
     } catch (const db::Error& e) {
         reportDbError(e);
     }
     handlersOn_ = true;
+}
+
+void TFormEys::ToggleMarkedRow()
+{
+    quietly([this] { UnitC0mm0n::ToggleMarkedRow(*tblSbj, *TblRslt); });
     DBGrid1->viewport()->update();
 }
 
@@ -905,13 +902,7 @@ void TFormEys::MarkAllCommand()
 {
     if (!SaveEdits(false))
         return;
-    handlersOn_ = false;
-    try {
-        MarkRowsOfCurrentDate(*tblSbj, *TblRslt);
-    } catch (const db::Error& e) {
-        reportDbError(e);
-    }
-    handlersOn_ = true;
+    quietly([this] { MarkRowsOfCurrentDate(*tblSbj, *TblRslt); });
     DBGrid1->viewport()->update();
 }
 
@@ -1020,7 +1011,7 @@ void TFormEys::ExportCommand()
         [&](TextFileWriter& out) {
             try {
                 return WriteColourExport(OpenCardSample(*tblSbj, ExportCardFields(), *TblRslt,
-                                                        ExportRowFields(),
+                                                        LushExportRowFields(),
                                                         scope == 2 ? nullptr : &only),
                                          out);
             } catch (const db::Error& e) {
