@@ -8,19 +8,14 @@
 
 #include "DunvaleCharts.h"
 #include "DunvaleText.h"
+#include "framework/FormWidgets.h"
 
 namespace dunvale {
 
 namespace {
 
 QToolButton* helpButton(QWidget* parent, const QString& name) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(QStringLiteral("?"));
-    b->setToolTip(QStringLiteral("Помощь"));
-    b->setAccessibleName(QStringLiteral("Помощь"));
-    b->setAutoRaise(true);
-    return b;
+    return UnitC0mm0n::ToolButton(QStringLiteral("?"), QStringLiteral("Помощь"), parent, name);
 }
 
 }  // namespace

@@ -562,11 +562,7 @@ void QuestMainWindow::startTesting() {
     }
     testingMode_ = true;
     SetCurrentDir(BaseDir);
-    {
-        QuestScreen screen(this, *tblQstn, screenSpec(), answers, true, count);
-        screen.exec();
-        count = screen.answeredCount();
-    }
+    count = runTestScreen(answers, true, count);
     SetCurrentDir(ProgramDir);
     answers_ = answers;
     answered_ = count;
@@ -597,6 +593,11 @@ void QuestMainWindow::saveAfterTesting() {
 void QuestMainWindow::newRow() {
     // A row for whoever happens to be current would be a row of the wrong subject.
     if (TblSbj->isEmpty() || !CheckTestingAllowed(this)) return;
+    if (program_.messages.newRowNeedsNoFilter && FilterOn) {
+        ui::showMessage(this, QStringLiteral("Эта операция возможна только после сброса фильтра"),
+                        ui::Icon::Information);
+        return;
+    }
     postCard();
     RefreshOn = false;
     try {
@@ -610,6 +611,10 @@ void QuestMainWindow::newRow() {
 }
 
 void QuestMainWindow::deleteRow() {
+    if (!FilterOn && tblRslt->isEmpty() && !program_.messages.noRows.isEmpty()) {
+        ui::showMessage(this, program_.messages.noRows, ui::Icon::Information);
+        return;
+    }
     if (!CheckRowDeletable(this, *tblRslt)) return;
     const QString question = QStringLiteral("Запись от ") + DBEditDate->text() +
                              program_.messages.deleteSuffix;
@@ -636,9 +641,14 @@ QuestScreenSpec QuestMainWindow::screenSpec() {
 void QuestMainWindow::viewRow() {
     testingMode_ = false;
     Codes shown = answers_;
-    QuestScreen screen(this, *tblQstn, screenSpec(), shown, false, answered_);
-    screen.exec();
+    runTestScreen(shown, false, answered_);
     SetCurrentDir(ProgramDir);
+}
+
+int QuestMainWindow::runTestScreen(Codes& answers, bool testing, int answeredCount) {
+    QuestScreen screen(this, *tblQstn, screenSpec(), answers, testing, answeredCount);
+    screen.exec();
+    return testing ? screen.answeredCount() : answeredCount;
 }
 
 // ---- Outputs -------------------------------------------------------------------------------------

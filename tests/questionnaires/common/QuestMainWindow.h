@@ -65,6 +65,10 @@ struct QuestMessages {
     QString unfinished;
     // "Запись от <date>" + this asks before a row is deleted.
     QString deleteSuffix = QStringLiteral(" удаляется из таблицы результатов. Удалить?");
+    // A new row is refused while a filter is in force (the filter may hide it).
+    bool newRowNeedsNoFilter = false;
+    // Deleting without a row says this (information); empty: the framework's "Нет данных".
+    QString noRows;
 };
 
 // What tells one questionnaire's main window from another's.
@@ -198,6 +202,9 @@ class QuestMainWindow : public QMainWindow,
     virtual UnitSpclScl::TSpclSclTest distributionTest() const = 0;
     // The program's display settings (record noTest of tblInit).
     virtual bool loadDspSettings() = 0;
+    // The test screen over answers (changed in testing mode only); returns the answered count
+    // when it closed. The default is the N-panel QuestScreen.
+    virtual int runTestScreen(Codes& answers, bool testing, int answeredCount);
     // The answer as the save's file of last resort writes it; empty for none.
     virtual QString answerWord(int code) const;
     // The answered count as lblNoAnsw shows it; the default "Тест завершен (n)" for a complete
