@@ -189,11 +189,8 @@ ReportContent ProtocolReport(const Testing& t, const QStringList& evaluation) {
 }
 
 QStringList ExportCardFields(bool advanced) {
-    QStringList f{QStringLiteral("NoSbj"),  QStringLiteral("FIO"),    QStringLiteral("Sex"),
-                  QStringLiteral("BDay"),   QStringLiteral("Group1"), QStringLiteral("Group2"),
-                  QStringLiteral("Group3"), QStringLiteral("Group4"), QStringLiteral("Group5"),
-                  QStringLiteral("Group6"), QStringLiteral("Note")};
-    if (!advanced) f << QStringLiteral("Test");
+    QStringList f = UnitC0mm0n::ExportCardFields();
+    if (advanced) f.removeAll(QStringLiteral("Test"));
     return f;
 }
 
@@ -204,45 +201,36 @@ QStringList ExportRowFields() {
 
 TextContent WriteMatricesExport(const Testing& t, const UnitC0mm0n::CardSample& sample, QChar sep,
                                 UnitC0mm0n::TextFileWriter& out) {
-    if (sample.withRows == 0) return TextContent::Nothing;
-    // The header counts exactly the subject blocks that follow.
-    out.line(t.variant().exportWord + QStringLiteral("Export ") + QString::number(sample.withRows));
     const QByteArray key = t.answerKey();
     const int items = t.itemCount();
-    int written = 0;
-    sample.walk([&](const UnitC0mm0n::SampleSubject& s) {
-        if (s.rows.isEmpty()) return true;
-        QString line = exportValue(s.card[0], sep) + sep + QString::number(s.rows.size());
-        for (int i = 1; i < s.card.size(); ++i) line += sep + exportValue(s.card[i], sep);
-        out.line(line);
-        for (const QVariantList& r : s.rows) {
-            QString row = QString::number(r[0].toLongLong()) + sep +
-                          exportValue(r[1], sep) + sep;
-            const int summ = r[2].toInt();
-            if (t.twoSets()) {
-                const qint64 lmt = r[5].toLongLong();
-                row += QString::number(summ / 256) + sep + QString::number(summ % 256) + sep +
-                       QString::number(lmt / 65536) + sep + QString::number(lmt % 65536);
-            } else {
-                row += QString::number(summ);
+    return UnitC0mm0n::WriteCardExport(
+        sample, out, t.variant().exportWord + QStringLiteral("Export"),
+        [&](const UnitC0mm0n::SampleSubject& s) {
+            QString line = exportValue(s.card[0], sep) + sep + QString::number(s.rows.size());
+            for (int i = 1; i < s.card.size(); ++i) line += sep + exportValue(s.card[i], sep);
+            out.line(line);
+            for (const QVariantList& r : s.rows) {
+                QString row = QString::number(r[0].toLongLong()) + sep + exportValue(r[1], sep) + sep;
+                const int summ = r[2].toInt();
+                if (t.twoSets()) {
+                    const qint64 lmt = r[5].toLongLong();
+                    row += QString::number(summ / 256) + sep + QString::number(summ % 256) + sep +
+                           QString::number(lmt / 65536) + sep + QString::number(lmt % 65536);
+                } else {
+                    row += QString::number(summ);
+                }
+                const QByteArray resp = r[3].toByteArray();
+                std::array<qint16, kSecondsWords> seconds{};
+                UnitC0mm0n::BytesToWords(r[4].toByteArray(), seconds.data(), kSecondsWords);
+                for (int k = 1; k <= items; ++k) {
+                    const char a =
+                        k - 1 < resp.size() && isAnswer(resp.at(k - 1)) ? resp.at(k - 1) : '0';
+                    row += sep + QLatin1Char(a) + sep + QLatin1Char(key.at(k - 1)) + sep +
+                           QString::number(seconds[k]);
+                }
+                out.line(row);
             }
-            const QByteArray resp = r[3].toByteArray();
-            std::array<qint16, kSecondsWords> seconds{};
-            UnitC0mm0n::BytesToWords(r[4].toByteArray(), seconds.data(), kSecondsWords);
-            for (int k = 1; k <= items; ++k) {
-                const char a = k - 1 < resp.size() && isAnswer(resp.at(k - 1)) ? resp.at(k - 1) : '0';
-                row += sep + QLatin1Char(a) + sep + QLatin1Char(key.at(k - 1)) + sep +
-                       QString::number(seconds[k]);
-            }
-            out.line(row);
-        }
-        ++written;
-        return true;
-    });
-    if (written != sample.withRows)
-        throw db::Error(db::ErrorKind::Other,
-                        QStringLiteral("Картотека изменилась во время экспорта. Повторите экспорт."));
-    return TextContent::Written;
+        });
 }
 
 }  // namespace matrices
