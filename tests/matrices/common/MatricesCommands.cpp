@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
+#include "MatricesFilter.h"
 #include "MatricesText.h"
 #include "UnitAddNorm.h"
 #include "UnitNorm.h"
@@ -238,10 +239,24 @@ void TFormR::BtnFilterClick() {
     keepPlace();
     QStringList captions;
     for (int k = 0; k < 6; ++k) captions << lblPro[k]->text();
+    RowRangeFilter ranges;
+    ranges.limitDigits = advanced() ? 2 : 3;
+    ranges.series = advanced();
+    const int items = variant_->itemCount;
+    ranges.maxScore = [this, items](int series) {
+        if (!advanced()) return items;
+        return series == 1 ? 12 : series == 2 ? 36 : series == 3 ? 48 : 0;
+    };
+    const bool twoSets = advanced();
+    ranges.markRows = [twoSets](db::Table& sbj, db::Table& rslt) {
+        return MarkMatricesFilter(sbj, rslt, twoSets);
+    };
+    RefreshOn = false;
     {
-        TFormFilter0 dlg(this, *TblSbj, *TblScore, captions);
+        TFormFilter0 dlg(this, *TblSbj, *TblScore, captions, ranges);
         dlg.exec();
     }
+    RefreshOn = true;
     SetCurrentDir(ProgramDir);
     if (FilterOn) {
         showSubjectCount();
