@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "MatricesFilter.h"
+#include "MatricesSpclScl.h"
 #include "MatricesText.h"
 #include "UnitAddNorm.h"
 #include "UnitNorm.h"
@@ -22,6 +23,7 @@
 #include "framework/UnitC0mm0n.h"
 #include "framework/UnitExport.h"
 #include "framework/UnitFilter0.h"
+#include "framework/UnitSpclScl.h"
 #include "framework/UnitTextFile.h"
 #include "text/Dates.h"
 #include "text/Format.h"
@@ -356,9 +358,25 @@ void TFormR::MkNormsClick() {
     ShowResult();
 }
 
+// ---- Answer distribution ---------------------------------------------------------------------------
+
+void TFormR::mnSpSclClick() {
+    keepPlace();
+    RefreshOn = false;
+    try {
+        const UnitSpclScl::TSpclSclTest test = MatricesSpclScl(
+            *variant_, testing_->answerKey(), TblScore->filtered() ? TblScore->filter() : QString());
+        UnitSpclScl::TFormSpclScl dlg(test, database, *TblSbj, this);
+        dlg.exec();
+    } catch (const db::Error& e) {
+        ui::error(this, e.message());
+    }
+    SetCurrentDir(ProgramDir);
+    returnToPlace();
+}
+
 // ---- Windows of other units -----------------------------------------------------------------------
 
 void TFormR::mnStatistClick() {}
-void TFormR::mnSpSclClick() {}
 
 }  // namespace matrices
