@@ -14,6 +14,7 @@
 #include "MatricesSpclScl.h"
 #include "MatricesText.h"
 #include "UnitAddNorm.h"
+#include "UnitExp.h"
 #include "UnitNorm.h"
 #include "UnitRep.h"
 #include "UnitMain.h"
@@ -377,6 +378,27 @@ void TFormR::mnSpSclClick() {
 
 // ---- Windows of other units -----------------------------------------------------------------------
 
-void TFormR::mnStatistClick() {}
+void TFormR::mnStatistClick() {
+    Testing& t = *testing_;
+    const bool answered = advanced() ? t.setAnswered[1] + t.setAnswered[2] > 0 : t.answeredCount > 0;
+    if (!answered || TblScore->isEmpty()) {
+        ui::showMessage(this,
+                        advanced() ? QStringLiteral("Данные этой серии теста отсутствуют") : kNoData,
+                        ui::Icon::Information);
+        return;
+    }
+    TestingRun = false;
+    if (advanced()) {
+        t.scoreSet(1);
+        t.scoreSet(2);
+    } else {
+        t.scoreSeries();
+    }
+    if (tblFig) {
+        TFormExp review(this, t, *tblFig, EditFIO->text());
+        review.exec();
+    }
+    SetCurrentDir(ProgramDir);
+}
 
 }  // namespace matrices

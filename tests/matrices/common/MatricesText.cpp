@@ -28,15 +28,13 @@ QString exportValue(const QVariant& v, QChar sep) {
     return UnitC0mm0n::ExportField(text.left(kValueMax), sep);
 }
 
-bool isAnswer(char c) { return c >= '1' && c <= '8'; }
-
 }  // namespace
 
 QList<QStringList> AnswerGridRows(const Testing& t) {
     QList<QStringList> rows;
     for (int k = 1; k <= t.itemCount(); ++k) {
         const char a = t.itemAnswers.at(k - 1);
-        if (!isAnswer(a)) continue;
+        if (!IsAnswerChar(a)) continue;
         QStringList cells;
         if (t.twoSets()) {
             const int set = k > 12 ? 2 : 1;
@@ -82,7 +80,7 @@ QStringList ProtocolLines(const Testing& t, const ProtocolSubject& s) {
         lines << QStringLiteral("№\tЗад\tПоп\tОтв\tПра\tВремя\t");
         for (int k = 1; k <= t.itemCount(); ++k) {
             const char a = t.itemAnswers.at(k - 1);
-            if (!isAnswer(a)) continue;
+            if (!IsAnswerChar(a)) continue;
             const int set = k > 12 ? 2 : 1;
             lines << QString::number(k) + QLatin1Char('\t') + QString::number(k - setOffset(set)) +
                          QLatin1Char('\t') + QString::number(set) + QLatin1Char('\t') +
@@ -114,7 +112,7 @@ QStringList ProtocolLines(const Testing& t, const ProtocolSubject& s) {
     int answered = 0;
     for (int k = 1; k <= t.itemCount(); ++k) {
         const char a = t.itemAnswers.at(k - 1);
-        if (!isAnswer(a)) continue;
+        if (!IsAnswerChar(a)) continue;
         ++answered;
         lines << QString::number(k) + QLatin1Char('\t') + itemLabel(t.variant(), k) +
                      QLatin1Char('\t') + QLatin1Char(a) + QLatin1Char('\t') +
@@ -132,7 +130,7 @@ ReportContent ProtocolReport(const Testing& t, const QStringList& evaluation) {
     const QByteArray& key = t.answerKey();
     for (int k = 1; k <= t.itemCount(); ++k) {
         const char a = t.itemAnswers.at(k - 1);
-        r.category << (!isAnswer(a) ? 0 : a == key.at(k - 1) ? 1 : 2);
+        r.category << (!IsAnswerChar(a) ? 0 : a == key.at(k - 1) ? 1 : 2);
     }
     auto block = [&](int first, int last) {
         ReportBlock b;
@@ -224,7 +222,7 @@ TextContent WriteMatricesExport(const Testing& t, const UnitC0mm0n::CardSample& 
                 UnitC0mm0n::BytesToWords(r[4].toByteArray(), seconds.data(), kSecondsWords);
                 for (int k = 1; k <= items; ++k) {
                     const char a =
-                        k - 1 < resp.size() && isAnswer(resp.at(k - 1)) ? resp.at(k - 1) : '0';
+                        k - 1 < resp.size() && IsAnswerChar(resp.at(k - 1)) ? resp.at(k - 1) : '0';
                     row += sep + QLatin1Char(a) + sep + QLatin1Char(key.at(k - 1)) + sep +
                            QString::number(seconds[k]);
                 }
