@@ -79,6 +79,12 @@ TSample ReadSample(const TSpclSclTest& test, const db::DatabasePtr& database,
     // The result rows, grouped by subject in the table's order.
     db::Table rslt(database, test.RsltTable);
     OpenRowsOf(rslt, numbers);
+    if (!test.RsltFilter.isEmpty()) {
+        rslt.setFilter(rslt.filtered() ? QStringLiteral("(") + rslt.filter() + QStringLiteral(") and (") +
+                                             test.RsltFilter + QStringLiteral(")")
+                                       : test.RsltFilter);
+        rslt.setFiltered(true);
+    }
     QStringList fields = {QStringLiteral("NoT"), QStringLiteral("NoSubject"), test.RespField};
     if (test.ShowTestingItem) fields << QStringLiteral("Date");
     const QVector<QVariantList> rows = rslt.readAll(fields);
@@ -338,7 +344,7 @@ QString TDistribution::sampleLabel() const
 QString TDistribution::homogLabel() const
 {
     if (n_ < 1 || test_.ItemCount < 1) return test_.HomogCaption;
-    return QStringLiteral("Согласованность ") +
+    return test_.HomogWord +
            QString::number(RoundDiv(homogSum_ * 100, qint64(n_) * test_.ItemCount)) +
            QStringLiteral("% (") + QString::number(refCount_) + QStringLiteral(")");
 }
@@ -389,7 +395,8 @@ TDistribution::Pair TDistribution::similarity(int u, int v, bool weighted) const
     }
     Pair p;
     const double root = std::sqrt(double(aa) * double(cc));
-    p.cos = root > 1e-8 ? double(ab) / root : 1.0;
+    p.undefined = root <= 1e-8;
+    p.cos = p.undefined ? 1.0 : double(ab) / root;
     p.dist = std::sqrt(double(dd));
     return p;
 }
@@ -400,7 +407,10 @@ QString TDistribution::cellText(int row, int column, bool weighted) const
         column > listedCount())
         return {};
     const Pair p = similarity(row - 1, column - 1, weighted);
-    if (column > row) return QString::number(text::roundHalfEven(100 * p.cos));
+    if (column > row) {
+        if (test_.UndefinedLinkBlank && p.undefined) return {};
+        return QString::number(text::roundHalfEven(100 * p.cos));
+    }
     if (simN_ < 1 || test_.ItemCount < 1) return {};
     return text::format(QStringLiteral("%1.2f"),
                         {100 * p.dist / (double(simN_) * test_.ItemCount)});

@@ -115,6 +115,20 @@ struct TSpclSclTest {
     // The help of "Помощь"; when not set, context 35 of the product help.
     std::function<void()> ShowHelp;
 
+    // Options of a test with an answer key and item pictures (the matrices).
+    QString HomogWord = QStringLiteral("Согласованность ");  // before the figures of a sample
+    // Whether option o is the key's answer of item i: the selected subject's points are then
+    // drawn lime when right and red when wrong, and the legend says so.
+    std::function<bool(int item, int option)> RightAnswer;
+    // The item panel shows the picture kept in this blob field of the item table.
+    QString ItemPictureField;
+    // Two subjects of whom one answered nothing comparable have no link (an empty cell), rather
+    // than a full one.
+    bool UndefinedLinkBlank = false;
+    // The result rows that enter the sample: a filter of the result table (the rows the main
+    // window's filter leaves), empty for all.
+    QString RsltFilter;
+
     int keyItemAt(int scale, int slot) const { return Key[(scale - 1) * KeySlots + (slot - 1)]; }
     // Per item its scale (the last scale that keys it, or the scale of its last keyed option),
     // 0 when none.
@@ -236,6 +250,7 @@ class TDistribution {
     // by the codes themselves.
     struct Pair {
         double cos = 1, dist = 0;
+        bool undefined = false;  // a vector of zeros: no angle between the two
     };
     Pair similarity(int u, int v, bool weighted) const;
     // The texts of the matrix cells: upper triangle round(100 cos), lower triangle the distance

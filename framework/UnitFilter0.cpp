@@ -1,6 +1,7 @@
 #include "framework/UnitFilter0.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -54,9 +55,12 @@ void removeFilter(db::Table& t) {
 }  // namespace
 
 QString FilterAgeText(int fromMonths, int toMonths) {
-    if (toMonths >= fromMonths)
-        return u"((Age>=%1) and (%2>=Age))"_qs.arg(fromMonths).arg(toMonths);
-    return u"((%1>=Age) or (Age>=%2))"_qs.arg(toMonths).arg(fromMonths);
+    return FilterRangeText(u"Age"_qs, fromMonths, toMonths);
+}
+
+QString FilterRangeText(const QString& field, int from, int to) {
+    if (to >= from) return u"((%1>=%2) and (%3>=%1))"_qs.arg(field).arg(from).arg(to);
+    return u"((%2>=%1) or (%1>=%3))"_qs.arg(field).arg(to).arg(from);
 }
 
 QString FilterAttrClause(int k, const QVector<int>& codes) {
@@ -88,24 +92,25 @@ void MarkFilterStatus(const db::DatabasePtr& database, const QString& sbjTable,
     QSet<int> withRows;
     for (const QVariantList& r : rows.readAll({u"NoSubject"_qs})) withRows.insert(r[0].toInt());
 
+    const bool anyStatus = onlyTested || notTested;
+    MarkSubjects(database, sbjTable, [&](int noSbj, const QString& test) {
+        if (!withRows.contains(noSbj)) return !ageOn && notTested;
+        if (!anyStatus) return true;
+        const bool done = test.mid(noTest - 1, 1) != u"0"_qs;
+        return (onlyTested && done) || (notTested && !done);
+    });
+}
+
+void MarkSubjects(const db::DatabasePtr& database, const QString& sbjTable,
+                  const std::function<bool(int noSbj, const QString& test)>& pass) {
     db::Table subjects(database, sbjTable);
     subjects.open();
-    const bool anyStatus = onlyTested || notTested;
     const QVector<QVariantList> cards =
         subjects.readAll({u"NoSbj"_qs, u"Test"_qs, u"StrComm"_qs});
     // The cursor walks in step with the bulk read (same order), writing only what changes.
     subjects.first();
     for (const QVariantList& c : cards) {
-        bool pass;
-        if (!withRows.contains(c[0].toInt())) {
-            pass = !ageOn && notTested;
-        } else if (!anyStatus) {
-            pass = true;
-        } else {
-            const bool done = c[1].toString().mid(noTest - 1, 1) != u"0"_qs;
-            pass = (onlyTested && done) || (notTested && !done);
-        }
-        const QString mark = pass ? u"1"_qs : u"0"_qs;
+        const QString mark = pass(c[0].toInt(), c[1].toString()) ? u"1"_qs : u"0"_qs;
         if (c[2].isNull() || c[2].toString() != mark) {
             subjects.edit();
             subjects.setValue(u"StrComm"_qs, mark);
@@ -123,11 +128,20 @@ TFormFilter0::TFormFilter0(QWidget* owner, db::Table& sbj, const QStringList& ca
                            const ShellFilterOptions& shell)
     : TFormFilter0(owner, sbj, nullptr, captions, &shell) {}
 
+TFormFilter0::TFormFilter0(QWidget* owner, db::Table& sbj, db::Table& rslt,
+                           const QStringList& captions, const RowRangeFilter& ranges)
+    : TFormFilter0(owner, sbj, &rslt, captions, nullptr, &ranges) {}
+
 TFormFilter0::TFormFilter0(QWidget* owner, db::Table& sbj, db::Table* rslt,
-                           const QStringList& captions, const ShellFilterOptions* shell)
+                           const QStringList& captions, const ShellFilterOptions* shell,
+                           const RowRangeFilter* ranges)
     : QDialog(owner), sbj_(sbj), rslt_(rslt), shell_(shell != nullptr), captions_(captions),
       codes_(7) {
     if (shell) shellOpt_ = *shell;
+    if (ranges) {
+        hasRanges_ = true;
+        ranges_ = *ranges;
+    }
     setObjectName(u"FormFilter0"_qs);
     setWindowTitle(u"Фильтрация"_qs);
     setAccessibleName(windowTitle());
@@ -200,6 +214,7 @@ TFormFilter0::TFormFilter0(QWidget* owner, db::Table& sbj, db::Table* rslt,
     }
     left->addWidget(CBoxAge);
     left->addWidget(GrBoxAge);
+    if (hasRanges_) buildRanges(left);
     left->addWidget(CBoxSex);
     left->addWidget(RGrSex);
     left->addWidget(CBox[0]);
@@ -250,6 +265,90 @@ TFormFilter0::TFormFilter0(QWidget* owner, db::Table& sbj, db::Table* rslt,
             [this] { ShowHelpTopic(0, shell_ ? shellOpt_.helpDir : BaseDir, 13); });
 }
 
+void TFormFilter0::buildRanges(QVBoxLayout* column) {
+    // The labels before a pair copy the other field of the pair, as "c" and "по" of the age do.
+    const QString fromWord = ranges_.series ? u"c"_qs : u"от"_qs;
+    const QString toWord = ranges_.series ? u"по"_qs : u"до"_qs;
+    auto pair = [&](QCheckBox*& check, const QString& caption, const char* name, QLineEdit*& from,
+                    QLineEdit*& to, QPushButton*& fromBtn, QPushButton*& toBtn, int digits,
+                    const QString& unit, const QString& edits) {
+        check = new QCheckBox(caption, this);
+        check->setObjectName(QString::fromLatin1(name));
+        auto* row = new QHBoxLayout;
+        row->addWidget(check);
+        fromBtn = makeButton(this, (edits + u"From"_qs).toLatin1().constData(), fromWord);
+        toBtn = makeButton(this, (edits + u"To"_qs).toLatin1().constData(), toWord);
+        fromBtn->setFlat(true);
+        toBtn->setFlat(true);
+        from = twoDigits(this, u"Edit%10"_qs.arg(edits), caption.trimmed() + u" "_qs + fromWord);
+        to = twoDigits(this, u"Edit%11"_qs.arg(edits), caption.trimmed() + u" "_qs + toWord);
+        for (QLineEdit* e : {from, to}) {
+            e->setMaxLength(digits);
+            e->setValidator(new QIntValidator(0, digits >= 3 ? 999 : 99, e));
+        }
+        row->addWidget(fromBtn);
+        row->addWidget(from);
+        row->addWidget(toBtn);
+        row->addWidget(to);
+        if (!unit.isEmpty()) row->addWidget(new QLabel(unit, this));
+        row->addStretch(1);
+        column->addLayout(row);
+        connect(fromBtn, &QPushButton::clicked, this, [from, to] { from->setText(to->text()); });
+        connect(toBtn, &QPushButton::clicked, this, [from, to] { to->setText(from->text()); });
+    };
+    pair(CBoxScr, u"Балл  "_qs, "CBoxScr", EditScr0, EditScr1, btnScrFrom, btnScrTo, 2, QString(),
+         u"Scr"_qs);
+    pair(CBoxLmt, u"Ограничение  "_qs, "CBoxLmt", EditLmt0, EditLmt1, btnLmtFrom, btnLmtTo,
+         ranges_.limitDigits, u"мин"_qs, u"Lmt"_qs);
+    for (QLineEdit* e : {EditScr0, EditScr1}) e->installEventFilter(this);
+    if (!ranges_.series) return;
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(u"Серии:"_qs, this));
+    Exper1 = makeButton(this, "Exper1", u"I"_qs);
+    Exper2 = makeButton(this, "Exper2", u"II"_qs);
+    lblSeriesBoth = new QLabel(u"+"_qs, this);
+    lblSeriesBoth->setObjectName(u"lblSeriesBoth"_qs);
+    for (QPushButton* b : {Exper1, Exper2}) {
+        b->setCheckable(true);
+        b->setFixedWidth(40);
+    }
+    row->addWidget(Exper1);
+    row->addWidget(lblSeriesBoth);
+    row->addWidget(Exper2);
+    row->addStretch(1);
+    column->addLayout(row);
+    connect(Exper1, &QPushButton::clicked, this, [this] {
+        FltState.FltSeries ^= 1;
+        showSeries();
+    });
+    connect(Exper2, &QPushButton::clicked, this, [this] {
+        FltState.FltSeries ^= 2;
+        showSeries();
+    });
+}
+
+// The panels drawn after FltSeries: a chosen set lowered; without any set the range labels
+// are hidden, with both a "+" between the panels.
+void TFormFilter0::showSeries() {
+    if (!Exper1) return;
+    Exper1->setChecked(FltState.FltSeries & 1);
+    Exper2->setChecked(FltState.FltSeries & 2);
+    lblSeriesBoth->setVisible(FltState.FltSeries == 3);
+    for (QPushButton* b : {btnScrFrom, btnScrTo, btnLmtFrom, btnLmtTo})
+        b->setVisible(FltState.FltSeries != 0);
+}
+
+bool TFormFilter0::eventFilter(QObject* watched, QEvent* e) {
+    // A double click on a score field fills in the highest score of the sets chosen.
+    if (hasRanges_ && e->type() == QEvent::MouseButtonDblClick && ranges_.maxScore &&
+        (watched == EditScr1 || (ranges_.series && watched == EditScr0))) {
+        const int most = ranges_.maxScore(FltState.FltSeries);
+        if (most > 0) static_cast<QLineEdit*>(watched)->setText(QString::number(most));
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
 void TFormFilter0::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (activated_) return;
@@ -293,6 +392,15 @@ void TFormFilter0::activate() {
         } catch (const db::Error&) {
             // A missing value table shows an empty list; its criterion then adds nothing.
         }
+    }
+    if (hasRanges_) {
+        EditScr0->setText(QString::number(FltState.ScrFrom));
+        EditScr1->setText(QString::number(FltState.ScrTo));
+        EditLmt0->setText(QString::number(FltState.LmtFrom));
+        EditLmt1->setText(QString::number(FltState.LmtTo));
+        CBoxScr->setChecked(FltState.ScrOn);
+        CBoxLmt->setChecked(FltState.LmtOn);
+        showSeries();
     }
     const int sexIdx = shell_ ? (shellOpt_.female ? 1 : 0) : FltState.SexIdx;
     RGrSexButtons->button(sexIdx == 1 ? 1 : 0)->setChecked(true);
@@ -340,6 +448,14 @@ void TFormFilter0::btnFilterClick() {
         FltState.AgeFrom = 12 * EditY0->text().toInt() + EditM0->text().toInt();
         FltState.AgeTo = 12 * EditY1->text().toInt() + EditM1->text().toInt();
     }
+    if (hasRanges_) {
+        FltState.ScrFrom = EditScr0->text().toInt();
+        FltState.ScrTo = EditScr1->text().toInt();
+        FltState.LmtFrom = EditLmt0->text().toInt();
+        FltState.LmtTo = EditLmt1->text().toInt();
+        FltState.ScrOn = CBoxScr->isChecked();
+        FltState.LmtOn = CBoxLmt->isChecked();
+    }
     FltState.SexIdx = std::max(0, RGrSexButtons->checkedId());
     FltState.AgeOn = CBoxAge->isChecked();
     FltState.SexOn = CBoxSex->isChecked();
@@ -347,8 +463,9 @@ void TFormFilter0::btnFilterClick() {
 
     // The shell judges the status from Test alone; a test program also from its result rows
     // within the age range.
-    const bool statusPass =
-        FltState.CBoxOn[0] || FltState.CBoxOn[7] || (!shell_ && FltState.AgeOn);
+    const bool statusPass = FltState.CBoxOn[0] || FltState.CBoxOn[7] ||
+                            (!shell_ && FltState.AgeOn) ||
+                            (hasRanges_ && (FltState.ScrOn || FltState.LmtOn));
     const QString ageText = FilterAgeText(FltState.AgeFrom, FltState.AgeTo);
     const QString whole = expression(statusPass);
     // Nothing ticked, or only attributes without a chosen value: there is nothing to filter by,
@@ -431,6 +548,10 @@ bool TFormFilter0::tryFilter(const QString& whole, bool statusPass, const QStrin
                 sbj_.setByCharAt(u"StrComm"_qs, u"Test"_qs, shellOpt_.noTest, u'0',
                                  tested ? u"0"_qs : u"1"_qs, tested ? u"1"_qs : u"0"_qs);
             }
+        } else if (hasRanges_) {
+            const QString rows = statusPass ? ranges_.markRows(sbj_, *rslt_) : QString();
+            rslt_->setFilter(rows);
+            rslt_->setFiltered(!rows.isEmpty());
         } else {
             if (statusPass)
                 MarkFilterStatus(sbj_.database(), sbj_.tableName(), rslt_->tableName(), ageOn,

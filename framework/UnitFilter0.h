@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 #include "db/Database.h"
 
@@ -48,6 +49,26 @@ QString JoinAttrClause(const QString& text, const QString& clause);
 void MarkFilterStatus(const db::DatabasePtr& database, const QString& sbjTable,
                       const QString& rsltTable, bool ageOn, const QString& ageText,
                       bool onlyTested, bool notTested, int noTest);
+// The walk under it: StrComm of every subject := 1 when pass(NoSbj, Test) holds, else 0,
+// written only where it changes, within the caller's transaction.
+void MarkSubjects(const db::DatabasePtr& database, const QString& sbjTable,
+                  const std::function<bool(int noSbj, const QString& test)>& pass);
+
+// "((F>=from) and (to>=F))" for a field and range, or for a range through the end (to < from)
+// "((to>=F) or (F>=from))".
+QString FilterRangeText(const QString& field, int from, int to);
+
+// A test program that filters by ranges of its result rows besides the age (the matrices:
+// score "Балл" and time limit "Ограничение", in FltState). markRows judges every subject into
+// StrComm (and marks what else the program needs) within the window's transaction, from the
+// criteria in FltState, and returns the result rows' filter text (empty for none).
+struct RowRangeFilter {
+    int limitDigits = 3;
+    bool series = false;  // the advanced form: panels "I" and "II" choose FltState.FltSeries
+    // The score a double click puts into a score field (0: nothing), for the series chosen.
+    std::function<int(int fltSeries)> maxScore;
+    std::function<QString(db::Table& sbj, db::Table& rslt)> markRows;
+};
 
 // The shell's variant of the window: a birth-date range in place of the age range, the test
 // status read from the subjects' Test field alone, no result rows to filter, and "Отмена" in
@@ -67,6 +88,9 @@ class TFormFilter0 : public QDialog {
     TFormFilter0(QWidget* owner, db::Table& sbj, db::Table& rslt, const QStringList& captions);
     TFormFilter0(QWidget* owner, db::Table& sbj, const QStringList& captions,
                  const ShellFilterOptions& shell);
+    // A test program with ranges of its result rows.
+    TFormFilter0(QWidget* owner, db::Table& sbj, db::Table& rslt, const QStringList& captions,
+                 const RowRangeFilter& ranges);
 
     QLabel* lblTest = nullptr;  // the shell's only
     QCheckBox* CBoxAge = nullptr;
@@ -77,6 +101,15 @@ class TFormFilter0 : public QDialog {
     QGroupBox* RGrSex = nullptr;
     QButtonGroup* RGrSexButtons = nullptr;
     QCheckBox* CBox[8] = {};      // 0 tested, 1..6 attributes, 7 not tested
+    // The ranges of a RowRangeFilter.
+    QCheckBox* CBoxScr = nullptr;
+    QLineEdit *EditScr0 = nullptr, *EditScr1 = nullptr;
+    QPushButton *btnScrFrom = nullptr, *btnScrTo = nullptr;
+    QCheckBox* CBoxLmt = nullptr;
+    QLineEdit *EditLmt0 = nullptr, *EditLmt1 = nullptr;
+    QPushButton *btnLmtFrom = nullptr, *btnLmtTo = nullptr;
+    QPushButton *Exper1 = nullptr, *Exper2 = nullptr;  // the sets the ranges test
+    QLabel* lblSeriesBoth = nullptr;                    // "+" while both sets are chosen
     QListWidget* BoxList[7] = {};  // 1..6
     QPushButton* btnFilter = nullptr;
     QPushButton* btnCancel = nullptr;
@@ -89,10 +122,13 @@ class TFormFilter0 : public QDialog {
   protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
     TFormFilter0(QWidget* owner, db::Table& sbj, db::Table* rslt, const QStringList& captions,
-                 const ShellFilterOptions* shell);
+                 const ShellFilterOptions* shell, const RowRangeFilter* ranges = nullptr);
+    void buildRanges(class QVBoxLayout* column);
+    void showSeries();
     void activate();
     // The shell: the kept dates from the edits; false (and the message) on one that is not a date.
     bool takeDates();
@@ -106,6 +142,8 @@ class TFormFilter0 : public QDialog {
     db::Table* rslt_;  // none in the shell
     bool shell_ = false;
     ShellFilterOptions shellOpt_;
+    bool hasRanges_ = false;
+    RowRangeFilter ranges_;
     QStringList captions_;
     QVector<QVector<int>> codes_;  // per attribute 1..6 the NoPro of each list row
     bool activated_ = false;

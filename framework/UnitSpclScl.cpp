@@ -190,7 +190,9 @@ void TFormSpclScl::buildUi()
         auto* points = new QScatterSeries;
         points->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
         points->setMarkerSize(7);
-        points->setColor(colorOf(test_.OptColor.value(o)));
+        // With a key: lime for the right answers, red for the wrong ones.
+        points->setColor(test_.RightAnswer && o < 2 ? colorOf(o == 0 ? 0x00FF00 : 0x0000FF)
+                                                    : colorOf(test_.OptColor.value(o)));
         points->setPen(Qt::NoPen);
         chart->addSeries(points);
         points->attachAxis(ax);
@@ -515,7 +517,17 @@ void TFormSpclScl::buildMenu()
 void TFormSpclScl::drawLegend()
 {
     const int rowH = 16;
-    QPixmap pm(170, 24 + rowH * test_.OptCount);
+    // A key adds its right and wrong squares and a line of stars.
+    const int keyRows = test_.RightAnswer ? 3 : 0;
+    // Wide enough for the longest caption in bold.
+    QFont bold = font();
+    bold.setBold(true);
+    int width = 170;
+    QStringList captions = test_.OptCaption;
+    if (keyRows) captions << QStringLiteral("- неправильный ответ");
+    for (const QString& c : captions)
+        width = std::max(width, QFontMetrics(bold).horizontalAdvance(c) + 44);
+    QPixmap pm(width, 24 + rowH * (test_.OptCount + keyRows));
     pm.fill(Qt::black);
     QPainter p(&pm);
     p.setPen(Qt::white);
@@ -527,9 +539,22 @@ void TFormSpclScl::drawLegend()
                (test_.LegendTitleLeft ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter, title);
     f.setBold(test_.LegendCaptionsBold);
     p.setFont(f);
+    if (keyRows) {
+        const QColor marks[2] = {colorOf(0x00FF00), colorOf(0x0000FF)};
+        const QString words[2] = {QStringLiteral("- правильный ответ"),
+                                  QStringLiteral("- неправильный ответ")};
+        for (int r = 0; r < 2; ++r) {
+            const int y = 22 + r * rowH;
+            p.fillRect(QRect(12, y + 4, 8, 8), marks[r]);
+            p.setPen(Qt::white);
+            p.drawText(QRect(34, y, pm.width() - 38, rowH), Qt::AlignLeft | Qt::AlignVCenter, words[r]);
+        }
+        p.drawText(QRect(4, 22 + 2 * rowH, pm.width() - 8, rowH), Qt::AlignHCenter | Qt::AlignVCenter,
+                   QStringLiteral("* * *"));
+    }
     for (int o = 0; o < test_.OptCount; ++o) {
         const QColor c = colorOf(test_.OptColor.value(o));
-        const int y = 22 + o * rowH + rowH / 2;
+        const int y = 22 + (o + keyRows) * rowH + rowH / 2;
         p.setPen(QPen(c, 2));
         p.drawLine(8, y, 28, y);
         p.drawText(QRect(34, y - rowH / 2, pm.width() - 38, rowH), Qt::AlignLeft | Qt::AlignVCenter,
@@ -723,7 +748,10 @@ void TFormSpclScl::drawSubjectPoints()
         for (int x = 0; x < test_.ItemCount; ++x) {
             const int item = order[x];
             const int o = (a && item > 0) ? a[item - 1] : 0;
-            if (o >= 1 && o <= test_.OptCount) pts[o - 1].append(QPointF(x + 1, dist_->share(o, item)));
+            if (o < 1 || o > test_.OptCount) continue;
+            // With a key the first two point series are the right and the wrong answers.
+            const int series = test_.RightAnswer ? (test_.RightAnswer(item, o) ? 0 : 1) : o - 1;
+            pts[series].append(QPointF(x + 1, dist_->share(o, item)));
         }
     }
     for (int o = 0; o < test_.OptCount; ++o) PointSeries[o]->replace(pts[o]);
@@ -942,6 +970,16 @@ void TFormSpclScl::showItem(int item)
                 : QStringLiteral("font-weight: bold; background: white;"));
         lblRsp1->setText(caption.detail);
         DBText0->clear();
+        if (!test_.ItemPictureField.isEmpty() && TblQstn->isOpen() &&
+            TblQstn->recordCount() >= item) {
+            TblQstn->setRecNo(item);
+            const QImage picture =
+                QImage::fromData(TblQstn->asBytes(test_.ItemPictureField));
+            if (!picture.isNull())
+                DBText0->setPixmap(QPixmap::fromImage(picture.scaled(
+                    DBText0->size().boundedTo(QSize(280, 280)).expandedTo(QSize(200, 200)),
+                    Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        }
         return;
     }
     const bool answered = o >= 1 && o <= test_.OptCount;

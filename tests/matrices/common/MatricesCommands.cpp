@@ -10,8 +10,11 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
+#include "MatricesFilter.h"
+#include "MatricesSpclScl.h"
 #include "MatricesText.h"
 #include "UnitAddNorm.h"
+#include "UnitExp.h"
 #include "UnitNorm.h"
 #include "UnitRep.h"
 #include "UnitMain.h"
@@ -21,6 +24,7 @@
 #include "framework/UnitC0mm0n.h"
 #include "framework/UnitExport.h"
 #include "framework/UnitFilter0.h"
+#include "framework/UnitSpclScl.h"
 #include "framework/UnitTextFile.h"
 #include "text/Dates.h"
 #include "text/Format.h"
@@ -238,10 +242,24 @@ void TFormR::BtnFilterClick() {
     keepPlace();
     QStringList captions;
     for (int k = 0; k < 6; ++k) captions << lblPro[k]->text();
+    RowRangeFilter ranges;
+    ranges.limitDigits = advanced() ? 2 : 3;
+    ranges.series = advanced();
+    const int items = variant_->itemCount;
+    ranges.maxScore = [this, items](int series) {
+        if (!advanced()) return items;
+        return series == 1 ? 12 : series == 2 ? 36 : series == 3 ? 48 : 0;
+    };
+    const bool twoSets = advanced();
+    ranges.markRows = [twoSets](db::Table& sbj, db::Table& rslt) {
+        return MarkMatricesFilter(sbj, rslt, twoSets);
+    };
+    RefreshOn = false;
     {
-        TFormFilter0 dlg(this, *TblSbj, *TblScore, captions);
+        TFormFilter0 dlg(this, *TblSbj, *TblScore, captions, ranges);
         dlg.exec();
     }
+    RefreshOn = true;
     SetCurrentDir(ProgramDir);
     if (FilterOn) {
         showSubjectCount();
@@ -341,9 +359,46 @@ void TFormR::MkNormsClick() {
     ShowResult();
 }
 
+// ---- Answer distribution ---------------------------------------------------------------------------
+
+void TFormR::mnSpSclClick() {
+    keepPlace();
+    RefreshOn = false;
+    try {
+        const UnitSpclScl::TSpclSclTest test = MatricesSpclScl(
+            *variant_, testing_->answerKey(), TblScore->filtered() ? TblScore->filter() : QString());
+        UnitSpclScl::TFormSpclScl dlg(test, database, *TblSbj, this);
+        dlg.exec();
+    } catch (const db::Error& e) {
+        ui::error(this, e.message());
+    }
+    SetCurrentDir(ProgramDir);
+    returnToPlace();
+}
+
 // ---- Windows of other units -----------------------------------------------------------------------
 
-void TFormR::mnStatistClick() {}
-void TFormR::mnSpSclClick() {}
+void TFormR::mnStatistClick() {
+    Testing& t = *testing_;
+    const bool answered = advanced() ? t.setAnswered[1] + t.setAnswered[2] > 0 : t.answeredCount > 0;
+    if (!answered || TblScore->isEmpty()) {
+        ui::showMessage(this,
+                        advanced() ? QStringLiteral("Данные этой серии теста отсутствуют") : kNoData,
+                        ui::Icon::Information);
+        return;
+    }
+    TestingRun = false;
+    if (advanced()) {
+        t.scoreSet(1);
+        t.scoreSet(2);
+    } else {
+        t.scoreSeries();
+    }
+    if (tblFig) {
+        TFormExp review(this, t, *tblFig, EditFIO->text());
+        review.exec();
+    }
+    SetCurrentDir(ProgramDir);
+}
 
 }  // namespace matrices

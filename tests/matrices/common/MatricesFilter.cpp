@@ -1,5 +1,9 @@
 #include "MatricesFilter.h"
 
+#include <QHash>
+#include <QSet>
+
+#include "db/Table.h"
 #include "framework/UnitC0mm0n.h"
 #include <optional>
 
@@ -38,6 +42,69 @@ bool RowMeetsRanges(const SampleRow& r, bool advanced) {
         if (l && !InFilterRange(*l, FltState.LmtFrom, FltState.LmtTo)) return false;
     }
     return true;
+}
+
+QString MarkMatricesFilter(db::Table& sbj, db::Table& rslt, bool advanced) {
+    const bool rangesOn = FltState.AgeOn || FltState.ScrOn || FltState.LmtOn;
+    const bool onlyTested = FltState.CBoxOn[0], notTested = FltState.CBoxOn[7];
+    db::Table rows(rslt.database(), rslt.tableName());
+    rows.open();
+    const QString sbjTable = sbj.tableName();
+
+    if (!advanced) {
+        QStringList parts;
+        if (FltState.AgeOn) parts << UnitC0mm0n::FilterAgeText(FltState.AgeFrom, FltState.AgeTo);
+        if (FltState.ScrOn)
+            parts << UnitC0mm0n::FilterRangeText(QStringLiteral("Rslt"), FltState.ScrFrom, FltState.ScrTo);
+        if (FltState.LmtOn)
+            parts << UnitC0mm0n::FilterRangeText(QStringLiteral("TmLmt"), FltState.LmtFrom,
+                                                 FltState.LmtTo);
+        const QString rowText = parts.join(QStringLiteral(" and "));
+        QSet<int> withRows, meeting;
+        for (const QVariantList& r : rows.readAll({QStringLiteral("NoSubject")}))
+            withRows.insert(r[0].toInt());
+        if (!rowText.isEmpty()) {
+            rows.setFilter(rowText);
+            rows.setFiltered(true);
+            for (const QVariantList& r : rows.readAll({QStringLiteral("NoSubject")}))
+                meeting.insert(r[0].toInt());
+        } else {
+            meeting = withRows;
+        }
+        // "НЕ тест-испытуемые": no result row at all; otherwise a row meeting the ranges.
+        UnitC0mm0n::MarkSubjects(sbj.database(), sbjTable, [&](int noSbj, const QString&) {
+            return notTested ? !withRows.contains(noSbj) : meeting.contains(noSbj);
+        });
+        return rowText;
+    }
+
+    // The advanced form packs both sets into one field: each row is judged here and marked.
+    const QVector<QVariantList> all = rows.readAll(
+        {QStringLiteral("NoSubject"), QStringLiteral("Age"), QStringLiteral("Rslt"),
+         QStringLiteral("TmLmt"), QStringLiteral("AtrTm")});
+    const QVector<qint64> keys = rows.keys();
+    QSet<int> withRows, meeting;
+    for (int i = 0; i < all.size(); ++i) {
+        const QVariantList& r = all[i];
+        const SampleRow row{r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt(), false};
+        withRows.insert(row.noSubject);
+        if (!rangesOn) continue;
+        const bool meets = RowMeetsRanges(row, true);
+        if (meets) meeting.insert(row.noSubject);
+        if (r[4].isNull() || r[4].toBool() != meets) {
+            rows.locateKey(keys.value(i));
+            rows.edit();
+            rows.setValue(QStringLiteral("AtrTm"), meets);
+            UnitC0mm0n::PostOrCancel(rows);
+        }
+    }
+    UnitC0mm0n::MarkSubjects(sbj.database(), sbjTable, [&](int noSbj, const QString&) {
+        if (notTested) return !withRows.contains(noSbj);
+        bool pass = !onlyTested || withRows.contains(noSbj);
+        if (pass && rangesOn) pass = meeting.contains(noSbj);
+        return pass;
+    });
+    return rangesOn ? QStringLiteral("atrTM=true") : QString();
 }
 
 }  // namespace matrices

@@ -28,15 +28,13 @@ QString exportValue(const QVariant& v, QChar sep) {
     return UnitC0mm0n::ExportField(text.left(kValueMax), sep);
 }
 
-bool isAnswer(char c) { return c >= '1' && c <= '8'; }
-
 }  // namespace
 
 QList<QStringList> AnswerGridRows(const Testing& t) {
     QList<QStringList> rows;
     for (int k = 1; k <= t.itemCount(); ++k) {
         const char a = t.itemAnswers.at(k - 1);
-        if (!isAnswer(a)) continue;
+        if (!IsAnswerChar(a)) continue;
         QStringList cells;
         if (t.twoSets()) {
             const int set = k > 12 ? 2 : 1;
@@ -82,7 +80,7 @@ QStringList ProtocolLines(const Testing& t, const ProtocolSubject& s) {
         lines << QStringLiteral("№\tЗад\tПоп\tОтв\tПра\tВремя\t");
         for (int k = 1; k <= t.itemCount(); ++k) {
             const char a = t.itemAnswers.at(k - 1);
-            if (!isAnswer(a)) continue;
+            if (!IsAnswerChar(a)) continue;
             const int set = k > 12 ? 2 : 1;
             lines << QString::number(k) + QLatin1Char('\t') + QString::number(k - setOffset(set)) +
                          QLatin1Char('\t') + QString::number(set) + QLatin1Char('\t') +
@@ -114,7 +112,7 @@ QStringList ProtocolLines(const Testing& t, const ProtocolSubject& s) {
     int answered = 0;
     for (int k = 1; k <= t.itemCount(); ++k) {
         const char a = t.itemAnswers.at(k - 1);
-        if (!isAnswer(a)) continue;
+        if (!IsAnswerChar(a)) continue;
         ++answered;
         lines << QString::number(k) + QLatin1Char('\t') + itemLabel(t.variant(), k) +
                      QLatin1Char('\t') + QLatin1Char(a) + QLatin1Char('\t') +
@@ -132,7 +130,7 @@ ReportContent ProtocolReport(const Testing& t, const QStringList& evaluation) {
     const QByteArray& key = t.answerKey();
     for (int k = 1; k <= t.itemCount(); ++k) {
         const char a = t.itemAnswers.at(k - 1);
-        r.category << (!isAnswer(a) ? 0 : a == key.at(k - 1) ? 1 : 2);
+        r.category << (!IsAnswerChar(a) ? 0 : a == key.at(k - 1) ? 1 : 2);
     }
     auto block = [&](int first, int last) {
         ReportBlock b;
@@ -189,11 +187,8 @@ ReportContent ProtocolReport(const Testing& t, const QStringList& evaluation) {
 }
 
 QStringList ExportCardFields(bool advanced) {
-    QStringList f{QStringLiteral("NoSbj"),  QStringLiteral("FIO"),    QStringLiteral("Sex"),
-                  QStringLiteral("BDay"),   QStringLiteral("Group1"), QStringLiteral("Group2"),
-                  QStringLiteral("Group3"), QStringLiteral("Group4"), QStringLiteral("Group5"),
-                  QStringLiteral("Group6"), QStringLiteral("Note")};
-    if (!advanced) f << QStringLiteral("Test");
+    QStringList f = UnitC0mm0n::ExportCardFields();
+    if (advanced) f.removeAll(QStringLiteral("Test"));
     return f;
 }
 
@@ -204,45 +199,36 @@ QStringList ExportRowFields() {
 
 TextContent WriteMatricesExport(const Testing& t, const UnitC0mm0n::CardSample& sample, QChar sep,
                                 UnitC0mm0n::TextFileWriter& out) {
-    if (sample.withRows == 0) return TextContent::Nothing;
-    // The header counts exactly the subject blocks that follow.
-    out.line(t.variant().exportWord + QStringLiteral("Export ") + QString::number(sample.withRows));
     const QByteArray key = t.answerKey();
     const int items = t.itemCount();
-    int written = 0;
-    sample.walk([&](const UnitC0mm0n::SampleSubject& s) {
-        if (s.rows.isEmpty()) return true;
-        QString line = exportValue(s.card[0], sep) + sep + QString::number(s.rows.size());
-        for (int i = 1; i < s.card.size(); ++i) line += sep + exportValue(s.card[i], sep);
-        out.line(line);
-        for (const QVariantList& r : s.rows) {
-            QString row = QString::number(r[0].toLongLong()) + sep +
-                          exportValue(r[1], sep) + sep;
-            const int summ = r[2].toInt();
-            if (t.twoSets()) {
-                const qint64 lmt = r[5].toLongLong();
-                row += QString::number(summ / 256) + sep + QString::number(summ % 256) + sep +
-                       QString::number(lmt / 65536) + sep + QString::number(lmt % 65536);
-            } else {
-                row += QString::number(summ);
+    return UnitC0mm0n::WriteCardExport(
+        sample, out, t.variant().exportWord + QStringLiteral("Export"),
+        [&](const UnitC0mm0n::SampleSubject& s) {
+            QString line = exportValue(s.card[0], sep) + sep + QString::number(s.rows.size());
+            for (int i = 1; i < s.card.size(); ++i) line += sep + exportValue(s.card[i], sep);
+            out.line(line);
+            for (const QVariantList& r : s.rows) {
+                QString row = QString::number(r[0].toLongLong()) + sep + exportValue(r[1], sep) + sep;
+                const int summ = r[2].toInt();
+                if (t.twoSets()) {
+                    const qint64 lmt = r[5].toLongLong();
+                    row += QString::number(summ / 256) + sep + QString::number(summ % 256) + sep +
+                           QString::number(lmt / 65536) + sep + QString::number(lmt % 65536);
+                } else {
+                    row += QString::number(summ);
+                }
+                const QByteArray resp = r[3].toByteArray();
+                std::array<qint16, kSecondsWords> seconds{};
+                UnitC0mm0n::BytesToWords(r[4].toByteArray(), seconds.data(), kSecondsWords);
+                for (int k = 1; k <= items; ++k) {
+                    const char a =
+                        k - 1 < resp.size() && IsAnswerChar(resp.at(k - 1)) ? resp.at(k - 1) : '0';
+                    row += sep + QLatin1Char(a) + sep + QLatin1Char(key.at(k - 1)) + sep +
+                           QString::number(seconds[k]);
+                }
+                out.line(row);
             }
-            const QByteArray resp = r[3].toByteArray();
-            std::array<qint16, kSecondsWords> seconds{};
-            UnitC0mm0n::BytesToWords(r[4].toByteArray(), seconds.data(), kSecondsWords);
-            for (int k = 1; k <= items; ++k) {
-                const char a = k - 1 < resp.size() && isAnswer(resp.at(k - 1)) ? resp.at(k - 1) : '0';
-                row += sep + QLatin1Char(a) + sep + QLatin1Char(key.at(k - 1)) + sep +
-                       QString::number(seconds[k]);
-            }
-            out.line(row);
-        }
-        ++written;
-        return true;
-    });
-    if (written != sample.withRows)
-        throw db::Error(db::ErrorKind::Other,
-                        QStringLiteral("Картотека изменилась во время экспорта. Повторите экспорт."));
-    return TextContent::Written;
+        });
 }
 
 }  // namespace matrices

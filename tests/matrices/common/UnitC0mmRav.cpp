@@ -40,8 +40,6 @@ void setByte(quint32& word, int shift, int value) {
 }
 int nibble(int v) { return std::clamp(v, 0, 15); }
 
-bool isAnswer(char c) { return c >= '1' && c <= '8'; }
-
 QByteArray wordsToBytes(const qint16* words, int n) {
     QByteArray b(n * 2, '\0');
     for (int i = 0; i < n; ++i)
@@ -152,7 +150,7 @@ int Testing::lastItem() const {
 int Testing::countAnswered(int from, int to) const {
     int n = 0;
     for (int k = from; k <= to; ++k)
-        if (isAnswer(itemAnswers.at(k - 1))) ++n;
+        if (IsAnswerChar(itemAnswers.at(k - 1))) ++n;
     return n;
 }
 
@@ -180,7 +178,7 @@ void Testing::scoreSeries() {
         for (int k = kItemsPerSeries * (i - 1) + 1; k <= kItemsPerSeries * i; ++k) {
             seriesTime[i] += itemSeconds[k];
             const char a = itemAnswers.at(k - 1);
-            if (isAnswer(a) && a == answerKey_.at(k - 1)) ++seriesScore[i];
+            if (IsAnswerChar(a) && a == answerKey_.at(k - 1)) ++seriesScore[i];
         }
         seriesTime[0] += seriesTime[i];
         seriesScore[0] += seriesScore[i];
@@ -197,7 +195,7 @@ void Testing::scoreSet(int set) {
     for (int k = from; k <= to; ++k) {
         setTime[set] += itemSeconds[k];
         const char a = itemAnswers.at(k - 1);
-        if (isAnswer(a) && a == answerKey_.at(k - 1)) ++setScore[set];
+        if (IsAnswerChar(a) && a == answerKey_.at(k - 1)) ++setScore[set];
     }
     setTime[set] = std::max(setTime[set], clockSeconds[set]);
     const int lmt = cond.tmLmt[set - 1];
@@ -247,7 +245,7 @@ void Testing::readRow(const RowImage& row) {
     loadConditions(&row);
     itemAnswers.fill('0');
     for (int k = 0; k < itemCount() && k < row.resp.size(); ++k)
-        if (isAnswer(row.resp.at(k))) itemAnswers[k] = row.resp.at(k);
+        if (IsAnswerChar(row.resp.at(k))) itemAnswers[k] = row.resp.at(k);
     setTmRspnBytes(row.tmRspn);
     if (twoSets()) {
         setScore[1] = (row.rslt >> 8) & 0xFF;

@@ -44,6 +44,9 @@ const Variant& quildenVariant();
 // of them (the shell sends only 11, 12, 13, 23 and 25).
 const Variant* quilmarVariantForTest(int noTest);
 
+// An answered item's character: '1'..'8' (anything else counts as unanswered).
+inline bool IsAnswerChar(char c) { return c >= '1' && c <= '8'; }
+
 // Sets of the advanced form: set 1 holds items 1..12, set 2 items 13..48.
 int setOffset(int set);
 int setItemCount(int set);

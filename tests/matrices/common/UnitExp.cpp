@@ -162,6 +162,10 @@ void TFormExp::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (activated_) return;
     activated_ = true;
+    if (review_) {
+        activateReview();
+        return;
+    }
     placeControls();
     // After the window is on screen, so that the instruction opens over it.
     QTimer::singleShot(0, this, &TFormExp::activate);
@@ -207,7 +211,10 @@ void TFormExp::placeControls() {
 
 void TFormExp::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
-    placeControls();
+    if (review_)
+        placeReview();
+    else
+        placeControls();
 }
 
 void TFormExp::showItem() {
@@ -252,6 +259,10 @@ void TFormExp::updateExitButton() {
 
 void TFormExp::keyPressEvent(QKeyEvent* e) {
     const int key = e->key();
+    if (review_) {
+        if (key == Qt::Key_Escape) accept();
+        return;
+    }
     if (key >= Qt::Key_1 && key <= Qt::Key_8) {
         chooseDigit(char('0' + (key - Qt::Key_0)));
         return;
@@ -271,7 +282,12 @@ void TFormExp::keyPressEvent(QKeyEvent* e) {
     }
 }
 
-void TFormExp::reject() { endByExit(); }
+void TFormExp::reject() {
+    if (review_)
+        QDialog::reject();
+    else
+        endByExit();
+}
 
 void TFormExp::endByExit() {
     if (finished_) return;
@@ -349,7 +365,7 @@ void TFormExp::instructionDuringTest() {
 }
 
 void TFormExp::done(int r) {
-    if (!finished_) {
+    if (!finished_ && !review_) {
         finished_ = true;
         session_->close();
         DBImage1->hide();

@@ -6,11 +6,19 @@
 #include <QImage>
 #include <memory>
 
+#include "ReviewLogic.h"
 #include "ScreenSession.h"
 
+class QAction;
+class QBarSet;
+class QChartView;
 class QFrame;
 class QLabel;
+class QMenu;
 class QPushButton;
+class QScrollBar;
+class QStackedBarSeries;
+class QTableWidget;
 class QTimer;
 class QToolButton;
 
@@ -19,6 +27,10 @@ class Table;
 }
 
 namespace matrices {
+
+// The review's chart choices, kept while the program runs.
+inline bool ChartWhole = false;    // all bars at once rather than a window of 12
+inline bool ChartOrdered = false;  // bars sorted by time
 
 // The item picture; marks are drawn onto a copy of the stored picture.
 class ItemPictureView : public QWidget {
@@ -45,9 +57,12 @@ class TFormExp : public QDialog {
 public:
     // prevTime: seconds the testing (or set) has already used.
     TFormExp(QWidget* owner, Testing& testing, db::Table& tblFig, int prevTime);
+    // The review of the stored testing in memory; fio: the subject's name for the caption.
+    TFormExp(QWidget* owner, Testing& testing, db::Table& tblFig, const QString& fio);
     ~TFormExp() override;
 
     ScreenSession& session() { return *session_; }
+    bool reviewMode() const { return review_; }
 
     ItemPictureView* DBImage1 = nullptr;
     QLabel* SText1 = nullptr;  // item label
@@ -65,8 +80,35 @@ public:
     void chooseDigit(char digit);
     void endByExit();
 
+    // Review mode.
+    QFrame* Panel1 = nullptr;
+    QTableWidget* StrGrid2 = nullptr;
+    QChartView* ChartPie = nullptr;   // "Ответы"
+    QChartView* ChartBars = nullptr;  // the item times
+    QScrollBar* ScrollBar1 = nullptr;
+    QLabel* SText2 = nullptr;   // the right answer's number
+    QLabel* TextAns = nullptr;  // the subject's answer
+    QLabel* MrkImg = nullptr;
+    QLabel* MrkValue = nullptr;
+    QLabel* lblFooter = nullptr;
+    QFrame* frame = nullptr;
+    QPushButton* btnReviewHelp = nullptr;
+    QPushButton* btnReviewClose = nullptr;
+    QMenu* PopupM2 = nullptr;
+    QAction *mnWindow = nullptr, *mnWhole = nullptr, *mnNormal = nullptr, *mnOrdered = nullptr,
+            *mnReviewExit = nullptr;
+    int gridItem() const { return gridItem_; }
+    int highlightBar() const { return highlightBar_; }
+    int firstBar() const { return firstBar_; }
+    const ReviewBars& bars() const { return bars_; }
+    void showReviewItem(int item);  // as a click on the grid
+    void clickBar(int position);    // a left click on bar position (1-based)
+    void showMarker();              // a double click: the seconds over the highlighted bar
+
 protected:
     void showEvent(QShowEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void reject() override;
@@ -83,12 +125,29 @@ private:
     void runInstruction();
     void updateClock();
     void updateExitButton();
+    void buildReview(const QString& fio);
+    void activateReview();
+    void placeReview();
+    void fillReviewCharts();
+    void drawBars();
+    void highlight();
+    void scrollToBar(int bar);
+    void setFormat(bool whole);
 
     Testing& testing_;
     db::Table& tblFig_;
     std::unique_ptr<ScreenSession> session_;
     bool activated_ = false;
     bool finished_ = false;
+    bool review_ = false;
+    ReviewBars bars_;
+    int gridItem_ = 1;
+    int highlightBar_ = 0;
+    int firstBar_ = 0;
+    int barsPerPage_ = 12;
+    QStackedBarSeries* barSeries_ = nullptr;
+    QPoint dragStart_;
+    bool dragging_ = false;
 };
 
 }  // namespace matrices

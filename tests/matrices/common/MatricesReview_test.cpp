@@ -1,0 +1,97 @@
+// The review of a stored testing: the item shown with the subject's answer and the right one,
+// the pie's footer, the bars of the item times and what a click on them does.
+
+#include <QAction>
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "MatricesWindowFixture.h"
+#include "RsltRowIo.h"
+#include "UnitExp.h"
+#include "UnitMain.h"
+#include "db/Table.h"
+#include "framework/testsupport/ModalWatcher.h"
+
+using namespace matrices;
+
+// Items 1..3 answered right, wrong, right with 4, 9 and 2 seconds; item 4 skipped.
+TEST_F(MatricesWindowTest, ReviewShowsAnswersAndTimes) {
+    const Variant& v = quilmarVariant(2);
+    const QByteArray key = keyOf(v);
+    const int n = addSubject(QStringLiteral("Сидоров"));
+    Testing t(v);
+    t.setAnswerKey(key);
+    t.packOptns();
+    const char wrong = key.at(1) == '1' ? '2' : '1';
+    t.itemAnswers[0] = key.at(0);
+    t.itemAnswers[1] = wrong;
+    t.itemAnswers[2] = key.at(2);
+    t.itemSeconds[1] = 4;
+    t.itemSeconds[2] = 9;
+    t.itemSeconds[3] = 2;
+    t.itemSeconds[4] = 6;  // viewed, skipped
+    RowImage row = t.newRow(false);
+    t.complete(row);
+    addRow(v, n, row);
+    {
+        // A white picture for every item: the right piece and the marks are drawn on it.
+        QImage image(496, 496, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        db::Table figs(database, v.figTable());
+        figs.open();
+        for (int k = 1; k <= v.itemCount; ++k) {
+            figs.append();
+            figs.setValue(QStringLiteral("nofig"), k);
+            figs.setBytes(QStringLiteral("Figure"), png);
+            figs.post();
+        }
+    }
+    ChartOrdered = false;
+    ChartWhole = false;
+    TFormR w(Program::Quilmar);
+    ASSERT_TRUE(w.start(param(0, n, 11)));
+    QStringList seen;
+    {
+        testsupport::ModalWatcher watcher([&](QWidget* dlg) {
+            auto* r = qobject_cast<TFormExp*>(dlg);
+            if (!r) return;
+            QTest::qWait(30);
+            EXPECT_TRUE(r->reviewMode());
+            seen << r->windowTitle() << r->lblFooter->text();
+            seen << r->SText1->text() + "|" + r->SText2->text() + "|" + r->TextAns->text();
+            // The mark of the right answer is lime.
+            const PieceLayout l = pieceLayout(v, 1);
+            const QPoint mark = l.markTopLeft(key.at(0) - '0') + QPoint(12, 0);
+            EXPECT_EQ(r->DBImage1->canvas().pixelColor(mark.x(), mark.y() + 1), QColor(0, 255, 0));
+            r->showReviewItem(2);
+            seen << r->TextAns->text() + "|" + QString::number(r->highlightBar());
+            r->clickBar(4);  // skipped: nothing changes
+            seen << QString::number(r->gridItem());
+            r->clickBar(3);
+            seen << QString::number(r->gridItem());
+            r->mnOrdered->trigger();
+            seen << QString::number(r->bars().order[0]) + "|" + QString::number(r->highlightBar());
+            r->showMarker();
+            seen << r->MrkValue->text();
+            r->btnReviewClose->click();
+        });
+        w.SBStat->click();
+    }
+    EXPECT_EQ(seen, (QStringList{"Результаты:Сидоров",
+                                 "Балл:  2 (2, 0, 0, 0, 0)\r\nВремя теста:  21сек",
+                                 "A1|" + QString(QLatin1Char(key.at(0))) + "|" +
+                                     QString(QLatin1Char(key.at(0))),
+                                 QString(QLatin1Char(wrong)) + "|2", "2", "3", "2|4", "2"}));
+    EXPECT_TRUE(ChartOrdered);  // kept for the next review
+    ChartOrdered = false;
+    w.close();
+}
