@@ -80,14 +80,8 @@ class TormicWindow : public testing::Test {
             base, {QStringLiteral("shell.sql"), QStringLiteral("framework.sql"),
                    QStringLiteral("tormic.sql")});
         db::Transaction tx(*database);
-        db::Table items(database, QStringLiteral("EysQstn"));
-        items.open();
-        for (int n = 1; n <= kItemCount; ++n) {
-            items.append();
-            items.setValue("NoQ", n);
-            items.setValue("field1", QStringLiteral("Вопрос %1").arg(n));
-            items.post();
-        }
+        testsupport::fillItems(database, QStringLiteral("EysQstn"), kItemCount,
+                               QStringLiteral("Вопрос"), QStringLiteral("field1"));
         const auto poles = [&](const QString& table, int rows) {
             db::Table t(database, table);
             t.open();
