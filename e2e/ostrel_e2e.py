@@ -364,6 +364,16 @@ def save_with_password(app=None, password="12"):
     press(find("Ok", "push button", within=find("Сохранение результатов", "dialog", app=app)))
 
 
+def dismiss_instruction(app, tries=20):
+    """The instruction of a testing comes up over the test window; any key takes it away."""
+    for _ in range(tries):
+        if exists("Инструкция", "dialog", app=app):
+            focus_window("Инструкция")
+            keys("space")
+            return
+        time.sleep(0.3)
+
+
 def status_char(inst, subject, no_test):
     test = inst.query("SELECT Test FROM tblSubjects WHERE NoSbj=?", (subject,))[0][0]
     assert len(test) == 64, test

@@ -266,6 +266,11 @@ struct TFltState {
     };
     std::array<ProSelection, 6> ProSel{};
     QDate DateFrom, DateTo;  // the shell's birth-date range
+    // The matrices programs' ranges of a result row: score and time limit (minutes), bounds
+    // included, and the sets of the advanced form they test (bit 1 set I, bit 2 set II).
+    int ScrFrom = 0, ScrTo = 0, LmtFrom = 0, LmtTo = 0;
+    bool ScrOn = false, LmtOn = false;
+    int FltSeries = 1;
 };
 inline bool FilterOn = false;
 inline TFltState FltState;

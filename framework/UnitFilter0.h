@@ -29,6 +29,11 @@ namespace UnitC0mm0n {
 // "((Age>=from) and (to>=Age))", or for a range through the end (to < from)
 // "((to>=Age) or (Age>=from))".
 QString FilterAgeText(int fromMonths, int toMonths);
+// Whether v lies in the range from..to, bounds included; a range whose lower bound is above
+// its upper bound wraps round: v >= from or v <= to.
+inline bool InFilterRange(int v, int from, int to) {
+    return from <= to ? (from <= v && v <= to) : (v >= from || v <= to);
+}
 // The clause of attribute k (1..6) over the chosen codes: "Group<k>=c1", then for each next
 // code "(<clause>) or Group<k>=c"; codes of 0 or less are skipped. Empty with none left.
 QString FilterAttrClause(int k, const QVector<int>& codes);

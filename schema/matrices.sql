@@ -142,11 +142,16 @@ CREATE TABLE RavColPFig (nofig INTEGER PRIMARY KEY, Figure BLOB);
 CREATE TABLE RavSPMPFig (nofig INTEGER PRIMARY KEY, Figure BLOB);
 CREATE TABLE ravAPMFig (nofig INTEGER PRIMARY KEY, Figure BLOB);
 
--- Norm sets, one 1620-byte record in fld per set, in the order the sets were added.
-CREATE TABLE RavSpmNorms (NoNrm INTEGER PRIMARY KEY AUTOINCREMENT, fld BLOB);
-CREATE TABLE RavCpmNorms (NoNrm INTEGER PRIMARY KEY AUTOINCREMENT, fld BLOB);
-CREATE TABLE "RavSpm+Norms" (NoNrm INTEGER PRIMARY KEY AUTOINCREMENT, fld BLOB);
-CREATE TABLE ravApmNorms (NoNrm INTEGER PRIMARY KEY AUTOINCREMENT, fld BLOB);
+-- Norm sets, one 1620-byte record in fld per set, in the order the sets were added. BuiltIn
+-- marks the sets that ship with the installation, which the norm editor never deletes.
+CREATE TABLE RavSpmNorms (NoNrm INTEGER PRIMARY KEY AUTOINCREMENT, fld BLOB,
+  BuiltIn BOOLEAN NOT NULL DEFAULT 0);
+CREATE TABLE RavCpmNorms (NoNrm INTEGER PRIMARY KEY AUTOINCREMENT, fld BLOB,
+  BuiltIn BOOLEAN NOT NULL DEFAULT 0);
+CREATE TABLE "RavSpm+Norms" (NoNrm INTEGER PRIMARY KEY AUTOINCREMENT, fld BLOB,
+  BuiltIn BOOLEAN NOT NULL DEFAULT 0);
+CREATE TABLE ravApmNorms (NoNrm INTEGER PRIMARY KEY AUTOINCREMENT, fld BLOB,
+  BuiltIn BOOLEAN NOT NULL DEFAULT 0);
 
 -- Answer keys by test number: one digit per item, the number of the right answer piece.
 CREATE TABLE RavKey (

@@ -159,7 +159,7 @@ void fillForm(db::Database& database, const Variant& v) {
 
 // A placeholder age norm set of one series: three age groups whose thresholds are spread
 // over the series' maximum score. Real norm sets come with the test materials.
-QByteArray placeholderNorms(int series, int maxScore) {
+matrices::NormRecord placeholderNorms(int series, int maxScore) {
     matrices::NormRecord r = matrices::NormRecord::cleared();
     r.Ser = series;
     r.ListNm = QStringLiteral("Заглушка (не из материалов теста)");
@@ -175,18 +175,15 @@ QByteArray placeholderNorms(int series, int maxScore) {
         for (int row = 1; row <= 7; ++row)
             r.Pct[row][j] = (maxScore * shares[row - 1] * (8 + j) / 11 + 50) / 100;
     }
-    return r.encode();
+    return r;
 }
 
 void fillNorms(db::Database& database, const QString& table,
                std::initializer_list<std::pair<int, int>> seriesAndMaximum) {
     db::Table norms(database.shared_from_this(), table);
     norms.open();
-    for (const auto& [series, maximum] : seriesAndMaximum) {
-        norms.append();
-        norms.setBytes(QStringLiteral("fld"), placeholderNorms(series, maximum));
-        norms.post();
-    }
+    for (const auto& [series, maximum] : seriesAndMaximum)
+        matrices::AppendNormSet(norms, placeholderNorms(series, maximum), true);
 }
 
 void fillMatrices(setup::Context& ctx) {

@@ -3,15 +3,21 @@
 // the evaluation, the norm editor and the answer distribution, and the help buttons.
 
 #include <QEvent>
+#include <QKeyEvent>
+#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
 
 #include "MatricesText.h"
+#include "UnitAddNorm.h"
+#include "UnitNorm.h"
+#include "UnitRep.h"
 #include "UnitMain.h"
 #include "charts/Charts.h"
 #include "db/Table.h"
+#include "framework/CardRows.h"
 #include "framework/UnitC0mm0n.h"
 #include "framework/UnitExport.h"
 #include "framework/UnitFilter0.h"
@@ -73,7 +79,30 @@ void TFormR::hideDescription() {
     }
 }
 
+void TFormR::toggleMarkedRow() {
+    RefreshOn = false;
+    try {
+        ToggleMarkedRow(*TblSbj, *TblScore);
+    } catch (const db::Error& e) {
+        reportDbError(e);
+    }
+    RefreshOn = true;
+    DBGridDate->viewport()->update();
+}
+
 bool TFormR::eventFilter(QObject* watched, QEvent* e) {
+    if (DBGridDate && watched == DBGridDate->viewport() &&
+        e->type() == QEvent::MouseButtonDblClick) {
+        toggleMarkedRow();
+        return true;
+    }
+    if (DBGridDate && watched == DBGridDate && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            toggleMarkedRow();
+            return true;
+        }
+    }
     if (e->type() == QEvent::MouseButtonPress && pnlDescr &&
         (watched == pnlDescr || watched == lblDescr || watched == MemoDescr->viewport())) {
         pnlDescr->hide();
@@ -185,6 +214,24 @@ void TFormR::MnExportClick() {
         QStringLiteral("Множество тестирований пусто. Экспорт невозможен"));
 }
 
+void TFormR::mnSendtoPrinterClick() {
+    const bool answered = advanced() ? testing_->setAnswered[1] + testing_->setAnswered[2] > 0
+                                     : testing_->answeredCount > 0;
+    if (!answered) {
+        if (advanced()) ui::showMessage(this, kNoData, ui::Icon::Information);
+        return;
+    }
+    ReportSubject s;
+    s.fio = EditFIO->text();
+    s.note = EditNote->text();
+    s.sex = EditSex->text();
+    s.bday = EditBDay->text();
+    s.age = ageText();
+    s.testDate = DBEditDate->text();
+    TFormRep rep(windowTitle(), s, *testing_, evaluationTexts());
+    rep.preview(this);
+}
+
 // ---- Filter ----------------------------------------------------------------------------------------
 
 void TFormR::BtnFilterClick() {
@@ -220,12 +267,83 @@ void TFormR::mnUndoFilterClick() {
     ShowResult();
 }
 
+// ---- Evaluation -------------------------------------------------------------------------------------
+
+void TFormR::mnIntellClick() {
+    const Testing& t = *testing_;
+    const int set = advanced() ? t.curSet : 1;
+    const bool data = advanced() ? (t.setAnswered[set] != 0 || t.setScore[set] != 0)
+                                 : (t.answeredCount != 0 || t.seriesScore[0] != 0);
+    if (!data || TblScore->isEmpty()) {
+        ui::showMessage(this, QStringLiteral("Данные этой серии теста отсутствуют"),
+                        ui::Icon::Information);
+        return;
+    }
+    if (!tblNorms || !tblNorms->isOpen() || tblNorms->isEmpty()) {
+        ui::showMessage(this, QStringLiteral("Нормы не найдены"), ui::Icon::Information);
+        return;
+    }
+    // The choice behind the evaluation line of the row shown.
+    IntellText(advanced() ? set : 1);
+    if (chosenNormIndex_[advanced() ? set : 1] < 0 &&
+        ui::showMessage(this,
+                        QStringLiteral("Соответствующие нормы отсутствуют.\r\nВы хотите получить "
+                                       "оценку в контексте других норм?"),
+                        ui::Icon::Warning, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    NormWindowInput in;
+    in.norms = tblNorms.get();
+    in.advanced = advanced();
+    in.fio = EditFIO->text();
+    in.ageText = ageText();
+    in.ageMonths = TblScore->asInt(QStringLiteral("Age"));
+    if (advanced()) {
+        in.score = {0, t.setScore[1], t.setScore[2], t.setScore[1] + t.setScore[2]};
+        in.maxScore = {0, 12, 36, 48};
+    } else {
+        normSeries_ = 1;
+        in.score = {0, t.seriesScore[0], 0, 0};
+        in.maxScore = {0, t.itemCount(), 0, 0};
+    }
+    in.chosenNormIndex = &chosenNormIndex_;
+    in.normSeries = &normSeries_;
+    {
+        TFormNorm dlg(this, in);
+        dlg.exec();
+    }
+    SetCurrentDir(ProgramDir);
+    ShowResult();
+}
+
+void TFormR::MkNormsClick() {
+    NormEditorInput in;
+    in.database = database;
+    in.norms = tblNorms.get();
+    in.rsltTable = TblScore->tableName();
+    in.sbjFilter = FilterOn && TblSbj->filtered() ? TblSbj->filter() : QString();
+    in.advanced = advanced();
+    in.maxScore = variant_->itemCount;
+    in.curSet = testing_->curSet;
+    for (int k = 0; k < 6; ++k) in.attrCaptions << lblPro[k]->text();
+    if (!tblNorms || !tblNorms->isOpen()) {
+        ui::error(this, QStringLiteral("Таблица норм ") + variant_->normTable +
+                            QStringLiteral(" не найдена."));
+        return;
+    }
+    RefreshOn = false;
+    {
+        TFormAddNorm editor(this, in);
+        editor.exec();
+    }
+    RefreshOn = true;
+    SetCurrentDir(ProgramDir);
+    // Stored sets may have changed: the evaluation line is chosen again.
+    ShowResult();
+}
+
 // ---- Windows of other units -----------------------------------------------------------------------
 
 void TFormR::mnStatistClick() {}
-void TFormR::mnIntellClick() {}
-void TFormR::MkNormsClick() {}
-void TFormR::mnSendtoPrinterClick() {}
 void TFormR::mnSpSclClick() {}
 
 }  // namespace matrices

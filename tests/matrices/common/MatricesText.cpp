@@ -127,6 +127,67 @@ QStringList ProtocolLines(const Testing& t, const ProtocolSubject& s) {
     return lines;
 }
 
+ReportContent ProtocolReport(const Testing& t, const QStringList& evaluation) {
+    ReportContent r;
+    const QByteArray& key = t.answerKey();
+    for (int k = 1; k <= t.itemCount(); ++k) {
+        const char a = t.itemAnswers.at(k - 1);
+        r.category << (!isAnswer(a) ? 0 : a == key.at(k - 1) ? 1 : 2);
+    }
+    auto block = [&](int first, int last) {
+        ReportBlock b;
+        b.first = first;
+        b.last = last;
+        for (int k = first; k <= last; ++k) {
+            ++b.counts[r.category[k - 1]];
+            if (t.itemSeconds[k] > b.longest) {
+                b.longest = t.itemSeconds[k];
+                b.longestItem = k - first + 1;
+            }
+        }
+        return b;
+    };
+    if (t.twoSets()) {
+        for (int n = 1; n <= 2; ++n) {
+            ReportBlock b = block(setOffset(n) + 1, setOffset(n) + setItemCount(n));
+            b.lines << text::format(QStringLiteral("Балл - %d"), {t.setScore[n]})
+                    << text::format(QStringLiteral("Время - %d мин %d сек"),
+                                    {t.setTime[n] / 60, t.setTime[n] % 60})
+                    << (b.longest > 0 ? text::format(QStringLiteral("Max время - %d сек. (задание - %d)"),
+                                                     {b.longest, b.longestItem})
+                                      : QStringLiteral("Мах время менее одной секунды"))
+                    << evaluation.value(n - 1);
+            r.blocks << b;
+        }
+        const int longest = std::max(r.blocks[0].longest, r.blocks[1].longest);
+        r.axisMax = longest + 2 < 121 ? longest + 2 : 120;
+        return r;
+    }
+    ReportBlock b = block(1, t.itemCount());
+    const bool five = t.variant().seriesCount() == 5;
+    const auto& sc = t.seriesScore;
+    const auto& tm = t.seriesTime;
+    b.lines << text::format(QStringLiteral("Балл - %d (%d, %d, %d"), {sc[0], sc[1], sc[2], sc[3]}) +
+                   (five ? text::format(QStringLiteral(", %d, %d)"), {sc[4], sc[5]})
+                         : QStringLiteral(")"))
+            << text::format(QStringLiteral("Общее время - %d мин %d сек (%d, %d, %d"),
+                            {tm[0] / 60, tm[0] % 60, tm[1], tm[2], tm[3]}) +
+                   (five ? text::format(QStringLiteral(", %d, %d)"), {tm[4], tm[5]})
+                         : QStringLiteral(")"))
+            << evaluation.value(0)
+            << (b.longest > 0 ? text::format(QStringLiteral("Max время - %d сек (задание - %d)"),
+                                             {b.longest, b.longestItem})
+                              : QStringLiteral("Мах время менне одной секунды"))
+            << (t.cond.tmLmt[0] < 1 ? QStringLiteral("без ограничений")
+                                    : text::format(QStringLiteral("Ограничение - %d мин"),
+                                                   {t.cond.tmLmt[0]}))
+            << text::format(QStringLiteral("Число заданий %d из %d"),
+                            {t.answeredCount, t.itemCount()});
+    r.axisMax = b.longest + 2 < 61 ? b.longest + 2 : 60;
+    r.blocks << b;
+    return r;
+}
+
 QStringList ExportCardFields(bool advanced) {
     QStringList f{QStringLiteral("NoSbj"),  QStringLiteral("FIO"),    QStringLiteral("Sex"),
                   QStringLiteral("BDay"),   QStringLiteral("Group1"), QStringLiteral("Group2"),

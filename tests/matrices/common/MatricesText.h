@@ -31,6 +31,21 @@ struct ProtocolSubject {
 // The protocol file of the testing in memory (scores and times as the display computed them).
 QStringList ProtocolLines(const Testing& t, const ProtocolSubject& s);
 
+// What the printed protocol says and draws of a testing: the whole test, or set I and set II.
+struct ReportBlock {
+    int first = 1, last = 0;     // its items
+    std::array<int, 3> counts{};  // skipped, right, wrong
+    int longest = 0;              // seconds of its longest item
+    int longestItem = 0;          // that item, numbered within the block (the first of equals)
+    QStringList lines;            // its result lines
+};
+struct ReportContent {
+    QVector<int> category;  // per item (index item - 1): 0 skipped, 1 right, 2 wrong
+    QList<ReportBlock> blocks;
+    int axisMax = 0;        // of the time chart
+};
+ReportContent ProtocolReport(const Testing& t, const QStringList& evaluation);
+
 // The card-index export: the fields read per subject and per row, and the lines written.
 QStringList ExportCardFields(bool advanced);
 QStringList ExportRowFields();

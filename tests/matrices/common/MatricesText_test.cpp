@@ -196,3 +196,46 @@ TEST_F(MatricesExportTest, AdvancedFormFieldsAndEmptySample) {
     EXPECT_TRUE(write(t, {card(8, QStringLiteral("X"), true)}, u'~', &content).isEmpty());
     EXPECT_EQ(content, UnitC0mm0n::TextContent::Nothing);
 }
+
+// The printed protocol's lines and figures: three series close both lists, all times 0 give
+// the "less than a second" line, no limit reads so, and the longest item is the first of
+// equals; the advanced form numbers set II's items from 1 and ends its axis at 120.
+TEST(MatricesReport, LinesCountsAndAxis) {
+    Testing t(quilmarVariant(4));
+    t.setAnswerKey(QByteArray(36, '1'));
+    t.itemAnswers[0] = '1';
+    t.itemAnswers[1] = '2';
+    t.scoreSeries();
+    t.answeredCount = 2;
+    ReportContent r = ProtocolReport(t, {QStringLiteral("Интеллект: 5")});
+    ASSERT_EQ(r.blocks.size(), 1);
+    EXPECT_EQ(r.blocks[0].lines,
+              (QStringList{"Балл - 1 (1, 0, 0)", "Общее время - 0 мин 0 сек (0, 0, 0)",
+                           "Интеллект: 5", "Мах время менне одной секунды", "без ограничений",
+                           "Число заданий 2 из 36"}));
+    EXPECT_EQ(r.blocks[0].counts, (std::array<int, 3>{34, 1, 1}));
+    EXPECT_EQ(r.axisMax, 2);
+
+    t.itemSeconds[2] = 70;
+    t.itemSeconds[5] = 70;
+    t.cond.tmLmt[0] = 40;
+    t.scoreSeries();
+    r = ProtocolReport(t, {});
+    EXPECT_EQ(r.blocks[0].lines[3], "Max время - 70 сек (задание - 2)");
+    EXPECT_EQ(r.blocks[0].lines[4], "Ограничение - 40 мин");
+    EXPECT_EQ(r.axisMax, 60);
+
+    Testing a(quildenVariant());
+    a.setAnswerKey(QByteArray(48, '2'));
+    a.itemAnswers[14] = '2';
+    a.itemSeconds[15] = 119;
+    a.scoreSet(2);
+    r = ProtocolReport(a, {QStringLiteral("I"), QStringLiteral("II")});
+    ASSERT_EQ(r.blocks.size(), 2);
+    EXPECT_EQ(r.blocks[0].lines[2], "Мах время менее одной секунды");
+    EXPECT_EQ(r.blocks[1].lines[0], "Балл - 1");
+    EXPECT_EQ(r.blocks[1].lines[2], "Max время - 119 сек. (задание - 3)");
+    EXPECT_EQ(r.blocks[1].lines[3], "II");
+    EXPECT_EQ(r.blocks[1].counts, (std::array<int, 3>{35, 1, 0}));
+    EXPECT_EQ(r.axisMax, 120);
+}

@@ -157,6 +157,23 @@ int MatricesWindowTest::rowCount(const Variant& v) {
     return t.recordCount();
 }
 
+RowImage rightRow(const Variant& v, const QByteArray& key, int answered) {
+    Testing t(v);
+    t.setAnswerKey(key);
+    t.packOptns();
+    for (int k = 1; k <= answered; ++k) {
+        t.itemAnswers[k - 1] = key.at(k - 1);
+        t.itemSeconds[k] = 5;
+    }
+    if (t.twoSets()) {
+        t.scoreSet(1);
+        t.scoreSet(2);
+    }
+    RowImage row = t.newRow(false);
+    t.complete(row);
+    return row;
+}
+
 void answerSaveDialog(QWidget* dialog, int choice) {
     auto* d = qobject_cast<UnitC0mm0n::TFormslct*>(dialog);
     ASSERT_NE(d, nullptr) << "the results-saving dialog";

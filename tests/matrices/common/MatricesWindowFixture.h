@@ -60,6 +60,14 @@ protected:
     std::deque<ui::Button> answers;  // for questions; Ok/Yes when empty
 };
 
+// The start parameter the shell passes.
+inline QString param(int noT, int noSbj, int noTest) {
+    return QStringLiteral("%1|%2|%3|").arg(noT).arg(noSbj).arg(noTest);
+}
+
+// A stored row whose first `answered` items are answered right, 5 seconds each.
+RowImage rightRow(const Variant& v, const QByteArray& key, int answered);
+
 // Helpers for the results-saving dialog: type the password and take a choice (0 new row,
 // 1 replace, 2 discard).
 void answerSaveDialog(QWidget* dialog, int choice);

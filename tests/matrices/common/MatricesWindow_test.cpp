@@ -6,6 +6,7 @@
 #include <QTableWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -23,10 +24,6 @@
 using namespace matrices;
 
 namespace {
-
-QString param(int noT, int noSbj, int noTest) {
-    return QStringLiteral("%1|%2|%3|").arg(noT).arg(noSbj).arg(noTest);
-}
 
 // Waits until the screen has activated (the picture is shown).
 void waitForScreen(TFormExp* s) {
@@ -54,20 +51,6 @@ RowImage partialRow(const Variant& v, int answered, int seconds, int tmLmt) {
     for (int k = 1; k <= answered; ++k) {
         t.itemAnswers[k - 1] = '1';
         t.itemSeconds[k] = qint16(seconds);
-    }
-    RowImage row = t.newRow(false);
-    t.complete(row);
-    return row;
-}
-
-// A row whose first items are answered right.
-RowImage rightRow(const Variant& v, const QByteArray& key, int answered) {
-    Testing t(v);
-    t.setAnswerKey(key);
-    t.packOptns();
-    for (int k = 1; k <= answered; ++k) {
-        t.itemAnswers[k - 1] = key.at(k - 1);
-        t.itemSeconds[k] = 5;
     }
     RowImage row = t.newRow(false);
     t.complete(row);
@@ -500,4 +483,37 @@ TEST_F(MatricesWindowTest, FailedSaveKeepsTheTestingAndTheNextTryLandsWhole) {
         EXPECT_EQ(w.lblNoAnsw->text(), "Ограничение - 0\r\nТест завершен");
         w.close();
     }
+}
+
+// A double click on a result row marks it as the subject's row, a second one takes the mark
+// away; a bar of a series chart shows the series' description, the same bar again hides it.
+TEST_F(MatricesWindowTest, MarkingARowAndSeriesDescriptions) {
+    const Variant& v = quilmarVariant(2);
+    const int n = addSubject();
+    addRow(v, n, rightRow(v, keyOf(v), 14));
+    TFormR w(Program::Quilmar);
+    ASSERT_TRUE(w.start(param(0, n, 11)));
+    w.show();
+    auto intComm = [&] {
+        db::Table s(database, QStringLiteral("tblSubjects"));
+        s.open();
+        s.locate(QStringLiteral("NoSbj"), n);
+        return s.asInt(QStringLiteral("IntComm"));
+    };
+    const int noT = w.TblScore->asInt(QStringLiteral("NoT"));
+    const QPoint cell = w.DBGridDate->visualRect(w.DBGridDate->model()->index(0, 0)).center();
+    QTest::mouseDClick(w.DBGridDate->viewport(), Qt::LeftButton, {}, cell);
+    EXPECT_EQ(intComm(), noT);
+    QTest::mouseDClick(w.DBGridDate->viewport(), Qt::LeftButton, {}, cell);
+    EXPECT_EQ(intComm(), 0);
+
+    w.Chart1ClickSeries(2);
+    EXPECT_TRUE(w.pnlDescr->isVisible());
+    EXPECT_EQ(w.lblDescr->text(), "     Серия Ab");
+    EXPECT_TRUE(w.MemoDescr->toPlainText().startsWith("Серия АВ."));
+    EXPECT_TRUE(w.MemoDescr->toPlainText().endsWith("Балл: 2,   Время: 0мин 10сек"))
+        << w.MemoDescr->toPlainText().toStdString();
+    w.Chart1ClickSeries(2);
+    EXPECT_FALSE(w.pnlDescr->isVisible());
+    w.close();
 }

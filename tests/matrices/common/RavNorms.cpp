@@ -1,6 +1,7 @@
 #include "RavNorms.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <QtEndian>
 #include <cstdlib>
 #include <numeric>
@@ -210,7 +211,10 @@ NormChoice ChooseNormSet(db::Table& norms, const NormQuery& q) {
     const qint64 keep = norms.currentKey();
     for (norms.first(); !norms.eof(); norms.next()) {
         const std::optional<NormRecord> r = NormRecord::decode(norms.asBytes(QStringLiteral("fld")));
-        if (!r) continue;
+        if (!r) {
+            choice.unreadable << norms.currentKey();
+            continue;
+        }
         if (r->Ser != q.series) continue;
         ++k;
         if (r->Tip != 0 || r->NPoint < 1) continue;
@@ -233,6 +237,148 @@ NormChoice ChooseNormSet(db::Table& norms, const NormQuery& q) {
         choice.text = choice.percentile.text() + QStringLiteral("\r\n") + IntellGrade(choice.groupRow);
     }
     return choice;
+}
+
+namespace {
+
+QString years(int months) {
+    QString s = QString::number(months / 12);
+    if (months % 12 > 0) s += QLatin1Char('(') + QString::number(months % 12) + QLatin1Char(')');
+    return s;
+}
+
+// Years with the months always written: 96 gives "8(0)".
+QString yearsAndMonths(const QString& months) {
+    bool ok = false;
+    const int m = months.trimmed().toInt(&ok);
+    if (!ok) return months.trimmed();
+    return QString::number(m / 12) + QLatin1Char('(') + QString::number(m % 12) + QLatin1Char(')');
+}
+
+const QString kFld = QStringLiteral("fld");
+const QString kBuiltIn = QStringLiteral("BuiltIn");
+
+}  // namespace
+
+QString MakeGroupLabel(int low, int high, const QString& name) {
+    if (low == 0 && high == 0) return name;
+    QString label;
+    if (low > 0) label = years(low);
+    if (high == kOpenEnd) {
+        label += QLatin1Char('+');
+    } else if (high > 0) {
+        if (low > 0) label += QLatin1Char('-');
+        label += years(high);
+    }
+    return label;
+}
+
+QString GroupNameToYears(const QString& months) {
+    if (months.isEmpty()) return {};
+    const int dash = months.indexOf(QLatin1Char('-'));
+    if (dash >= 0)
+        return yearsAndMonths(months.left(dash)) + QLatin1Char('-') +
+               yearsAndMonths(months.mid(dash + 1));
+    const int plus = months.indexOf(QLatin1Char('+'));
+    if (plus >= 0) return yearsAndMonths(months.left(plus)) + QLatin1Char('+');
+    return yearsAndMonths(months);
+}
+
+QString GroupNameToMonths(const QString& years) {
+    // A name of words (a set that came with the database) is no age form: kept as it is.
+    if (std::any_of(years.cbegin(), years.cend(), [](QChar c) { return c.isLetter(); }))
+        return years;
+    const bool open = years.contains(QLatin1Char('+'));
+    // Each bound is "years(months)"; its digits are read by their place, so a bound left blank
+    // stays 0 whatever the other one holds.
+    auto months = [](const QString& part) {
+        const int paren = part.indexOf(QLatin1Char('('));
+        auto number = [](const QString& digits) {
+            int v = 0;
+            for (QChar c : digits)
+                if (c.isDigit()) v = v * 10 + c.digitValue();
+            return v;
+        };
+        if (paren < 0) return number(part) * 12;
+        return number(part.left(paren)) * 12 + number(part.mid(paren + 1));
+    };
+    QString plain = years;
+    plain.remove(QLatin1Char('+'));
+    const int dash = plain.indexOf(QLatin1Char('-'));
+    const int low = months(dash < 0 ? plain : plain.left(dash));
+    const int high = dash < 0 ? 0 : months(plain.mid(dash + 1));
+    if (open) return QString::number(low) + QLatin1Char('+');
+    if (low == 0 && high == 0) return {};
+    return QString::number(low) + QLatin1Char('-') + QString::number(high);
+}
+
+QVector<StoredNormSet> ReadNormSets(const db::Table& norms) {
+    QVector<StoredNormSet> sets;
+    if (!norms.isOpen()) return sets;
+    const bool marked = norms.hasField(kBuiltIn);
+    const QStringList fields = marked ? QStringList{kFld, kBuiltIn} : QStringList{kFld};
+    const QVector<QVariantList> rows = norms.readAll(fields);
+    const QVector<qint64>& keys = norms.keys();
+    sets.reserve(rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        StoredNormSet s;
+        s.key = keys.value(i);
+        s.builtIn = marked && rows[i].value(1).toBool();
+        const std::optional<NormRecord> r = NormRecord::decode(rows[i].value(0).toByteArray());
+        s.readable = r.has_value();
+        s.record = r ? *r : NormRecord::cleared();
+        sets << s;
+    }
+    return sets;
+}
+
+QVector<StoredNormSet> NormSetsOfSeries(const QVector<StoredNormSet>& all, int series) {
+    QVector<StoredNormSet> out;
+    for (const StoredNormSet& s : all)
+        if (s.readable && s.record.Ser == series) out << s;
+    return out;
+}
+
+QString UnreadableSetsText(const QVector<StoredNormSet>& all) {
+    QStringList numbers;
+    for (int i = 0; i < all.size(); ++i)
+        if (!all[i].readable) numbers << QString::number(i + 1);
+    if (numbers.isEmpty()) return {};
+    return QStringLiteral("Нормы № ") + numbers.join(QStringLiteral(", ")) +
+           QStringLiteral(" в таблице норм повреждены и не используются.");
+}
+
+qint64 AppendNormSet(db::Table& norms, const NormRecord& r, bool builtIn) {
+    norms.append();
+    norms.setBytes(kFld, r.encode());
+    if (norms.hasField(kBuiltIn)) norms.setValue(kBuiltIn, builtIn);
+    try {
+        norms.post();
+    } catch (const db::Error&) {
+        norms.cancel();
+        throw;
+    }
+    return norms.currentKey();
+}
+
+void ReplaceNormSet(db::Table& norms, qint64 key, const NormRecord& r) {
+    if (!norms.locateKey(key))
+        throw db::Error(db::ErrorKind::Other, QStringLiteral("Нормы не найдены в таблице норм."));
+    norms.edit();
+    norms.setBytes(kFld, r.encode());
+    try {
+        norms.post();
+    } catch (const db::Error&) {
+        norms.cancel();
+        throw;
+    }
+}
+
+bool DeleteNormSet(db::Table& norms, qint64 key) {
+    if (!norms.locateKey(key)) return false;
+    if (norms.hasField(kBuiltIn) && norms.asBool(kBuiltIn)) return false;
+    norms.remove();
+    return true;
 }
 
 }  // namespace matrices

@@ -9,7 +9,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace db {
@@ -75,6 +78,16 @@ struct NormQuery {
     bool quilden = false;  // limits of a set are read per set (set I high bytes, set II low)
 };
 
+// The label of an age group on the evaluation chart: the years of each bound, months in
+// brackets when not whole ("8-8(11)", "8(6)-10", "18+"); the group's name when it has no bounds.
+QString MakeGroupLabel(int low, int high, const QString& name);
+
+// Group names between the stored form in months ("96-107", "216+") and the editor's form in
+// years and months ("8(0)-8(11)", "18(0)+").
+QString GroupNameToYears(const QString& months);
+// The editor's form back to months; "0-0" (an empty box) gives an empty name.
+QString GroupNameToMonths(const QString& years);
+
 struct NormChoice {
     int chosenGroup = 0;       // 0 = none
     int chosenNormIndex = -1;  // among the sets of the series, from 0; -1 = none
@@ -82,6 +95,7 @@ struct NormChoice {
     Percentile percentile;
     int groupRow = 7;
     QString text;  // the percentile and grade, or CR LF and "Нормы отсутствуют"
+    QVector<qint64> unreadable;  // keys of the sets passed over because they cannot be read
 };
 
 // Whether a set's time limits admit a result with the given limit: a set without a lower
@@ -93,5 +107,28 @@ bool LimitMatches(const NormRecord& r, int series, bool quilden, int limitMinute
 // nominative sets and sets of other series are never chosen. A set whose blob cannot be read
 // is passed over; the sets behind it still count.
 NormChoice ChooseNormSet(db::Table& norms, const NormQuery& q);
+
+// The stored sets of a norm table, in table order.
+struct StoredNormSet {
+    qint64 key = 0;
+    bool readable = false;  // a short or empty blob is not
+    bool builtIn = false;   // shipped with the installation: never deleted
+    NormRecord record;      // cleared when unreadable
+};
+// One bulk read; the table's cursor stays where it is.
+QVector<StoredNormSet> ReadNormSets(const db::Table& norms);
+// The sets of one series that can be read, in table order: what the lists of the evaluation
+// window number from 0.
+QVector<StoredNormSet> NormSetsOfSeries(const QVector<StoredNormSet>& all, int series);
+// "Нормы № n ..." for the sets that cannot be read (n their place in the table), or empty.
+QString UnreadableSetsText(const QVector<StoredNormSet>& all);
+
+// A new set: row and record in one statement, so neither is ever stored without the other.
+// Returns the new row's key; a database error is thrown and nothing is stored.
+qint64 AppendNormSet(db::Table& norms, const NormRecord& r, bool builtIn = false);
+// The record of the set with that key; throws when the row is gone or the write fails.
+void ReplaceNormSet(db::Table& norms, qint64 key, const NormRecord& r);
+// Deletes the set; false (nothing deleted) for a set that shipped with the installation.
+bool DeleteNormSet(db::Table& norms, qint64 key);
 
 }  // namespace matrices

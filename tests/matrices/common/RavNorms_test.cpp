@@ -236,3 +236,56 @@ TEST_F(NormTable, MoreThan255SetsAreSeen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NormGroups, LabelsAndEditorForms) {
+    EXPECT_EQ(MakeGroupLabel(96, 107, "x"), "8-8(11)");
+    EXPECT_EQ(MakeGroupLabel(102, 120, "x"), "8(6)-10");
+    EXPECT_EQ(MakeGroupLabel(216, kOpenEnd, "x"), "18+");
+    EXPECT_EQ(MakeGroupLabel(0, 120, "x"), "10");
+    EXPECT_EQ(MakeGroupLabel(0, 0, "взрослые"), "взрослые");
+
+    EXPECT_EQ(GroupNameToYears("96-107"), "8(0)-8(11)");
+    EXPECT_EQ(GroupNameToYears("216+"), "18(0)+");
+    EXPECT_EQ(GroupNameToYears(""), "");
+    EXPECT_EQ(GroupNameToMonths("8(0)-8(11)"), "96-107");
+    EXPECT_EQ(GroupNameToMonths("18(0)-  (  )+"), "216+");
+    EXPECT_EQ(GroupNameToMonths("  (  )-  (  )"), "");
+    EXPECT_EQ(GroupNameToMonths("  (  )-10( 6)"), "0-126");  // only an upper bound
+    EXPECT_EQ(GroupNameToMonths(" 8( 0)-10(  )"), "96-120");  // the editor's mask
+    EXPECT_EQ(GroupNameToMonths(GroupNameToYears("взрослые")), "взрослые");
+    // Stored again without changes, the names stay the same.
+    for (const char* name : {"96-107", "216+", "93-98"})
+        EXPECT_EQ(GroupNameToMonths(GroupNameToYears(name)), name);
+}
+
+TEST_F(NormTable, StoredSetsAreListedWrittenAndProtected) {
+    NormRecord shipped = ageSet({QStringLiteral("216+")}, kThresholds);
+    shipped.ListNm = QStringLiteral("Поставка");
+    const qint64 builtIn = AppendNormSet(*norms, shipped, true);
+    add(QByteArray(10, '\1'));  // short: cannot be read
+    NormRecord own = ageSet({QStringLiteral("96-107")}, kThresholds, 0, 2);
+    own.ListNm = QStringLiteral("Свои");
+    const qint64 mine = AppendNormSet(*norms, own);
+
+    QVector<StoredNormSet> sets = ReadNormSets(*norms);
+    ASSERT_EQ(sets.size(), 3);
+    EXPECT_TRUE(sets[0].builtIn);
+    EXPECT_FALSE(sets[1].readable);
+    EXPECT_EQ(sets[1].record.NPoint, 0);  // nothing of the set before it
+    EXPECT_EQ(sets[2].record.ListNm, "Свои");
+    EXPECT_EQ(NormSetsOfSeries(sets, 2).size(), 1);
+    EXPECT_EQ(UnreadableSetsText(sets), "Нормы № 2 в таблице норм повреждены и не используются.");
+
+    own.ListNm = QStringLiteral("Свои 2");
+    ReplaceNormSet(*norms, mine, own);
+    EXPECT_EQ(ReadNormSets(*norms)[2].record.ListNm, "Свои 2");
+
+    EXPECT_FALSE(DeleteNormSet(*norms, builtIn));
+    EXPECT_TRUE(DeleteNormSet(*norms, mine));
+    EXPECT_EQ(norms->recordCount(), 2);
+    EXPECT_THROW(ReplaceNormSet(*norms, mine, own), db::Error);
+}
+
+}  // namespace

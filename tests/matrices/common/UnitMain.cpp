@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -20,6 +21,7 @@
 #include "db/Table.h"
 #include "db/TableModel.h"
 #include "framework/CardIndex.h"
+#include "framework/CardRows.h"
 #include "framework/UnitC0mm0n.h"
 #include "help/Help.h"
 #include "text/Dates.h"
@@ -554,6 +556,11 @@ void TFormR::bindViews() {
     }
     rsltModel_ =
         BindTableGrid(DBGridDate, TblScore.get(), {{QStringLiteral("Date"), QStringLiteral("Дата")}});
+    // The marked row of the subject is drawn bold and blue; a double click or Enter marks.
+    DBGridDate->setItemDelegate(new MarkDelegate(
+        [this](int row) { return IsMarkedRow(*TblSbj, *TblScore, row); }, DBGridDate));
+    DBGridDate->viewport()->installEventFilter(this);
+    DBGridDate->installEventFilter(this);
     // The detail link refreshes first (it connected first), so the handlers see the rows of
     // the subject now current.
     connect(TblSbj.get(), &db::Table::afterScroll, this, &TFormR::subjectChanged);
@@ -578,9 +585,11 @@ void TFormR::subjectChanged() {
     fillCard();
     if (!RefreshOn) return;
     hideDescription();
-    if (TblScore->recordCount() > 1 &&
-        TblScore->locate(kNoT, TblSbj->asInt(QStringLiteral("IntComm"))))
-        return;  // the row change refreshes
+    if (TblScore->recordCount() > 1) {
+        const qint64 before = TblScore->currentKey();
+        LocateMarkedRow(*TblSbj, *TblScore);
+        if (TblScore->currentKey() != before) return;  // the row change refreshes
+    }
     ShowResult();
 }
 
@@ -676,7 +685,9 @@ void TFormR::ShowResult() {
 }
 
 QString TFormR::IntellText(int series) {
-    if (!tblNorms || TblScore->isEmpty()) return QStringLiteral("\r\nНормы отсутствуют");
+    chosenNormIndex_[series] = -1;
+    if (!tblNorms || !tblNorms->isOpen() || TblScore->isEmpty())
+        return QStringLiteral("\r\nНормы отсутствуют");
     const Testing& t = *testing_;
     NormQuery q;
     q.series = series;
@@ -685,7 +696,31 @@ QString TFormR::IntellText(int series) {
     q.limitMinutes = t.cond.tmLmt[advanced() ? series - 1 : 0];
     q.score = advanced() ? t.setScore[series] : t.seriesScore[0];
     q.maxScore = advanced() ? setItemCount(series) : t.itemCount();
-    return ChooseNormSet(*tblNorms, q).text;
+    NormChoice c;
+    try {
+        c = ChooseNormSet(*tblNorms, q);
+    } catch (const db::Error& e) {
+        reportDbError(e);
+        return QStringLiteral("\r\nНормы отсутствуют");
+    }
+    chosenNormIndex_[series] = c.chosenNormIndex;
+    chosenGroup_ = c.chosenGroup;
+    // A damaged set is said once a run, not at every row shown.
+    QStringList fresh;
+    for (qint64 key : c.unreadable)
+        if (!reportedNorms_.contains(key)) {
+            reportedNorms_.insert(key);
+            fresh << QString::number(key);
+        }
+    if (!fresh.isEmpty())
+        QTimer::singleShot(0, this, [this] {
+            try {
+                const QString text = UnreadableSetsText(ReadNormSets(*tblNorms));
+                if (!text.isEmpty()) ui::showMessage(this, text, ui::Icon::Warning);
+            } catch (const db::Error&) {
+            }
+        });
+    return c.text;
 }
 
 void TFormR::showConditions() {

@@ -4,6 +4,8 @@
 // that start a testing and set its conditions.
 
 #include <QMainWindow>
+#include <QSet>
+#include <array>
 #include <memory>
 
 #include "UnitC0mmRav.h"
@@ -165,6 +167,7 @@ private:
     void keepPlace();
     void returnToPlace();
     void showHelp(int context);
+    void toggleMarkedRow();
 
     void runScreen();
     void SaveAfterTesting();
@@ -191,6 +194,7 @@ private:
     std::array<int, 4> chosenNormIndex_{-1, -1, -1, -1};
     int chosenGroup_ = 0;
     int normSeries_ = 1;  // the series the evaluation window lists (advanced form: kept)
+    QSet<qint64> reportedNorms_;  // damaged norm sets already reported
 };
 
 }  // namespace matrices

@@ -8,6 +8,9 @@
 
 namespace marvik {
 
+// The rows of finished testings, the sample of the group windows.
+inline const QString kCompleteRowsFilter = QStringLiteral("(Cmplt=true) and not (summ=0)");
+
 // A row without picks carrying the card behaviour and background flag in force; Scales word 0
 // is 16. Appends, or with append = false replaces the current row.
 void AppendEmptyCzRow(bool append, db::Table& rslt, int age, int cardBehaviour, bool background);

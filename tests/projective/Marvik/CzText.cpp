@@ -116,6 +116,23 @@ QStringList RsltTextLines(const CzTextSubject& s, const CzResponse& r,
     return t.split(kCrLf);
 }
 
+QVector<QPair<QStringList, QStringList>> DescriptionColumns(const QStringList& lines)
+{
+    QVector<QPair<QStringList, QStringList>> pages;
+    int at = 0;
+    int block = 28;
+    while (at < lines.size()) {
+        QPair<QStringList, QStringList> page;
+        page.first = lines.mid(at, block);
+        at += int(page.first.size());
+        page.second = lines.mid(at, block);
+        at += int(page.second.size());
+        pages << page;
+        block = 64;
+    }
+    return pages;
+}
+
 QStringList ExportCardFields()
 {
     return {QStringLiteral("NoSbj"),  QStringLiteral("FIO"),    QStringLiteral("Sex"),

@@ -3,7 +3,9 @@
 // card-index export, both written through the framework's text-file writer.
 
 #include <QString>
+#include <QPair>
 #include <QStringList>
+#include <QVector>
 
 #include "UnitC0mmCz.h"
 #include "framework/UnitTextFile.h"
@@ -22,6 +24,10 @@ struct CzTextSubject {
 // foreground plan and, with more than 24 picks, of the background plan beside them.
 QStringList RsltTextLines(const CzTextSubject& subject, const CzResponse& r,
                           const QStringList& foregroundText, const QStringList& backgroundText);
+
+// The description text in the printout's two columns: the first 28 lines on the left and the
+// next 28 on the right, then blocks of 64 lines, left and right in turn. Each pair is one page.
+QVector<QPair<QStringList, QStringList>> DescriptionColumns(const QStringList& lines);
 
 // The fields the export reads of a subject card and of a result row.
 QStringList ExportCardFields();
