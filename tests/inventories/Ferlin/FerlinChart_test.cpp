@@ -1,13 +1,12 @@
 #include "FerlinChart.h"
 
 #include <QAreaSeries>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "UnitRep.h"
+#include "framework/testsupport/TestInstallation.h"
 
 using namespace ferlin;
 
@@ -56,8 +55,7 @@ TEST(FerlinChart, ColoursAreRepeatable)
 
 TEST(FerlinReport, ScoresLevelsAndTheNearestProfilesLevelText)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        GTEST_SKIP() << "pdftotext is not installed";
+    if (!testsupport::havePdfText()) GTEST_SKIP() << "pdftotext is not installed";
     Answers a;
     a.fill(kRatherTrue);
     a[2] = kFalse;  // total 27
@@ -71,10 +69,7 @@ TEST(FerlinReport, ScoresLevelsAndTheNearestProfilesLevelText)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
     ASSERT_TRUE(rep.QuickRep1.savePdf(pdf));
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    const QString text = testsupport::pdfText(pdf).simplified();
     for (const QString& want :
          {QStringLiteral("СЫРЫЕ БАЛЛЫ"), QStringLiteral("Шкала Пл 7 (Высокий уровень)"),
           QStringLiteral("Шкала ОУ 27 (Средний уровень)"),

@@ -53,16 +53,6 @@ UnitSpro::TStdProfileStore ProfileStore()
     return s;
 }
 
-QString sampleProfileDigits(const QVector<qint64>& sums, int rows)
-{
-    QString digits;
-    for (int i = 0; i < kProfileDigits; ++i) {
-        const int mean = rows > 0 ? int(UnitC0mm0n::DivRoundEven(sums.value(i), rows)) : 0;
-        digits += QChar(u'0' + FerlinScaleLevel(i + 1, mean));
-    }
-    return digits;
-}
-
 // The searches correlate T × 100 with whole values; a digit × 100 keeps r as it is.
 QVector<int> typicalProfileScores(const FerlinScores& scores)
 {
@@ -101,8 +91,9 @@ UnitSpro::TStdProfileTest ProfileTest(const FerlinScores& scores, const db::Data
                    QStringLiteral("Средний"), QStringLiteral("Высокий")};
     t.LevelLabels = {QStringLiteral("высокий уровень"), QStringLiteral("средний уровень"),
                      QStringLiteral("низский уровень")};
-    t.ValuesFromSample = [](const UnitSpro::TSampleMean& m) {
-        return profileValues(sampleProfileDigits(m.sums, m.n));
+    // The level of each mean score, the mean rounded with halves to even.
+    t.TFromMean = [](int, int scale, qint64 sum, int n) {
+        return FerlinScaleLevel(scale, int(UnitC0mm0n::DivRoundEven(sum, n)));
     };
     t.SampleAsksReplace = true;
     return t;

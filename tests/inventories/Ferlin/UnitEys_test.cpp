@@ -55,14 +55,7 @@ protected:
             base, {QStringLiteral("shell.sql"), QStringLiteral("framework.sql"),
                    QStringLiteral("ferlin.sql")});
         db::Transaction tx(*database);
-        db::Table items(database, QStringLiteral("ferlinQstn"));
-        items.open();
-        for (int n = 1; n <= kItemCount; ++n) {
-            items.append();
-            items.setValue("NoQ", n);
-            items.setValue("Field1", QStringLiteral("Утверждение %1").arg(n));
-            items.post();
-        }
+        testsupport::fillItems(database, QStringLiteral("ferlinQstn"), kItemCount);
         db::Table texts(database, QStringLiteral("ferlinScale"));
         texts.open();
         for (int row = 1; row <= 21; ++row) {
