@@ -350,3 +350,19 @@ TEST_F(FerlinWindow, ExportAndResultText)
     EXPECT_EQ(text.last(), QStringLiteral("Шкала ОУ. Текст 19"));
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
 }
+
+// At its smallest size the window keeps its captions whole, the score panel's long heading of
+// the nearest profile too.
+TEST_F(FerlinWindow, AtItsSmallestSizeEveryCaptionIsWhole)
+{
+    addRow(2, halfAndHalf());
+    start(2);
+    window->resize(200, 150);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->pnlMaxCorrClick();
+    pumpEvents();
+    for (QLabel* l : window->findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->wordWrap() || l->text().isEmpty()) continue;
+        EXPECT_GE(l->width(), l->minimumSizeHint().width()) << l->text().toStdString();
+    }
+}
