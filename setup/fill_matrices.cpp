@@ -5,6 +5,7 @@
 // that a testing runs and scores end to end.
 
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -186,7 +187,34 @@ void fillNorms(db::Database& database, const QString& table,
         matrices::AppendNormSet(norms, placeholderNorms(series, maximum), true);
 }
 
+// The reward pictures of the demonstration, in the program's folder: the standard forms'
+// "PuzzleML.bmp" and the coloured forms' "duck.bmp". Real ones come with the test materials;
+// these are plainly marked stand-ins.
+void fillPuzzles(const QString& root) {
+    const QString folder = QDir(root).filePath(QStringLiteral("Ulbrek"));
+    QDir().mkpath(folder);
+    const struct {
+        const char* file;
+        QColor colour;
+    } pictures[] = {{"PuzzleML.bmp", QColor(40, 120, 200)}, {"duck.bmp", QColor(230, 170, 30)}};
+    for (const auto& pic : pictures) {
+        QImage image(96, 96, QImage::Format_RGB32);
+        image.fill(pic.colour.lighter(170));
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(pic.colour);
+        p.setPen(QPen(Qt::black, 2));
+        p.drawEllipse(QRect(14, 8, 68, 60));
+        p.setPen(Qt::black);
+        p.setFont(QFont(QStringLiteral("Liberation Sans"), 9, QFont::Bold));
+        p.drawText(QRect(0, 70, 96, 24), Qt::AlignCenter, QStringLiteral("заглушка"));
+        p.end();
+        image.save(QDir(folder).filePath(QString::fromLatin1(pic.file)), "BMP");
+    }
+}
+
 void fillMatrices(setup::Context& ctx) {
+    fillPuzzles(ctx.root);
     db::Transaction tx(*ctx.db);
     for (int n = 1; n <= 5; ++n) fillForm(*ctx.db, matrices::quilmarVariant(n));
     fillForm(*ctx.db, matrices::quildenVariant());

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
@@ -481,3 +482,18 @@ TEST(SetupTool, FailingContentRemovesTheNewDatabase) {
 }
 
 }  // namespace
+
+// The matrices ship plainly marked reward pictures for the demonstration and norm sets that
+// the norm editor keeps from deletion.
+TEST_F(Installation, MatricesPuzzlesAndShippedNormSets) {
+    for (const char* name : {"Ulbrek/PuzzleML.bmp", "Ulbrek/duck.bmp"}) {
+        const QImage image(root_ + QLatin1Char('/') + QString::fromLatin1(name));
+        EXPECT_FALSE(image.isNull()) << name;
+    }
+    for (const char* table : {"RavSpmNorms", "RavCpmNorms", "RavSpm+Norms", "ravApmNorms"}) {
+        auto t = open(QString::fromLatin1(table));
+        ASSERT_GT(t->recordCount(), 0) << table;
+        for (const QVariantList& r : t->readAll({QStringLiteral("BuiltIn")}))
+            EXPECT_TRUE(r[0].toBool()) << table;
+    }
+}

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QTableWidget>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -25,10 +26,17 @@ using namespace matrices;
 
 namespace {
 
-// Waits until the screen has activated (the picture is shown).
+// Waits until the screen has activated (the picture is shown); a demonstration of the first
+// items is skipped with its "Тест" button.
 void waitForScreen(TFormExp* s) {
     for (int i = 0; i < 200 && !s->DBImage1->isVisible(); ++i) QTest::qWait(10);
     ASSERT_TRUE(s->DBImage1->isVisible());
+    if (s->demoRunning()) {
+        ASSERT_EQ(s->ButtonExit->text(), "Тест");
+        s->ButtonExit->click();
+        for (int i = 0; i < 300 && s->demoRunning(); ++i) QTest::qWait(10);
+        ASSERT_FALSE(s->demoRunning());
+    }
 }
 
 // Answers every remaining item with the key's piece by digit keys, then leaves by "Выход".
@@ -516,4 +524,58 @@ TEST_F(MatricesWindowTest, MarkingARowAndSeriesDescriptions) {
     w.Chart1ClickSeries(2);
     EXPECT_FALSE(w.pnlDescr->isVisible());
     w.close();
+}
+
+// A fresh testing under the default conditions demonstrates the first item with the form's
+// own reward picture beside the matrix; answers wait until "Тест" ends the demonstration, and
+// the testing then begins at item 1. A chosen picture that cannot be read is reported and the
+// demonstration runs without a puzzle.
+TEST_F(MatricesWindowTest, DemonstrationBeforeAFreshTesting) {
+    QImage own(40, 30, QImage::Format_RGB32);
+    own.fill(QColor(10, 20, 200));
+    ASSERT_TRUE(own.save(QDir(base).filePath(QStringLiteral("Ulbrek/duck.bmp"))));
+    UnitC0mm0n::ProgramDir = QDir(base).filePath(QStringLiteral("Ulbrek"));
+    Testing t(quilmarVariant(2));
+    t.setAnswerKey(keyOf(quilmarVariant(2)));
+    t.cond.showInstr = false;
+    ASSERT_EQ(t.cond.animItems, 1);
+    db::Table figs(database, quilmarVariant(2).figTable());
+    figs.open();
+    {
+        QWidget owner;
+        TFormExp screen(&owner, t, figs, 0);
+        screen.show();
+        for (int i = 0; i < 200 && !screen.demoRunning(); ++i) QTest::qWait(10);
+        ASSERT_TRUE(screen.demoRunning());
+        EXPECT_EQ(screen.ButtonExit->text(), "Тест");
+        EXPECT_TRUE(screen.ButtonExit->isVisible());
+        EXPECT_FALSE(screen.DBNvgtr->isEnabled());
+        EXPECT_EQ(screen.puzzle().size(), QSize(40, 30));
+        // The puzzle stands beside the hole, its gap (quadrant 3 for item 1) white.
+        const QPoint at = screen.puzzlePosition();
+        EXPECT_EQ(screen.DBImage1->canvas().pixelColor(at + QPoint(2, 2)), QColor(10, 20, 200));
+        EXPECT_EQ(screen.DBImage1->canvas().pixelColor(at + QPoint(30, 25)), QColor(Qt::white));
+        QTest::keyClick(&screen, Qt::Key_2);
+        EXPECT_EQ(screen.session().selection(), '0');
+        screen.ButtonExit->click();
+        for (int i = 0; i < 300 && screen.demoRunning(); ++i) QTest::qWait(10);
+        EXPECT_FALSE(screen.demoRunning());
+        EXPECT_FALSE(screen.ButtonExit->isVisible());
+        EXPECT_EQ(screen.session().curItem(), 1);
+        QTest::keyClick(&screen, Qt::Key_2);
+        EXPECT_EQ(screen.session().selection(), '2');
+        QTest::keyClick(&screen, Qt::Key_Escape);
+    }
+    t.clearAnswers();
+    t.cond.puzzleFile = QDir(base).filePath(QStringLiteral("none.jpg"));
+    {
+        QWidget owner;
+        TFormExp screen(&owner, t, figs, 0);
+        screen.show();
+        for (int i = 0; i < 200 && !screen.demoRunning(); ++i) QTest::qWait(10);
+        EXPECT_TRUE(screen.demoRunning());
+        EXPECT_TRUE(screen.puzzle().isNull());
+        EXPECT_TRUE(messages.contains("Не может загрузить \"Puzzle\""));
+        QTest::keyClick(&screen, Qt::Key_Escape);
+    }
 }

@@ -1,6 +1,9 @@
 #include "UnitExp.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
+#include <QRandomGenerator>
 #include <QScreen>
 
 #include <QFrame>
@@ -137,6 +140,8 @@ TFormExp::TFormExp(QWidget* owner, Testing& testing, db::Table& tblFig, int prev
     Timer1->setInterval(100);
     TimerLmt = new QTimer(this);
     TimerLmt->setInterval(1000);
+    TimerAn = new QTimer(this);
+    TimerAn->setSingleShot(true);
 
     for (QWidget* w : std::initializer_list<QWidget*>{DBImage1, SText1, panel2, DBNvgtr,
                                                       ButtonExit})
@@ -144,6 +149,7 @@ TFormExp::TFormExp(QWidget* owner, Testing& testing, db::Table& tblFig, int prev
 
     connect(Timer1, &QTimer::timeout, this, [this] { session_->tick100ms(); });
     connect(TimerLmt, &QTimer::timeout, this, &TFormExp::tickLimit);
+    connect(TimerAn, &QTimer::timeout, this, &TFormExp::demoTick);
     connect(btnPrior, &QToolButton::clicked, this,
             [this] { moveItem(ScreenSession::Move::Prior, true); });
     connect(btnNext, &QToolButton::clicked, this,
@@ -178,9 +184,191 @@ void TFormExp::activate() {
     const bool instr = testing_.cond.showInstr;
     startClock();
     if (instr) runInstruction();
+    if (finished_) return;
     for (QWidget* w : std::initializer_list<QWidget*>{DBImage1, SText1, panel2, DBNvgtr})
         w->show();
     panel2->lower();
+    if (DemoSession::Due(testing_, session_->answeredAtStart())) {
+        startDemo();
+        return;
+    }
+    TimerLmt->start();
+    showItem();
+    Timer1->start();
+    updateExitButton();
+}
+
+// ---- Demonstration ------------------------------------------------------------------------------
+
+namespace {
+
+// The built-in reward picture: four coloured quadrants with a figure in each.
+QImage builtInPuzzle() {
+    QImage image(74, 74, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor colours[4] = {QColor(230, 80, 60), QColor(250, 200, 40), QColor(60, 160, 80),
+                               QColor(60, 110, 220)};
+    for (int q = 0; q < 4; ++q) {
+        const QRect r((q % 2) * 37, (q / 2) * 37, 37, 37);
+        p.fillRect(r, colours[q].lighter(160));
+        p.setBrush(colours[q]);
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(r.adjusted(8, 8, -8, -8));
+    }
+    return image;
+}
+
+// Draws the demonstration onto the item picture of the screen.
+class ScreenCanvas : public DemoCanvas {
+public:
+    ScreenCanvas(TFormExp& screen, Testing& t, db::Table& figs)
+        : screen_(screen), t_(t), figs_(figs) {}
+
+    void showItem(int item) override {
+        item_ = item;
+        QImage picture;
+        if (figs_.isOpen() && !figs_.isEmpty()) {
+            figs_.setRecNo(item);
+            picture = QImage::fromData(figs_.asBytes(QStringLiteral("Figure")));
+        }
+        screen_.DBImage1->setPicture(picture);
+        screen_.SText1->setText(itemLabel(t_.variant(), item) + QLatin1Char(' '));
+    }
+    void puzzleWhole() override { paint([&](QPainter& p) { p.drawImage(at(), puzzle()); }); }
+    void puzzleGap(int q) override { paint([&](QPainter& p) { p.fillRect(quadrant(q), Qt::white); }); }
+    void puzzleCopy(int from, int to) override {
+        paint([&](QPainter& p) {
+            p.drawImage(quadrant(to).topLeft(), puzzle().copy(quadrant(from).translated(-at())));
+        });
+    }
+    void puzzleFrame(Colour c) override {
+        paint([&](QPainter& p) {
+            const QSize s = puzzle().size();
+            p.setPen(QPen(colour(c), 3));
+            p.setBrush(Qt::NoBrush);
+            const QPoint a = at();
+            p.drawPolyline(QPolygon({a + QPoint(s.width() + 1, -2), a + QPoint(s.width() + 1, s.height() + 1),
+                                     a + QPoint(-2, s.height() + 1), a + QPoint(-2, -2),
+                                     a + QPoint(s.width() + 1, -2)}));
+        });
+    }
+    void takePiece(int piece) override {
+        const QRect r(pieceLayout(t_.variant(), item_).pieceTopLeft(piece),
+                      QSize(kPieceWidth, kPieceHeight));
+        piece_ = screen_.DBImage1->canvas().copy(r).convertToFormat(QImage::Format_ARGB32);
+        // White is the moving piece's transparent colour.
+        for (int y = 0; y < piece_.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(piece_.scanLine(y));
+            for (int x = 0; x < piece_.width(); ++x)
+                if ((line[x] & 0xFFFFFF) == 0xFFFFFF) line[x] = 0;
+        }
+    }
+    void saveUnder(QPoint p) override {
+        under_ = screen_.DBImage1->canvas().copy(QRect(p, QSize(kPieceWidth, kPieceHeight)));
+    }
+    void restoreUnder(QPoint p) override { paint([&](QPainter& pt) { pt.drawImage(p, under_); }); }
+    void drawPiece(QPoint p) override { paint([&](QPainter& pt) { pt.drawImage(p, piece_); }); }
+    void drawMark(int piece, Colour c) override {
+        screen_.DBImage1->drawMark(pieceLayout(t_.variant(), item_).markTopLeft(piece), colour(c));
+    }
+    void sound(bool) override { QApplication::beep(); }
+
+private:
+    const QImage& puzzle() const { return screen_.puzzle(); }
+    QPoint at() const { return screen_.puzzlePosition(); }
+    QRect quadrant(int q) const {
+        const int w = puzzle().width() / 2, h = puzzle().height() / 2;
+        return QRect(at() + QPoint((q % 2) * w, (q / 2) * h), QSize(w, h));
+    }
+    static QColor colour(Colour c) {
+        switch (c) {
+        case Colour::ButtonFace: return QApplication::palette().color(QPalette::Button);
+        case Colour::Shadow: return QApplication::palette().color(QPalette::Dark);
+        case Colour::Lime: return QColor(0, 255, 0);
+        default: return QColor(255, 0, 0);
+        }
+    }
+    template <class F>
+    void paint(F f) {
+        QPainter p(&screen_.DBImage1->canvas());
+        f(p);
+        p.end();
+        screen_.DBImage1->update();
+    }
+
+    TFormExp& screen_;
+    Testing& t_;
+    db::Table& figs_;
+    int item_ = 1;
+    QImage piece_, under_;
+};
+
+}  // namespace
+
+void TFormExp::loadPuzzle() {
+    puzzle_ = builtInPuzzle();
+    // The standard and coloured forms bring a picture of their own in the program's folder.
+    if (!testing_.twoSets()) {
+        const int v = testing_.variant().variantNo;
+        const QString name = (v == 2 || v == 4) ? QStringLiteral("duck.bmp")
+                                                : QStringLiteral("PuzzleML.bmp");
+        QImage own(QDir(ProgramDir).filePath(name));
+        if (!own.isNull()) puzzle_ = own.convertToFormat(QImage::Format_RGB32);
+    }
+    if (!testing_.cond.puzzleFile.isEmpty()) {
+        QImage chosen(testing_.cond.puzzleFile);
+        if (chosen.isNull()) {
+            puzzle_ = QImage();
+            ui::showMessage(this, QStringLiteral("Не может загрузить \"Puzzle\""), ui::Icon::Error);
+        } else {
+            puzzle_ = chosen.convertToFormat(QImage::Format_RGB32);
+        }
+    }
+    if (puzzle_.isNull()) return;
+    const QPoint hole = pieceLayout(testing_.variant(), testing_.firstItem()).hole;
+    const int w = puzzle_.width(), h = puzzle_.height();
+    puzzleAt_ = QPoint(hole.x() + kPieceWidth - 1 < kPictureSize - w ? hole.x() - w / 2 + 146
+                                                                     : kPictureSize - w - 3,
+                       hole.y() - h - 8);
+}
+
+void TFormExp::startDemo() {
+    loadPuzzle();
+    canvas_ = std::make_unique<ScreenCanvas>(*this, testing_, tblFig_);
+    demo_ = std::make_unique<DemoSession>(testing_, *canvas_, QRandomGenerator::global()->generate(),
+                                          !puzzle_.isNull());
+    // While it runs there is no answering, no navigator, no instruction and no clock.
+    TimerLmt->stop();
+    Timer1->stop();
+    DBNvgtr->setEnabled(false);
+    ButtonHelp->setEnabled(false);
+    ButtonExit->setText(QStringLiteral("Тест"));
+    ButtonExit->setAccessibleName(QStringLiteral("Тест"));
+    ButtonExit->show();
+    TimerAn->start(demo_->start());
+}
+
+void TFormExp::demoTick() {
+    if (!demo_) return;
+    const int next = demo_->tick();
+    if (next < 0)
+        endDemo();
+    else
+        TimerAn->start(next);
+}
+
+void TFormExp::endDemo() {
+    TimerAn->stop();
+    ButtonExit->hide();
+    ButtonExit->setText(QStringLiteral("Выход"));
+    ButtonExit->setAccessibleName(QStringLiteral("Выход"));
+    DBNvgtr->setEnabled(true);
+    ButtonHelp->setEnabled(true);
+    if (finished_) return;
+    // The testing begins at the first item with its clock.
+    startClock();
     TimerLmt->start();
     showItem();
     Timer1->start();
@@ -235,7 +423,7 @@ void TFormExp::showItem() {
 }
 
 void TFormExp::chooseDigit(char digit) {
-    if (!activated_ || finished_ || !DBImage1->isVisible()) return;
+    if (!activated_ || finished_ || !DBImage1->isVisible() || demoRunning()) return;
     const PieceLayout l = pieceLayout(testing_.variant(), session_->curItem());
     const char old = session_->choose(digit);
     if (old == '\0') return;
@@ -244,7 +432,7 @@ void TFormExp::chooseDigit(char digit) {
 }
 
 void TFormExp::moveItem(ScreenSession::Move m, bool navigator) {
-    if (!activated_ || finished_ || !DBNvgtr->isVisible()) return;
+    if (!activated_ || finished_ || !DBNvgtr->isVisible() || demoRunning()) return;
     session_->move(m, navigator);
     showItem();
     updateExitButton();
@@ -291,6 +479,14 @@ void TFormExp::reject() {
 
 void TFormExp::endByExit() {
     if (finished_) return;
+    // During the demonstration "Тест" skips to the testing; Esc still ends it.
+    if (demoRunning() && sender() == ButtonExit) {
+        demo_->skip();
+        ButtonExit->hide();
+        return;
+    }
+    TimerAn->stop();
+    demo_.reset();
     session_->confirmPending();
     TimerLmt->stop();
     SText0->hide();
@@ -371,6 +567,7 @@ void TFormExp::done(int r) {
         DBImage1->hide();
         Timer1->stop();
         TimerLmt->stop();
+        TimerAn->stop();
     }
     QDialog::done(r);
 }

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <memory>
 
+#include "DemoSession.h"
 #include "ReviewLogic.h"
 #include "ScreenSession.h"
 
@@ -75,6 +76,14 @@ public:
     QFrame* panel2 = nullptr;
     QTimer* Timer1 = nullptr;    // 100 ms: view time
     QTimer* TimerLmt = nullptr;  // 1 s: the limit clock
+    QTimer* TimerAn = nullptr;   // the demonstration
+
+    // The demonstration of the first items, while it runs.
+    DemoSession* demo() { return demo_.get(); }
+    bool demoRunning() const { return demo_ && demo_->running(); }
+    // The reward picture and where it stands; null when none could be loaded.
+    const QImage& puzzle() const { return puzzle_; }
+    QPoint puzzlePosition() const { return puzzleAt_; }
 
     void moveItem(ScreenSession::Move m, bool navigator);
     void chooseDigit(char digit);
@@ -125,6 +134,10 @@ private:
     void runInstruction();
     void updateClock();
     void updateExitButton();
+    void loadPuzzle();
+    void startDemo();
+    void demoTick();
+    void endDemo();
     void buildReview(const QString& fio);
     void activateReview();
     void placeReview();
@@ -140,6 +153,10 @@ private:
     bool activated_ = false;
     bool finished_ = false;
     bool review_ = false;
+    std::unique_ptr<DemoCanvas> canvas_;
+    std::unique_ptr<DemoSession> demo_;
+    QImage puzzle_;
+    QPoint puzzleAt_;
     ReviewBars bars_;
     int gridItem_ = 1;
     int highlightBar_ = 0;
