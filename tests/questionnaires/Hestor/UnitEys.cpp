@@ -16,9 +16,12 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include "HestorReport.h"
 #include "HestorRows.h"
+#include "HestorStats.h"
 #include "HestorText.h"
 #include "UnitExp.h"
+#include "UnitStat.h"
 #include "charts/Charts.h"
 #include "db/Table.h"
 #include "framework/FormWidgets.h"
@@ -384,6 +387,34 @@ void TFormEys::printReport() {
         return;
     }
     postCard();
+    try {
+        TFormRep rep(reportSubject(), scores_, SampleOfCardIndex(*TblSbj, *tblRslt, scores_));
+        rep.preview(this);
+    } catch (const db::Error& e) {
+        reportDbError(e);
+    }
+}
+
+void TFormEys::showStatistics() {
+    if (answeredCount() <= 0) return;
+    const HestorScores current = scores_;
+    const ReportSubject subject = reportSubject();
+    // Over the selected subjects, as the window's card index is restricted while it is open.
+    withSelectedSubjects([&] {
+        try {
+            const SphereSample sample = SampleOfCardIndex(*TblSbj, *tblRslt, current);
+            TFormStat dlg(
+                this, sample,
+                [&] {
+                    TFormRep rep(subject, current, sample);
+                    rep.preview(this);
+                },
+                [this] { showHelp(16); });
+            dlg.exec();
+        } catch (const db::Error& e) {
+            reportDbError(e);
+        }
+    });
 }
 
 UnitSpclScl::TSpclSclTest TFormEys::distributionTest() const {

@@ -55,6 +55,7 @@ class TFormEys : public quest::QuestMainWindow {
     void gridColumnSelected(int column) override;
     QStringList resultTextLines() const override;
     void printReport() override;
+    void showStatistics() override;
     QByteArray exportRowLine(const QVariantList& row) const override;
     QStringList qstnCopyLines() const override;
     int runTestScreen(quest::Codes& answers, bool testing, int answered) override;

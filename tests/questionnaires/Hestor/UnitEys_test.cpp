@@ -13,14 +13,19 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include "HestorReport.h"
 #include "HestorRows.h"
+#include "UnitStat.h"
+#include "charts/Charts.h"
 #include "UnitExp.h"
 #include "db/Table.h"
 #include "framework/UnitC0mm0n.h"
@@ -399,4 +404,56 @@ TEST_F(HestorWindow, EveryMenuCommandIsEnabled) {
             if (!a->isSeparator() && a != window->mnUndoFltR)
                 EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
     }
+}
+
+// The statistics window over the selected subjects: two results of 20 and 40 with the current
+// one 20 give X = 30 and P = 50; a subject left out of the selection does not count.
+TEST_F(HestorWindow, StatisticsOverTheSelectedSubjects) {
+    Answers twenty, forty, full;
+    twenty.fill(rating(1, 3, 3));
+    forty.fill(rating(1, 1, 3));
+    full.fill(rating(1, 1, 1));
+    addRow(1, twenty);
+    addRow(2, forty);
+    addRow(3, full);
+    start(1);
+    UnitC0mm0n::SlctSbj = {1, 2};
+    QString title;
+    ModalWatcher watcher([&](QWidget* w) {
+        if (auto* dlg = qobject_cast<TFormStat*>(w)) {
+            title = dlg->charts[0]->chart()->title();
+            dlg->btnClose->click();
+        }
+    });
+    window->mnStatist->trigger();
+    EXPECT_EQ(title, QStringLiteral("Знаковая система (X=30.0 SD=14.1 P=50.0)"));
+    EXPECT_EQ(window->TblSbj->asInt("NoSbj"), 1);
+    UnitC0mm0n::SlctSbj.clear();
+}
+
+// The report printed to PDF holds the subject, the titles and the sample's figures.
+TEST_F(HestorWindow, ReportRendersToPdf) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    Answers forty;
+    forty.fill(rating(1, 1, 3));
+    const HestorScores scores = CalcHestorSpheres(forty);
+    SphereSample sample(scores);
+    sample.add(forty);
+    UnitC0mm0n::ReportSubject s{QStringLiteral("Испытуемый 2"), QStringLiteral("без примечаний"),
+                                QStringLiteral("ж"), QStringLiteral("15.03.1980"),
+                                QStringLiteral("25 лет 0 мес"), QStringLiteral("15.03.2005")};
+    TFormRep rep(s, scores, sample);
+    const QString pdf = base + QStringLiteral("/rep.pdf");
+    ASSERT_TRUE(rep.QuickRep1.savePdf(pdf));
+    QProcess proc;
+    proc.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(proc.waitForFinished(30000));
+    const QString flat = QString::fromUtf8(proc.readAllStandardOutput()).simplified();
+    for (const QString& part :
+         {QStringLiteral("Опросник профессиональной готовности"), QStringLiteral("Испытуемый 2"),
+          QStringLiteral("Сферы деятельности"),
+          QStringLiteral("Распределение сырых баллов по сферам деятельности"),
+          QStringLiteral("Природа (X=40.0 SD=0.0 P=100.0)")})
+        EXPECT_TRUE(flat.contains(part)) << part.toStdString();
 }
