@@ -100,6 +100,16 @@ TSpclSclTest TormicSpclScl(std::vector<int> key, QStringList abbr, AnswerReader 
     return t;
 }
 
+TSpclSclTest HestorSpclScl(std::vector<int> key, QStringList abbr, AnswerReader reader)
+{
+    TSpclSclTest t = questionnaire(22, 150, 5, 30, std::move(key), std::move(abbr), std::move(reader));
+    t.OptCount = 3;
+    t.OptCaption = {QStringLiteral("1-я альтернатива"), QStringLiteral("2-я альтернатива"),
+                    QStringLiteral("3-я альтернатива")};
+    t.OptColor = {Rgb(196, 64, 64), Rgb(196, 196, 64), Rgb(96, 96, 255)};
+    return t;
+}
+
 TSpclSclTest OrvathSpclScl(std::vector<int> key, QStringList abbr, AnswerReader reader)
 {
     TSpclSclTest t = questionnaire(6, 200, 6, 35, std::move(key), std::move(abbr), std::move(reader));

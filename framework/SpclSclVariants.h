@@ -27,6 +27,9 @@ std::vector<int> GavrelTypeKey();
 TSpclSclTest TormicSpclScl(std::vector<int> key, QStringList abbr, AnswerReader reader);
 // The adjustment inventory (200 items, three options, 6 × 35 key).
 TSpclSclTest OrvathSpclScl(std::vector<int> key, QStringList abbr, AnswerReader reader);
+// The professional-readiness questionnaire: its 150 rating positions ((item - 1) * 3 + rating)
+// grouped into five spheres of 30 positions (key), three grades each.
+TSpclSclTest HestorSpclScl(std::vector<int> key, QStringList abbr, AnswerReader reader);
 
 // The factor questionnaires (three answers per item, one scale per primary factor); the items'
 // texts and answer texts are the fields Qstn and Rsp1..Rsp3 of the item table, whose rows from

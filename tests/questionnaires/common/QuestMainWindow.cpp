@@ -47,14 +47,14 @@ QuestMainWindow::QuestMainWindow(QuestProgram program, QWidget* parent)
     : QMainWindow(parent),
       program_(std::move(program)),
       startup_(program_.folderWord, {[this] {
-                                         answers_ = Codes(program_.shape.items, quint8(program_.coding.codes));
+                                         answers_ = blankCodes();
                                          answered_ = 0;
                                          FltState = TFltState{};
                                      },
                                      [this] {
                                          postCard();
                                      }}) {
-    answers_ = Codes(program_.shape.items, quint8(program_.coding.codes));
+    answers_ = blankCodes();
     setObjectName(QStringLiteral("FormEys"));
     setWindowTitle(program_.caption);
 
@@ -382,10 +382,9 @@ void QuestMainWindow::showCurrentResult() {
         answers_ = readAnswers(*tblRslt);
     } catch (const db::Error& e) {
         reportDbError(e);
-        answers_ = Codes(program_.shape.items, quint8(program_.coding.codes));
+        answers_ = blankCodes();
     }
-    answered_ = 0;
-    for (quint8 c : answers_) answered_ += c >= 1 && c < program_.coding.codes ? 1 : 0;
+    answered_ = countAnswered(answers_);
     shownNoT_ = tblRslt->isEmpty() ? -1 : tblRslt->asInt64(kNoT);
     card_->showAttributes(*TblSbj, *TblDPSName);
     lblNoAnsw->setText(answeredText(answered_));
@@ -557,7 +556,7 @@ void QuestMainWindow::startTesting() {
     int count = answered_;
     if (start == TestingStart::Afresh) {
         // Nothing of the row's answers counts, so "Выход" waits for every item.
-        answers = Codes(items, quint8(program_.coding.codes));
+        answers = blankCodes();
         count = 0;
     }
     testingMode_ = true;
@@ -638,6 +637,25 @@ QuestScreenSpec QuestMainWindow::screenSpec() {
     return spec;
 }
 
+Codes QuestMainWindow::blankCodes() const {
+    const int blank = program_.blankCode >= 0 ? program_.blankCode : program_.coding.codes;
+    return Codes(program_.shape.items, quint8(blank));
+}
+
+int QuestMainWindow::countAnswered(const Codes& codes) const {
+    int n = 0;
+    for (quint8 c : codes)
+        n += (program_.isAnswered ? program_.isAnswered(c)
+                                  : c >= 1 && c < program_.coding.codes) ? 1 : 0;
+    return n;
+}
+
+int QuestMainWindow::runTestScreen(Codes& answers, bool testing, int answered) {
+    QuestScreen screen(this, *tblQstn, screenSpec(), answers, testing, answered);
+    screen.exec();
+    return screen.answeredCount();
+}
+
 void QuestMainWindow::viewRow() {
     testingMode_ = false;
     Codes shown = answers_;
@@ -664,7 +682,8 @@ void QuestMainWindow::exportCardIndex() {
 
 void QuestMainWindow::writeResultText() {
     postCard();
-    QStringList lines = RsltTextHeader(program_.folderWord, textSubject());
+    QStringList lines = RsltTextHeader(
+        program_.textWord.isEmpty() ? program_.folderWord : program_.textWord, textSubject());
     lines << resultTextLines();
     WriteTextFile(this, program_.fileFilters, program_.textFilter, [&](TextFileWriter& out) {
         for (const QString& l : lines) out.line(l);

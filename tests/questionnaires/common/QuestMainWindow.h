@@ -83,10 +83,15 @@ struct QuestProgram {
     int exportFilter = 2;       // the filter preselected for the export
     int textFilter = 1;         // ... for the result text and the questionnaire copy
     QString exportHeader;       // "TormicExport"
+    QString textWord;           // the result text's first word; empty: folderWord
     QString qstnHeading;        // the questionnaire copy's first line ("  Tormi-Вопросы")
     QString qstnAnswers;        // and the line under each item ("     Да    Нет ...")
     QStringList gridHeaders;    // the raw-score grid's columns
     QuestScreenSpec screen;     // the test screen's panels (settings: loadDspSettings)
+    // A program whose Resp is not in the pair coding: the code of an item with no answer (-1:
+    // the pair coding's unanswered code) and which codes are answers (empty: 1..m-1).
+    int blankCode = -1;
+    std::function<bool(quint8 code)> isAnswered;
     QuestMenuTexts menu;
     QuestMessages messages;
     struct {
@@ -193,6 +198,9 @@ class QuestMainWindow : public QMainWindow,
     virtual void printReport() = 0;
     virtual QByteArray exportRowLine(const QVariantList& row) const = 0;
     virtual QStringList qstnCopyLines() const;
+    // Runs the test screen over answers (testing or view mode) and returns the answered count
+    // as the screen leaves it; the default is the shared screen with answer panels.
+    virtual int runTestScreen(Codes& answers, bool testing, int answered);
     // The options window; the default is the framework's.
     virtual void showOptions();
     // The statistics window (when the program has one).
@@ -247,6 +255,8 @@ class QuestMainWindow : public QMainWindow,
     void saveAfterTesting();
     int subjectAgeToday() const;
     QuestScreenSpec screenSpec();
+    Codes blankCodes() const;
+    int countAnswered(const Codes& codes) const;
 
     QuestProgram program_;
     UnitC0mm0n::TestProgramStartup startup_;

@@ -1,0 +1,47 @@
+#pragma once
+// The sample statistics of the sphere scores over every result row of the card index (in its
+// filter): per sphere the mean, the standard deviation, the share of the sample not above the
+// current result and the histogram of the scores 0..60. Rows without a fully answered item do
+// not enter. The card index is streamed, never held whole.
+
+#include <array>
+
+#include "HestorScoring.h"
+#include "framework/SampleStats.h"
+
+namespace db {
+class Table;
+}
+
+namespace hestor {
+
+class SphereSample {
+  public:
+    SphereSample() = default;
+    explicit SphereSample(const HestorScores& current);
+    // Adds one row's answers (nothing when no item is fully answered).
+    void add(const Answers& answers);
+    int count() const { return stats_[0].count(); }
+    int current(int sphere) const { return current_[sphere - 1]; }
+    double mean(int sphere) const { return stats_[sphere - 1].mean().value_or(0); }
+    double sd(int sphere) const { return stats_[sphere - 1].sd().value_or(0); }
+    double percentNotAbove(int sphere) const {
+        return stats_[sphere - 1].percentNotAbove().value_or(0);
+    }
+    // Per cent of the sample with this score.
+    double percentWithScore(int sphere, int score) const;
+    // "<name> (X=%1.1f SD=%1.1f P=%1.1f)".
+    QString title(int sphere) const;
+
+  private:
+    std::array<int, kSphereCount> current_{};
+    std::array<UnitC0mm0n::RunningStat, kSphereCount> stats_;
+    std::array<std::array<int, kSphereMax + 1>, kSphereCount> hist_{};
+};
+
+// The sample over the card index as filtered (only the given subjects when `only` is set).
+// Database errors pass.
+SphereSample SampleOfCardIndex(const db::Table& sbj, const db::Table& rslt,
+                               const HestorScores& current, const QVector<int>* only = nullptr);
+
+}  // namespace hestor

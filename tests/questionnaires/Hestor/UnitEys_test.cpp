@@ -1,0 +1,459 @@
+#include "UnitEys.h"
+
+#include <QBarSet>
+#include <QButtonGroup>
+#include <QChart>
+#include <QChartView>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFrame>
+#include <QHorizontalStackedBarSeries>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+#include "HestorReport.h"
+#include "HestorRows.h"
+#include "UnitStat.h"
+#include "charts/Charts.h"
+#include "UnitExp.h"
+#include "db/Table.h"
+#include "framework/UnitC0mm0n.h"
+#include "framework/UnitExport.h"
+#include "framework/Unitslct.h"
+#include "framework/testsupport/ModalWatcher.h"
+#include "framework/testsupport/TestInstallation.h"
+#include "text/Codepage.h"
+#include "ui/Messages.h"
+
+using namespace hestor;
+using testsupport::ModalWatcher;
+using testsupport::pumpEvents;
+
+namespace {
+
+quint8 rating(int skill, int attitude, int wish) {
+    return withGrade(withGrade(withGrade(kUnrated, 1, skill), 2, attitude), 3, wish);
+}
+
+QStringList fileLines(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {QStringLiteral("<missing>")};
+    QStringList lines = text::fromCp1251(f.readAll()).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+// An installation with the operator password "12", the 50 activities and subjects 1..4.
+class HestorWindow : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        base = dir.path();
+        QDir(base).mkpath(QStringLiteral("ZANDEL"));
+        ASSERT_TRUE(testsupport::writePassword(base, "12"));
+        database = testsupport::makeAliasDatabase(
+            base, {QStringLiteral("shell.sql"), QStringLiteral("framework.sql"),
+                   QStringLiteral("hestor.sql")});
+        db::Transaction tx(*database);
+        db::Table items(database, QStringLiteral("hestorQstn"));
+        items.open();
+        for (int n = 1; n <= kItemCount; ++n) {
+            items.append();
+            items.setValue("NoQ", n);
+            items.setValue("Field1", QStringLiteral("Занятие %1").arg(n));
+            items.post();
+        }
+        db::Table sbj(database, QStringLiteral("tblSubjects"));
+        sbj.open();
+        for (int n = 1; n <= 4; ++n) {
+            sbj.append();
+            sbj.setValue("NoSbj", n);
+            sbj.setValue("FIO", QStringLiteral("Испытуемый %1").arg(n));
+            sbj.setValue("Sex", n % 2 ? QStringLiteral("м") : QStringLiteral("ж"));
+            sbj.setValue("BDay", QDate(1980, 3, 15));
+            sbj.setValue("Test", QString(64, QLatin1Char('0')));
+            sbj.post();
+        }
+        tx.commit();
+        ui::setMessageHandler([this](const ui::MessageRequest& r) {
+            messages << r.text;
+            if (onMessage) onMessage(r.text);
+            return answers.isEmpty() ? ui::Button(QMessageBox::Yes) : answers.takeFirst();
+        });
+        QDir::setCurrent(base);
+    }
+    void TearDown() override {
+        window.reset();
+        ui::setMessageHandler({});
+        QDir::setCurrent(QDir::tempPath());
+    }
+
+    qint64 addRow(int noSbj, const Answers& a) {
+        db::Table rslt(database, QStringLiteral("hestorRslt"));
+        rslt.open();
+        rslt.append();
+        rslt.setValue("NoSubject", noSbj);
+        rslt.setValue("Date", QDate(2005, 3, 15));
+        rslt.setValue("Age", 7);
+        rslt.setBytes("Resp", EncodeResp(a));
+        const int n = countAnswered(a);
+        rslt.setValue("Summ", n);
+        rslt.setValue("Cmplt", n == kItemCount);
+        rslt.setBytes("Scales", scalesBlob(CalcHestorSpheres(a)));
+        rslt.post();
+        return rslt.currentKey();
+    }
+    QVariant rowField(qint64 noT, const char* field) {
+        db::Table rslt(database, QStringLiteral("hestorRslt"));
+        rslt.open();
+        rslt.locate("NoT", noT);
+        return rslt.value(QString::fromLatin1(field));
+    }
+    QChar status(int noSbj) {
+        db::Table sbj(database, QStringLiteral("tblSubjects"));
+        sbj.open();
+        sbj.locate("NoSbj", noSbj);
+        return sbj.asString("Test").at(kNoTest - 1);
+    }
+    TFormEys& start(int subject, qint64 noT = 0) {
+        window = std::make_unique<TFormEys>();
+        EXPECT_TRUE(window->start(QStringLiteral("%1|%2|22|").arg(noT).arg(subject)));
+        window->show();
+        return *window;
+    }
+    // Runs a testing from "СТАРТ": the screen gets `onScreen`, the save dialog the password
+    // and the choice (0 new row, 1 replace).
+    void runTesting(const std::function<void(TFormExp&)>& onScreen, int choice = 0) {
+        ModalWatcher watcher([&](QWidget* w) {
+            if (auto* screen = qobject_cast<TFormExp*>(w)) {
+                onScreen(*screen);
+            } else if (auto* dlg = qobject_cast<UnitC0mm0n::TFormslct*>(w)) {
+                QTest::keyClicks(dlg->EditPW, QStringLiteral("12"));
+                QTest::keyClick(dlg->EditPW, Qt::Key_Return);
+                dlg->RgSaveGroup->button(choice)->setChecked(true);
+                answers.prepend(QMessageBox::Yes);
+                dlg->btnOk->click();
+            } else {
+                QTest::keyClick(w, Qt::Key_Space);  // the instruction
+            }
+        });
+        window->pnlStart->click();
+    }
+    // Clicks the grades (rows 0..2) of the three lists on every item from the current one.
+    static void rateAll(TFormExp& s, int skill, int attitude, int wish) {
+        pumpEvents(30);
+        const int rows[3] = {skill, attitude, wish};
+        for (int i = s.currentItem(); i <= kItemCount; ++i) {
+            s.gotoItem(i - 1);
+            for (int k = 0; k < 3; ++k) {
+                QListWidget* l = s.lists[k];
+                QTest::mouseClick(l->viewport(), Qt::LeftButton, {},
+                                  l->visualItemRect(l->item(rows[k])).center());
+            }
+        }
+    }
+
+    QTemporaryDir dir;
+    QString base;
+    db::DatabasePtr database;
+    std::unique_ptr<TFormEys> window;
+    QStringList messages;
+    QList<ui::Button> answers;
+    std::function<void(const QString&)> onMessage;
+};
+
+}  // namespace
+
+// A whole testing by mouse: skill "средне", attitude "положительные", wish "нет" gives 1 + 2 + 0
+// = 30 per sphere, rating sums 10, 20, 0; the row is complete and status 22 set. Then skill
+// "плохо" everywhere passes the gate for no item: every sphere 0, yet the bars are coloured.
+TEST_F(HestorWindow, WholeTestingIsScoredThroughTheSkillGate) {
+    start(3);
+    EXPECT_EQ(window->windowTitle(), kWindowCaption);
+    bool exitHidden = true, exitShown = false;
+    runTesting([&](TFormExp& s) {
+        rateAll(s, 1, 0, 2);
+        exitShown = s.btnExit->isVisible();
+        // Clearing one grade takes the item out of the count again.
+        const QRect r = s.lists[2]->visualItemRect(s.lists[2]->item(2));
+        QTest::mouseClick(s.lists[2]->viewport(), Qt::LeftButton, {}, r.center());
+        exitHidden = !s.btnExit->isVisible();
+        QTest::mouseClick(s.lists[2]->viewport(), Qt::LeftButton, {}, r.center());
+        s.btnExit->click();
+    });
+    EXPECT_TRUE(exitShown);
+    EXPECT_TRUE(exitHidden);
+    const qint64 noT = window->tblRslt->asInt64("NoT");
+    EXPECT_EQ(rowField(noT, "Summ").toInt(), kItemCount);
+    EXPECT_TRUE(rowField(noT, "Cmplt").toBool());
+    EXPECT_EQ(rowField(noT, "Resp").toByteArray(), QByteArray(kItemCount, char(rating(2, 1, 3))));
+    const QByteArray scales = rowField(noT, "Scales").toByteArray();
+    ASSERT_EQ(scales.size(), 66);
+    for (int w = 0; w <= 6; ++w)
+        EXPECT_EQ(qFromLittleEndian<qint16>(scales.constData() + 2 * w), w >= 1 && w <= 5 ? 30 : 0);
+    EXPECT_EQ(status(3), QLatin1Char('*'));
+    EXPECT_EQ(window->lblNoAnsw->text(), QStringLiteral("Тест завершен"));
+    EXPECT_EQ(window->GridScl->item(0, 1)->text(), QStringLiteral("30"));
+
+    messages.clear();
+    window->MnTTest->trigger();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Тестирование завершено.")));
+
+    window->newRow();
+    runTesting([&](TFormExp& s) {
+        rateAll(s, 2, 0, 0);
+        s.btnExit->click();
+    });
+    EXPECT_EQ(window->GridScl->item(0, 0)->text(), QStringLiteral("0"));
+    EXPECT_EQ(window->scores().ratingSums[0][1], 20);
+    for (const QColor& c : window->sphereBarColors()) EXPECT_NE(c, QColor(0x80, 0x80, 0x80));
+}
+
+// Continuing opens on the first item lacking a rating and keeps the earlier ones; a testing
+// left by Alt+F10 keeps every rating given and saves an incomplete row without the status.
+TEST_F(HestorWindow, ContinuingAndLeavingEarly) {
+    Answers a = blankAnswers();
+    for (int i = 0; i < 12; ++i) a[i] = rating(1, 1, 1);
+    a[12] = rating(1, 1, 0);
+    const qint64 noT = addRow(2, a);
+    start(2, noT);
+    answers = {QMessageBox::Yes};  // continue
+    int first = 0;
+    runTesting(
+        [&](TFormExp& s) {
+            pumpEvents(30);
+            first = s.currentItem();
+            QListWidget* l = s.lists[2];
+            QTest::mouseClick(l->viewport(), Qt::LeftButton, {},
+                              l->visualItemRect(l->item(1)).center());
+            QTest::keyClick(&s, Qt::Key_F10, Qt::AltModifier);
+        },
+        1);
+    EXPECT_EQ(first, 13);
+    EXPECT_EQ(rowField(noT, "Summ").toInt(), 13);
+    EXPECT_FALSE(rowField(noT, "Cmplt").toBool());
+    EXPECT_EQ(quint8(rowField(noT, "Resp").toByteArray().at(12)), rating(1, 1, 2));
+    EXPECT_EQ(status(2), QLatin1Char('0'));
+}
+
+// View mode shows the stored grades and takes no click.
+TEST_F(HestorWindow, ViewingChangesNothing) {
+    Answers a = blankAnswers();
+    a[0] = rating(3, 2, 1);
+    addRow(1, a);
+    start(1);
+    int selections[3] = {};
+    ModalWatcher watcher([&](QWidget* w) {
+        auto* s = qobject_cast<TFormExp*>(w);
+        if (!s) return;
+        pumpEvents(10);
+        s->chooseGrade(0, 0);
+        for (int k = 0; k < 3; ++k) selections[k] = s->selection(k);
+        QTest::keyClick(s, Qt::Key_PageDown);
+        EXPECT_EQ(s->currentItem(), 2);
+        s->btnExit->click();
+    });
+    window->mnViewRslt->trigger();
+    EXPECT_EQ(selections[0], 2);
+    EXPECT_EQ(selections[1], 1);
+    EXPECT_EQ(selections[2], 0);
+    EXPECT_EQ(window->itemAnswers()[0], rating(3, 2, 1));
+}
+
+// A failed Scales write stores nothing: the row and the status stay as they were until the
+// retry stores everything.
+TEST_F(HestorWindow, FailedScalesWriteStoresNothingUntilTheRetry) {
+    Answers a = blankAnswers();
+    for (int i = 0; i < 20; ++i) a[i] = rating(1, 1, 1);
+    const qint64 noT = addRow(4, a);
+    database->executeScript(QStringLiteral(
+        "CREATE TRIGGER no_scales BEFORE UPDATE OF Scales ON hestorRslt "
+        "BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
+    start(4);
+    answers = {QMessageBox::Yes};
+    bool untouched = false;
+    onMessage = [&](const QString& text) {
+        if (!text.startsWith(QStringLiteral("Результаты тестирования не сохранены"))) return;
+        untouched = rowField(noT, "Summ").toInt() == 20 && status(4) == u'0';
+        database->executeScript(QStringLiteral("DROP TRIGGER no_scales;"));
+        answers.prepend(QMessageBox::Retry);
+    };
+    runTesting(
+        [&](TFormExp& s) {
+            rateAll(s, 0, 0, 0);
+            s.btnExit->click();
+        },
+        1);
+    EXPECT_TRUE(untouched);
+    EXPECT_EQ(rowField(noT, "Summ").toInt(), kItemCount);
+    EXPECT_EQ(status(4), QLatin1Char('*'));
+}
+
+// The sphere chart: grey bars and nothing selectable on an empty row; a click on a rated sphere
+// selects it and the rating chart shows its sums and agreement.
+TEST_F(HestorWindow, SphereChartAndRatingChart) {
+    Answers a = blankAnswers();
+    for (int item : SphereItems(2)) a[item - 1] = rating(1, 2, 3);  // 20, 10, 0: agreement 0
+    addRow(1, a);
+    addRow(1, blankAnswers());
+    start(1);
+    window->tblRslt->last();
+    pumpEvents(10);
+    EXPECT_EQ(window->lblNoAnsw->text(), QStringLiteral("Вып. заданий 0"));
+    for (const QColor& c : window->sphereBarColors()) EXPECT_EQ(c, QColor(0x80, 0x80, 0x80));
+    window->sphereClicked(3);
+    EXPECT_EQ(window->selectedSphere(), 1);
+
+    window->tblRslt->first();
+    pumpEvents(10);
+    window->mnScale->trigger();
+    EXPECT_TRUE(window->ChartABC->isVisible());
+    window->sphereClicked(2);
+    EXPECT_EQ(window->selectedSphere(), 2);
+    EXPECT_EQ(window->sphereBarValues()[1], 50.0);
+    EXPECT_EQ(window->sphereBarColors()[1], QColor(0, 0xFF, 0));
+    EXPECT_EQ(window->sphereBarColors()[0], QColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(window->ChartABCView->chart()->title(), QStringLiteral("Шкала Техника (0%)"));
+    QTest::mouseClick(window->GridScl->viewport(), Qt::LeftButton, {},
+                      window->GridScl->visualItemRect(window->GridScl->item(0, 0)).center());
+    pumpEvents(5);
+    EXPECT_EQ(window->selectedSphere(), 1);
+}
+
+// The rating chart is dragged by its chart: dropped over a part of the window it lands with its
+// corner at the drop point; the right button hides it and unchecks "Шкалы".
+TEST_F(HestorWindow, RatingChartIsDraggedAndDropped) {
+    start(1);
+    window->resize(1200, 800);
+    window->mnScale->trigger();
+    pumpEvents(10);
+    QWidget* parent = window->ChartABC->parentWidget();
+    QWidget* view = window->ChartABCView->viewport();
+    const QPoint grab(20, 20);
+    QTest::mousePress(view, Qt::LeftButton, {}, grab);
+    const QPoint target = window->Panel4->mapTo(parent, QPoint(30, 40));
+    QTest::mouseMove(view, view->mapFrom(parent, target));
+    QTest::mouseRelease(window->ChartABCView, Qt::LeftButton, {},
+                        window->ChartABCView->mapFrom(parent, target));
+    EXPECT_EQ(window->ChartABC->pos(), target);
+    QTest::mouseClick(window->ChartABCView, Qt::RightButton, {}, QPoint(10, 10));
+    EXPECT_FALSE(window->ChartABC->isVisible());
+    EXPECT_FALSE(window->mnScale->isChecked());
+}
+
+// The export of the current subject with two rows: header, subject line and two row lines of 50
+// groups; the result text of a complete row ends with the five sphere lines.
+TEST_F(HestorWindow, ExportAndResultText) {
+    Answers a;
+    a.fill(rating(2, 0, 3));  // "средне", -, "нет": not answered
+    a[0] = rating(1, 1, 1);
+    addRow(2, a);
+    addRow(2, blankAnswers());
+    start(2);
+    const QString path = base + QStringLiteral("/out");
+    {
+        ModalWatcher watcher([&](QWidget* w) {
+            if (auto* e = qobject_cast<UnitC0mm0n::TFormExport*>(w)) {
+                e->RGroupButtons->button(0)->setChecked(true);
+                e->btnExpo->click();
+            } else if (qobject_cast<QFileDialog*>(w)) {
+                testsupport::answerFileDialog(w, path);
+            }
+        });
+        window->MkExport->trigger();
+    }
+    const QStringList lines = fileLines(path + QStringLiteral(".hestor"));
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], QStringLiteral("ОПГExport 1"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("2~2~Испытуемый 2")));
+    EXPECT_EQ(lines[2].count(QLatin1Char('~')), kItemCount);
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral("~203")));
+
+    window->tblRslt->first();
+    pumpEvents(5);
+    {
+        ModalWatcher watcher([&](QWidget* w) {
+            if (qobject_cast<QFileDialog*>(w)) testsupport::answerFileDialog(w, path);
+        });
+        window->mnSendtoF->trigger();
+    }
+    const QStringList text = fileLines(path + QStringLiteral(".txt"));
+    ASSERT_GE(text.size(), 17);
+    EXPECT_TRUE(text[0].startsWith(QStringLiteral(" ОПГ RegNo 2")));
+    EXPECT_EQ(text.last(), QStringLiteral(" Человек:  10 (17%)   10,0,0"));
+}
+
+TEST_F(HestorWindow, EveryMenuCommandIsEnabled) {
+    start(1);
+    // Every command but the undo of a filter, which waits for a filter.
+    for (QAction* m : window->menuBar()->actions()) {
+        ASSERT_TRUE(m->menu());
+        for (QAction* a : m->menu()->actions())
+            if (!a->isSeparator() && a != window->mnUndoFltR)
+                EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+    }
+}
+
+// The statistics window over the selected subjects: two results of 20 and 40 with the current
+// one 20 give X = 30 and P = 50; a subject left out of the selection does not count.
+TEST_F(HestorWindow, StatisticsOverTheSelectedSubjects) {
+    Answers twenty, forty, full;
+    twenty.fill(rating(1, 3, 3));
+    forty.fill(rating(1, 1, 3));
+    full.fill(rating(1, 1, 1));
+    addRow(1, twenty);
+    addRow(2, forty);
+    addRow(3, full);
+    start(1);
+    UnitC0mm0n::SlctSbj = {1, 2};
+    QString title;
+    ModalWatcher watcher([&](QWidget* w) {
+        if (auto* dlg = qobject_cast<TFormStat*>(w)) {
+            title = dlg->charts[0]->chart()->title();
+            dlg->btnClose->click();
+        }
+    });
+    window->mnStatist->trigger();
+    EXPECT_EQ(title, QStringLiteral("Знаковая система (X=30.0 SD=14.1 P=50.0)"));
+    EXPECT_EQ(window->TblSbj->asInt("NoSbj"), 1);
+    UnitC0mm0n::SlctSbj.clear();
+}
+
+// The report printed to PDF holds the subject, the titles and the sample's figures.
+TEST_F(HestorWindow, ReportRendersToPdf) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    Answers forty;
+    forty.fill(rating(1, 1, 3));
+    const HestorScores scores = CalcHestorSpheres(forty);
+    SphereSample sample(scores);
+    sample.add(forty);
+    UnitC0mm0n::ReportSubject s{QStringLiteral("Испытуемый 2"), QStringLiteral("без примечаний"),
+                                QStringLiteral("ж"), QStringLiteral("15.03.1980"),
+                                QStringLiteral("25 лет 0 мес"), QStringLiteral("15.03.2005")};
+    TFormRep rep(s, scores, sample);
+    const QString pdf = base + QStringLiteral("/rep.pdf");
+    ASSERT_TRUE(rep.QuickRep1.savePdf(pdf));
+    QProcess proc;
+    proc.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(proc.waitForFinished(30000));
+    const QString flat = QString::fromUtf8(proc.readAllStandardOutput()).simplified();
+    for (const QString& part :
+         {QStringLiteral("Опросник профессиональной готовности"), QStringLiteral("Испытуемый 2"),
+          QStringLiteral("Сферы деятельности"),
+          QStringLiteral("Распределение сырых баллов по сферам деятельности"),
+          QStringLiteral("Природа (X=40.0 SD=0.0 P=100.0)")})
+        EXPECT_TRUE(flat.contains(part)) << part.toStdString();
+}
