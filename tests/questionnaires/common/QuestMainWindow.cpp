@@ -650,12 +650,6 @@ int QuestMainWindow::countAnswered(const Codes& codes) const {
     return n;
 }
 
-int QuestMainWindow::runTestScreen(Codes& answers, bool testing, int answered) {
-    QuestScreen screen(this, *tblQstn, screenSpec(), answers, testing, answered);
-    screen.exec();
-    return screen.answeredCount();
-}
-
 void QuestMainWindow::viewRow() {
     testingMode_ = false;
     Codes shown = answers_;

@@ -198,9 +198,6 @@ class QuestMainWindow : public QMainWindow,
     virtual void printReport() = 0;
     virtual QByteArray exportRowLine(const QVariantList& row) const = 0;
     virtual QStringList qstnCopyLines() const;
-    // Runs the test screen over answers (testing or view mode) and returns the answered count
-    // as the screen leaves it; the default is the shared screen with answer panels.
-    virtual int runTestScreen(Codes& answers, bool testing, int answered);
     // The options window; the default is the framework's.
     virtual void showOptions();
     // The statistics window (when the program has one).
