@@ -364,6 +364,33 @@ def save_with_password(app=None, password="12"):
     press(find("Ok", "push button", within=find("Сохранение результатов", "dialog", app=app)))
 
 
+def dismiss_instruction(app, tries=20):
+    """The instruction of a testing comes up over the test window; any key takes it away."""
+    for _ in range(tries):
+        if exists("Инструкция", "dialog", app=app):
+            focus_window("Инструкция")
+            keys("space")
+            return
+        time.sleep(0.3)
+
+
+def print_preview_to_pdf(preview, path, app=None):
+    """Prints the document of a print preview to a PDF file: the preview's print button, then
+    the print dialog's file printer with the file name, then its print button; the preview is
+    closed afterwards."""
+    press(find("Печать", "push button", within=preview))
+    field = find("Вывод в файл:", "text", app=app, timeout=30)
+    dialog = field
+    while dialog is not None and dialog.getRoleName() != "dialog":
+        dialog = dialog.parent
+    field.queryEditableText().setTextContents(path)
+    wait_until(lambda: text_of(field) == path, what="the PDF file name")
+    press(find("Печать", "push button", within=dialog))
+    wait_until(lambda: not exists("Вывод в файл:", "text", app=app), what="the print dialog to close")
+    focus_window(preview.name)
+    keys("Escape")
+
+
 def status_char(inst, subject, no_test):
     test = inst.query("SELECT Test FROM tblSubjects WHERE NoSbj=?", (subject,))[0][0]
     assert len(test) == 64, test

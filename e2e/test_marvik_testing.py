@@ -5,7 +5,7 @@ and the run flag read back from the database."""
 
 import ostrel_e2e as e2e
 
-SUBJECT = 3
+SUBJECT = 4
 
 
 def main():

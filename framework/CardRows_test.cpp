@@ -1,5 +1,6 @@
 #include "framework/CardRows.h"
 
+#include "framework/MainWindowParts.h"
 #include "framework/ResultRows.h"
 #include "framework/UnitC0mm0n.h"
 #include "framework/testsupport/RsltRowsFixture.h"
@@ -172,3 +173,28 @@ TEST_F(CardRowsTest, TypedCardIsStoredWholeOrNotAtAll) {
 }
 
 }  // namespace
+
+// A window over the selected subjects sees only them; afterwards, and also when the window
+// failed, the card index has its filter back and stands where it stood.
+TEST_F(CardRowsTest, WindowsOverTheSelectionLeaveTheCardIndexAsItWas) {
+    for (int i = 0; i < 3; ++i) addSubject(QStringLiteral("м"));  // subjects 1..4
+    goToSubject(3);
+    SlctSbj = {2, 4};
+    int seen = 0;
+    WithSelectedSubjects(*sbj, *rslt, [&] {
+        seen = sbj->recordCount();
+        EXPECT_FALSE(RefreshOn);
+    });
+    EXPECT_EQ(seen, 2);
+    EXPECT_EQ(sbj->recordCount(), 4);
+    EXPECT_EQ(currentSubject(), 3);
+    EXPECT_TRUE(RefreshOn);
+
+    EXPECT_THROW(WithSelectedSubjects(*sbj, *rslt,
+                                      [] { throw db::Error(QStringLiteral("сбой")); }),
+                 db::Error);
+    EXPECT_EQ(sbj->recordCount(), 4);
+    EXPECT_FALSE(sbj->filtered());
+    EXPECT_EQ(currentSubject(), 3);
+    EXPECT_TRUE(RefreshOn);
+}

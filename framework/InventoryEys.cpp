@@ -722,6 +722,8 @@ void TInventoryEys::ShowCurrentRslt()
 {
     if (!displayOn_) return;
     loadCurrentRow(TblSbj->isEmpty() ? 0 : SexCode(TblSbj->asString(QStringLiteral("Sex"))));
+    // Scores read again (after a save into the same row, say): the nearest profile is found anew.
+    nearestCurrent_ = false;
     const int answered = answeredCount();
     const QVector<int> values = gridValues();
     for (int i = 0; i < values.size() && i < GridScl->columnCount(); ++i) {

@@ -40,6 +40,20 @@ namespace UnitC0mm0n {
 
 class SubjectCardIndex;
 
+// The answers a testing starts from: the current row's own (resume), or none with the count 0.
+template <class Answers>
+void PrepareTestingAnswers(Answers& items, Answers& saved, int& answeredCount,
+                           const Answers& blank, bool resume)
+{
+    if (resume) {
+        items = saved;
+    } else {
+        items = blank;
+        saved = items;
+        answeredCount = 0;
+    }
+}
+
 // What makes one inventory's main window its own, beside the hooks.
 struct TInventoryParams {
     int NoTest = 0;

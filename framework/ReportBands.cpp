@@ -32,17 +32,23 @@ void AddProfileBand(report::Report& r, QChart* chart, double heightMm, const QSt
     r.endBand();
 }
 
-void AddNearestProfileBand(report::Report& r, const QString& name, double corr,
-                           const QString& description)
+void AddNearestProfileBand(report::Report& r, const QString& heading, const QString& text)
 {
     report::TextStyle bold;
     bold.bold = true;
     r.addSpace(4);
-    r.addText(QStringLiteral("Наиболее близкий стандартный профиль: ") + name.toUpper() +
-                  QStringLiteral("\n") +
-                  text::format(QStringLiteral("Коэффициент корреляции %0.2f"), {corr}),
-              bold);
-    r.addText(description);
+    r.addText(heading, bold);
+    r.addText(text);
+}
+
+void AddNearestProfileBand(report::Report& r, const QString& name, double corr,
+                           const QString& description)
+{
+    AddNearestProfileBand(r,
+                          QStringLiteral("Наиболее близкий стандартный профиль: ") + name.toUpper() +
+                              QStringLiteral("\n") +
+                              text::format(QStringLiteral("Коэффициент корреляции %0.2f"), {corr}),
+                          description);
 }
 
 }  // namespace UnitC0mm0n

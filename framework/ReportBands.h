@@ -31,5 +31,7 @@ void AddProfileBand(report::Report& r, QChart* chart, double heightMm, const QSt
 // and "Коэффициент корреляции %0.2f" in bold, then its description.
 void AddNearestProfileBand(report::Report& r, const QString& name, double corr,
                            const QString& description);
+// The nearest profile in a program's own words: heading bold, then the text.
+void AddNearestProfileBand(report::Report& r, const QString& heading, const QString& text);
 
 }  // namespace UnitC0mm0n

@@ -85,8 +85,9 @@ TSample ReadSample(const TSpclSclTest& test, const db::DatabasePtr& database,
                                        : test.RsltFilter);
         rslt.setFiltered(true);
     }
-    const QVector<QVariantList> rows =
-        rslt.readAll({QStringLiteral("NoT"), QStringLiteral("NoSubject"), test.RespField});
+    QStringList fields = {QStringLiteral("NoT"), QStringLiteral("NoSubject"), test.RespField};
+    if (test.ShowTestingItem) fields << QStringLiteral("Date");
+    const QVector<QVariantList> rows = rslt.readAll(fields);
     QHash<int, QVector<int>> rowsOf;
     rowsOf.reserve(rows.size());
     for (int i = 0; i < rows.size(); ++i) rowsOf[rows[i].value(1).toInt()].append(i);
@@ -102,6 +103,7 @@ TSample ReadSample(const TSpclSclTest& test, const db::DatabasePtr& database,
         subject.rowCount = int(it->size());
         for (int r : *it) {
             sample.rowNoT.push_back(rows[r].value(0).toInt());
+            if (test.ShowTestingItem) sample.rowDate.push_back(rows[r].value(3).toDate());
             std::vector<quint8> codes = test.LoadItemAnswers(rows[r].value(2).toByteArray());
             codes.resize(size_t(test.ItemCount), 0);
             sample.codes.insert(sample.codes.end(), codes.begin(),

@@ -6,6 +6,7 @@
 // the two similarity matrices. Nothing here writes to the database.
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -69,6 +70,9 @@ struct TSpclSclTest {
     QString RsltTable;
     QString QstnTable;
     QString ItemTextField = QStringLiteral("Field1");
+    // Item n's text is in row n + ItemRecordOffset (a table holding a second wording after the
+    // first).
+    int ItemRecordOffset = 0;
     QString RespField = QStringLiteral("Resp");
     // The item panel's texts from the item table standing on the item (option 0: unanswered);
     // without it, ItemTextField and the option's caption.
@@ -103,7 +107,9 @@ struct TSpclSclTest {
     // Replaces "Вопрос n (a)", the option caption and the item text of the item panel; code is
     // the selected subject's code at the item, 0 for none.
     std::function<ItemCaption(int item, int code)> DescribeItem;
-    bool ShowTestingItem = false;  // "Показать тестирование от" in "Вид", disabled
+    // "Показать тестирование от" in "Вид": the testing of the subject shown that the answer
+    // chart marks, chosen by its date (otherwise the sample's testing).
+    bool ShowTestingItem = false;
     // A click on the window's free area appends the modal option of every item to the caption.
     bool ModalCodesOnClick = false;
     // The help of "Помощь"; when not set, context 35 of the product help.
@@ -147,6 +153,7 @@ struct TSample {
     int itemCount = 0;
     std::vector<Subject> subjects;
     std::vector<int> rowNoT;     // per row
+    std::vector<QDate> rowDate;  // per row, read only for the testing choice
     std::vector<quint8> codes;   // per row itemCount codes
 
     const quint8* rowCodes(int row) const { return codes.data() + size_t(row) * itemCount; }

@@ -113,6 +113,27 @@ TSpclSclTest OrvathSpclScl(std::vector<int> key, QStringList abbr, AnswerReader 
     return t;
 }
 
+TSpclSclTest FactorSpclScl(int noTest, int items, int scales, int slotCount, std::vector<int> key,
+                           QStringList abbr, AnswerReader reader, int itemRecordOffset)
+{
+    TSpclSclTest t =
+        questionnaire(noTest, items, scales, slotCount, std::move(key), std::move(abbr), std::move(reader));
+    t.OptCount = 3;
+    t.OptCaption = {QStringLiteral("Ответ № 1"), QStringLiteral("Ответ № 2"),
+                    QStringLiteral("Ответ № 3")};
+    t.OptColor = {Rgb(0, 216, 0), Rgb(216, 0, 0), Rgb(226, 226, 0)};
+    t.ItemRecordOffset = itemRecordOffset;
+    t.ShowTestingItem = true;
+    t.DescrTogglesItself = false;
+    t.PanelTexts = [](const db::Table& qstn, int, int option) {
+        ItemPanelTexts texts;
+        texts.item = qstn.asString(QStringLiteral("Qstn"));
+        if (option >= 1) texts.answer = qstn.asString(QStringLiteral("Rsp%1").arg(option));
+        return texts;
+    };
+    return t;
+}
+
 TSpclSclTest DunvaleSpclScl(std::function<int(int item, int option)> optionPole, QStringList abbr,
                             AnswerReader reader,
                             std::function<ItemPanelTexts(const db::Table&, int, int)> panelTexts)

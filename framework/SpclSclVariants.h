@@ -28,6 +28,12 @@ TSpclSclTest TormicSpclScl(std::vector<int> key, QStringList abbr, AnswerReader 
 // The adjustment inventory (200 items, three options, 6 × 35 key).
 TSpclSclTest OrvathSpclScl(std::vector<int> key, QStringList abbr, AnswerReader reader);
 
+// The factor questionnaires (three answers per item, one scale per primary factor); the items'
+// texts and answer texts are the fields Qstn and Rsp1..Rsp3 of the item table, whose rows from
+// itemRecordOffset on hold the wording shown; the testing shown is chosen by its date.
+TSpclSclTest FactorSpclScl(int noTest, int items, int scales, int slotCount, std::vector<int> key,
+                           QStringList abbr, AnswerReader reader, int itemRecordOffset);
+
 // The type indicator (94 items, up to three options, the eight poles keyed by option).
 TSpclSclTest DunvaleSpclScl(std::function<int(int item, int option)> optionPole, QStringList abbr,
                             AnswerReader reader,

@@ -17,8 +17,6 @@
 
 namespace UnitC0mm0n {
 
-void AnswerPanel::mousePressEvent(QMouseEvent*) { emit clicked(); }
-void AnswerPanel::mouseDoubleClickEvent(QMouseEvent*) { emit clicked(); }
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "AnswerScreen.h"  // AnswerPanel
+
 class QPushButton;
 class QToolButton;
 
@@ -20,19 +22,6 @@ class Table;
 }
 
 namespace UnitC0mm0n {
-
-// An answer button drawn as a panel: raised when released, sunken when pressed.
-class AnswerPanel : public QLabel {
-    Q_OBJECT
-  public:
-    using QLabel::QLabel;
-  signals:
-    void clicked();
-
-  protected:
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
-};
 
 struct TItemPanel {
     quint8 code = 0;

@@ -351,7 +351,9 @@ void TFormSpclScl::buildUi()
     StrGridCM->setAccessibleName(QStringLiteral("Матрица связей и близости"));
     matrix_ = new MatrixModel(dist_.get(), StrGridCM);
     StrGridCM->setModel(matrix_);
-    StrGridCM->horizontalHeader()->setDefaultSectionSize(34);
+    // wide enough for a closeness value such as "100.00"
+    StrGridCM->horizontalHeader()->setDefaultSectionSize(
+        std::max(34, StrGridCM->fontMetrics().horizontalAdvance(QStringLiteral("100.00")) + 10));
     StrGridCM->verticalHeader()->setDefaultSectionSize(18);
     StrGridCM->verticalHeader()->setFixedWidth(131);
     StrGridCM->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -465,8 +467,10 @@ void TFormSpclScl::buildMenu()
             if (on) drawContributions();
         });
     }
-    if (test_.ShowTestingItem)
-        view->addAction(QStringLiteral("Показать тестирование от"))->setEnabled(false);
+    if (test_.ShowTestingItem) {
+        mnTesting = view->addMenu(QStringLiteral("Показать тестирование от"));
+        mnTesting->setObjectName(QStringLiteral("mnTesting"));
+    }
     mnHelp = bar->addAction(QStringLiteral("Помощь"));
 
     connect(mnFirst, &QAction::triggered, this, [this] { newCurrentSample(SampleRule::First); });
@@ -740,7 +744,7 @@ void TFormSpclScl::drawSubjectPoints()
 {
     QVector<QList<QPointF>> pts(test_.OptCount);
     if (curSbj_ >= 0 && dist_->sampleSize() >= 1) {
-        const quint8* a = dist_->answersOf(curSbj_);
+        const quint8* a = overlaidAnswers();
         const std::vector<int> order = itemOrder();
         for (int x = 0; x < test_.ItemCount; ++x) {
             const int item = order[x];
@@ -896,10 +900,50 @@ void TFormSpclScl::newLevel(int h)
                                  : QString());
 }
 
+const quint8* TFormSpclScl::overlaidAnswers() const
+{
+    if (!test_.ShowTestingItem || curSbj_ < 0) return dist_->answersOf(curSbj_);
+    const TSample::Subject& s = sample_->subjects[size_t(curSbj_)];
+    if (s.rowCount < 1) return nullptr;
+    return sample_->rowCodes(s.firstRow + std::min(chosenTesting_, s.rowCount - 1));
+}
+
+// One radio item per testing of the subject shown, captioned with its date; the number chosen
+// stays when another subject is shown, the first testing when that one has fewer.
+void TFormSpclScl::fillTestingMenu()
+{
+    if (!mnTesting) return;
+    mnTesting->clear();
+    if (curSbj_ < 0) return;
+    const TSample::Subject& s = sample_->subjects[size_t(curSbj_)];
+    if (chosenTesting_ >= s.rowCount) chosenTesting_ = 0;
+    auto* group = new QActionGroup(mnTesting);
+    for (int r = 0; r < s.rowCount; ++r) {
+        const QDate date = sample_->rowDate.size() > size_t(s.firstRow + r)
+                               ? sample_->rowDate[size_t(s.firstRow + r)]
+                               : QDate();
+        QAction* a = mnTesting->addAction(date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy"))
+                                                         : QStringLiteral("без даты"));
+        a->setCheckable(true);
+        a->setChecked(r == chosenTesting_);
+        group->addAction(a);
+        connect(a, &QAction::triggered, this, [this, r] { chooseTesting(r); });
+    }
+}
+
+void TFormSpclScl::chooseTesting(int index)
+{
+    chosenTesting_ = std::max(0, index);
+    fillTestingMenu();
+    drawSubjectPoints();
+    showItem(curItem_);
+}
+
 void TFormSpclScl::selectSubject(int listed)
 {
     if (listed < 0 || listed >= dist_->listedCount()) return;
     curSbj_ = listed;
+    fillTestingMenu();
     lblVal->setText(text::format(QStringLiteral("%1.0f"), {double(percent_[listed])}));
     // Bring the bar onto the shown page.
     const int first = ScrBarSBJ->value();
@@ -915,7 +959,7 @@ void TFormSpclScl::showItem(int item)
 {
     if (item < 1 || item > test_.ItemCount) return;
     curItem_ = item;
-    const quint8* a = curSbj_ >= 0 ? dist_->answersOf(curSbj_) : nullptr;
+    const quint8* a = curSbj_ >= 0 ? overlaidAnswers() : nullptr;
     const int o = a ? a[item - 1] : 0;
     if (test_.DescribeItem) {
         const ItemCaption caption = test_.DescribeItem(item, o);
@@ -951,8 +995,9 @@ void TFormSpclScl::showItem(int item)
     lblNoQstn->setText(heading);
     ItemPanelTexts texts;
     if (answered) texts.answer = test_.OptCaption.value(o - 1);
-    if (TblQstn->isOpen() && TblQstn->recordCount() >= item) {
-        TblQstn->setRecNo(item);
+    const int record = item + test_.ItemRecordOffset;
+    if (TblQstn->isOpen() && TblQstn->recordCount() >= record) {
+        TblQstn->setRecNo(record);
         if (test_.PanelTexts)
             texts = test_.PanelTexts(*TblQstn, item, answered ? o : 0);
         else

@@ -20,6 +20,7 @@ class QChartView;
 class QLabel;
 class QLineEdit;
 class QLineSeries;
+class QMenu;
 class QPlainTextEdit;
 class QScatterSeries;
 class QScrollBar;
@@ -82,11 +83,15 @@ class TFormSpclScl : public QDialog {
     QAction *mnFullView = nullptr, *mnGroupScl = nullptr, *mnEdit = nullptr,
             *mnSclWght = nullptr, *mnHelp = nullptr;
     QAction* mnCor[3] = {};
+    QMenu* mnTesting = nullptr;  // "Показать тестирование от", with the testing choice
 
     // State, for the program and its tests.
     const TDistribution& distribution() const { return *dist_; }
     int selectedSubject() const { return curSbj_; }  // listed index in card-index order
     int currentItem() const { return curItem_; }
+    // The testing of the subject shown that the answer chart marks (0-based among its rows).
+    int chosenTesting() const { return chosenTesting_; }
+    void chooseTesting(int index);
     int corridorMode() const { return corridorMode_; }
     bool sclLoaded() const { return sclLoaded_; }
     // Rows the fit chart shows now, top to bottom: listed indices.
@@ -133,6 +138,8 @@ class TFormSpclScl : public QDialog {
     void reportSaveError(const QString& detail);
     SampleRule checkedRule() const;
     std::vector<int> itemOrder() const;
+    const quint8* overlaidAnswers() const;
+    void fillTestingMenu();
 
     TSpclSclTest test_;
     db::DatabasePtr database_;
@@ -149,6 +156,7 @@ class TFormSpclScl : public QDialog {
     std::optional<TDistribution::Stats> stats_;
     int curSbj_ = -1;
     int curItem_ = 1;
+    int chosenTesting_ = 0;
     int corridorMode_ = 0;
     bool sclLoaded_ = false;
     bool activated_ = false;

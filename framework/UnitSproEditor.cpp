@@ -669,14 +669,10 @@ void TStdProfileEditor::profileFromSample()
         rows_[cur_].TSex = sex;
     }
     TProfileRow& p = rows_[cur_];
-    if (test_.ValuesFromSample) {
-        p.Values = test_.ValuesFromSample(m);
-    } else {
-        const int set = normSet();
-        for (int k = 0; k < test_.Store.ScaleCount; ++k)
-            p.Values[k] = test_.TFromMean ? test_.TFromMean(set, k + 1, m.sums.value(k), m.n)
-                                          : test_.TFromRaw(set, k + 1, m.mean[k], p.Values);
-    }
+    const int set = normSet();
+    for (int k = 0; k < test_.Store.ScaleCount; ++k)
+        p.Values[k] = test_.TFromMean ? test_.TFromMean(set, k + 1, m.sums.value(k), m.n)
+                                      : test_.TFromRaw(set, k + 1, m.mean[k], p.Values);
     storeProfile();
 }
 

@@ -71,8 +71,6 @@ struct TStdProfileTest {
     // Profiles of level codes: the levels' labels from the highest down, clicked to set the
     // selected scale (values 0..n-1, no typed values, no raw mode).
     QStringList LevelLabels;
-    // The values of a profile made from a sample (exact sums); without it TFromRaw of the means.
-    std::function<QVector<int>(const TSampleMean& sample)> ValuesFromSample;
     // A sample's profile replaces a current user profile after "Заменить текущий тип <name>?".
     bool SampleAsksReplace = false;
 };

@@ -36,7 +36,14 @@ void fillItems(setup::Context& ctx, int variant) {
         for (int i = 1; i <= d.items; ++i) {
             t.append();
             t.setValue("NoRec", ++rec);
-            t.setValue("Qstn", QStringLiteral("Вопрос № %1%2 (%3)").arg(i).arg(who, kNote));
+            if (variant >= 3 && i == 1)
+                // The adult forms open with the instruction check, whose text the program knows.
+                // The prefix in front is a placeholder palette of the quality bars: indices 1, 2
+                // and 8 (maroon, green, silver), the program's defaults.
+                t.setValue("Qstn", QStringLiteral("010208§Я хорошо понял инструкцию, которую "
+                                                  "только что прочитал:"));
+            else
+                t.setValue("Qstn", QStringLiteral("Вопрос № %1%2 (%3)").arg(i).arg(who, kNote));
             t.setValue("Rsp1", QStringLiteral("ответ а"));
             t.setValue("Rsp2", QStringLiteral("ответ б"));
             t.setValue("Rsp3", hasThirdAnswer(variant, i) ? QStringLiteral("ответ в") : QString());
@@ -168,7 +175,8 @@ void fillFactor(setup::Context& ctx) {
     fillScaleTexts(ctx, variantDef(3).scaleTable, 3);
     fillFactorTexts(ctx);
     fillRuleTexts(ctx);
-    // The first sets of each table are built in and protected from deletion by the editors.
+    // The first sets of each table are built in: the editors neither save over nor delete them
+    // (builtInNormSets). Likewise the three types of each type table (kBuiltInTypes).
     fillNorms(ctx, variantDef(1).normTable, 1, Build::Children,
               {{0, 8, 10, "мальчики"}, {1, 8, 10, "девочки"}, {0, 11, 12, "мальчики"},
                {1, 11, 12, "девочки"}});

@@ -7,7 +7,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include "CzRows.h"
 #include "Filler.h"
+#include "Placeholders.h"
 #include "db/Table.h"
 
 namespace {
@@ -104,8 +106,8 @@ void fillDefaultPortraits(const QString& root)
     tx.commit();
 }
 
-// Row 1 is the empty type; rows 2..44 stand where the delivered types would, as profile B
-// counts of a generated pattern.
+// Row 1 is the empty type; rows 2..44 stand where the delivered types would: generated patterns
+// that a testing could give, two in three as profile B counts and every third as profile C grids.
 void fillStandardTypes(const db::DatabasePtr& database)
 {
     db::Table t(database, QStringLiteral("czTypes"));
@@ -118,22 +120,66 @@ void fillStandardTypes(const db::DatabasePtr& database)
     t.setValue(QStringLiteral("ProType2"), QString(48, QLatin1Char('0')));
     t.setValue(QStringLiteral("n0tp"), 1);
     t.post();
+    // twelve picks of a kind over the eight factors, at most three on one factor
+    static const int spread[8] = {3, 2, 2, 1, 1, 1, 1, 1};
     for (int n = 2; n <= 44; ++n) {
-        QString counts;
-        for (int block = 0; block < 4; ++block)
-            for (int f = 0; f < 8; ++f)
-                counts += QString::number((n * (block + 2) + f * 5) % 4);  // sym + anti <= 6
-        counts += QString(16, QLatin1Char('0'));
+        const bool grids = n % 3 == 0;
+        QString type1, type2;
+        if (grids) {
+            // per series two sympathetic and two antipathetic portraits of each plan, all of
+            // different factors; a grid row r stands for series 6 - r (sympathetic) or r + 1
+            QByteArray plan[2] = {QByteArray(48, '0'), QByteArray(48, '0')};
+            static const int offsets[2][4] = {{0, 3, 5, 6}, {1, 2, 4, 7}};
+            for (int s = 1; s <= 6; ++s)
+                for (int p = 0; p < 2; ++p)
+                    for (int i = 0; i < 4; ++i) {
+                        const int f = (s + n + offsets[p][i]) % 8;
+                        const bool sym = i < 2;
+                        const int row = sym ? 6 - s : s - 1;
+                        char& c = plan[p][8 * row + f];
+                        c = char(c + (sym ? 1 : 2));
+                    }
+            type1 = QString::fromLatin1(plan[0]);
+            type2 = QString::fromLatin1(plan[1]);
+        } else {
+            for (int block = 0; block < 4; ++block)
+                for (int f = 0; f < 8; ++f)
+                    type1 += QString::number(spread[(f + n + (block % 2) * 4) % 8]);
+            type1 += QString(16, QLatin1Char('0'));
+            type2 = QString(48, QLatin1Char('0'));
+        }
         t.append();
         t.setValue(QStringLiteral("nmType"), QStringLiteral("Тип-заполнитель %1").arg(n));
         t.setValue(QStringLiteral("DiscrType"),
                    QStringLiteral("Заполнитель: описание стандартного типа в поставку не входит."));
-        t.setValue(QStringLiteral("AtrFP"), 1);
-        t.setValue(QStringLiteral("ProType1"), counts);
-        t.setValue(QStringLiteral("ProType2"), QString(48, QLatin1Char('0')));
+        t.setValue(QStringLiteral("AtrFP"), grids ? 0 : 1);
+        t.setValue(QStringLiteral("ProType1"), type1);
+        t.setValue(QStringLiteral("ProType2"), type2);
         t.setValue(QStringLiteral("n0tp"), n);
         t.post();
     }
+}
+
+// Demo results: a complete foreground testing of the first demo subject, a complete testing
+// with the background plan of the second and a broken-off one of the third.
+void fillPortraitDemoResults(const db::DatabasePtr& database)
+{
+    const int picks[3] = {24, 48, 10};
+    setup::fillDemoRows(database, QStringLiteral("czRslt"), 3,
+                        [&](db::Table& sbj, db::Table& rslt, int k) {
+                            marvik::CzResponse r;
+                            r.BackgroundOn = k == 1;
+                            for (int n = 0; n < picks[k]; ++n) {
+                                const int s = k == 1 ? (n < 24 ? n / 4 : (n - 24) / 4) + 1 : n / 4 + 1;
+                                const int ordinal = k == 1 && n >= 24 ? 5 + (n - 24) % 4 : n % 4 + 1;
+                                // the cards in an order of their own in every series
+                                const int card = (3 * (ordinal - 1) + s + k) % 8 + 1;
+                                r.PickCode(ordinal, s, card);
+                                r.PickCode(ordinal, s, 0);
+                            }
+                            r.RecountPicks();
+                            marvik::SaveTestingWithStatus(sbj, rslt, true, r);
+                        });
 }
 
 void fillPortraitDescriptions(const db::DatabasePtr& database)
@@ -181,6 +227,8 @@ void fillProjective(setup::Context& ctx)
     fillStandardTypes(ctx.db);
     fillPortraitDescriptions(ctx.db);
     fillInterpretation(ctx.db);
+    if (ctx.demo)
+        fillPortraitDemoResults(ctx.db);
 }
 
 }  // namespace

@@ -170,6 +170,7 @@ TEST(ResultValues, DivisorSlotsAndPackedWords) {
         {17, scalesWords({10, 57}), {QStringLiteral("5,7"), QStringLiteral("0,0")}},
         {17, scalesWords({1, 57}), {QStringLiteral("57"), QStringLiteral("0")}},
         {17, scalesWords({0, -4}), {QStringLiteral("-4"), QStringLiteral("0")}},
+        {18, scalesWords({0, 5, 4, 3, 3, 2, 5, 19}), {QStringLiteral("5"), QStringLiteral("4")}},
         {27, sclScrSlots({-150, 5}), {QStringLiteral("-1,5"), QStringLiteral("0,1")}},
         {30, scalesWords({99, 0x53, 0xF0}), {QStringLiteral("5|3"), QStringLiteral("15|0")}},
         {5, QByteArray(), {QStringLiteral("0"), QStringLiteral("0")}},  // no blob at all

@@ -5,9 +5,11 @@
 #include <QFileDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "framework/UnitExport.h"
+#include "framework/Unitslct.h"
 #include "text/Codepage.h"
 
 namespace testsupport {
@@ -37,6 +39,20 @@ QStringList fileLines(const QString& path)
     QStringList lines = text::fromCp1251(bytes).split(QStringLiteral("\r\n"));
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     return lines;
+}
+
+void answerSaveDialog(QWidget* dialog, int choice, const QString& password)
+{
+    auto* d = qobject_cast<UnitC0mm0n::TFormslct*>(dialog);
+    ASSERT_NE(d, nullptr) << "the results-saving dialog";
+    QTest::keyClicks(d->EditPW, password);
+    QTest::keyClick(d->EditPW, Qt::Key_Return);
+    if (choice == 2) {
+        d->btnNotSave->click();
+        return;
+    }
+    d->RgSaveGroup->button(choice)->setChecked(true);
+    d->btnOk->click();
 }
 
 }  // namespace testsupport

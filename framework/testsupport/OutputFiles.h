@@ -20,4 +20,8 @@ struct OutputDialogs {
 // be read); a bare LF fails the test.
 QStringList fileLines(const QString& path);
 
+// Answers the results-saving dialog: the operator password, then choice 0 (new row) or 1
+// (replace the current row) with "Ok", or 2 with "Не сохранять".
+void answerSaveDialog(QWidget* dialog, int choice, const QString& password = QStringLiteral("12"));
+
 }  // namespace testsupport

@@ -92,6 +92,18 @@ bool makeInstallation(const QString& base, const QString& programFolder) {
     return copyTree(source, base) && QDir(base).mkpath(programFolder) && writePassword(base, "12");
 }
 
+void fillItems(const db::DatabasePtr& database, const QString& table, int count,
+               const QString& word, const QString& field) {
+    db::Table items(database, table);
+    items.open();
+    for (int n = 1; n <= count; ++n) {
+        items.append();
+        items.setValue(QStringLiteral("NoQ"), n);
+        items.setValue(field, word + QStringLiteral(" %1").arg(n));
+        items.post();
+    }
+}
+
 bool havePdfText() {
     return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
 }

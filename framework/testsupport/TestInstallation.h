@@ -31,6 +31,11 @@ void setRunFlag(const db::DatabasePtr& database, bool on);
 // declares the dependency with ostrel_test_uses_setup(<target>).
 bool makeInstallation(const QString& base, const QString& programFolder);
 
+// An item table filled with count rows: NoQ n and in field "<word> n".
+void fillItems(const db::DatabasePtr& database, const QString& table, int count,
+               const QString& word = QStringLiteral("Утверждение"),
+               const QString& field = QStringLiteral("Field1"));
+
 // The text of a PDF file as pdftotext -layout reads it; empty when pdftotext is missing or
 // fails (havePdfText tells which, so a test can skip).
 bool havePdfText();

@@ -16,7 +16,7 @@ namespace report {
 
 // What the caller added, kept until the report is drawn on a device.
 struct Report::Item {
-    enum Kind { Text, Row, Line, Space, PageBreak, Chart, Widget, Image } kind = Text;
+    enum Kind { Text, Row, Line, Space, PageBreak, Chart, Widget, Image, Drawing } kind = Text;
     QString text;
     TextStyle style;
     QList<Cell> cells;
@@ -25,6 +25,7 @@ struct Report::Item {
     QPointer<QChart> chart;
     QPointer<QWidget> widget;
     QImage image;
+    Painting drawing;
     int band = -1;
 };
 
@@ -216,6 +217,12 @@ void Report::addImage(const QImage& image, double heightMm, double widthMm) {
     item.widthMm = widthMm;
 }
 
+void Report::addDrawing(double heightMm, Painting paint) {
+    Item& item = append(Item::Drawing);
+    item.drawing = std::move(paint);
+    item.heightMm = heightMm;
+}
+
 void Report::beginBand() { band_ = nextBand_++; }
 void Report::endBand() { band_ = -1; }
 
@@ -337,6 +344,22 @@ std::vector<Report::Piece> Report::layout(Context& ctx) const {
                 piece.height = ctx.mm(item->heightMm);
                 piece.band = item->band;
                 piece.paint = [](QPainter&, const QRectF&) {};
+                pieces.push_back(std::move(piece));
+                break;
+            }
+            case Item::Drawing: {
+                // Drawn straight onto the page, so its text stays text.
+                Piece piece;
+                piece.height = ctx.mm(item->heightMm);
+                piece.band = item->band;
+                const double pxPerMm = ctx.mm(1);
+                const Item* it = item.get();
+                piece.paint = [it, pxPerMm](QPainter& p, const QRectF& r) {
+                    if (!it->drawing) return;
+                    p.save();
+                    it->drawing(p, r, pxPerMm);
+                    p.restore();
+                };
                 pieces.push_back(std::move(piece));
                 break;
             }

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPageLayout>
 #include <QPointer>
+#include <QRectF>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -40,6 +41,10 @@ struct Cell {
     bool bold = false;
     bool italic = false;
 };
+
+// Draws a band into box (device pixels; pxPerMm of them to a millimetre). Fonts keep their point
+// sizes on the device.
+using Painting = std::function<void(QPainter& painter, const QRectF& box, double pxPerMm)>;
 
 class Report {
 public:
@@ -76,6 +81,8 @@ public:
     void addChart(QChart* chart, double heightMm, double widthMm = 0);
     void addWidget(QWidget* widget, double heightMm, double widthMm = 0);
     void addImage(const QImage& image, double heightMm, double widthMm = 0);
+    // A band of its own drawing (text drawn into it stays text in a PDF).
+    void addDrawing(double heightMm, Painting paint);
     // What is added between these stays together on one page when it fits on one.
     void beginBand();
     void endBand();

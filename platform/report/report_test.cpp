@@ -4,6 +4,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QLineSeries>
+#include <QPainter>
 #include <QValueAxis>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -256,4 +257,30 @@ TEST_F(ReportTest, PrinterAndPreviewDrawTheSameReport) {
 TEST_F(ReportTest, UnwritablePdfFails) {
     report::Report r(QStringLiteral("x"));
     EXPECT_FALSE(r.savePdf(dir.filePath(QStringLiteral("no/such/dir/x.pdf"))));
+}
+
+TEST_F(ReportTest, DrawingBandKeepsItsTextAndItsPlace) {
+    report::Report r(QStringLiteral("Рисунок"));
+    r.addText(QStringLiteral("Перед рисунком"));
+    QRectF seen;
+    double scale = 0;
+    r.addDrawing(30, [&](QPainter& p, const QRectF& box, double pxPerMm) {
+        seen = box;
+        scale = pxPerMm;
+        p.drawRect(box.adjusted(0, 0, -1, -1));
+        p.drawText(box, Qt::AlignCenter, QStringLiteral("Подпись в рисунке"));
+    });
+    r.addText(QStringLiteral("После рисунка"));
+    ASSERT_TRUE(r.savePdf(pdfPath("d.pdf")));
+    const QStringList p = pages(pdfPath("d.pdf"));
+    ASSERT_EQ(p.size(), 1);
+    const int before = int(p[0].indexOf(QStringLiteral("Перед рисунком")));
+    const int inside = int(p[0].indexOf(QStringLiteral("Подпись в рисунке")));
+    const int after = int(p[0].indexOf(QStringLiteral("После рисунка")));
+    EXPECT_GE(before, 0);
+    EXPECT_GT(inside, before);
+    EXPECT_GT(after, inside);
+    // The band is as high as asked, across the page's width between the margins.
+    EXPECT_NEAR(seen.height() / scale, 30, 0.5);
+    EXPECT_NEAR(seen.width() / scale, 190, 1);
 }

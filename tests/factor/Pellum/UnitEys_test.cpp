@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -17,6 +19,7 @@
 
 #include "FactorDefs.h"
 #include "FactorRows.h"
+#include "FactorWindowFixture.h"
 #include "framework/testsupport/DatabaseFaults.h"
 #include "framework/testsupport/ModalWatcher.h"
 #include "framework/testsupport/TestInstallation.h"
@@ -36,60 +39,17 @@ namespace {
 
 // An installation from the setup tool with three subjects: a boy of 10 years 10 months, a girl
 // of 11 years 6 months and a subject without a sex letter.
-class MainWindow : public testing::Test {
+class MainWindow : public factor::FactorWindowFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        base = dir.path();
-        ASSERT_TRUE(testsupport::makeInstallation(base, QString::fromLatin1(kFolderWord)))
-            << "the setup tool did not run";
-        database = db::Database::openAlias(base);
-        testsupport::setRunFlag(database, true);  // as the shell does before it starts a program
+        FactorWindowFixture::SetUp();
         boy = addSubject(QStringLiteral("Андреев Иван"), factor::kMale, today().addMonths(-130));
         girl = addSubject(QStringLiteral("Борисова Анна"), factor::kFemale, today().addMonths(-138));
         nobody = addSubject(QStringLiteral("Васильев"), QString(), today().addMonths(-120));
-        ui::setMessageHandler([this](const ui::MessageRequest& r) {
-            messages << r.text;
-            return answers.isEmpty() ? ui::Button(QMessageBox::Yes) : answers.takeFirst();
-        });
-        QDir::setCurrent(base);
     }
     void TearDown() override {
         window.reset();
-        ui::setMessageHandler({});
-        QDir::setCurrent(QDir::tempPath());
-    }
-
-    static QDate today() { return QDate::currentDate(); }
-
-    int addSubject(const QString& fio, const QString& sex, const QDate& bday) {
-        db::Table sbj(database, QStringLiteral("tblSubjects"));
-        sbj.open();
-        sbj.append();
-        sbj.setValue("FIO", fio);
-        sbj.setValue("Sex", sex);
-        sbj.setValue("BDay", bday);
-        sbj.setValue("Test", UnitC0mm0n::NewTestStatus());
-        sbj.post();
-        return int(sbj.currentKey());
-    }
-
-    // A row of the subject dated `date` whose first `answered` items are answered 1.
-    qint64 addRow(int noSbj, int answered, QDate date = QDate(2025, 3, 15), int variant = 1) {
-        db::Table sbj(database, QStringLiteral("tblSubjects"));
-        db::Table rslt(database, factor::variantDef(variant).rsltTable);
-        sbj.open();
-        rslt.open();
-        sbj.locate("NoSbj", noSbj);
-        rslt.setMasterLink(&sbj, {"NoSbj"}, {"NoSubject"});
-        factor::InitRsltRow(true, rslt, variant, 0);
-        rslt.edit();
-        rslt.setValue("Date", date);
-        rslt.post();
-        factor::ItemAnswers a(factor::variantDef(variant).items);
-        for (int i = 1; i <= answered; ++i) a.set(i, 1);
-        factor::ScoreAndSaveRslt(sbj, rslt, factor::Build::Children, variant, a);
-        return rslt.asInt64("NoT");
+        FactorWindowFixture::TearDown();
     }
 
     TFormEys& start(int subject, int variant = 1, qint64 noT = 0) {
@@ -100,99 +60,13 @@ protected:
         window->show();
         return *window;
     }
-
-    // Runs a testing from "СТАРТ": the screen gets `keys`, then the save dialog the password and
-    // the choice (0 new, 1 replace, 2 discard). Returns the choice the dialog proposed.
     int runTesting(const std::function<void(factor::TFormExp&)>& keys, int choice) {
-        int proposal = -1;
-        ModalWatcher watcher([&](QWidget* w) {
-            if (auto* screen = qobject_cast<factor::TFormExp*>(w)) {
-                keys(*screen);
-            } else if (auto* dlg = qobject_cast<UnitC0mm0n::TFormslct*>(w)) {
-                QTest::keyClicks(dlg->EditPW, QStringLiteral("12"));
-                QTest::keyClick(dlg->EditPW, Qt::Key_Return);
-                proposal = dlg->RgSaveGroup->checkedId();
-                answers = {QMessageBox::Yes};  // the replace or discard confirmation
-                if (choice == 2) {
-                    dlg->btnNotSave->click();
-                } else {
-                    dlg->RgSaveGroup->button(choice)->setChecked(true);
-                    dlg->btnOk->click();
-                }
-            } else if (qobject_cast<UnitC0mm0n::TFormInstr*>(w)) {
-                QTest::keyClick(w, Qt::Key_Space);
-            }
-        });
-        window->Panel7->click();
-        return proposal;
-    }
-    // Waits for the instruction to be closed, then answers 1 to every item and leaves.
-    static void answerAll(factor::TFormExp& s) {
-        QTest::qWait(60);
-        for (int guard = 0; s.isVisible() && !s.btnExit->isVisible() && guard < 400; ++guard) {
-            QTest::keyClick(&s, Qt::Key_Left);
-            QTest::keyClick(&s, Qt::Key_Return);
-        }
-        s.btnExit->click();
-    }
-    // Answers n items with the last answer of each, then aborts with Alt+F10.
-    static std::function<void(factor::TFormExp&)> answerSome(int n, int* openedOn = nullptr) {
-        return [n, openedOn](factor::TFormExp& s) {
-            QTest::qWait(60);
-            if (openedOn) *openedOn = s.currentItem();
-            for (int i = 0; i < n; ++i) {
-                QTest::keyClick(&s, Qt::Key_Right);
-                QTest::keyClick(&s, Qt::Key_Return);
-            }
-            QTest::keyClick(&s, Qt::Key_F10, Qt::AltModifier);
-        };
+        return FactorWindowFixture::runTesting(*window, keys, choice);
     }
 
-    struct Row {
-        qint64 noT;
-        QDate date;
-        int age, summ;
-        bool cmplt;
-        QByteArray resp, scales;
-    };
-    QVector<Row> rowsOf(int noSbj, int variant = 1) {
-        db::Table rslt(database, factor::variantDef(variant).rsltTable);
-        rslt.open();
-        rslt.setFilter(QStringLiteral("NoSubject=%1").arg(noSbj));
-        rslt.setFiltered(true);
-        QVector<Row> out;
-        for (rslt.first(); !rslt.eof(); rslt.next())
-            out.append({rslt.asInt64("NoT"), rslt.asDate("Date"), rslt.asInt("Age"),
-                        rslt.asInt("Summ"), rslt.asBool("Cmplt"), rslt.asBytes("Resp"),
-                        rslt.asBytes("Scales")});
-        return out;
-    }
-    QString status(int noSbj) {
-        db::Table sbj(database, QStringLiteral("tblSubjects"));
-        sbj.open();
-        sbj.locate("NoSbj", noSbj);
-        return sbj.asString("Test");
-    }
-    void setIntComm(int noSbj, qint64 noT) {
-        db::Table sbj(database, QStringLiteral("tblSubjects"));
-        sbj.open();
-        sbj.locate("NoSbj", noSbj);
-        sbj.edit();
-        sbj.setValue("IntComm", noT);
-        sbj.post();
-    }
-    QTemporaryDir dir;
-    QString base;
-    db::DatabasePtr database;
     int boy = 0, girl = 0, nobody = 0;
     std::unique_ptr<TFormEys> window;
-    QStringList messages;
-    QList<ui::Button> answers;
 };
-
-int months(const QDate& birth, const QDate& at) {
-    return text::ageMonthsByDays(int(birth.daysTo(at)));
-}
 
 }  // namespace
 
@@ -313,7 +187,7 @@ TEST_F(MainWindow, DiscardedTestingLeavesTheRowsAsTheyWere) {
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].summ, 30);
     EXPECT_EQ(window->lblNoAns->text(), QStringLiteral("Вып. заданий 30"));
-    EXPECT_EQ(ItemAnswers.at(31), factor::kUnanswered);  // the display read the stored row again
+    EXPECT_EQ(factor::CurAnswers.at(31), factor::kUnanswered);  // the display read the stored row again
 
     // Without any row a discarded testing stores nothing.
     window.reset();
@@ -455,6 +329,15 @@ TEST_F(MainWindow, TestDateEditMovesTheAgeAndARowWithoutDateKeepsItsAge) {
     window->btnAgePost->click();
     EXPECT_EQ(messages, QStringList{QStringLiteral("Дата теста либо дня рождения некорректны")});
     EXPECT_EQ(rowsOf(boy)[0].date, QDate(2025, 1, 10));
+
+    // A testing date before the birth: no age is shown and the stored one stays.
+    messages.clear();
+    const int kept = rowsOf(boy)[0].age;
+    window->DBEditDate->setText(text::dateToText(bday.addDays(-3)));
+    window->btnAgePost->click();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Дата теста либо дня рождения некорректны")});
+    EXPECT_TRUE(window->lblVoz->text().isEmpty());
+    EXPECT_EQ(rowsOf(boy)[0].age, kept);
 }
 
 TEST_F(MainWindow, NormSetIsChosenByAgeAndSexUnlessPicked) {
@@ -538,17 +421,22 @@ TEST_F(MainWindow, MarkAllWithDateMarksEachSubjectsRowOfThatDate) {
     EXPECT_EQ(window->tblSbj->asInt("NoSbj"), boy);
 }
 
-TEST_F(MainWindow, UnbuiltWindowsAreOfferedDisabled) {
+TEST_F(MainWindow, EveryMenuItemIsEnabled) {
+    addRow(boy, 120);
     start(boy);
-    for (QAction* a : {window->mnExpoFile, window->mnExpoPrinter, window->mnPrntM, window->mnPrntF,
-                       window->mnRExpoFile, window->mnRExpoPrinter, window->mnExportK,
-                       window->mnExp0rtK, window->MnFilter, window->mnUndoFilter,
-                       window->mnGrRslt, window->mnSpclScl, window->mnNrm, window->mnCorr,
-                       window->mnEdit})
-        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
-    for (QAction* a : {window->MnTTest, window->mnView, window->mnNewTest, window->mnDelTest,
-                       window->mnSetting, window->mnSortFio, window->pmSortFIO})
+    // Only the items that follow the state: undoing a filter while none is in force, and the
+    // additional interpretation while no rule holds.
+    QList<QAction*> menus;
+    for (QAction* top : window->menuBar()->actions()) menus << top;
+    menus << window->pmRslt->actions() << window->pmSbj->actions();
+    for (int i = 0; i < menus.size(); ++i) {
+        QAction* a = menus[i];
+        if (a->menu()) menus << a->menu()->actions();
+        if (a->isSeparator() || a == window->mnUndoFilter ||
+            (a == window->mnInter[3] && window->result().ruleHits.isEmpty()))
+            continue;
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+    }
     EXPECT_EQ(window->BtnNewT->accessibleName(), QStringLiteral("Новое тестирование"));
     EXPECT_EQ(window->Panel7->accessibleName(), QStringLiteral("СТАРТ"));
 }

@@ -1,6 +1,7 @@
 #include "FactorOutputs.h"
 
 #include <array>
+#include <cctype>
 
 #include "FactorDefs.h"
 #include "Answers.h"
@@ -10,38 +11,51 @@
 
 namespace factor {
 
-using UnitC0mm0n::ExportField;
-using UnitC0mm0n::TextContent;
 
 namespace {
 
-// A Resp holding this character (Cyrillic small о in code page 1251) marks a row kept as raw
-// scores in Scales.
-constexpr char kScaleRowMark = char(0xEE);
+}  // namespace
 
-QString fieldText(const QVariant& v) {
-    if (v.typeId() == QMetaType::QDate) return ExportField(text::dateToText(v.toDate()));
-    return ExportField(v.toString());
+namespace {
+
+constexpr int kPrefixLength = 7;
+
+bool hasPrefix(const QString& qstn) {
+    return qstn.indexOf(QChar(0x00A7)) == kPrefixLength - 1;
 }
 
-// Numbers and dates only, so the row lines are built as bytes: they are most of a large export.
-QByteArray fieldBytes(const QVariant& v) {
-    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
-        return QByteArray::number(v.toLongLong());
-    return fieldText(v).toLatin1();
-}
+}  // namespace
 
-QByteArray rowLine(int variant, const QVariantList& r) {
-    const VariantDef& d = variantDef(variant);
-    QByteArray line = fieldBytes(r[0]) + '~' + fieldBytes(r[1]) + '~' + fieldBytes(r[2]);
-    const QByteArray resp = r[3].toByteArray();
-    if (resp.contains(kScaleRowMark)) {
-        std::array<qint16, UnitC0mm0n::kScalesWords> words{};
-        UnitC0mm0n::BytesToWords(r[4].toByteArray(), words.data(), int(words.size()));
-        line += '~';
-        for (int f = 1; f <= d.factors; ++f) line += QByteArray::number(words[f] + 1) + '~';
-        return line + kScaleRowMark;
+BarColorPrefix BarColorPrefix::read(const QString& qstn, int colourCount) {
+    BarColorPrefix p;
+    if (!hasPrefix(qstn)) return p;
+    int read[3];
+    for (int k = 0; k < 3; ++k) {
+        bool ok = false;
+        const QString digits = qstn.mid(2 * k, 2);
+        read[k] = digits.toInt(&ok, 16);
+        // toInt takes signs and blanks; the prefix holds two hexadecimal digits and nothing else.
+        for (QChar c : digits)
+            if (!isxdigit(c.toLatin1())) ok = false;
+        if (!ok || read[k] >= colourCount) {
+            p.state = State::Bad;
+            return p;
+        }
     }
+    for (int k = 0; k < 3; ++k) p.indices[k] = read[k];
+    p.state = State::Read;
+    return p;
+}
+
+QString BarColorPrefix::strip(const QString& qstn) {
+    return hasPrefix(qstn) ? qstn.mid(kPrefixLength) : qstn;
+}
+
+QByteArray ExportRowLine(int variant, const QVariantList& r) {
+    const VariantDef& d = variantDef(variant);
+    const QByteArray resp = r.value(3).toByteArray();
+    if (resp.contains(UnitC0mm0n::kScaleRowMark)) return UnitC0mm0n::ScaleValuesRowLine(r, d.factors);
+    QByteArray line = UnitC0mm0n::ExportRowStart(r);
     const DecodedResp a = DecodeResp(resp, d.items, d.respLength);
     const qsizetype at = line.size();
     line.resize(at + 2 * d.items);
@@ -54,42 +68,6 @@ QByteArray rowLine(int variant, const QVariantList& r) {
     return line;
 }
 
-}  // namespace
-
-QStringList exportCardFields() {
-    return {QStringLiteral("NoSbj"),  QStringLiteral("FIO"),    QStringLiteral("Sex"),
-            QStringLiteral("BDay"),   QStringLiteral("Group1"), QStringLiteral("Group2"),
-            QStringLiteral("Group3"), QStringLiteral("Group4"), QStringLiteral("Group5"),
-            QStringLiteral("Group6"), QStringLiteral("Note"),   QStringLiteral("Test")};
-}
-
-QStringList exportRowFields() {
-    return {QStringLiteral("NoT"), QStringLiteral("Date"), QStringLiteral("Summ"),
-            QStringLiteral("Resp"), QStringLiteral("Scales")};
-}
-
-TextContent WriteCardExport(int variant, const UnitC0mm0n::CardSample& sample,
-                            UnitC0mm0n::TextFileWriter& out) {
-    if (sample.withRows == 0) return TextContent::Nothing;
-    // The header counts exactly the subject blocks that follow.
-    out.line(variantDef(variant).fileWord + QStringLiteral("Export ") +
-             QString::number(sample.withRows));
-    int written = 0;
-    sample.walk([&](const UnitC0mm0n::SampleSubject& s) {
-        if (s.rows.isEmpty()) return true;
-        QString line = fieldText(s.card[0]) + QLatin1Char('~') + QString::number(s.rows.size());
-        for (int i = 1; i < s.card.size(); ++i) line += QLatin1Char('~') + fieldText(s.card[i]);
-        out.line(line);
-        for (const QVariantList& r : s.rows) out.line(rowLine(variant, r));
-        ++written;
-        return true;
-    });
-    if (written != sample.withRows)
-        throw db::Error(db::ErrorKind::Other,
-                        QStringLiteral("Картотека изменилась во время экспорта. Повторите экспорт."));
-    return TextContent::Written;
-}
-
 QStringList QstnCopyLines(const QString& fileWord, const QVector<CopyItem>& items) {
     QStringList lines{QStringLiteral("  ") + fileWord + QStringLiteral("-Вопросы"), QString()};
     const QString lead(5, QLatin1Char(' '));
@@ -98,6 +76,27 @@ QStringList QstnCopyLines(const QString& fileWord, const QVector<CopyItem>& item
         for (const QString& r : items[i].rsp) lines << lead + r;
     }
     return lines;
+}
+
+QVector<PrintedScale> PrintedScales(Build build, int variant, const QVector<int>& raw,
+                                    const QVector<int>& stens) {
+    const VariantDef& d = variantDef(variant);
+    QVector<PrintedScale> out;
+    for (int s = 0; s < d.abbr.size(); ++s) {
+        const int sten = stens.value(s);
+        PrintedScale p;
+        p.record = generalTextRecord(s, sten);
+        if (s < d.factors)
+            p.score = QStringLiteral(" %1 (%2)").arg(raw.value(s)).arg(sten);
+        else if (build == Build::Adult)
+            p.score = QStringLiteral(" %1 (%2)")
+                          .arg(secondaryRawSum(adultSecondaryWeights(), raw, s - d.factors + 1))
+                          .arg(sten);
+        else
+            p.score = QStringLiteral(" %1").arg(sten);
+        out.append(p);
+    }
+    return out;
 }
 
 int FactorTextRecord(int variant, int scale) {

@@ -16,19 +16,25 @@
 
 namespace factor {
 
-// Fields the export reads of each subject and of each result row, in this order.
-QStringList exportCardFields();
-QStringList exportRowFields();
+// The instruction check (item 1 of the adult forms) may begin with the palette of the quality
+// bars: "NNPPTT§", three two-digit hexadecimal indices into the colour list (negative bars,
+// positive bars, explanation text) and the section sign. Reading it changes nothing in the table.
+struct BarColorPrefix {
+    enum class State { None, Read, Bad };
+    State state = State::None;
+    int indices[3] = {1, 2, 8};  // the defaults: maroon, green, silver
 
-// The card-index export of the sample: the header "<fileWord>Export <subjects written>" ("Export
-// 1" for the current subject alone), then per subject with rows its line (number, row count,
-// FIO, sex, birth date, the six attribute numbers, note, status; separators and line breaks in
-// the texts become blanks, an empty value one blank) and one line per row (NoT, date, Summ and
-// an answer digit or a blank per item; a row kept as raw scores, marked by "о" in Resp, gives
-// each primary factor's score plus 1 and the closing "о"). Nothing is written when no subject
-// has rows. db::Error when the card index changed under the walk (the file must be dropped).
-UnitC0mm0n::TextContent WriteCardExport(int variant, const UnitC0mm0n::CardSample& sample,
-                                        UnitC0mm0n::TextFileWriter& out);
+    // A prefix whose digits are not hexadecimal, or whose indices are not below colourCount,
+    // is Bad and keeps the defaults.
+    static BarColorPrefix read(const QString& qstn, int colourCount);
+    // The text without its prefix.
+    static QString strip(const QString& qstn);
+};
+
+// A row line of the card-index export (the framework's WriteCardExport with the header word
+// "<fileWord>Export"): NoT, date, Summ and an answer digit or a blank per item; a row kept as
+// raw scores, marked by "о" in Resp, gives each primary factor's score plus 1 and the mark.
+QByteArray ExportRowLine(int variant, const QVariantList& row);
 
 // The questionnaire copy: "  <fileWord>-Вопросы", an empty line, then per item "%3d. " with its
 // number and text and its three answers, each on a line of its own after five blanks.
@@ -79,6 +85,17 @@ struct RsltDocTexts {
 QVector<DocLine> RsltDocLines(Build build, int variant, const RsltDocSubject& subject,
                               const RsltDocScores& scores, const OutputParts& parts,
                               const RsltDocTexts& texts);
+
+// The pole records of the scale-text table that a printed report lists, one per scale: the low
+// pole's record for a sten up to 5, else the high pole's, with its score text: " raw (sten)" for
+// a primary factor; for a secondary factor " sten" in the children's program and " sum (sten)"
+// with the weighted raw sum the adult program stores.
+struct PrintedScale {
+    int record = 0;
+    QString score;
+};
+QVector<PrintedScale> PrintedScales(Build build, int variant, const QVector<int>& raw,
+                                    const QVector<int>& stens);
 
 // Record (1-based) of the detailed text of scale s (0-based: primaries, then F1..F4): the
 // factor's place in the adult order, D 17, J 18, F1..F4 19..22. Closed texts are 22 further on.

@@ -22,8 +22,10 @@ QStringList exported(int variant, const QVector<SampleSubject>& subjects, bool* 
     const QString path = dir.filePath("out.ctl");
     UnitC0mm0n::TextFileWriter out(path);
     EXPECT_TRUE(out.open());
-    *written = WriteCardExport(variant, UnitC0mm0n::CardSampleOf(subjects), out) ==
-               UnitC0mm0n::TextContent::Written;
+    *written = UnitC0mm0n::WriteCardExport(
+                   UnitC0mm0n::CardSampleOf(subjects), variantDef(variant).fileWord + "Export",
+                   [variant](const QVariantList& row) { return ExportRowLine(variant, row); },
+                   out) == UnitC0mm0n::TextContent::Written;
     if (!*written) {
         out.cancel();
         return {};
@@ -94,6 +96,48 @@ TEST(CardExport, NothingToWriteAndTheChildrensHeader) {
     ASSERT_TRUE(written);
     EXPECT_EQ(lines[0], QStringLiteral("FraskelCPQExport 2"));
     EXPECT_EQ(lines[2], QStringLiteral("1~01.01.2024~120") + QStringLiteral("~2").repeated(120));
+}
+
+TEST(FactorTexts, RecordsFollowTheAdultOrder) {
+    const struct {
+        int variant, scale, record;
+    } cases[] = {
+        {1, 0, 1},   {1, 1, 2},   {1, 3, 17},  {1, 4, 4},   {1, 9, 12},  {1, 10, 15},
+        {1, 11, 16}, {1, 12, 19}, {1, 15, 22}, {2, 9, 18},  {2, 11, 14}, {2, 14, 19},
+        {2, 17, 22}, {1, 16, 0},  {2, -1, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FactorTextRecord(c.variant, c.scale), c.record)
+            << "variant " << c.variant << " scale " << c.scale;
+    EXPECT_EQ(generalTextRecord(0, 5), 1);
+    EXPECT_EQ(generalTextRecord(0, 6), 2);
+    EXPECT_EQ(generalTextRecord(12, 0), 25);
+}
+
+TEST(BarColours, PrefixOfTheInstructionCheck) {
+    const QString plain = QStringLiteral("Я хорошо понял инструкцию, которую только что прочитал:");
+    struct Case {
+        QString text;
+        BarColorPrefix::State state;
+        int negative, positive, textColour;
+    };
+    const Case cases[] = {
+        {QStringLiteral("090A00§") + plain, BarColorPrefix::State::Read, 9, 10, 0},
+        {plain, BarColorPrefix::State::None, 1, 2, 8},
+        {QStringLiteral("0G0A00§") + plain, BarColorPrefix::State::Bad, 1, 2, 8},  // not hex
+        {QStringLiteral("+90A00§") + plain, BarColorPrefix::State::Bad, 1, 2, 8},
+        {QStringLiteral("0102FF§") + plain, BarColorPrefix::State::Bad, 1, 2, 8},  // beyond the list
+        {QStringLiteral("0102§") + plain, BarColorPrefix::State::None, 1, 2, 8},   // not the 7th
+    };
+    for (const Case& c : cases) {
+        const BarColorPrefix p = BarColorPrefix::read(c.text, 50);
+        EXPECT_EQ(p.state, c.state) << c.text.left(7).toStdString();
+        EXPECT_EQ(p.indices[0], c.negative);
+        EXPECT_EQ(p.indices[1], c.positive);
+        EXPECT_EQ(p.indices[2], c.textColour);
+    }
+    EXPECT_EQ(BarColorPrefix::strip(QStringLiteral("090A00§") + plain), plain);
+    EXPECT_EQ(BarColorPrefix::strip(plain), plain);
 }
 
 TEST(QuestionnaireCopy, TitleNumbersAndAnswerLines) {

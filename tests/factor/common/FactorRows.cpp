@@ -88,6 +88,8 @@ bool ScoreAndSaveRslt(db::Table& sbj, db::Table& rslt, Build build, int variant,
 }
 
 int rowAgeMonths(const db::Table& sbj, const db::Table& rslt) {
+    const QDate birth = sbj.asDate("BDay"), testing = rslt.asDate("Date");
+    if (birth.isValid() && testing.isValid() && testing < birth) return -1;
     return UnitC0mm0n::ResultRowAge(sbj, rslt);
 }
 

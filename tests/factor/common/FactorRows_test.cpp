@@ -211,11 +211,11 @@ TEST_F(FactorRowsTest, AgeAtTheRowsDate) {
     rslt->setValue("Date", QDate(2021, 6, 1));
     rslt->post();
     EXPECT_EQ(rowAgeMonths(*sbj, *rslt), 137);  // 4169 days / 30.45 = 136.9
-    // a testing date before the birth: counted as if the birth were a century earlier
+    // A testing date before the birth gives no age, not one counted from another century.
     rslt->edit();
     rslt->setValue("Date", QDate(1921, 6, 1));
     rslt->post();
-    EXPECT_EQ(rowAgeMonths(*sbj, *rslt), 137);
+    EXPECT_EQ(rowAgeMonths(*sbj, *rslt), -1);
     rslt->edit();
     rslt->setNull("Date");
     rslt->post();

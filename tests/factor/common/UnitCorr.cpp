@@ -425,15 +425,14 @@ void TFormCorr::fillChart() {
         const int shown = std::min(int(types_.size()), first + kBarsPerPage) - first;
         const int i = first + (shown - 1 - index);
         if (lastButton_ == Qt::RightButton) {
-            if (i != type_ && SaveTypeChanges(true)) selectType(i);
+            selectType(i);
             showDescription(true, mnEditDescr->isChecked());
             return;
         }
-        if (i == type_) {
+        if (i == type_)
             btnDiff->setChecked(true);
-        } else if (SaveTypeChanges(true)) {
+        else
             selectType(i);
-        }
     });
     showType();
 }
@@ -486,6 +485,8 @@ void TFormCorr::selectGroup(int index) {
 }
 
 void TFormCorr::selectType(int index) {
+    if (index == type_) return;
+    if (!SaveTypeChanges(true)) return;
     if (index < 0 || index >= types_.size()) index = 0;
     type_ = index;
     page_ = type_ / kBarsPerPage;

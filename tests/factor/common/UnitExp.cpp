@@ -1,5 +1,7 @@
 #include "UnitExp.h"
 
+#include "FactorOutputs.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -21,7 +23,8 @@ QVector<ScreenItem> readScreenItems(db::Table& qstn) {
     for (qstn.first(); !qstn.eof(); qstn.next()) {
         ScreenItem it;
         it.recNo = qstn.recNo();
-        it.qstn = qstn.asString("Qstn");
+        // The instruction check is shown without the palette prefix it may carry.
+        it.qstn = out.isEmpty() ? BarColorPrefix::strip(qstn.asString("Qstn")) : qstn.asString("Qstn");
         it.rsp[0] = qstn.asString("Rsp1");
         it.rsp[1] = qstn.asString("Rsp2");
         it.rsp[2] = qstn.asString("Rsp3");

@@ -1,12 +1,12 @@
 #include "FerlinChart.h"
 
 #include <QAreaSeries>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "UnitRep.h"
+#include "framework/testsupport/TestInstallation.h"
 
 using namespace ferlin;
 
@@ -55,8 +55,7 @@ TEST(FerlinChart, ColoursAreRepeatable)
 
 TEST(FerlinReport, ScoresLevelsAndTheNearestProfilesLevelText)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        GTEST_SKIP() << "pdftotext is not installed";
+    if (!testsupport::havePdfText()) GTEST_SKIP() << "pdftotext is not installed";
     Answers a;
     a.fill(kRatherTrue);
     a[2] = kFalse;  // total 27
@@ -65,19 +64,36 @@ TEST(FerlinReport, ScoresLevelsAndTheNearestProfilesLevelText)
                                       QStringLiteral("01.02.1990"), QStringLiteral("34"),
                                       QStringLiteral("05.03.2024")};
     TFormRep rep(subject, s,
-                 NearestProfileText{QStringLiteral("Гибкий тип"), 0.5, QStringLiteral("Описание типа"),
+                 NearestTypicalText{{QStringLiteral("Гибкий тип"), 0.5, QStringLiteral("Описание типа")},
                                     QStringLiteral("Текст среднего уровня")});
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
     ASSERT_TRUE(rep.QuickRep1.savePdf(pdf));
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    const QString text = testsupport::pdfText(pdf).simplified();
     for (const QString& want :
          {QStringLiteral("СЫРЫЕ БАЛЛЫ"), QStringLiteral("Шкала Пл 7 (Высокий уровень)"),
           QStringLiteral("Шкала ОУ 27 (Средний уровень)"),
           QStringLiteral("Наиболее близкий стандартный профиль: ГИБКИЙ ТИП"),
           QStringLiteral("Корреляция - 50.0%"), QStringLiteral("Текст среднего уровня")})
         EXPECT_TRUE(text.contains(want)) << want.toStdString() << "\n" << text.toStdString();
+}
+
+// At its smallest size every point, at 0 % and at 100 % too, is drawn whole inside the plot.
+TEST(FerlinChart, PointsAreWholeAtTheSmallestSize)
+{
+    TFerlinChart chart;
+    chart.resize(chart.minimumSize());
+    chart.setValues({0, 100, 50, 100, 0, 33, 100}, chartColors(false));
+    chart.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    const QRectF plot =
+        chart.mapFromScene(chart.chart()->mapToScene(chart.chart()->plotArea())).boundingRect();
+    const double reach = 9 / 2.0;  // the point markers' half size
+    for (int i = 0; i < 7; ++i) {
+        const QPoint p = chart.pointPosition(i);
+        EXPECT_GE(p.y() - reach, plot.top() - 0.5) << i;
+        EXPECT_LE(p.y() + reach, plot.bottom() + 0.5) << i;
+        EXPECT_GE(p.x() - reach, plot.left() - 0.5) << i;
+        EXPECT_LE(p.x() + reach, plot.right() + 0.5) << i;
+    }
 }

@@ -53,32 +53,18 @@ UnitSpro::TStdProfileStore ProfileStore()
     return s;
 }
 
-QString sampleProfileDigits(const QVector<qint64>& sums, int rows)
-{
-    QString digits;
-    for (int i = 0; i < kProfileDigits; ++i) {
-        const int mean = rows > 0 ? int(UnitC0mm0n::DivRoundEven(sums.value(i), rows)) : 0;
-        digits += QChar(u'0' + FerlinScaleLevel(i + 1, mean));
-    }
-    return digits;
-}
-
-namespace {
-
-// The editor correlates T × 100 with whole values; a digit × 100 keeps r as it is.
-QVector<int> subjectValues(const FerlinScores& scores)
+// The searches correlate T × 100 with whole values; a digit × 100 keeps r as it is.
+QVector<int> typicalProfileScores(const FerlinScores& scores)
 {
     QVector<int> v;
     for (int d : profileValues(scores.profile)) v << d * 100;
     return v;
 }
 
-}  // namespace
-
 NearestTypical FindNearestTypical(db::Table& types, const FerlinScores& scores)
 {
     NearestTypical n;
-    n.nearest = UnitSpro::NearestStdProfile(types, ProfileStore(), subjectValues(scores), {}, false);
+    n.nearest = UnitSpro::NearestStdProfile(types, ProfileStore(), typicalProfileScores(scores), {}, false);
     if (n.nearest.found)
         n.levelText = types.asString(QStringLiteral("Lvl%1").arg(scores.totalLevel()));
     return n;
@@ -92,7 +78,7 @@ UnitSpro::TStdProfileTest ProfileTest(const FerlinScores& scores, const db::Data
     t.Corr = corr;
     t.Abbr = TestCatalog::scaleAbbreviations(kNoTest).mid(0, kProfileDigits);
     for (int k = 1; k <= kProfileDigits; ++k) t.ScaleNames << scaleName(k);
-    t.SubjectT = subjectValues(scores);
+    t.SubjectT = typicalProfileScores(scores);
     t.Database = database;
     t.Subjects = &subjects;
     t.RsltTable = TestCatalog::row(kNoTest).resultTable + QStringLiteral(".db");
@@ -105,8 +91,9 @@ UnitSpro::TStdProfileTest ProfileTest(const FerlinScores& scores, const db::Data
                    QStringLiteral("Средний"), QStringLiteral("Высокий")};
     t.LevelLabels = {QStringLiteral("высокий уровень"), QStringLiteral("средний уровень"),
                      QStringLiteral("низский уровень")};
-    t.ValuesFromSample = [](const UnitSpro::TSampleMean& m) {
-        return profileValues(sampleProfileDigits(m.sums, m.n));
+    // The level of each mean score, the mean rounded with halves to even.
+    t.TFromMean = [](int, int scale, qint64 sum, int n) {
+        return FerlinScaleLevel(scale, int(UnitC0mm0n::DivRoundEven(sum, n)));
     };
     t.SampleAsksReplace = true;
     return t;

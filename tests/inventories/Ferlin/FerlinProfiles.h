@@ -26,9 +26,8 @@ UnitSpro::TStdProfileStore ProfileStore();
 QVector<int> profileValues(const QString& digits);
 QString profileDigits(const QVector<int>& values);
 
-// Four level digits of the mean scores of scales 1..4 of a sample, each mean rounded with
-// halves to even before the level rule.
-QString sampleProfileDigits(const QVector<qint64>& sums, int rows);
+// The subject's four digits as the framework's profile searches take a result (× 100).
+QVector<int> typicalProfileScores(const FerlinScores& scores);
 
 // The nearest typical profile of the subject's four digits (the first of equal ones); the
 // table moves to it. Only reads: the correlations come back in Corr.

@@ -94,20 +94,22 @@ TEST_F(FerlinProfiles, NearestIsTheFirstBestAndWritesNothing)
     EXPECT_EQ(n.levelText, QStringLiteral("0000 уровень 0"));
 }
 
-// Means round halves to even: 3.5 gives 4 (medium) and 4.5 gives 4 as well.
-TEST_F(FerlinProfiles, SampleDigitsRoundTheMeansHalfToEven)
+// A sample's mean score is rounded with halves to even before the level rule: a mean planning
+// score of 3.5 gives 4 (medium), 4.5 gives 4 as well.
+TEST_F(FerlinProfiles, SampleMeansRoundHalfToEvenBeforeTheLevel)
 {
+    const UnitSpro::TStdProfileTest t = ProfileTest(scoresOf(QStringLiteral("0122")), base.database, *sbj);
     const struct {
-        QVector<qint64> sums;
-        int rows;
-        const char* digits;
+        int scale;
+        qint64 sum;
+        int n, level;
     } cases[] = {
-        {{7, 9, 15, 3}, 2, "1120"},   // means 3.5 4.5 7.5 1.5 give 4 4 8 2
-        {{6, 8, 14, 14}, 2, "0112"},  // 3 4 7 7
-        {{0, 0, 0, 0}, 0, "0000"},
+        {1, 7, 2, 1},  {1, 9, 2, 1}, {1, 5, 2, 0},  {1, 13, 2, 1},  // 3.5 4.5 2.5 6.5
+        {3, 15, 2, 2}, {3, 9, 2, 0}, {7, 65, 2, 1}, {7, 47, 2, 1},  // 7.5 4.5 32.5 23.5
+        {1, 20, 3, 2},  // 6.67 rounds to 7
     };
     for (const auto& c : cases)
-        EXPECT_EQ(sampleProfileDigits(c.sums, c.rows), QString::fromLatin1(c.digits));
+        EXPECT_EQ(t.TFromMean(0, c.scale, c.sum, c.n), c.level) << c.scale << " " << c.sum << "/" << c.n;
 }
 
 TEST_F(FerlinProfiles, AnswerDistributionKeyHasEightItemsInTwoScales)

@@ -3,6 +3,7 @@
 #include "framework/InventoryScoring.h"
 #include "framework/ResultRows.h"
 #include "framework/UnitC0mm0n.h"
+#include "framework/UnitItemScreen.h"
 
 namespace ferlin {
 
@@ -46,6 +47,11 @@ QString ScaleText(const db::Table& scaleTable, int scale, int level)
     const int row = scaleTextRow(scale, level);
     if (row < 1 || row > scaleTable.recordCount()) return {};
     return scaleTable.valueAt(row - 1, u"CONT"_qs).toString();
+}
+
+bool LoadDspSettings(db::Table* tblInit)
+{
+    return UnitC0mm0n::LoadInventoryDspSettings(tblInit, kNoTest);
 }
 
 }  // namespace ferlin

@@ -3,7 +3,6 @@
 #include <QDate>
 #include <gtest/gtest.h>
 
-#include "FerlinScreen.h"
 
 using namespace ferlin;
 
@@ -52,8 +51,9 @@ TEST(FerlinResultText, ProfileTableAndScaleTexts)
     const FerlinScores s = ScoreAnswers(a);  // 7 2 6 2 6 8 26
     QStringList texts;
     for (int k = 1; k <= 7; ++k) texts << QStringLiteral("текст %1").arg(k);
-    const NearestProfileText nearest{QStringLiteral("Гибкий тип"), 0.85280286542244, QStringLiteral("Описание"),
-                                     QStringLiteral("Средний уровень: текст")};
+    const NearestTypicalText nearest{
+        {QStringLiteral("Гибкий тип"), 0.85280286542244, QStringLiteral("Описание")},
+        QStringLiteral("Средний уровень: текст")};
     const QStringList lines = RsltTextScoreLines(s, texts, nearest);
     const QStringList expectedHead = {
         QString(),
@@ -81,41 +81,4 @@ TEST(FerlinResultText, ProfileTableAndScaleTexts)
     // Without a profile to name the table comes first.
     EXPECT_EQ(RsltTextScoreLines(s, texts, std::nullopt).first(),
               QStringLiteral("       Шкалы \tПл\t М\tПр\tОР\t Г\t С\tОУ"));
-}
-
-TEST(FerlinResultText, QuestionnaireCopy)
-{
-    const QStringList lines = QstnCopyLines({QStringLiteral("Первое"), QStringLiteral("Второе")});
-    EXPECT_EQ(lines, (QStringList{
-                         QStringLiteral("  ССПМ-Вопросы"), QString(), QStringLiteral("  1. Первое"),
-                         QStringLiteral("        Верно    Пожауй, верно    Пожалуй, неверно    Неверно"),
-                         QString(), QStringLiteral("  2. Второе"),
-                         QStringLiteral("        Верно    Пожауй, верно    Пожалуй, неверно    Неверно"),
-                         QString()}));
-}
-
-TEST(FerlinScreen, PanelsStandTwoByTwo)
-{
-    const auto r = answerPanelRects(80, 1000, 300);
-    for (const QRect& p : r) EXPECT_EQ(p.size(), QSize(100, 20));
-    EXPECT_EQ(r[0].topLeft(), QPoint(390, 300));      // "Верно": (1000 - 200 - 20) / 2
-    EXPECT_EQ(r[1].topLeft(), QPoint(390, 328));      // "Пожалуй, верно" under it
-    EXPECT_EQ(r[2].topLeft(), QPoint(510, 300));      // "Неверно" right of "Верно"
-    EXPECT_EQ(r[3].topLeft(), QPoint(510, 328));      // "Пожалуй, неверно"
-}
-
-TEST(FerlinScreen, ArrowsMoveWithinTheBlock)
-{
-    const struct {
-        int key, from, to;
-    } cases[] = {
-        {Qt::Key_Up, kRatherFalse, kFalse},     {Qt::Key_Right, kRatherTrue, kRatherFalse},
-        {Qt::Key_Left, kFalse, kTrue},          {Qt::Key_Down, kTrue, kRatherTrue},
-        {Qt::Key_Down, kRatherTrue, kTrue},     {Qt::Key_Left, kNoAnswer, kTrue},
-        {Qt::Key_Right, kNoAnswer, kFalse},     {Qt::Key_Up, kNoAnswer, kTrue},
-        {Qt::Key_Down, kNoAnswer, kRatherTrue}, {Qt::Key_Down, 9, kRatherTrue},
-        {Qt::Key_Space, kFalse, kFalse},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(arrowAnswer(c.key, c.from), c.to) << c.key << " from " << c.from;
 }

@@ -14,7 +14,7 @@ QString reportScaleLine(const FerlinScores& scores, int s)
 }
 
 TFormRep::TFormRep(const UnitC0mm0n::ReportSubject& subject, const FerlinScores& scores,
-                   const std::optional<NearestProfileText>& nearest)
+                   const std::optional<NearestTypicalText>& nearest)
     : QuickRep1(QStringLiteral("ССПМ")), chart_(std::make_unique<TFerlinChart>())
 {
     chart_->resize(900, 380);
@@ -23,16 +23,12 @@ TFormRep::TFormRep(const UnitC0mm0n::ReportSubject& subject, const FerlinScores&
     QStringList lines;
     for (int s = 1; s <= kScaleCount; ++s) lines << reportScaleLine(scores, s);
     UnitC0mm0n::AddProfileBand(QuickRep1, chart_->chart(), 70, QStringLiteral("СЫРЫЕ БАЛЛЫ"), lines, 2);
-    if (nearest) {
-        report::TextStyle bold;
-        bold.bold = true;
-        QuickRep1.addSpace(4);
-        QuickRep1.addText(QStringLiteral("Наиболее близкий стандартный профиль: ") +
-                              nearest->name.toUpper() + QStringLiteral("\n") +
-                              correlationText(QStringLiteral("Корреляция - "), nearest->r),
-                          bold);
-        QuickRep1.addText(nearest->description + QStringLiteral("\n\n") + nearest->levelText);
-    }
+    if (nearest)
+        UnitC0mm0n::AddNearestProfileBand(
+            QuickRep1,
+            QStringLiteral("Наиболее близкий стандартный профиль: ") + nearest->name.toUpper() +
+                QStringLiteral("\n") + correlationText(QStringLiteral("Корреляция - "), nearest->r),
+            nearest->description + QStringLiteral("\n\n") + nearest->levelText);
 }
 
 TFormRep::~TFormRep() = default;

@@ -23,7 +23,7 @@ QString reportScaleLine(const FerlinScores& scores, int s);
 class TFormRep {
 public:
     TFormRep(const UnitC0mm0n::ReportSubject& subject, const FerlinScores& scores,
-             const std::optional<NearestProfileText>& nearest);
+             const std::optional<NearestTypicalText>& nearest);
     ~TFormRep();
 
     report::Report QuickRep1;

@@ -11,14 +11,7 @@ db::DatabasePtr makeJandorDatabase(const QString& baseDir)
         baseDir,
         {QStringLiteral("shell.sql"), QStringLiteral("framework.sql"), QStringLiteral("jandor.sql")});
     db::Transaction tx(*database);
-    db::Table items(database, QStringLiteral("jandorQstn.db"));
-    items.open();
-    for (int n = 1; n <= 480; ++n) {
-        items.append();
-        items.setValue(QStringLiteral("NoQ"), n);
-        items.setValue(QStringLiteral("Field1"), QStringLiteral("Утверждение %1").arg(n));
-        items.post();
-    }
+    testsupport::fillItems(database, QStringLiteral("jandorQstn.db"), 480);
     db::Table scales(database, QStringLiteral("jandorScale.db"));
     scales.open();
     for (int s = 1; s <= 18; ++s) {

@@ -156,13 +156,7 @@ void TFormEys::showScale(int column)
 
 void TFormEys::prepareAnswers(bool resume)
 {
-    if (resume) {
-        ItemAnswers = SavedAnswers;
-    } else {
-        ItemAnswers = blankAnswers();
-        SavedAnswers = ItemAnswers;
-        AnsweredCount = 0;
-    }
+    PrepareTestingAnswers(ItemAnswers, SavedAnswers, AnsweredCount, blankAnswers(), resume);
 }
 
 void TFormEys::runItemScreen(bool testing)

@@ -56,14 +56,7 @@ protected:
             sbj.setValue("Test", QString(64, QLatin1Char('0')));
             sbj.post();
         }
-        db::Table items(database, QStringLiteral("zerrowQstn"));
-        items.open();
-        for (int n = 1; n <= kItemCount; ++n) {
-            items.append();
-            items.setValue("NoQ", n);
-            items.setValue("Field1", QStringLiteral("Утверждение %1").arg(n));
-            items.post();
-        }
+        testsupport::fillItems(database, QStringLiteral("zerrowQstn"), kItemCount);
         db::Table texts(database, QStringLiteral("ZerrowScale"));
         texts.open();
         for (int row = 1; row <= 116; ++row) {

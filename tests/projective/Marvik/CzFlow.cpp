@@ -149,4 +149,24 @@ void TFormCz::AddEmptyRecord()
     ShowCurrentRslt();
 }
 
+void TFormCz::ReplayCommand(bool stepwise)
+{
+    hideResponseChart();
+    const int total = ReplayTotal(response);
+    if (response.PickCount == 0 || (stepwise && total == 0)) {
+        ui::info(this, QStringLiteral("Тестирование не проводилось.\r\n      Просмотр невозможен"));
+        return;
+    }
+    CzScreenStart start;
+    start.Replay = stepwise ? 2 : 1;
+    start.ReplayTotal = total;
+    start.ResponseBackup = response.ResponseString;
+    start.PickCountBackup = response.PickCount;
+    {
+        TFormExpCz screen(response, settings, *Tblfig, start, this);
+        screen.exec();
+    }
+    ShowCurrentRslt();
+}
+
 }  // namespace marvik

@@ -120,4 +120,28 @@ void DeleteCzRow(db::Table& sbj, db::Table& rslt)
     });
 }
 
+void CompleteRowsScope::begin(db::Table& rslt)
+{
+    UnitC0mm0n::RefreshOn = false;
+    rslt_ = &rslt;
+    filter_ = rslt.filter();
+    filtered_ = rslt.filtered();
+    rslt.setFilter(kCompleteRowsFilter);
+    rslt.setFiltered(true);
+}
+
+void CompleteRowsScope::end()
+{
+    if (rslt_) {
+        try {
+            rslt_->setFilter(filter_);
+            rslt_->setFiltered(filtered_);
+        } catch (const db::Error&) {
+            rslt_->setFiltered(false);
+        }
+        rslt_ = nullptr;
+    }
+    UnitC0mm0n::RefreshOn = true;
+}
+
 }  // namespace marvik

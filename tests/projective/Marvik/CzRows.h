@@ -8,6 +8,22 @@
 
 namespace marvik {
 
+// The rows of finished testings, the sample of the group windows.
+inline const QString kCompleteRowsFilter = QStringLiteral("(Cmplt=true) and not (summ=0)");
+
+// While a group window is open, the main window's result table shows finished testings only
+// and its row-change handlers rest; end() puts back the filter it had.
+class CompleteRowsScope {
+public:
+    void begin(db::Table& rslt);  // throws db::Error
+    void end();
+
+private:
+    db::Table* rslt_ = nullptr;
+    QString filter_;
+    bool filtered_ = false;
+};
+
 // A row without picks carrying the card behaviour and background flag in force; Scales word 0
 // is 16. Appends, or with append = false replaces the current row.
 void AppendEmptyCzRow(bool append, db::Table& rslt, int age, int cardBehaviour, bool background);

@@ -116,12 +116,21 @@ QStringList RsltTextLines(const CzTextSubject& s, const CzResponse& r,
     return t.split(kCrLf);
 }
 
-QStringList ExportCardFields()
+QVector<QPair<QStringList, QStringList>> DescriptionColumns(const QStringList& lines)
 {
-    return {QStringLiteral("NoSbj"),  QStringLiteral("FIO"),    QStringLiteral("Sex"),
-            QStringLiteral("BDay"),   QStringLiteral("Group1"), QStringLiteral("Group2"),
-            QStringLiteral("Group3"), QStringLiteral("Group4"), QStringLiteral("Group5"),
-            QStringLiteral("Group6"), QStringLiteral("Note"),   QStringLiteral("Test")};
+    QVector<QPair<QStringList, QStringList>> pages;
+    int at = 0;
+    int block = 28;
+    while (at < lines.size()) {
+        QPair<QStringList, QStringList> page;
+        page.first = lines.mid(at, block);
+        at += int(page.first.size());
+        page.second = lines.mid(at, block);
+        at += int(page.second.size());
+        pages << page;
+        block = 64;
+    }
+    return pages;
 }
 
 QStringList ExportRowFields()

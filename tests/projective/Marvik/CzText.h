@@ -3,7 +3,9 @@
 // card-index export, both written through the framework's text-file writer.
 
 #include <QString>
+#include <QPair>
 #include <QStringList>
+#include <QVector>
 
 #include "UnitC0mmCz.h"
 #include "framework/UnitTextFile.h"
@@ -23,8 +25,11 @@ struct CzTextSubject {
 QStringList RsltTextLines(const CzTextSubject& subject, const CzResponse& r,
                           const QStringList& foregroundText, const QStringList& backgroundText);
 
-// The fields the export reads of a subject card and of a result row.
-QStringList ExportCardFields();
+// The description text in the printout's two columns: the first 28 lines on the left and the
+// next 28 on the right, then blocks of 64 lines, left and right in turn. Each pair is one page.
+QVector<QPair<QStringList, QStringList>> DescriptionColumns(const QStringList& lines);
+
+// The fields the export reads of a result row (the card's are the framework's ExportCardFields).
 QStringList ExportRowFields();
 
 // The card-index export: the header counts the subjects written; per subject an empty line, its

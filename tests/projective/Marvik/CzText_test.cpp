@@ -146,3 +146,24 @@ TEST(CardExport, NothingToWriteMakesNoFile)
     EXPECT_FALSE(written);
     EXPECT_TRUE(text.isEmpty());
 }
+
+TEST(Printout, DescriptionLinesFillTheColumnsOnceEach)
+{
+    for (int n : {0, 27, 28, 29, 56, 57, 184}) {
+        QStringList lines;
+        for (int i = 0; i < n; ++i)
+            lines << QString::number(i);
+        const auto pages = DescriptionColumns(lines);
+        QStringList again;
+        for (const auto& page : pages)
+            again << page.first << page.second;
+        EXPECT_EQ(again, lines) << n;
+        if (n > 0) {
+            EXPECT_EQ(pages[0].first.size(), std::min(n, 28)) << n;
+            EXPECT_EQ(pages[0].second.size(), std::clamp(n - 28, 0, 28)) << n;
+        }
+        if (n > 56) {
+            EXPECT_EQ(pages[1].first.size(), std::min(n - 56, 64)) << n;
+        }
+    }
+}

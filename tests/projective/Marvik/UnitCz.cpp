@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -21,12 +22,14 @@
 #include <QVBoxLayout>
 
 #include "CzColours.h"
+#include "CzWidgets.h"
 #include "CzRows.h"
 #include "UnitColTB.h"
 #include "UnitFace.h"
 #include "db/TableModel.h"
 #include "framework/CardIndex.h"
 #include "framework/FormWidgets.h"
+#include "framework/UnitFilter0.h"
 #include "framework/TestCatalog.h"
 #include "framework/UnitC0mm0n.h"
 #include "text/Dates.h"
@@ -44,53 +47,6 @@ const QString kNoT = QStringLiteral("NoT");
 QString folderWord()
 {
     return TestCatalog::row(kStatusPosition).folderWord;
-}
-
-QFrame* panel(QWidget* parent, const char* name)
-{
-    auto* f = new QFrame(parent);
-    f->setObjectName(QString::fromLatin1(name));
-    f->setFrameShape(QFrame::StyledPanel);
-    paintWidget(f, TColor(PanelColor));
-    return f;
-}
-
-QLabel* valueLabel(QWidget* parent, const char* name, const QString& accessible)
-{
-    auto* l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setAccessibleName(accessible);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setMinimumWidth(90);
-    paintWidget(l, 0xFFFFFF);
-    return l;
-}
-
-QTableWidget* grid(QWidget* parent, const char* name, int rows, int columns, int cellWidth,
-                   int cellHeight)
-{
-    auto* g = new QTableWidget(rows, columns, parent);
-    g->setObjectName(QString::fromLatin1(name));
-    g->horizontalHeader()->hide();
-    g->verticalHeader()->hide();
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionMode(QAbstractItemView::NoSelection);
-    g->setFocusPolicy(Qt::NoFocus);
-    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    g->horizontalHeader()->setDefaultSectionSize(cellWidth);
-    g->horizontalHeader()->setMinimumSectionSize(8);
-    g->verticalHeader()->setDefaultSectionSize(cellHeight);
-    g->verticalHeader()->setMinimumSectionSize(8);
-    g->setFixedSize(columns * cellWidth + 2, rows * cellHeight + 2);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) {
-            auto* item = new QTableWidgetItem(QStringLiteral(" "));
-            item->setTextAlignment(Qt::AlignCenter);
-            g->setItem(r, c, item);
-        }
-    return g;
 }
 
 }  // namespace
@@ -173,9 +129,8 @@ void TFormCz::buildUi()
     btnFilter = makeButton(PnlDB, "btnFilter", QStringLiteral("Фильтр"));
     btnUndoFltr = makeButton(PnlDB, "btnUndoFltr", QStringLiteral("Отменить фильтр"));
     Btnhlp1 = makeButton(PnlDB, "Btnhlp1", QStringLiteral("Помощь"));
-    // the card-index filter dialog is not part of this build
-    btnFilter->setEnabled(false);
-    btnUndoFltr->setEnabled(false);
+    connect(btnFilter, &QPushButton::clicked, this, &TFormCz::FilterCommand);
+    connect(btnUndoFltr, &QPushButton::clicked, this, &TFormCz::UndoFilter);
     connect(Btnhlp1, &QPushButton::clicked, this, [this] { ShowTestHelp(7); });
     for (QPushButton* b : {btnFilter, btnUndoFltr, Btnhlp1})
         bar->addWidget(b);
@@ -194,7 +149,7 @@ void TFormCz::buildUi()
     DBGridDate->verticalHeader()->setDefaultSectionSize(20);
     DBGridDate->setContextMenuPolicy(Qt::CustomContextMenu);
     DBGridDate->setFixedWidth(150);
-    rl->addWidget(DBGridDate, 1, 0, 4, 1);
+    rl->addWidget(DBGridDate, 1, 0, 5, 1);
     pnlStart = makeButton(pnlRslt, "pnlStart", QStringLiteral("СТАРТ"));
     QFont big = pnlStart->font();
     big.setPointSize(14);
@@ -215,65 +170,23 @@ void TFormCz::buildUi()
     paintText(lblCmpl, 0x00FFFF);
     lblCmpl->setFont(bold);
     rl->addWidget(lblCmpl, 3, 1);
+    lblNBP = new QLabel(pnlRslt);
+    lblNBP->setObjectName(QStringLiteral("lblNBP"));
+    // its accessible name is the match it shows
+    lblNBP->setAccessibleDescription(QStringLiteral("Наиболее Близкий Стандартный Тип"));
+    lblNBP->setAlignment(Qt::AlignCenter);
+    lblNBP->setMinimumHeight(26);
+    paintWidget(lblNBP, clBlack);
+    paintText(lblNBP, 0x00FFFF);
+    lblNBP->setFont(bold);
+    rl->addWidget(lblNBP, 4, 1);
     BtnHelpT = makeButton(pnlRslt, "BtnHelpT", QStringLiteral("Помощь"));
     connect(BtnHelpT, &QPushButton::clicked, this, [this] { ShowTestHelp(11); });
-    rl->addWidget(BtnHelpT, 4, 1, Qt::AlignBottom);
-    rl->setRowStretch(4, 1);
+    rl->addWidget(BtnHelpT, 5, 1, Qt::AlignBottom);
+    rl->setRowStretch(5, 1);
     g->addWidget(pnlRslt, 0, 1);
 
-    // Profile C: the picks by series and factor.
-    Panel4 = panel(central, "Panel4");
-    auto* pl = new QGridLayout(Panel4);
-    auto* title = new QLabel(QStringLiteral("Профиль С"), Panel4);
-    title->setObjectName(QStringLiteral("Label1"));
-    title->setFont(bold);
-    pl->addWidget(title, 0, 0, 1, 2);
-    constexpr int kCell = 30;
-    StrGrid00 = grid(Panel4, "StrGrid00", 1, 4, 2 * kCell, 20);
-    StrGrid0 = grid(Panel4, "StrGrid0", 1, 8, kCell, 20);
-    StrGrid1 = grid(Panel4, "StrGrid1", 6, 8, kCell, 20);
-    StrGrid2 = grid(Panel4, "StrGrid2", 6, 8, kCell, 20);
-    StrGrid1->setAccessibleName(QStringLiteral("Симпатии"));
-    StrGrid2->setAccessibleName(QStringLiteral("Антипатии"));
-    for (int i = 0; i < 8; ++i)
-        StrGrid0->item(0, i)->setText(QString::fromLatin1(FactorLetters[i]));
-    const QString vectors[4] = {QStringLiteral("  S"), QStringLiteral("  P"),
-                                QStringLiteral(" Sch"), QStringLiteral("  C")};
-    for (int i = 0; i < 4; ++i)
-        StrGrid00->item(0, i)->setText(vectors[i]);
-    for (QTableWidget* h : {StrGrid0, StrGrid00})
-        for (int c = 0; c < h->columnCount(); ++c) {
-            h->item(0, c)->setFont(bold);
-            h->item(0, c)->setBackground(toQColor(TColor(PanelColor)));
-        }
-    auto* grids = new QVBoxLayout;
-    grids->setSpacing(2);
-    grids->addWidget(StrGrid00);
-    grids->addWidget(StrGrid0);
-    grids->addWidget(StrGrid1);
-    grids->addSpacing(6);
-    grids->addWidget(StrGrid2);
-    grids->addStretch();
-    pl->addLayout(grids, 1, 0);
-    RGroup = makeRadioGroup(Panel4, "RGroup", QStringLiteral(" План "),
-                            {QStringLiteral("Передний"), QStringLiteral("Задний"),
-                             QStringLiteral("Оба плана")},
-                            1, RGroupButtons);
-    RGroupButtons->button(0)->setChecked(true);
-    connect(RGroupButtons, &QButtonGroup::idClicked, this, [this](int id) {
-        // both plans together are shown only beside the response profile
-        if (id <= 1)
-            plan_ = id;
-        RGroupButtons->button(plan_)->setChecked(true);
-        FillProfileC();
-    });
-    auto* side = new QVBoxLayout;
-    side->addWidget(RGroup);
-    side->addStretch();
-    BitBtn3 = makeButton(Panel4, "BitBtn3", QStringLiteral("Помощь"));
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { ShowTestHelp(9); });
-    side->addWidget(BitBtn3);
-    pl->addLayout(side, 1, 1);
+    buildProfiles(central);
     g->addWidget(Panel4, 1, 1);
 
     auto* exitRow = new QHBoxLayout;
@@ -285,18 +198,15 @@ void TFormCz::buildUi()
     g->setColumnStretch(0, 1);
     g->setRowStretch(1, 1);
     setCentralWidget(central);
+    buildOverlays(central);
 }
 
 void TFormCz::buildMenus()
 {
-    // Items whose windows are not part of this build stay visible and disabled.
     auto add = [this](QMenu* m, const QString& text, const char* name, auto handler) {
         QAction* a = m->addAction(text);
         a->setObjectName(QString::fromLatin1(name));
-        if constexpr (std::is_same_v<decltype(handler), std::nullptr_t>)
-            a->setEnabled(false);
-        else
-            connect(a, &QAction::triggered, this, handler);
+        connect(a, &QAction::triggered, this, handler);
         return a;
     };
     auto menu = [](QMenu* parent, const QString& text, const char* name) {
@@ -314,8 +224,8 @@ void TFormCz::buildMenus()
 
     QMenu* file = top(QStringLiteral("Файл"), "mnFile");
     QMenu* send = menu(file, QStringLiteral("Послать результат"), "mnFSend");
-    mnFSendF = add(send, QStringLiteral("Файл..."), "mnFSendF", nullptr);
-    mnFSendP = add(send, QStringLiteral("Принтер..."), "mnFSendP", nullptr);
+    mnFSendF = add(send, QStringLiteral("Файл..."), "mnFSendF", &TFormCz::WriteResultText);
+    mnFSendP = add(send, QStringLiteral("Принтер..."), "mnFSendP", &TFormCz::PrintResult);
     mnCzHB = add(file, QStringLiteral("Руководство ..."), "mnCzHB", [this] {
         const QString folder = TestCatalog::matchEntryName(BaseDir, QStringLiteral("Marvik"));
         const QString name = folder + QStringLiteral("/CzHB");
@@ -330,10 +240,12 @@ void TFormCz::buildMenus()
     mnFClose = add(file, QStringLiteral("Выйти"), "mnFClose", &QWidget::close);
 
     QMenu* view = top(QStringLiteral("Вид"), "mnView");
-    mnFDscr = add(view, QStringLiteral("Показывать феменологию"), "mnFDscr", nullptr);
+    mnFDscr = add(view, QStringLiteral("Показывать феменологию"), "mnFDscr", [] {});
     mnFDscr->setCheckable(true);
-    mnShowRspns = add(view, QStringLiteral("Показывать профиль ответа"), "mnShowRspns", nullptr);
+    connect(mnFDscr, &QAction::toggled, this, &TFormCz::showDescription);
+    mnShowRspns = add(view, QStringLiteral("Показывать профиль ответа"), "mnShowRspns", [] {});
     mnShowRspns->setCheckable(true);
+    connect(mnShowRspns, &QAction::toggled, this, &TFormCz::showResponseChart);
     mnoptnShow = add(view, QStringLiteral("Показывать установки перед тестом"), "mnoptnShow",
                      &TFormCz::ToggleShowOptions);
     mnoptnShow->setCheckable(true);
@@ -342,39 +254,45 @@ void TFormCz::buildMenus()
 
     QMenu* rslt = top(QStringLiteral("Результаты"), "mnRslt");
     QMenu* replay = menu(rslt, QStringLiteral("Просмотр"), "mnView0");
-    mnViewStep = add(replay, QStringLiteral("пошаговый"), "mnViewStep", nullptr);
-    mnViewSer = add(replay, QStringLiteral("по сериям"), "mnViewSer", nullptr);
+    mnViewStep = add(replay, QStringLiteral("пошаговый"), "mnViewStep",
+                     [this] { ReplayCommand(true); });
+    mnViewSer = add(replay, QStringLiteral("по сериям"), "mnViewSer",
+                    [this] { ReplayCommand(false); });
     mnRAdd = add(rslt, QStringLiteral("Новое тестирование"), "mnRAdd",
                  [this] { pnlStartClick(true); });
     QMenu* rsend = menu(rslt, QStringLiteral("Послать результат"), "mnRSend");
-    mnRToFile = add(rsend, QStringLiteral("Файл..."), "mnRToFile", nullptr);
-    mnRToPrnt = add(rsend, QStringLiteral("Принтер..."), "mnRToPrnt", nullptr);
+    mnRToFile = add(rsend, QStringLiteral("Файл..."), "mnRToFile", &TFormCz::WriteResultText);
+    mnRToPrnt = add(rsend, QStringLiteral("Принтер..."), "mnRToPrnt", &TFormCz::PrintResult);
     mnRDelRec = add(rslt, QStringLiteral("Удалить запись"), "mnRDelRec", &TFormCz::DeleteRecord);
 
     QMenu* group = top(QStringLiteral("Групповые результаты"), "mnGroup");
-    mnGRMatrix = add(group, QStringLiteral("Однородные группы ..."), "mnGRMatrix", nullptr);
-    mnGRDistr = add(group, QStringLiteral("Статистика потребностей ..."), "mnGRDistr", nullptr);
+    mnGRMatrix = add(group, QStringLiteral("Однородные группы ..."), "mnGRMatrix",
+                     [this] { GroupWindow(true); });
+    mnGRDistr = add(group, QStringLiteral("Статистика потребностей ..."), "mnGRDistr",
+                    [this] { GroupWindow(false); });
 
     QMenu* card = top(QStringLiteral("Картотека"), "mnCard");
-    mnExport = add(card, QStringLiteral("Экспорт картотеки..."), "mnExport", nullptr);
-    mnSelect = add(card, QStringLiteral("Фильтровать..."), "mnSelect", nullptr);
-    mnUndoF = add(card, QStringLiteral("Отменить фильтр"), "mnUndoF", nullptr);
+    mnExport = add(card, QStringLiteral("Экспорт картотеки..."), "mnExport",
+                   &TFormCz::ExportCardIndex);
+    mnSelect = add(card, QStringLiteral("Фильтровать..."), "mnSelect", &TFormCz::FilterCommand);
+    mnUndoF = add(card, QStringLiteral("Отменить фильтр"), "mnUndoF", &TFormCz::UndoFilter);
 
     QMenu* extra = top(QStringLiteral("Дополнительные возможности"), "mnExtra");
-    EditTp = add(extra, QStringLiteral("Стандартные типы ..."), "EditTp", nullptr);
+    EditTp = add(extra, QStringLiteral("Стандартные типы ..."), "EditTp", &TFormCz::StandardTypes);
     mnFig = add(extra, QStringLiteral("Редактор портретов ..."), "mnFig",
                 &TFormCz::PortraitEditor);
 
     QMenu* opts = top(QStringLiteral("Опции"), "mnOptions");
     mnOptn1 = add(opts, QStringLiteral("Установки..."), "mnOptn1", &TFormCz::SettingsCommand);
-    NetOptns = add(opts, QStringLiteral("Установки для сети ..."), "NetOptns", nullptr);
     mnOptnShowBefore = add(opts, QStringLiteral("Показывать установки перед тестом"),
                            "mnOptnShowBefore", &TFormCz::ToggleShowOptions);
     mnOptnShowBefore->setCheckable(true);
     mnOptnCol = add(opts, QStringLiteral("Цвет текстов ..."), "mnOptnCol", &TFormCz::TextColours);
     opts->addSeparator();
-    mmnNBPF = add(opts, QStringLiteral("    НБСТ по профилю В"), "mmnNBPF", nullptr);
-    mmnNBPT = add(opts, QStringLiteral("    НБСТ по профилю С"), "mmnNBPT", nullptr);
+    mmnNBPF = add(opts, QStringLiteral("    НБСТ по профилю В"), "mmnNBPF",
+                  [this] { SetNBSTMeasure(false); });
+    mmnNBPT = add(opts, QStringLiteral("    НБСТ по профилю С"), "mmnNBPT",
+                  [this] { SetNBSTMeasure(true); });
     mmnNBPF->setCheckable(true);
     mmnNBPT->setCheckable(true);
     mmnNBPF->setChecked(true);
@@ -391,22 +309,8 @@ void TFormCz::buildMenus()
     connect(DBGridDate, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupRslt->popup(DBGridDate->viewport()->mapToGlobal(p)); });
 
-    auto* pmnSort = new QMenu(QStringLiteral("Сортировка по"), this);
-    pmnSort->setObjectName(QStringLiteral("pmnSort"));
-    auto* sorts = new QActionGroup(this);
-    const QString sortItems[4] = {QStringLiteral("Регистрационному номеру"),
-                                  QStringLiteral("ФИО"), QStringLiteral("Дата рождения"),
-                                  QStringLiteral("Полу")};
-    for (int i = 0; i < 4; ++i) {
-        mnSort[i] = pmnSort->addAction(sortItems[i]);
-        mnSort[i]->setObjectName(QStringLiteral("mnSort%1").arg(i));
-        mnSort[i]->setCheckable(true);
-        sorts->addAction(mnSort[i]);
-        connect(mnSort[i], &QAction::triggered, this, [this, i] { sortBy(i); });
-    }
-    mnSort[0]->setChecked(true);
-    connect(DBGridSbj, &QWidget::customContextMenuRequested, this,
-            [this, pmnSort](const QPoint& p) { pmnSort->popup(DBGridSbj->viewport()->mapToGlobal(p)); });
+    pmnSort_ = new QMenu(QStringLiteral("Сортировка по"), this);
+    pmnSort_->setObjectName(QStringLiteral("pmnSort"));
 }
 
 // ---- start-up and close ------------------------------------------------------------------------
@@ -443,7 +347,10 @@ bool TFormCz::start(const QString& startParam)
     mnOptnShowBefore->setChecked(settings.ShowOptionsBeforeTest);
     response.ResetResponseState(0, settings.CardBehaviour, settings.BackgroundOn);
     applyFrameColours();
+    applyTextColours();
     lblSbjCount->setText(QString::number(TblSbj->recordCount()));
+    mmnNBPF->setChecked(!NBSTByProfileC);
+    mmnNBPT->setChecked(NBSTByProfileC);
 
     DisplayOn = true;
     ShowCurrentRslt();
@@ -467,6 +374,17 @@ void TFormCz::openTables()
     TblDPSName = std::make_unique<db::Table>(database, QStringLiteral("ProGroup3.db"), this);
     tblName = table(QStringLiteral("DPSName.DB"));
     Tblfig = table(QStringLiteral("CzFig.DB"));
+    tblType = table(QStringLiteral("czTypes.DB"));
+    reloadTypes();
+    // The description texts are read once; a missing table leaves them empty.
+    tblDscrptn = std::make_unique<db::Table>(database, QStringLiteral("CzDscrptn.DB"), this);
+    if (tblDscrptn->exists()) {
+        tblDscrptn->open();
+        if (!tblDscrptn->isEmpty())
+            for (const QString& f : tblDscrptn->fieldNames())
+                if (f.startsWith(QLatin1String("fld"), Qt::CaseInsensitive))
+                    Texts.insert(f, tblDscrptn->asString(f));
+    }
     tblFont = std::make_unique<db::Table>(database, QStringLiteral("tblInit.DB"), this);
     if (tblFont->exists())
         tblFont->open();
@@ -474,14 +392,18 @@ void TFormCz::openTables()
 
 void TFormCz::bindViews()
 {
-    sbjModel_ = BindTableGrid(DBGridSbj, TblSbj.get(),
-                              {{QStringLiteral("FIO"), QStringLiteral("Фамилия Имя Отчество")}});
+    SbjIndex = new SubjectCardIndex(DBGridSbj, EditFind, TblSbj.get(), {}, this);
+    SbjIndex->enableMultiSelection();
+    const QList<QAction*> sorts =
+        SbjIndex->addSortCommands(pmnSort_, QStringLiteral("Регистрационному номеру"));
+    sorts[3]->setText(QStringLiteral("Полу"));
+    for (int i = 0; i < 4; ++i)
+        mnSort[i] = sorts[i];
+    connect(DBGridSbj, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        pmnSort_->popup(DBGridSbj->viewport()->mapToGlobal(p));
+    });
     rsltModel_ = BindTableGrid(DBGridDate, tblRslt.get(),
                                {{QStringLiteral("Date"), QStringLiteral("Дата")}});
-    connect(EditFind, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (!text.isEmpty())
-            TblSbj->locate(QStringLiteral("FIO"), text, {false, true});
-    });
     // The detail follows its master first, so one handler sees subject and row together.
     connect(tblRslt.get(), &db::Table::afterScroll, this, &TFormCz::rowChanged);
     connect(TblSbj.get(), &db::Table::afterScroll, this, &TFormCz::rowChanged);
@@ -521,21 +443,11 @@ void TFormCz::rowChanged()
     ShowCurrentRslt();
 }
 
-QString TFormCz::CompletionText(bool hasRow, const CzResponse& r, bool complete)
-{
-    if (!hasRow)
-        return QStringLiteral("Тестирование\r\nне проводилось");
-    if (complete)
-        return QStringLiteral("Тест завершен.\r\n%1 из %1").arg(r.PickCount);
-    return QStringLiteral("Тест незавершен.\r\n%1 из %2")
-        .arg(r.PickCount)
-        .arg(r.BackgroundOn ? 48 : 24);
-}
-
 void TFormCz::ShowCurrentRslt()
 {
     if (!DisplayOn)
         return;
+    MarkFactor(-1);
     const bool row = hasRows() && tblRslt->asInt(QStringLiteral("Summ")) != 0;
     bool complete = false;
     if (!row) {
@@ -555,6 +467,7 @@ void TFormCz::ShowCurrentRslt()
     RefreshOn = refresh;
     response.CountPicksByClass();
     FillProfileC();
+    FillProfileB();
 }
 
 void TFormCz::syncSettingsFromResponse()
@@ -608,26 +521,6 @@ void TFormCz::showAge()
     lblVoz->setText(text::ageText(age));
 }
 
-void TFormCz::FillProfileC()
-{
-    for (QTableWidget* g : {StrGrid1, StrGrid2})
-        for (int r = 0; r < 6; ++r)
-            for (int c = 0; c < 8; ++c)
-                g->item(r, c)->setText(QStringLiteral(" "));
-    for (int s = 1; s <= kSeriesCount; ++s)
-        for (int p = 1; p <= kCardsPerSeries; ++p) {
-            const int c = response.code(s, p);
-            const bool sym = plan_ == 0 ? (c == 1 || c == 2) : (c == 5 || c == 6);
-            const bool anti = plan_ == 0 ? (c == 3 || c == 4) : (c == 7 || c == 8);
-            if (!sym && !anti)
-                continue;
-            // sympathetic picks of series 1 lie in the bottom row, antipathetic in the top row
-            QTableWidget* g = sym ? StrGrid1 : StrGrid2;
-            const int row = sym ? 6 - s : s - 1;
-            g->item(row, PortraitFactorTable[s - 1][p - 1] - 1)->setText(QStringLiteral(" X"));
-        }
-}
-
 void TFormCz::applyFrameColours()
 {
     paintText(StrGrid1, settings.SympathyColor);
@@ -643,18 +536,6 @@ void TFormCz::applyFrameColours()
     }
 }
 
-void TFormCz::sortBy(int item)
-{
-    static const QString indexes[4] = {QString(), QStringLiteral("IndxFIO"),
-                                       QStringLiteral("IndxBDay"), QStringLiteral("IndxSex")};
-    try {
-        TblSbj->setIndexName(indexes[item]);
-    } catch (const db::Error& e) {
-        reportDbError(e);
-    }
-    mnSort[item]->setChecked(true);
-}
-
 // ---- commands ----------------------------------------------------------------------------------
 
 void TFormCz::ToggleShowOptions()
@@ -666,8 +547,19 @@ void TFormCz::ToggleShowOptions()
 
 void TFormCz::TextColours()
 {
-    TFormColTB dialog(this);
-    dialog.exec();
+    {
+        TFormColTB dialog(this);
+        dialog.exec();
+    }
+    applyTextColours();
+}
+
+void TFormCz::applyTextColours()
+{
+    for (QWidget* w : QList<QWidget*>{MemoD, LblVlech, pnlVlech}) {
+        paintWidget(w, DescrBkColor);
+        paintText(w, DescrTextColor);
+    }
 }
 
 void TFormCz::OpenSettings(const OptnContext& context)
@@ -723,6 +615,40 @@ void TFormCz::DeleteRecord()
     TblSbj->refresh();
     tblRslt->refresh();
     RefreshOn = true;
+    ShowCurrentRslt();
+}
+
+void TFormCz::FilterCommand()
+{
+    hideResponseChart();
+    FilterOn = true;
+    QStringList captions;
+    for (QLabel* l : lblPro)
+        captions << l->text();
+    RefreshOn = false;
+    {
+        TFormFilter0 dialog(this, *TblSbj, *tblRslt, captions);
+        dialog.exec();
+    }
+    SetCurrentDir(ProgramDir);
+    // the filter picks subjects; their rows are all shown
+    if (FilterOn)
+        tblRslt->setFiltered(false);
+    RefreshOn = true;
+    lblSbjCount->setText(QString::number(TblSbj->recordCount()));
+    ShowCurrentRslt();
+}
+
+void TFormCz::UndoFilter()
+{
+    hideResponseChart();
+    FilterOn = false;
+    MarkFactor(-1);
+    RefreshOn = false;
+    TblSbj->setFiltered(false);
+    tblRslt->setFiltered(false);
+    RefreshOn = true;
+    lblSbjCount->setText(QString::number(TblSbj->recordCount()));
     ShowCurrentRslt();
 }
 

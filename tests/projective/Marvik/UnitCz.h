@@ -7,9 +7,12 @@
 #include <array>
 #include <memory>
 
+#include "CzInterp.h"
 #include "CzSettings.h"
+#include "CzTypes.h"
 #include "UnitC0mmCz.h"
 #include "UnitOptnCz.h"
+#include "framework/CardIndex.h"
 #include "framework/TestProgramStartup.h"
 
 class QAction;
@@ -18,9 +21,12 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QFrame;
+class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 class QTableWidget;
+
 
 namespace db {
 class Table;
@@ -28,6 +34,10 @@ class TableModel;
 }  // namespace db
 
 namespace marvik {
+
+class FactorBarsChart;
+class ResponseChart;
+struct CzPrintout;
 
 inline const QString kWindowCaption = QStringLiteral("Тест Сонди");
 
@@ -42,7 +52,8 @@ public:
     bool start(const QString& startParam);
 
     db::DatabasePtr database;
-    std::unique_ptr<db::Table> TblSbj, tblRslt, TblDPSName, tblName, Tblfig, tblFont;
+    std::unique_ptr<db::Table> TblSbj, tblRslt, TblDPSName, tblName, Tblfig, tblFont, tblType,
+        tblDscrptn;
 
     // The testing in hand and the settings of the screen.
     CzResponse response;
@@ -91,6 +102,25 @@ public:
     QTableWidget* StrGrid2 = nullptr;   // antipathetic picks
     QPushButton* BitBtn3 = nullptr;
     QMenu* PopupRslt = nullptr;
+    // Profile B, the nearest standard type, the response profile and the texts.
+    QLabel* lblChartTitle = nullptr;    // the title of ChartFctr ("Профиль В")
+    QTableWidget* StrGrid22 = nullptr;  // factor heads over the chart
+    QTableWidget* StrGrid11 = nullptr;  // vector heads
+    FactorBarsChart* ChartFctr = nullptr;
+    QFrame* ShpMark = nullptr;          // frame around a factor's bars
+    QLabel* lblNBP = nullptr;
+    QWidget* pnlRspns = nullptr;        // the response profile with its close mark and help
+    ResponseChart* ChartRspns = nullptr;
+    QPushButton* ImgCloseR = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+    QFrame* pnlDscr = nullptr;
+    QPlainTextEdit* MemoD = nullptr;
+    QPushButton* Image2 = nullptr;
+    QFrame* pnlVlech = nullptr;
+    QLabel* LblVlech = nullptr;
+    QFrame* pnlImg = nullptr;
+    QLabel* DBImg1 = nullptr;
+    QLabel* stextNo = nullptr;
 
     QAction *mnFSendF = nullptr, *mnFSendP = nullptr, *mnCzHB = nullptr, *mnFClose = nullptr;
     QAction *mnFDscr = nullptr, *mnShowRspns = nullptr, *mnoptnShow = nullptr,
@@ -123,30 +153,77 @@ public:
     void TextColours();
     void ToggleShowOptions();
     void ShowTestHelp(int context);
-    static QString CompletionText(bool hasRow, const CzResponse& r, bool complete);
+
+    // The interpretation display.
+    int ProfileBPlan = 0;              // plan of profile B, the signs and the description
+    bool DescriptionAllowed = true;
+    bool NBSTByProfileC = false;
+    FactorReactions Reactions{};
+    DescriptionTexts Texts;
+    QVector<TypeRow> Types;            // czTypes in table order
+    NearestType Nearest;               // of the plan RGroup shows
+    int plan() const;                  // the item of RGroup
+    void setPlan(int item);
+    void FillProfileC();
+    void FillProfileB();
+    void FillResponseChart();
+    void FillDescriptionTexts();
+    void FindNearestType(int plan);
+    QStringList descriptionLines(int plan) const;  // the description of a plan
+    TypeSubject typeSubject() const;
+    void ShowFactorText(int i);
+    void MarkFactor(int i);
+    void ShowVectorText(int k);
+    void ShowPortraitInfo(int code, int n);
+    void showPortrait(int record, const QColor& frame);
+    void hideResponseChart();
+    void showResponseChart(bool show);
+    void showDescription(bool show);
+    void SetNBSTMeasure(bool byProfileC);
+    void RGroupClick(int item);
+    void reloadTypes();
+
+    // Replay, outputs, editors and sample windows.
+    void ReplayCommand(bool stepwise);
+    void PrintResult();
+    // What the printout shows of the current testing.
+    CzPrintout PrintoutOfCurrent() const;
+    void WriteResultText();
+    void ExportCardIndex();
+    void StandardTypes();
+    void GroupWindow(bool homogeneity);
+    // Toggles the mark of the current row of a result table on czRslt.
+    void ToggleCzRowMark(db::Table& rslt);
+    void FilterCommand();
+    void UndoFilter();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void buildUi();
+    void buildProfiles(QWidget* central);
+    void buildOverlays(QWidget* central);
+    void placeOverlays();
     void buildMenus();
     void openTables();
     void bindViews();
     void rowChanged();
     void showSubject();
     void showAge();
-    void FillProfileC();
-    void sortBy(int item);
     void applyFrameColours();
+    void applyTextColours();
     void syncSettingsFromResponse();
     bool hasRows() const;
     void reportDbError(const db::Error& e);
 
     UnitC0mm0n::TestProgramStartup startup_;
-    db::TableModel* sbjModel_ = nullptr;
+    UnitC0mm0n::SubjectCardIndex* SbjIndex = nullptr;
+    QMenu* pmnSort_ = nullptr;
     db::TableModel* rsltModel_ = nullptr;
-    int plan_ = 0;  // the plan profile C shows: 0 foreground, 1 background
+    int plan_ = 0;  // the item of RGroup: 0 foreground, 1 background, 2 both
     bool closing_ = false;
 };
 

@@ -9,6 +9,8 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTime>
+#include <QToolButton>
+#include <QHBoxLayout>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -62,6 +64,15 @@ void floodFill(QImage& image, const QPoint& seed, QRgb colour)
     }
 }
 
+Qt::WindowFlags screenFlags(const CzScreenStart& start)
+{
+    // a testing fills the screen without border icons; a replay is closed by its close box
+    if (start.Replay != 0)
+        return Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+               Qt::WindowCloseButtonHint;
+    return Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+}
+
 QImage placeholderPicture()
 {
     QImage image(kPortraitWidth, kPortraitHeight, QImage::Format_RGB32);
@@ -110,7 +121,7 @@ void CzCard::leaveEvent(QEvent* e)
 
 TFormExpCz::TFormExpCz(CzResponse& response, const PortraitSettings& settings,
                        db::Table& tblFig, CzScreenStart start, QWidget* owner)
-    : QDialog(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+    : QDialog(owner, screenFlags(start)),
       r_(response), s_(settings), fig_(tblFig), start_(std::move(start)),
       openResponse_(response.ResponseString), openPickCount_(response.PickCount), run_(response),
       resumePick_(start_.ResumePick)
@@ -156,7 +167,7 @@ TFormExpCz::TFormExpCz(CzResponse& response, const PortraitSettings& settings,
                                          " border: 3px solid black; border-radius: 30px; }"));
     lblSer = new QLabel(QStringLiteral("1"), ShpSer);
     lblSer->setObjectName(QStringLiteral("lblSer"));
-    lblSer->setAccessibleName(QStringLiteral("Серия"));
+    lblSer->setAccessibleDescription(QStringLiteral("Серия"));  // its name is the number shown
     QFont serFont(QStringLiteral("Arial"));
     serFont.setPointSize(24);
     serFont.setBold(true);
@@ -199,8 +210,71 @@ TFormExpCz::TFormExpCz(CzResponse& response, const PortraitSettings& settings,
     connect(Panel1, &QPushButton::clicked, this, &TFormExpCz::InstructionClicked);
     connect(pnlTest, &QPushButton::clicked, this, &TFormExpCz::TestingClicked);
 
+    // The arrows and the plan captions of a replay.
+    UpDown1 = new CzUpDown(Pnl0);
+    UpDown1->setObjectName(QStringLiteral("UpDown1"));
+    UpDown1->hide();
+    connect(UpDown1, &CzUpDown::moved, this, &TFormExpCz::replayMoved);
+    QFont planFont(QStringLiteral("Arial"));
+    planFont.setPixelSize(16);
+    planFont.setBold(true);
+    lbl1 = new QLabel(QStringLiteral("Переднеплановое тестирование"), Pnl0);
+    lbl1->setObjectName(QStringLiteral("lbl1"));
+    lbl2 = new QLabel(QStringLiteral("Заднеплановое  тестирование"), Pnl0);
+    lbl2->setObjectName(QStringLiteral("lbl2"));
+    for (QLabel* l : {lbl1, lbl2}) {
+        l->setFont(planFont);
+        l->setAlignment(Qt::AlignCenter);
+        paintWidget(l, s_.InstrBkColor);
+        paintText(l, s_.InstrTextColor);
+        l->hide();
+    }
+    if (start_.Replay != 0)
+        setWindowTitle(QStringLiteral("Просмотр тестирования"));
+
     if (QScreen* sc = screen())
         resize(sc->geometry().size());
+}
+
+// ---- the arrows of a replay ---------------------------------------------------------------------
+
+CzUpDown::CzUpDown(QWidget* parent) : QWidget(parent)
+{
+    auto* l = new QHBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(2);
+    down = new QToolButton(this);
+    down->setObjectName(QStringLiteral("UpDownBack"));
+    down->setArrowType(Qt::LeftArrow);
+    down->setAccessibleName(QStringLiteral("Назад"));
+    up = new QToolButton(this);
+    up->setObjectName(QStringLiteral("UpDownForward"));
+    up->setArrowType(Qt::RightArrow);
+    up->setAccessibleName(QStringLiteral("Вперед"));
+    for (QToolButton* b : {down, up}) {
+        b->setFixedSize(56, 44);
+        b->setIconSize(QSize(28, 28));
+        b->setFocusPolicy(Qt::NoFocus);
+        l->addWidget(b);
+    }
+    connect(down, &QToolButton::clicked, this, [this] { step(-1); });
+    connect(up, &QToolButton::clicked, this, [this] { step(1); });
+}
+
+void CzUpDown::setRange(int min, int max)
+{
+    min_ = min;
+    max_ = max;
+    position_ = std::clamp(position_, min_, max_);
+}
+
+void CzUpDown::step(int by)
+{
+    const int p = std::clamp(position_ + by, min_, max_);
+    if (p == position_)
+        return;
+    position_ = p;
+    emit moved(p);
 }
 
 QStringList TFormExpCz::InstructionLines(bool background)
@@ -260,7 +334,10 @@ void TFormExpCz::showEvent(QShowEvent* e)
     setUp_ = true;
     showMaximized();
     layoutScreen();
-    ShowInstruction(true);
+    if (replaying())
+        startReplay();
+    else
+        ShowInstruction(true);
 }
 
 void TFormExpCz::resizeEvent(QResizeEvent* e)
@@ -297,9 +374,20 @@ void TFormExpCz::layoutScreen()
     const int memoTop = std::max(4, (ph - kBarHeight - kMemoHeight) / 2);
     MInstr->setGeometry((pw - kMemoWidth) / 2, memoTop, kMemoWidth,
                         std::min(kMemoHeight, std::max(100, barTop - memoTop - 4)));
+    UpDown1->adjustSize();
+    UpDown1->move((pw - UpDown1->width()) / 2, std::min(layout_.RowTop2 + layout_.CardHeight + 16,
+                                                          std::max(0, ph - UpDown1->height())));
+    for (QLabel* l : {lbl1, lbl2}) {
+        l->adjustSize();
+        l->resize(2 * layout_.CardWidth, l->height());
+        l->move(layout_.SlotLefts[l == lbl1 ? 0 : 2], std::max(0, layout_.RowTop1 - l->height() - 8));
+    }
     btnCloseHlp->adjustSize();
     btnCloseHlp->move(MInstr->geometry().right() - 8 - btnCloseHlp->width(),
                       MInstr->geometry().top() + 8);
+    // a replay by series keeps its own arrangement of the cards
+    if (start_.Replay == 1 && UpDown1->isVisible())
+        showSeriesArranged(run_.CurSeries);
 }
 
 QImage TFormExpCz::portrait(int record)
@@ -385,7 +473,11 @@ void TFormExpCz::ShowSeries(bool allCards, int phase)
 
 void TFormExpCz::ShowPrompt()
 {
-    const PromptInfo info = run_.CurrentPrompt();
+    ShowPromptFor(run_.CurrentPrompt());
+}
+
+void TFormExpCz::ShowPromptFor(const PromptInfo& info)
+{
     const TColor frame = info.sympathy ? s_.SympathyColor : s_.AntipathyColor;
     ShpInf0->setStyleSheet(QStringLiteral("QFrame#ShpInf0 { border: 5px solid %1;"
                                           " background-color: %2; }")
@@ -541,6 +633,12 @@ void TFormExpCz::React(int k, const PickOutcome& o)
 void TFormExpCz::keyPressEvent(QKeyEvent* e)
 {
     const int key = e->key();
+    if (replaying()) {
+        // a replay changes nothing: digit keys do nothing, Esc closes it
+        if (key == Qt::Key_Escape)
+            reject();
+        return;
+    }
     if (key >= Qt::Key_1 && key <= Qt::Key_8 && !(e->modifiers() & Qt::KeypadModifier)) {
         // keys act once a run has begun, also while the instruction is shown over it
         if (running_ && !run_.RunFinished)
@@ -574,6 +672,98 @@ void TFormExpCz::done(int r)
         run_.CurSeries = 1;
     }
     QDialog::done(r);
+}
+
+// ---- replay of a stored testing -----------------------------------------------------------------
+
+void TFormExpCz::startReplay()
+{
+    TrainingMode = false;
+    run_.Replay = true;
+    run_.CurSeries = 1;
+    run_.PickPhase = 0;
+    run_.StandardSlots();
+    MInstr->hide();
+    btnCloseHlp->hide();
+    PnlTrnng->hide();
+    UpDown1->show();
+    UpDown1->raise();
+    if (start_.Replay == 1) {
+        lbl1->show();
+        lbl2->show();
+        UpDown1->setRange(0, 7);
+        UpDown1->setPosition(1);
+        showSeriesArranged(1);
+        return;
+    }
+    steps_ = std::make_unique<StepReplay>(r_, start_.ReplayTotal);
+    UpDown1->setRange(-1, start_.ReplayTotal);
+    UpDown1->setPosition(0);
+    ShpInf0->show();
+    ShowPromptFor(PromptForCounter(0));
+    ShowSeries(true, 0);
+}
+
+void TFormExpCz::showSeriesArranged(int series)
+{
+    run_.CurSeries = series;
+    lblSer->setText(QString::number(series));
+    const auto places = SeriesArrangement(r_, series);
+    for (int k = 1; k <= 8; ++k) {
+        CzCard* c = img[k - 1];
+        const CardPlace at = places[k - 1];
+        c->setGeometry(layout_.SlotLefts[at.slot - 1], at.row == 1 ? layout_.RowTop1 : layout_.RowTop2,
+                       layout_.CardWidth, layout_.CardHeight);
+        c->canvas = portrait((series - 1) * 8 + k);
+        const int code = r_.code(series, k);
+        if (code == 0) {
+            DrawCardNumber(k, Qt::black);
+        } else {
+            const bool sym = code == 1 || code == 2 || code == 5 || code == 6;
+            const TColor colour = sym ? s_.SympathyColor : s_.AntipathyColor;
+            DrawFrame(k, colour, 5);
+            DrawCardNumber(k, toQColor(colour));
+        }
+        c->show();
+    }
+}
+
+void TFormExpCz::FramePhasePicks(int phase)
+{
+    for (int ordinal = 4 * phase + 1; ordinal <= 4 * phase + 4; ++ordinal) {
+        const int k = steps_ ? steps_->cardWithCode(run_.CurSeries, ordinal) : 0;
+        if (k == 0)
+            continue;
+        const bool sym = ordinal == 1 || ordinal == 2 || ordinal == 5 || ordinal == 6;
+        DrawFrame(k, sym ? s_.SympathyColor : s_.AntipathyColor, 5);
+    }
+}
+
+void TFormExpCz::replayMoved(int p)
+{
+    if (start_.Replay == 1) {
+        const SeriesStep step = SeriesReplayStep(p);
+        UpDown1->setPosition(step.position);
+        showSeriesArranged(step.series);
+        return;
+    }
+    const StepView v = steps_->move(p);
+    UpDown1->setPosition(v.position);
+    run_.CurSeries = v.series;
+    run_.PickPhase = v.phase;
+    if (v.showSeries) {
+        run_.StandardSlots();
+        ShowSeries(v.allCards, v.phase);
+        if (v.framePhase)
+            FramePhasePicks(v.phase);
+    }
+    if (v.frameCard > 0) {
+        if (v.prompt)
+            ShowPromptFor(PromptForCounter(v.promptCount));
+        DrawFrame(v.frameCard,
+                  v.erase ? clWhiteColour : (v.sympathy ? s_.SympathyColor : s_.AntipathyColor), 5);
+    }
+    lblSer->setText(QString::number(v.series));
 }
 
 }  // namespace marvik

@@ -6,7 +6,9 @@
 #include <QHash>
 #include <QImage>
 #include <array>
+#include <memory>
 
+#include "CzReplay.h"
 #include "CzRun.h"
 #include "CzSettings.h"
 
@@ -14,6 +16,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QTextEdit;
+class QToolButton;
 
 namespace db {
 class Table;
@@ -50,6 +53,30 @@ struct CzScreenStart {
     int ResumePick = 1;
     QByteArray ResponseBackup;  // put back when the screen closes without a real pick
     int PickCountBackup = 0;
+    // A stored testing shown again: 0 none, 1 by series, 2 pick by pick (with its steps).
+    int Replay = 0;
+    int ReplayTotal = 0;
+};
+
+// The pair of arrows that moves a replay through its positions.
+class CzUpDown : public QWidget {
+    Q_OBJECT
+public:
+    explicit CzUpDown(QWidget* parent = nullptr);
+    void setRange(int min, int max);
+    void setPosition(int p) { position_ = p; }
+    int position() const { return position_; }
+    int minimum() const { return min_; }
+    int maximum() const { return max_; }
+    QToolButton* down = nullptr;
+    QToolButton* up = nullptr;
+    void step(int by);
+
+signals:
+    void moved(int position);
+
+private:
+    int min_ = 0, max_ = 0, position_ = 0;
 };
 
 class TFormExpCz : public QDialog {
@@ -70,6 +97,11 @@ public:
     QPushButton* pnlTr = nullptr;
     QPushButton* Panel1 = nullptr;
     QPushButton* pnlTest = nullptr;
+    // Replay.
+    CzUpDown* UpDown1 = nullptr;
+    QLabel* lbl1 = nullptr;
+    QLabel* lbl2 = nullptr;
+    bool replaying() const { return start_.Replay != 0; }
 
     CzRun& run() { return run_; }
     bool TrainingMode = true;
@@ -94,6 +126,11 @@ protected:
 
 private:
     void layoutScreen();
+    void startReplay();
+    void replayMoved(int p);
+    void showSeriesArranged(int series);
+    void FramePhasePicks(int phase);
+    void ShowPromptFor(const PromptInfo& info);
     void ShowSeries(bool allCards, int phase = -1);
     void ShowPrompt();
     void CardClicked(int k);
@@ -123,6 +160,7 @@ private:
     bool setUp_ = false;
     QHash<int, QImage> pictures_;
     quint32 random_ = 0;
+    std::unique_ptr<StepReplay> steps_;
 };
 
 }  // namespace marvik

@@ -42,6 +42,22 @@ QByteArray bitmapBytes(const QImage& image)
 }
 }  // namespace
 
+QString CheckPortraitFile(const QString& path)
+{
+    constexpr int kMinSide = 16, kMaxSide = 2000;
+    const QString shown = QDir::toNativeSeparators(path);
+    QImageReader reader(path);
+    if (!reader.canRead())
+        return QStringLiteral("Файл ") + shown + QStringLiteral(" не содержит рисунка.");
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() < kMinSide || size.height() < kMinSide ||
+                           size.width() > kMaxSide || size.height() > kMaxSide))
+        return QStringLiteral("Рисунок из файла ") + shown + QStringLiteral(" имеет размер %1 × %2 точек.\r\n"
+                                                                           "Портрет должен иметь размер от %3 до %4 точек.")
+                   .arg(size.width()).arg(size.height()).arg(kMinSide).arg(kMaxSide);
+    return {};
+}
+
 QString DefaultPortraitFolder(const QString& baseDir, const QString& programDir)
 {
     const QString inProgram = QDir(programDir).filePath(kCopyFolder);
@@ -256,9 +272,15 @@ void TFormFace::Replace()
     const QString file = chooseFile ? chooseFile() : QString();
     if (file.isEmpty())
         return;
+    // a file that is no picture or of no portrait's size is refused before it is read
+    const QString refused = CheckPortraitFile(file);
+    if (!refused.isEmpty()) {
+        ui::error(this, refused);
+        return;
+    }
     QImageReader reader(file);
     const QImage picture = reader.read();
-    if (picture.isNull()) {
+    if (picture.isNull() || picture.width() > 2000 || picture.height() > 2000) {
         ui::error(this, QStringLiteral("Рисунок из файла ") + QDir::toNativeSeparators(file) +
                             QStringLiteral(" не может быть загружен."));
         return;

@@ -20,6 +20,11 @@ class Table;
 
 namespace marvik {
 
+// Why a picture file may not become a portrait: empty when it may. The file must hold a
+// picture the program can read, at least 16 and at most 2000 pixels each way (a portrait is
+// 193 × 250); the size is read from the file's header before any pixel is loaded.
+QString CheckPortraitFile(const QString& path);
+
 // The folder of the default copy: DefDBCzFig inside the program's folder (its name matched
 // ignoring letter case, as the installation may spell it either way).
 QString DefaultPortraitFolder(const QString& baseDir, const QString& programDir);

@@ -132,6 +132,47 @@ TEST_F(MarvikEditor, WithoutTheDefaultCopyRestoringIsOffAndReplacingAsksFirst)
     EXPECT_NE(record(1), original[0]);
 }
 
+TEST_F(MarvikEditor, APictureThatIsNoPortraitIsRefusedBeforeItIsStored)
+{
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    QImage huge(2400, 300, QImage::Format_RGB32);
+    huge.fill(Qt::red);
+    const QString hugeFile = dir.filePath(QStringLiteral("huge.bmp"));
+    ASSERT_TRUE(huge.save(hugeFile, "BMP"));
+    QImage tiny(10, 10, QImage::Format_RGB32);
+    tiny.fill(Qt::red);
+    const QString tinyFile = dir.filePath(QStringLiteral("tiny.bmp"));
+    ASSERT_TRUE(tiny.save(tinyFile, "BMP"));
+    const struct {
+        QString file;
+        const char* message;
+    } cases[] = {
+        {write(QStringLiteral("text.bmp"), "not a picture at all"), "не содержит рисунка."},
+        // a bitmap header without its pixels is found out while reading
+        {write(QStringLiteral("cut.bmp"), QByteArray("BM") + QByteArray(10, '\0')), "не может быть загружен."},
+        {hugeFile, "имеет размер 2400 × 300 точек."},
+        {tinyFile, "имеет размер 10 × 10 точек."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        messages.clear();
+        picture = c.file;
+        withEditor([&](TFormFace* editor) {
+            choose(editor, 2, 3);
+            QTest::mouseClick(editor->btnReplace, Qt::LeftButton);
+        });
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains(QString::fromUtf8(c.message))) << messages[0].toStdString();
+        EXPECT_EQ(record(11), original[10]);
+        window.reset();
+    }
+}
+
 TEST(MarvikEditorFolder, TheDefaultCopyIsFoundWhateverTheFolderWordsLetterCase)
 {
     QTemporaryDir dir;

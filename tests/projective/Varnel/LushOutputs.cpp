@@ -1,10 +1,6 @@
 #include "LushOutputs.h"
 
-#include <QDate>
 #include <QRegularExpression>
-
-#include "db/Database.h"
-#include "text/Dates.h"
 
 namespace varnel {
 
@@ -20,13 +16,6 @@ QString cleanPart(const QString& text)
     return text.isEmpty() ? text : ExportField(text);
 }
 
-QString cardValue(const QVariant& v)
-{
-    if (v.metaType().id() == QMetaType::QDate)
-        return ExportField(text::dateToText(v.toDate()));
-    return ExportField(v.toString());
-}
-
 QString choiceText(const QByteArray& resp, int from)
 {
     return QString::fromLatin1(resp.mid(from, 8).leftJustified(8, ' '));
@@ -34,15 +23,7 @@ QString choiceText(const QByteArray& resp, int from)
 
 }  // namespace
 
-QStringList ExportCardFields()
-{
-    return {QStringLiteral("NoSbj"),  QStringLiteral("FIO"),    QStringLiteral("Sex"),
-            QStringLiteral("BDay"),   QStringLiteral("Group1"), QStringLiteral("Group2"),
-            QStringLiteral("Group3"), QStringLiteral("Group4"), QStringLiteral("Group5"),
-            QStringLiteral("Group6"), QStringLiteral("Note"),   QStringLiteral("Test")};
-}
-
-QStringList ExportRowFields()
+QStringList LushExportRowFields()
 {
     return {QStringLiteral("Date"), QStringLiteral("Resp")};
 }
@@ -50,19 +31,22 @@ QStringList ExportRowFields()
 TextContent WriteColourExport(const CardSample& sample, TextFileWriter& out)
 {
     // Every subject in scope is written, with its rows or without.
-    return WriteCardExport(sample, out, QStringLiteral("VarnelExport"), [&](const SampleSubject& s) {
-        const QVariantList& c = s.card;
-        QString line = cardValue(c[0]) + kSep + QString::number(s.rows.size());
-        for (int i = 1; i <= 9; ++i)  // FIO, Sex, BDay, Group1..Group6
-            line += kSep + cardValue(c[i]);
-        line += kSep + cleanPart(c[10].toString()) + kSep + cleanPart(c[11].toString());
-        out.line(line);
-        for (const QVariantList& r : s.rows) {
-            const QByteArray resp = r[1].toByteArray();
-            out.line(ExportField(text::dateToText(r[0].toDate())) + kSep + choiceText(resp, 0) +
-                     kSep + choiceText(resp, 8));
-        }
-    }, true);
+    return WriteCardExport(
+        sample, out, QStringLiteral("VarnelExport"),
+        [&](const SampleSubject& s) {
+            const QVariantList& c = s.card;
+            QString line = ExportValue(c[0]) + kSep + QString::number(s.rows.size());
+            for (int i = 1; i <= 9; ++i)  // FIO, Sex, BDay, Group1..Group6
+                line += kSep + ExportValue(c[i]);
+            line += kSep + cleanPart(c[10].toString()) + kSep + cleanPart(c[11].toString());
+            out.line(line);
+            for (const QVariantList& r : s.rows) {
+                const QByteArray resp = r[1].toByteArray();
+                out.line(ExportValue(r[0]) + kSep + choiceText(resp, 0) + kSep +
+                         choiceText(resp, 8));
+            }
+        },
+        true);
 }
 
 QStringList InterpretationFileLines(const ColourSubject& subject,

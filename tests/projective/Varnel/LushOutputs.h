@@ -11,9 +11,8 @@
 
 namespace varnel {
 
-// What the export reads of a subject card and of a result row, in this order.
-QStringList ExportCardFields();
-QStringList ExportRowFields();
+// What the export reads of a result row (of the card: ExportCardFields), in this order.
+QStringList LushExportRowFields();
 
 // Writes the export of every subject of the sample, rows or none: the header
 // "VarnelExport <subjects written>", then per subject its card line (NoSbj, its row count, FIO,

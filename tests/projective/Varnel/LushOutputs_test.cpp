@@ -49,7 +49,7 @@ protected:
         TextFileWriter out(path);
         EXPECT_TRUE(out.open());
         const CardSample sample =
-            OpenCardSample(*sbj, ExportCardFields(), *rslt, ExportRowFields(), only);
+            OpenCardSample(*sbj, ExportCardFields(), *rslt, LushExportRowFields(), only);
         if (WriteColourExport(sample, out) == TextContent::Nothing) {
             out.cancel();
             EXPECT_FALSE(QFile::exists(path));

@@ -30,8 +30,8 @@
 #include "UnitTest.h"
 #include "framework/CardIndex.h"
 #include "framework/CardRows.h"
+#include "framework/MainWindowParts.h"
 #include "framework/UnitExport.h"
-#include "framework/UnitFilter0.h"
 #include "framework/UnitSpclScl.h"
 #include "framework/UnitTextFile.h"
 #include "framework/Unitslct.h"
@@ -848,24 +848,17 @@ void TFormEys::updateFilterCommands()
 
 void TFormEys::FilterCommand()
 {
-    FilterOn = true;
     if (!SaveEdits(false))
         return;
     QStringList captions;
     for (QLabel* l : lblPro)
         captions << l->text();
-    handlersOn_ = false;
-    try {
-        TFormFilter0 dlg(this, *tblSbj, *TblRslt, captions);
-        dlg.exec();
+    quietly([&] {
+        RunSubjectFilter(this, *tblSbj, *TblRslt, captions);
         // The card index is filtered; the subject's rows all stay in view.
         if (FilterOn)
             TblRslt->setFiltered(false);
-    } catch (const db::Error& e) {
-        reportDbError(e);
-    }
-    handlersOn_ = true;
-    SetCurrentDir(ProgramDir);
+    });
     refreshCount();
     updateFilterCommands();
     shownSbj_ = -1;
@@ -874,30 +867,27 @@ void TFormEys::FilterCommand()
 
 void TFormEys::UndoFilterCommand()
 {
-    FilterOn = false;
-    handlersOn_ = false;
-    try {
-        tblSbj->setFiltered(false);
-        TblRslt->setFiltered(false);
-    } catch (const db::Error& e) {
-        reportDbError(e);
-    }
-    handlersOn_ = true;
+    quietly([this] { UndoSubjectFilter(*tblSbj, *TblRslt); });
     refreshCount();
     updateFilterCommands();
     shownSbj_ = -1;
     ShowCurrentLush();
 }
 
-void TFormEys::ToggleMarkedRow()
+void TFormEys::quietly(const std::function<void()>& work)
 {
     handlersOn_ = false;
     try {
-        UnitC0mm0n::ToggleMarkedRow(*tblSbj, *TblRslt);
+        work();
     } catch (const db::Error& e) {
         reportDbError(e);
     }
     handlersOn_ = true;
+}
+
+void TFormEys::ToggleMarkedRow()
+{
+    quietly([this] { UnitC0mm0n::ToggleMarkedRow(*tblSbj, *TblRslt); });
     DBGrid1->viewport()->update();
 }
 
@@ -905,13 +895,7 @@ void TFormEys::MarkAllCommand()
 {
     if (!SaveEdits(false))
         return;
-    handlersOn_ = false;
-    try {
-        MarkRowsOfCurrentDate(*tblSbj, *TblRslt);
-    } catch (const db::Error& e) {
-        reportDbError(e);
-    }
-    handlersOn_ = true;
+    quietly([this] { MarkRowsOfCurrentDate(*tblSbj, *TblRslt); });
     DBGrid1->viewport()->update();
 }
 
@@ -979,18 +963,12 @@ void TFormEys::DistributionCommand()
 {
     if (!SaveEdits(false))
         return;
-    SlctCount = int(SlctSbj.size());
     aside([&] {
         // The sample is the card index as the selection restricts it.
-        FilterSlctSbj(*tblSbj);
-        try {
+        WithSelectedSubjects(*tblSbj, *TblRslt, [&] {
             UnitSpclScl::TFormSpclScl dlg(LushSpclScl(settings), database, *tblSbj, this);
             dlg.exec();
-        } catch (const db::Error&) {
-            RestoreSbjFilter(*tblSbj);
-            throw;
-        }
-        RestoreSbjFilter(*tblSbj);
+        });
     });
     refreshCount();
 }
@@ -1020,7 +998,7 @@ void TFormEys::ExportCommand()
         [&](TextFileWriter& out) {
             try {
                 return WriteColourExport(OpenCardSample(*tblSbj, ExportCardFields(), *TblRslt,
-                                                        ExportRowFields(),
+                                                        LushExportRowFields(),
                                                         scope == 2 ? nullptr : &only),
                                          out);
             } catch (const db::Error& e) {

@@ -155,6 +155,8 @@ private:
     void refreshTablesAt(qint64 noT);
     // Row writes with the record-change handlers off; a database error is reported.
     void writeRows(const std::function<void()>& work);
+    // Work on the tables with the record-change handlers off; a database error is reported.
+    void quietly(const std::function<void()>& work);
     void rowChanged();
     void reportDbError(const db::Error& e);
     qint64 currentNoT() const;

@@ -378,7 +378,7 @@ TEST_F(VarnelWindow, StatisticsOfTheSubjectsRowsAndOfTheCardIndex)
             selected = stat->selected();
             titleSO = stat->Chart[2]->chart()->title();
             stat->SelectBar(0);
-            rowAfterClick = w.TblRslt->asInt64("NoT");
+            rowAfterClick = w.TblRslt->isEmpty() ? 0 : w.TblRslt->asInt64("NoT");
             EXPECT_FALSE(stat->ScrollBar1->isEnabled());
             stat->close();
         }
@@ -409,6 +409,16 @@ TEST_F(VarnelWindow, StatisticsOfTheSubjectsRowsAndOfTheCardIndex)
     w.StatisticsCommand(StatMode::Individual);
     EXPECT_EQ(bars, -1);
     EXPECT_EQ(messages, QStringList{QStringLiteral("Операция невозможна. Пустая таблица результов")});
+
+    // a card index filtered to nobody: no bar, no mean, the titles as designed
+    w.tblSbj->setFilter(QStringLiteral("NoSbj=-1"));
+    w.tblSbj->setFiltered(true);
+    messages.clear();
+    w.StatisticsCommand(StatMode::Group);
+    EXPECT_EQ(bars, 0);
+    EXPECT_EQ(selected, -1);
+    EXPECT_EQ(titleSO, QStringLiteral("Суммарное Отклонение"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
 }
 
 // The answer distribution takes the subjects selected in the card index as its sample, and the
@@ -516,4 +526,31 @@ TEST_F(VarnelWindow, EveryMenuItemIsEnabled)
     w.UndoFilterCommand();
     EXPECT_FALSE(w.mnUndoF->isEnabled());
     EXPECT_EQ(w.lblSbjCount->text(), QStringLiteral("2"));
+}
+
+// Ctrl and Shift clicks in the card index select subjects, drawn apart; the sort commands order
+// the card index and keep the current subject.
+TEST_F(VarnelWindow, CardIndexSelectionAndSort)
+{
+    TFormEys& w = start(first, a1);
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.DBGridSbj->setFocus();  // the grid moves the card index only while it has the keys
+    auto click = [&](int row, Qt::KeyboardModifiers mods) {
+        const QRect r = w.DBGridSbj->visualRect(w.DBGridSbj->model()->index(row, 0));
+        QTest::mouseClick(w.DBGridSbj->viewport(), Qt::LeftButton, mods, r.center());
+    };
+    click(1, Qt::ControlModifier);
+    EXPECT_EQ(UnitC0mm0n::SlctSbj, QVector<int>{second});
+    click(0, Qt::ControlModifier);
+    EXPECT_EQ(UnitC0mm0n::SlctSbj, (QVector<int>{second, first}));
+    click(0, Qt::ControlModifier);
+    EXPECT_EQ(UnitC0mm0n::SlctSbj, QVector<int>{second});
+
+    w.pmSortFIO->trigger();
+    EXPECT_TRUE(w.pmSortFIO->isChecked());
+    EXPECT_EQ(w.tblSbj->asInt("NoSbj"), first);
+    w.pmSortSex->trigger();  // "ж" before "м"
+    EXPECT_EQ(w.tblSbj->valueAt(0, "NoSbj").toInt(), first);
+    EXPECT_EQ(w.tblSbj->asInt("NoSbj"), first);
 }

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include "DunvaleCharts.h"
+#include "DunvaleDisplay.h"
 #include "DunvaleRows.h"
 #include "UnitOptn.h"
 #include "UnitRep.h"
@@ -330,4 +331,63 @@ TEST(DunvaleItemWindow, ViewingShowsTheStoredAnswersOnly) {
     EXPECT_EQ(a, before);
     w.sBtnExit->click();
     EXPECT_FALSE(w.isVisible());
+}
+
+TEST(DunvaleDisplayTest, LabelsOfATypeAndOfNone) {
+    DunvaleDisplay d;
+    d.setScores({12, 7, 1, 9, 2, 6, 3, 8});  // ENFP
+    EXPECT_EQ(d.lblType->text(), QStringLiteral("Тип: ENFP"));
+    EXPECT_EQ(d.lblTemp->text(), QStringLiteral("Темперамент: NF"));
+    EXPECT_EQ(d.lblDich[0]->text(), QStringLiteral(" Экстраверсия: 5"));
+    EXPECT_EQ(d.lblFirstF->text(), QStringLiteral("экстр Интуиция"));
+    EXPECT_EQ(d.lblSecondF->text(), QStringLiteral("интр Чувствит-ность"));
+    EXPECT_EQ(d.ImgType->currentType(), 10);
+    d.setScores({});
+    EXPECT_EQ(d.lblType->text(), QStringLiteral("Тип: "));
+    EXPECT_TRUE(d.lblFirstF->text().isEmpty());
+    EXPECT_EQ(d.ImgType->currentType(), -1);
+    EXPECT_EQ(d.Chart1->values(), (std::array<double, 4>{}));
+}
+
+// A first click on a bar selects its preference and asks the grid for the winner's column; a
+// second click opens the pole with more points (the first pole on equal points).
+TEST(DunvaleDisplayTest, BarsAndGridSelectPreferencesAndOpenTopics) {
+    DunvaleDisplay d;
+    QSignalSpy topics(&d, &DunvaleDisplay::topicRequested);
+    QSignalSpy columns(&d, &DunvaleDisplay::gridColumnWanted);
+    d.setScores({7, 7, 2, 5, 6, 1, 0, 0});
+    d.barClicked(barOfDichotomy(0));
+    EXPECT_EQ(d.selectedDichotomy(), 0);
+    ASSERT_EQ(columns.size(), 1);
+    EXPECT_EQ(columns[0][0].toInt(), I);
+    d.gridColumnSelected(I, false);  // the grid's own move opens nothing
+    EXPECT_TRUE(topics.isEmpty());
+    d.barClicked(barOfDichotomy(0));
+    ASSERT_EQ(topics.size(), 1);
+    EXPECT_EQ(topics.takeFirst()[0].toInt(), 2);  // E on equal points
+    // The grid: a column selects its preference; the winner's column of the selected one
+    // opens its pole.
+    d.gridColumnSelected(T, true);
+    EXPECT_EQ(d.selectedDichotomy(), 2);
+    EXPECT_TRUE(topics.isEmpty());
+    d.gridColumnSelected(F, true);  // not the winner
+    EXPECT_TRUE(topics.isEmpty());
+    d.gridColumnSelected(T, true);
+    ASSERT_EQ(topics.size(), 1);
+    EXPECT_EQ(topics.takeFirst()[0].toInt(), 6);
+    EXPECT_EQ(d.Chart1->selectedBar(), barOfDichotomy(2));
+}
+
+TEST(DunvaleDisplayTest, LabelsAndTheTypeTableOpenTheirTopics) {
+    DunvaleDisplay d;
+    d.setScores({12, 7, 1, 9, 2, 6, 3, 8});  // ENFP, type 10, temperament NF
+    QSignalSpy topics(&d, &DunvaleDisplay::topicRequested);
+    QTest::mouseClick(d.lblType, Qt::LeftButton);
+    QTest::mouseClick(d.lblTemp, Qt::LeftButton);
+    QTest::mouseClick(d.lblDich[2], Qt::LeftButton);
+    QTest::mouseClick(d.lblSecondF, Qt::LeftButton);
+    QTest::mouseClick(d.ImgType, Qt::LeftButton, {}, QPoint(100, 100));
+    QList<int> got;
+    for (const auto& t : topics) got << t[0].toInt();
+    EXPECT_EQ(got, (QList<int>{39, 18, 12, 28, 34}));
 }

@@ -257,15 +257,7 @@ QByteArray TFormEys::exportRowLine(const QVariantList& row) const { return rowLi
 void TFormEys::printReport() {
     if (answeredCount() < 1) return;
     postCard();
-    ReportSubject s;
-    if (!TblSbj->isEmpty()) {
-        s.fio = TblSbj->asString(QStringLiteral("FIO"));
-        s.note = TblSbj->asString(QStringLiteral("Note"));
-        s.sex = TblSbj->asString(QStringLiteral("Sex"));
-        s.bday = text::dateToText(TblSbj->asDate(QStringLiteral("BDay")));
-    }
-    s.age = ageText();
-    if (!tblRslt->isEmpty()) s.testDate = text::dateToText(tblRslt->asDate(QStringLiteral("Date")));
+    const ReportSubject s = reportSubject();
     QList<PoleText> poles;
     try {
         poles = ReadPoleTexts(*database, ReportDescriptionRows(scores_));

@@ -19,6 +19,7 @@
 
 #include "QuestRows.h"
 #include "QuestScreen.h"
+#include "QuestWindowTest.h"
 #include "TormicReport.h"
 #include "TormicRows.h"
 #include "TormicText.h"
@@ -26,6 +27,7 @@
 #include "framework/UnitC0mm0n.h"
 #include "framework/UnitExport.h"
 #include "framework/UnitOptn.h"
+#include "framework/UnitSpclScl.h"
 #include "framework/Unitslct.h"
 #include "framework/testsupport/ModalWatcher.h"
 #include "framework/testsupport/TestInstallation.h"
@@ -66,129 +68,50 @@ struct OutputDialogs {
     ModalWatcher watcher;
 };
 
-// An installation with the operator password "12", the 200 items, the pole descriptions and
-// subjects 1..4 (odd men, even women, born 15.03.1980).
-class TormicWindow : public testing::Test {
+// An installation with the 200 items, the pole descriptions and subjects 1..4.
+class TormicWindow : public quest::QuestWindowTest<TFormEys> {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        base = dir.path();
-        QDir(base).mkpath(QStringLiteral("Tormic"));
-        ASSERT_TRUE(testsupport::writePassword(base, "12"));
-        database = testsupport::makeAliasDatabase(
-            base, {QStringLiteral("shell.sql"), QStringLiteral("framework.sql"),
-                   QStringLiteral("tormic.sql")});
-        db::Transaction tx(*database);
-        db::Table items(database, QStringLiteral("EysQstn"));
-        items.open();
-        for (int n = 1; n <= kItemCount; ++n) {
-            items.append();
-            items.setValue("NoQ", n);
-            items.setValue("field1", QStringLiteral("Вопрос %1").arg(n));
-            items.post();
-        }
-        const auto poles = [&](const QString& table, int rows) {
-            db::Table t(database, table);
-            t.open();
-            for (int r = 1; r <= rows; ++r) {
-                t.append();
-                t.setValue("n0", r);
-                t.setValue("NMSCALE", QStringLiteral("Полюс %1").arg(r));
-                t.setValue("CONT", QStringLiteral("Описание полюса %1").arg(r));
-                t.post();
+        makeInstallation(QStringLiteral("Tormic"), QStringLiteral("tormic.sql"),
+                         QStringLiteral("EysTblRslt"), kNoTest, 4, [](db::DatabasePtr& database) {
+            db::Table items(database, QStringLiteral("EysQstn"));
+            items.open();
+            for (int n = 1; n <= kItemCount; ++n) {
+                items.append();
+                items.setValue("NoQ", n);
+                items.setValue("field1", QStringLiteral("Вопрос %1").arg(n));
+                items.post();
             }
-        };
-        poles(QStringLiteral("EysTblScale"), 19);
-        poles(QStringLiteral("EystblFactor"), 7);
-        db::Table sbj(database, QStringLiteral("tblSubjects"));
-        sbj.open();
-        for (int n = 1; n <= 4; ++n) {
-            sbj.append();
-            sbj.setValue("NoSbj", n);
-            sbj.setValue("FIO", QStringLiteral("Испытуемый %1").arg(n));
-            sbj.setValue("Sex", n % 2 ? QStringLiteral("м") : QStringLiteral("ж"));
-            sbj.setValue("BDay", QDate(1980, 3, 15));
-            sbj.setValue("Test", QString(64, QLatin1Char('0')));
-            sbj.post();
-        }
-        tx.commit();
-        ui::setMessageHandler([this](const ui::MessageRequest& r) {
-            messages << r.text;
-            if (onMessage) onMessage(r.text);
-            return answers.isEmpty() ? ui::Button(QMessageBox::Yes) : answers.takeFirst();
+            const auto poles = [&](const QString& table, int rows) {
+                db::Table t(database, table);
+                t.open();
+                for (int r = 1; r <= rows; ++r) {
+                    t.append();
+                    t.setValue("n0", r);
+                    t.setValue("NMSCALE", QStringLiteral("Полюс %1").arg(r));
+                    t.setValue("CONT", QStringLiteral("Описание полюса %1").arg(r));
+                    t.post();
+                }
+            };
+            poles(QStringLiteral("EysTblScale"), 19);
+            poles(QStringLiteral("EystblFactor"), 7);
         });
-        QDir::setCurrent(base);
-    }
-    void TearDown() override {
-        window.reset();
-        ui::setMessageHandler({});
-        QDir::setCurrent(QDir::tempPath());
     }
 
-    // A row of subject noSbj dated `date` holding resp (an incomplete row of the pair code when
-    // none is given) and the stored Age.
+    // A row of subject noSbj dated `date` holding resp and the stored Age.
     qint64 addRow(int noSbj, const QByteArray& resp, int summ, int age = 7,
                   QDate date = QDate(2005, 3, 15)) {
-        db::Table rslt(database, QStringLiteral("EysTblRslt"));
-        rslt.open();
-        rslt.append();
-        rslt.setValue("NoSubject", noSbj);
-        rslt.setValue("Date", date);
-        rslt.setValue("Age", age);
-        rslt.setBytes("Resp", resp);
-        rslt.setValue("Summ", summ);
-        rslt.setValue("Cmplt", summ == kItemCount);
-        rslt.setBytes("Scales", QByteArray(66, '\0'));
-        rslt.post();
-        return rslt.currentKey();
+        return QuestWindowTest::addRow(noSbj, resp, summ, kItemCount, age, date);
     }
     qint64 addAnswered(int noSbj, const Answers& a) {
         return addRow(noSbj, EncodeResp(a), CalcEysFactors(a).answeredCount);
     }
-    QVariant rowField(qint64 noT, const char* field) {
-        db::Table rslt(database, QStringLiteral("EysTblRslt"));
-        rslt.open();
-        rslt.locate("NoT", noT);
-        return rslt.value(QString::fromLatin1(field));
-    }
-    int rowCount(int noSbj) {
-        db::Table rslt(database, QStringLiteral("EysTblRslt"));
-        rslt.open();
-        rslt.setFilter(QStringLiteral("NoSubject=%1").arg(noSbj));
-        rslt.setFiltered(true);
-        return rslt.recordCount();
-    }
-    QChar status(int noSbj) {
-        db::Table sbj(database, QStringLiteral("tblSubjects"));
-        sbj.open();
-        sbj.locate("NoSbj", noSbj);
-        return sbj.asString("Test").at(kNoTest - 1);
-    }
-
-    TFormEys& start(int subject, qint64 noT = 0) {
-        window = std::make_unique<TFormEys>();
-        EXPECT_TRUE(window->start(QStringLiteral("%1|%2|5|").arg(noT).arg(subject)));
-        window->show();
-        return *window;
-    }
+    int rowCount(int noSbj) { return int(rowsOf(noSbj).size()); }
 
     // Runs a testing from "СТАРТ": the screen gets `screenKeys`, then the save dialog the
     // password and the choice (0 new row, 1 replace).
     void runTesting(const std::function<void(quest::QuestScreen&)>& screenKeys, int choice = 0) {
-        ModalWatcher watcher([&](QWidget* w) {
-            if (auto* screen = qobject_cast<quest::QuestScreen*>(w)) {
-                screenKeys(*screen);
-            } else if (auto* dlg = qobject_cast<UnitC0mm0n::TFormslct*>(w)) {
-                QTest::keyClicks(dlg->EditPW, QStringLiteral("12"));
-                QTest::keyClick(dlg->EditPW, Qt::Key_Return);
-                dlg->RgSaveGroup->button(choice)->setChecked(true);
-                answers.prepend(QMessageBox::Yes);  // the replace confirmation
-                dlg->btnOk->click();
-            } else {
-                QTest::keyClick(w, Qt::Key_Space);  // the instruction
-            }
-        });
-        window->pnlStart->click();
+        QuestWindowTest::runTesting<quest::QuestScreen>(screenKeys, choice);
     }
     // Presses the panel key `key` times from nothing pressed, then Return, on every open item
     // until the screen offers "Выход" (or `limit` items were answered), then leaves.
@@ -207,13 +130,6 @@ class TormicWindow : public testing::Test {
         };
     }
 
-    QTemporaryDir dir;
-    QString base;
-    db::DatabasePtr database;
-    std::unique_ptr<TFormEys> window;
-    QStringList messages;
-    QList<ui::Button> answers;
-    std::function<void(const QString&)> onMessage;
 };
 
 }  // namespace
@@ -542,4 +458,53 @@ TEST_F(TormicWindow, ReportHoldsTheLinesAndTheDescriptions) {
     EXPECT_FALSE(flat.contains(QStringLiteral("Описание полюса 2 ")));
     for (int row : {4, 6, 8, 10, 12, 14, 16, 18, 19})
         EXPECT_TRUE(flat.contains(QStringLiteral("Описание полюса %1").arg(row))) << row;
+}
+
+// However small the window is made, captions and the raw-score columns stay whole.
+TEST_F(TormicWindow, AtItsSmallestSizeEveryCaptionIsWhole) {
+    addAnswered(1, everyItem(kYes));
+    start(1);
+    window->resize(200, 150);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    pumpEvents();
+    for (QLabel* l : window->findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->wordWrap() || l->text().isEmpty()) continue;
+        EXPECT_GE(l->width(), l->minimumSizeHint().width()) << l->text().toStdString();
+    }
+    QTableWidget* grid = window->GridScl;
+    for (int i = 0; i < kScaleCount; ++i) {
+        EXPECT_GT(grid->columnWidth(i), grid->fontMetrics().horizontalAdvance(
+                                            grid->horizontalHeaderItem(i)->text()));
+        EXPECT_LE(grid->columnViewportPosition(i) + grid->columnWidth(i),
+                  grid->viewport()->width());
+    }
+    EXPECT_GE(window->pnlStart->width(), window->pnlStart->minimumSizeHint().width());
+}
+
+// The answer distribution runs over the selected subjects, reads an older row as the scoring
+// does and writes nothing; the card index is whole again afterwards.
+TEST_F(TormicWindow, AnswerDistributionRunsOverTheSelectionAndWritesNothing) {
+    addAnswered(1, everyItem(kYes));
+    const qint64 older = addRow(2, QByteArray(kRespLength, '\x12'), kItemCount);
+    addAnswered(3, everyItem(kNo));
+    start(1);
+    UnitC0mm0n::SlctSbj = {2, 3};
+    int listed = -1;
+    QString sample;
+    {
+        ModalWatcher watcher([&](QWidget* w) {
+            if (auto* d = qobject_cast<UnitSpclScl::TFormSpclScl*>(w)) {
+                listed = d->distribution().listedCount();
+                sample = d->lblSample->text();
+                d->close();
+            }
+        });
+        window->mnSpScl->trigger();
+    }
+    EXPECT_EQ(listed, 2);
+    EXPECT_EQ(sample, QStringLiteral("Объем выборки 2"));
+    EXPECT_EQ(window->TblSbj->recordCount(), 4);
+    EXPECT_EQ(window->TblSbj->asInt("NoSbj"), 1);
+    EXPECT_EQ(rowField(older, "Resp").toByteArray(), QByteArray(kRespLength, '\x12'));
+    UnitC0mm0n::SlctSbj.clear();
 }

@@ -19,6 +19,7 @@
 #include "framework/CardIndex.h"
 #include "framework/CardRows.h"
 #include "framework/FormWidgets.h"
+#include "framework/MainWindowParts.h"
 #include "framework/ResultRows.h"
 #include "framework/SubjectCard.h"
 #include "framework/TestCatalog.h"
@@ -51,7 +52,7 @@ QuestMainWindow::QuestMainWindow(QuestProgram program, QWidget* parent)
                                          FltState = TFltState{};
                                      },
                                      [this] {
-                                         if (cardDirty_) postCard();
+                                         postCard();
                                      }}) {
     answers_ = Codes(program_.shape.items, quint8(program_.coding.codes));
     setObjectName(QStringLiteral("FormEys"));
@@ -95,43 +96,7 @@ QuestMainWindow::~QuestMainWindow() {
 // ---- Layout ----------------------------------------------------------------------------------
 
 void QuestMainWindow::buildCardIndex() {
-    PnlDb = MainPanel(centralWidget(), QStringLiteral("PnlDb"));
-    auto* v = new QVBoxLayout(PnlDb);
-    v->setContentsMargins(2, 2, 2, 2);
-    v->setSpacing(2);
-    auto* bar = new QHBoxLayout;
-    bar->setSpacing(1);
-    bar->addWidget(TitleBar(QStringLiteral("  Картотека"), PnlDb), 1);
-    lblSbjCount = new QLabel(PnlDb);
-    lblSbjCount->setObjectName(QStringLiteral("lblSbjCount"));
-    btnFilter = ToolButton(QStringLiteral("⚲"), QStringLiteral("Фильтрация"), PnlDb,
-                           QStringLiteral("btnFilter"));
-    BtnUndoFltr = ToolButton(QStringLiteral("⊘"), QStringLiteral("Отменить фильтрацию"), PnlDb,
-                             QStringLiteral("BtnUndoFltr"));
-    DBNavigator1 = ToolButton(QStringLiteral("✔"), QStringLiteral("Сохранить изменения"), PnlDb,
-                              QStringLiteral("DBNavigator1"));
-    btnHelpK = ToolButton(QStringLiteral("?"), QStringLiteral("Помощь"), PnlDb,
-                          QStringLiteral("btnHelpK"));
-    btnExit = ToolButton(QStringLiteral("⏏"), QStringLiteral("Выход"), PnlDb,
-                         QStringLiteral("btnExit"));
-    for (QWidget* w : std::initializer_list<QWidget*>{lblSbjCount, btnFilter, BtnUndoFltr,
-                                                      DBNavigator1, btnHelpK, btnExit})
-        bar->addWidget(w);
-    v->addLayout(bar);
-
-    DBGridSbj = new QTableView(PnlDb);
-    DBGridSbj->setObjectName(QStringLiteral("DBGridSbj"));
-    DBGridSbj->verticalHeader()->setDefaultSectionSize(22);
-    v->addWidget(DBGridSbj, 1);
-
-    auto* find = new QHBoxLayout;
-    find->addWidget(CaptionLabel(QStringLiteral("Найти"), PnlDb));
-    EditFind = new QLineEdit(PnlDb);
-    EditFind->setObjectName(QStringLiteral("EditFind"));
-    EditFind->setAccessibleName(QStringLiteral("Найти"));
-    find->addWidget(EditFind, 1);
-    v->addLayout(find);
-
+    BuildCardIndexPanel(centralWidget(), *this);
     connect(DBNavigator1, &QToolButton::clicked, this, [this] {
         postCard();
         showAge();
@@ -141,91 +106,8 @@ void QuestMainWindow::buildCardIndex() {
 }
 
 void QuestMainWindow::buildSubjectCard() {
-    PanelSBJ = MainPanel(centralWidget(), QStringLiteral("PanelSBJ"));
-    auto* v = new QVBoxLayout(PanelSBJ);
-    v->setContentsMargins(2, 2, 2, 2);
-    v->setSpacing(4);
-    lblTestName = new QLabel(program_.caption, PanelSBJ);
-    lblTestName->setObjectName(QStringLiteral("lblTestName"));
-    lblTestName->setWordWrap(true);
-    lblTestName->setAlignment(Qt::AlignCenter);
-    lblTestName->setStyleSheet(
-        QStringLiteral("color: maroon; font-weight: bold; font-size: 11pt;"));
-    v->addWidget(lblTestName);
-
-    auto* bar = new QHBoxLayout;
-    bar->setSpacing(1);
-    bar->addWidget(TitleBar(QStringLiteral("    Испытуемый №"), PanelSBJ), 1);
-    RegNo = new QLineEdit(PanelSBJ);
-    RegNo->setObjectName(QStringLiteral("RegNo"));
-    RegNo->setAccessibleName(QStringLiteral("Испытуемый №"));
-    RegNo->setReadOnly(true);
-    RegNo->setFixedWidth(64);
-    bar->addWidget(RegNo);
-    btnHelpS = ToolButton(QStringLiteral("?"), QStringLiteral("Помощь"), PanelSBJ,
-                          QStringLiteral("btnHelpS"));
-    bar->addWidget(btnHelpS);
-    v->addLayout(bar);
+    card_ = new SubjectCardPanel(centralWidget(), program_.caption, *this, this);
     connect(btnHelpS, &QToolButton::clicked, this, [this] { showHelp(program_.help.subject); });
-
-    // The card's lower part: the attributes, or the description in front of them.
-    auto* lower = new QWidget(PanelSBJ);
-    auto* stack = new QGridLayout(lower);
-    stack->setContentsMargins(0, 0, 0, 0);
-    PnlAncet = new QFrame(lower);
-    PnlAncet->setObjectName(QStringLiteral("PnlAncet"));
-    auto* g = new QGridLayout(PnlAncet);
-    g->setContentsMargins(6, 6, 6, 6);
-    g->setVerticalSpacing(5);
-    int r = 0;
-    auto field = [&](const QString& text, QWidget* w) {
-        g->addWidget(CaptionLabel(text, PnlAncet), r, 0);
-        g->addWidget(w, r++, 1);
-        w->setAccessibleName(text);
-    };
-    auto edit = [&](const char* name) {
-        auto* e = new QLineEdit(PnlAncet);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
-    DBEditNm = edit("DBEditNm");
-    field(QStringLiteral("ФИО"), DBEditNm);
-    EditSex = edit("EditSex");
-    EditSex->setMaxLength(1);
-    EditSex->setFixedWidth(40);
-    field(QStringLiteral("Пол"), EditSex);
-    EditBDay = new DateField(PnlAncet);
-    EditBDay->setObjectName(QStringLiteral("EditBDay"));
-    EditBDay->setFixedWidth(100);
-    field(QStringLiteral("Дата рождения"), EditBDay);
-    DBEditDate = edit("DBEditDate");
-    DBEditDate->setReadOnly(true);
-    DBEditDate->setFixedWidth(100);
-    field(QStringLiteral("Дата тестирования"), DBEditDate);
-    lblAge = new QLabel(PnlAncet);
-    lblAge->setObjectName(QStringLiteral("lblAge"));
-    field(QStringLiteral("Возраст"), lblAge);
-    for (int k = 0; k < 6; ++k) {
-        lblPro[k] = CaptionLabel(QString(), PnlAncet);
-        lblPro[k]->setObjectName(QStringLiteral("lblPro0%1").arg(k + 1));
-        BoxLbl[k] = new QLabel(PnlAncet);
-        BoxLbl[k]->setObjectName(QStringLiteral("BoxLbl%1").arg(k + 1));
-        BoxLbl[k]->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-        g->addWidget(lblPro[k], r, 0);
-        g->addWidget(BoxLbl[k], r++, 1);
-    }
-    DBEditNote = edit("DBEditNote");
-    field(QStringLiteral("Комментарий"), DBEditNote);
-    DBNvgtr = ToolButton(QStringLiteral("⟳"), QStringLiteral("Обновить возраст"), PnlAncet,
-                         QStringLiteral("DBNvgtr"));
-    g->addWidget(DBNvgtr, r++, 1, Qt::AlignRight);
-    g->setRowStretch(r, 1);
-    g->setColumnStretch(1, 1);
-    for (QLineEdit* e : {DBEditNm, EditSex, EditBDay, DBEditNote}) {
-        connect(e, &QLineEdit::textEdited, this, [this] {
-            if (!fillingCard_) cardDirty_ = true;
-        });
-    }
     connect(DBNvgtr, &QToolButton::clicked, this, [this] {
         postCard();
         if (tblRslt->isEmpty()) return;
@@ -237,42 +119,18 @@ void QuestMainWindow::buildSubjectCard() {
         showAge();
     });
 
-    PnlDescript = new QFrame(lower);
-    PnlDescript->setObjectName(QStringLiteral("PnlDescript"));
-    PnlDescript->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    PnlDescript->setAutoFillBackground(true);
-    QPalette info = PnlDescript->palette();
-    info.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xE1));
-    PnlDescript->setPalette(info);
-    auto* iv = new QVBoxLayout(PnlDescript);
-    iv->setContentsMargins(4, 4, 4, 4);
-    auto* ibar = new QHBoxLayout;
-    PnlScl = TitleBar(QString(), PnlDescript);
-    PnlScl->setObjectName(QStringLiteral("PnlScl"));
-    ibar->addWidget(PnlScl);
-    NmScale = TitleBar(QString(), PnlDescript);
-    NmScale->setObjectName(QStringLiteral("NmScale"));
-    ibar->addWidget(NmScale, 1);
-    btnMaxPnl = ToolButton(QStringLiteral("✕"), QStringLiteral("Закрыть"), PnlDescript,
-                           QStringLiteral("btnMaxPnl"));
-    ibar->addWidget(btnMaxPnl);
-    iv->addLayout(ibar);
-    lblScore = new QLabel(PnlDescript);
-    lblScore->setObjectName(QStringLiteral("lblScore"));
-    lblScore->setWordWrap(true);
+    const DescriptionPanel d = BuildDescriptionPanel(PanelSBJ, QStringLiteral("PnlDescript"),
+                                                     QStringLiteral("DBRichEdit1"), true);
+    PnlDescript = d.frame;
+    PnlScl = d.PnlScl;
+    NmScale = d.NmScale;
+    btnMaxPnl = d.btnMaxPnl;
+    lblScore = d.lblScore;
+    DBRichEdit1 = d.text;
     lblScore->installEventFilter(this);
-    iv->addWidget(lblScore);
-    DBRichEdit1 = new QTextEdit(PnlDescript);
-    DBRichEdit1->setObjectName(QStringLiteral("DBRichEdit1"));
-    DBRichEdit1->setReadOnly(true);
     DBRichEdit1->viewport()->installEventFilter(this);
-    iv->addWidget(DBRichEdit1, 1);
     connect(btnMaxPnl, &QToolButton::clicked, this, [this] { showDescription(false); });
-
-    stack->addWidget(PnlAncet, 0, 0);
-    stack->addWidget(PnlDescript, 0, 0);
-    PnlDescript->hide();
-    v->addWidget(lower, 1);
+    card_->addOverlay(PnlDescript);
 }
 
 void QuestMainWindow::buildResults() {
@@ -429,10 +287,7 @@ bool QuestMainWindow::start(const QString& startParam) {
         startup_.close(nullptr);
         return false;
     }
-    for (int k = 0; k < 6; ++k)
-        lblPro[k]->setText(tblName->isEmpty()
-                               ? QString()
-                               : tblName->asString(QStringLiteral("Fld%1").arg(k + 1)));
+    card_->showAttributeCaptions(*tblName);
     loadDspSettings();
     RefreshOn = true;
     startup_.locateSubject(this, *TblSbj);
@@ -466,10 +321,7 @@ void QuestMainWindow::openTables() {
 
 void QuestMainWindow::bindViews() {
     SbjIndex = new SubjectCardIndex(DBGridSbj, EditFind, TblSbj.get(),
-                                    [this] {
-                                        if (cardDirty_) postCard();
-                                    },
-                                    this);
+                                    [this] { postCard(); }, this);
     SbjIndex->enableMultiSelection();
     sortActions = SbjIndex->addSortCommands(mnSort, program_.menu.sortNumber);
     DBGridSbj->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -479,9 +331,7 @@ void QuestMainWindow::bindViews() {
 
     BindTableGrid(DBGridDate, tblRslt.get(),
                   {{QStringLiteral("Date"), QStringLiteral("      Дата")}},
-                  [this] {
-                      if (cardDirty_) postCard();
-                  });
+                  [this] { postCard(); });
     DBGridDate->setItemDelegate(new MarkDelegate(
         [this](int row) { return IsMarkedRow(*TblSbj, *tblRslt, row); }, this));
 
@@ -537,12 +387,9 @@ void QuestMainWindow::showCurrentResult() {
     answered_ = 0;
     for (quint8 c : answers_) answered_ += c >= 1 && c < program_.coding.codes ? 1 : 0;
     shownNoT_ = tblRslt->isEmpty() ? -1 : tblRslt->asInt64(kNoT);
-    for (int k = 0; k < 6; ++k)
-        BoxLbl[k]->setText(TblSbj->isEmpty() ? QString()
-                                             : SubjectAttribute(*TblSbj, k + 1, *TblDPSName).left(64));
+    card_->showAttributes(*TblSbj, *TblDPSName);
     lblNoAnsw->setText(answeredText(answered_));
-    DBEditDate->setText(tblRslt->isEmpty() ? QString()
-                                           : text::dateToText(tblRslt->asDate(QStringLiteral("Date"))));
+    card_->showTestingDate(*tblRslt);
     showAge();
     showResult();
     DBGridDate->viewport()->update();
@@ -563,35 +410,10 @@ void QuestMainWindow::showDescription(bool on) {
 
 bool QuestMainWindow::descriptionShown() const { return PnlDescript->isVisible(); }
 
-void QuestMainWindow::fillCard() {
-    fillingCard_ = true;
-    const bool has = !TblSbj->isEmpty();
-    RegNo->setText(has ? TblSbj->asString(kNoSbj) : QString());
-    DBEditNm->setText(has ? TblSbj->asString(QStringLiteral("FIO")) : QString());
-    EditSex->setText(has ? TblSbj->asString(QStringLiteral("Sex")) : QString());
-    const QDate bday = has ? TblSbj->asDate(QStringLiteral("BDay")) : QDate();
-    EditBDay->setText(bday.isValid() ? text::dateToText(bday) : QString());
-    DBEditNote->setText(has ? TblSbj->asString(QStringLiteral("Note")) : QString());
-    for (QLineEdit* e : {DBEditNm, DBEditNote}) e->setCursorPosition(0);
-    cardDirty_ = false;
-    fillingCard_ = false;
-}
+void QuestMainWindow::fillCard() { card_->fill(*TblSbj); }
 
 void QuestMainWindow::postCard() {
-    if (!cardDirty_ || TblSbj->isEmpty()) return;
-    try {
-        const QString problem = StoreTypedCard(
-            *TblSbj, *tblRslt,
-            {DBEditNm->text(), EditSex->text(), EditBDay->text(), DBEditNote->text()});
-        if (!problem.isEmpty()) {
-            ui::error(this, problem);
-            return;
-        }
-        cardDirty_ = false;
-    } catch (const db::Error& e) {
-        reportDbError(e);
-    }
-    showAge();
+    if (card_->dirty() && card_->post(this, *TblSbj, *tblRslt)) showAge();
 }
 
 int QuestMainWindow::subjectAgeToday() const {
@@ -601,18 +423,7 @@ int QuestMainWindow::subjectAgeToday() const {
 
 QString QuestMainWindow::ageText() const { return lblAge->text(); }
 
-void QuestMainWindow::showAge() {
-    lblAge->clear();
-    if (tblRslt->isEmpty() || TblSbj->isEmpty() || tblRslt->isNull(QStringLiteral("Date")))
-        return;
-    // Shown from the dates; the stored Age is written when a row is made or saved.
-    const int months = ResultRowAge(*TblSbj, *tblRslt);
-    if (months < 0) {
-        ui::error(this, QStringLiteral("Дата теста либо дня рождения некорректны"));
-        return;
-    }
-    lblAge->setText(text::ageText(months));
-}
+void QuestMainWindow::showAge() { card_->showAge(this, *TblSbj, *tblRslt); }
 
 void QuestMainWindow::refreshCounts() {
     lblSbjCount->setText(QString::number(TblSbj->recordCount()));
@@ -631,21 +442,11 @@ void QuestMainWindow::showHelp(int context) {
 }
 
 UnitC0mm0n::RsltTextSubject QuestMainWindow::textSubject() const {
-    RsltTextSubject s;
-    if (!TblSbj->isEmpty()) {
-        s.noSbj = TblSbj->asInt(kNoSbj);
-        s.fio = TblSbj->asString(QStringLiteral("FIO"));
-        s.sex = TblSbj->asString(QStringLiteral("Sex"));
-        s.bday = text::dateToText(TblSbj->asDate(QStringLiteral("BDay")));
-        s.note = TblSbj->asString(QStringLiteral("Note"));
-    }
-    s.rowPosition = std::max(1, tblRslt->recNo());
-    if (!tblRslt->isEmpty()) s.testDate = text::dateToText(tblRslt->asDate(QStringLiteral("Date")));
-    for (int k = 0; k < 6; ++k) {
-        s.attrCaptions << lblPro[k]->text();
-        s.attrValues << BoxLbl[k]->text();
-    }
-    return s;
+    return card_->textSubject(*TblSbj, *tblRslt);
+}
+
+UnitC0mm0n::ReportSubject QuestMainWindow::reportSubject() const {
+    return card_->reportSubject(*TblSbj, *tblRslt);
 }
 
 QString QuestMainWindow::answeredText(int answered) const {
@@ -694,21 +495,10 @@ void QuestMainWindow::markRowsOfDate() {
 }
 
 void QuestMainWindow::filterSubjects() {
-    FilterOn = true;
-    if (cardDirty_) postCard();
-    const qint64 sbjKey = TblSbj->isEmpty() ? -1 : TblSbj->currentKey();
-    const qint64 rsltKey = tblRslt->isEmpty() ? -1 : tblRslt->currentKey();
+    postCard();
     QStringList captions;
     for (QLabel* l : lblPro) captions << l->text();
-    {
-        TFormFilter0 dlg(this, *TblSbj, *tblRslt, captions);
-        dlg.exec();
-    }
-    SetCurrentDir(ProgramDir);
-    if (!FilterOn) {
-        if (sbjKey >= 0) TblSbj->locateKey(sbjKey);
-        if (rsltKey >= 0) tblRslt->locateKey(rsltKey);
-    }
+    RunSubjectFilter(this, *TblSbj, *tblRslt, captions);
     refreshCounts();
     updateFilterCommands();
     fillCard();
@@ -717,9 +507,7 @@ void QuestMainWindow::filterSubjects() {
 }
 
 void QuestMainWindow::undoFilter() {
-    FilterOn = false;
-    TblSbj->setFiltered(false);
-    tblRslt->setFiltered(false);
+    UndoSubjectFilter(*TblSbj, *tblRslt);
     refreshCounts();
     updateFilterCommands();
     fillCard();
@@ -728,17 +516,8 @@ void QuestMainWindow::undoFilter() {
 }
 
 void QuestMainWindow::withSelectedSubjects(const std::function<void()>& window) {
-    if (cardDirty_) postCard();
-    SlctCount = int(SlctSbj.size());
-    const qint64 sbjKey = TblSbj->currentKey();
-    const qint64 rsltKey = tblRslt->currentKey();
-    RefreshOn = false;
-    FilterSlctSbj(*TblSbj);
-    window();
-    RestoreSbjFilter(*TblSbj);
-    TblSbj->locateKey(sbjKey);
-    tblRslt->locateKey(rsltKey);
-    RefreshOn = true;
+    postCard();
+    WithSelectedSubjects(*TblSbj, *tblRslt, window);
     CloseHelpWindows();
     refreshCounts();
     shownNoT_ = -2;
@@ -746,8 +525,14 @@ void QuestMainWindow::withSelectedSubjects(const std::function<void()>& window) 
 }
 
 void QuestMainWindow::showAnswerDistribution() {
-    withSelectedSubjects([this] {
-        UnitSpclScl::TFormSpclScl dlg(distributionTest(), database, *TblSbj, this);
+    UnitSpclScl::TSpclSclTest test = distributionTest();
+    // The program's own tables, unless its description names others.
+    if (test.RsltTable.isEmpty())
+        test.RsltTable =
+            TestCatalog::row(program_.shape.noTest).resultTable + QStringLiteral(".db");
+    if (test.QstnTable.isEmpty()) test.QstnTable = program_.itemTable;
+    withSelectedSubjects([&] {
+        UnitSpclScl::TFormSpclScl dlg(test, database, *TblSbj, this);
         dlg.exec();
     });
 }
@@ -762,43 +547,22 @@ void QuestMainWindow::showOptions() {
 // ---- Testing and saving ------------------------------------------------------------------------
 
 void QuestMainWindow::startTesting() {
-    if (cardDirty_) postCard();
+    postCard();
     if (!CheckTestingAllowed(this)) return;
     const int items = program_.shape.items;
-    if (answered_ >= items) {
-        ui::showMessage(this, program_.messages.complete, ui::Icon::Information);
-        return;
-    }
-    SaveChoice = 0;
-    bool resume = false;
-    if (answered_ > 0) {
-        const ui::Button b =
-            ui::showMessage(this, program_.messages.unfinished, ui::Icon::Question,
-                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        if (b == QMessageBox::Cancel) return;
-        resume = b == QMessageBox::Yes;
-        if (resume) SaveChoice = 1;
-    }
+    const TestingStart start = AskTestingStart(this, answered_, items, program_.messages.complete,
+                                               program_.messages.unfinished, *tblRslt);
+    if (start == TestingStart::Stop) return;
     Codes answers = answers_;
     int count = answered_;
-    if (!resume) {
-        // Afresh: nothing of the row's answers counts, so "Выход" waits for every item.
+    if (start == TestingStart::Afresh) {
+        // Nothing of the row's answers counts, so "Выход" waits for every item.
         answers = Codes(items, quint8(program_.coding.codes));
         count = 0;
-        if (!tblRslt->isEmpty()) SaveChoice = 1;
     }
     testingMode_ = true;
     SetCurrentDir(BaseDir);
-    InstrSuffix.clear();
-    ShowTimeLeft = false;
-    CurRsltSumm = tblRslt->isEmpty() ? 0 : tblRslt->asInt(QStringLiteral("Summ"));
-    CurRsltDate = tblRslt->isEmpty() ? QString()
-                                     : text::dateToText(tblRslt->asDate(QStringLiteral("Date")));
-    {
-        QuestScreen screen(this, *tblQstn, screenSpec(), answers, true, count);
-        screen.exec();
-        count = screen.answeredCount();
-    }
+    count = runTestScreen(answers, true, count);
     SetCurrentDir(ProgramDir);
     answers_ = answers;
     answered_ = count;
@@ -829,7 +593,12 @@ void QuestMainWindow::saveAfterTesting() {
 void QuestMainWindow::newRow() {
     // A row for whoever happens to be current would be a row of the wrong subject.
     if (TblSbj->isEmpty() || !CheckTestingAllowed(this)) return;
-    if (cardDirty_) postCard();
+    if (program_.messages.newRowNeedsNoFilter && FilterOn) {
+        ui::showMessage(this, QStringLiteral("Эта операция возможна только после сброса фильтра"),
+                        ui::Icon::Information);
+        return;
+    }
+    postCard();
     RefreshOn = false;
     try {
         NewRsltRow(true, *tblRslt, program_.shape, subjectAgeToday());
@@ -842,6 +611,10 @@ void QuestMainWindow::newRow() {
 }
 
 void QuestMainWindow::deleteRow() {
+    if (!FilterOn && tblRslt->isEmpty() && !program_.messages.noRows.isEmpty()) {
+        ui::showMessage(this, program_.messages.noRows, ui::Icon::Information);
+        return;
+    }
     if (!CheckRowDeletable(this, *tblRslt)) return;
     const QString question = QStringLiteral("Запись от ") + DBEditDate->text() +
                              program_.messages.deleteSuffix;
@@ -868,15 +641,20 @@ QuestScreenSpec QuestMainWindow::screenSpec() {
 void QuestMainWindow::viewRow() {
     testingMode_ = false;
     Codes shown = answers_;
-    QuestScreen screen(this, *tblQstn, screenSpec(), shown, false, answered_);
-    screen.exec();
+    runTestScreen(shown, false, answered_);
     SetCurrentDir(ProgramDir);
+}
+
+int QuestMainWindow::runTestScreen(Codes& answers, bool testing, int answeredCount) {
+    QuestScreen screen(this, *tblQstn, screenSpec(), answers, testing, answeredCount);
+    screen.exec();
+    return testing ? screen.answeredCount() : answeredCount;
 }
 
 // ---- Outputs -------------------------------------------------------------------------------------
 
 void QuestMainWindow::exportCardIndex() {
-    if (cardDirty_) postCard();
+    postCard();
     chartOn_ = false;
     ExportCardIndex(this, *TblSbj, *tblRslt, program_.fileFilters, program_.exportFilter,
                     program_.exportHeader,
@@ -885,7 +663,7 @@ void QuestMainWindow::exportCardIndex() {
 }
 
 void QuestMainWindow::writeResultText() {
-    if (cardDirty_) postCard();
+    postCard();
     QStringList lines = RsltTextHeader(program_.folderWord, textSubject());
     lines << resultTextLines();
     WriteTextFile(this, program_.fileFilters, program_.textFilter, [&](TextFileWriter& out) {

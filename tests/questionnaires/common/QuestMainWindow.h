@@ -14,6 +14,7 @@
 #include "QuestShape.h"
 #include "RespCodes.h"
 #include "db/Database.h"
+#include "framework/MainWindowParts.h"
 #include "framework/SpclSclCalc.h"
 #include "framework/TestProgramStartup.h"
 #include "framework/UnitTextFile.h"
@@ -35,6 +36,7 @@ class Table;
 
 namespace UnitC0mm0n {
 class SubjectCardIndex;
+class SubjectCardPanel;
 }
 
 namespace quest {
@@ -63,6 +65,10 @@ struct QuestMessages {
     QString unfinished;
     // "Запись от <date>" + this asks before a row is deleted.
     QString deleteSuffix = QStringLiteral(" удаляется из таблицы результатов. Удалить?");
+    // A new row is refused while a filter is in force (the filter may hide it).
+    bool newRowNeedsNoFilter = false;
+    // Deleting without a row says this (information); empty: the framework's "Нет данных".
+    QString noRows;
 };
 
 // What tells one questionnaire's main window from another's.
@@ -88,7 +94,11 @@ struct QuestProgram {
     } help;                     // contexts of the program's help file
 };
 
-class QuestMainWindow : public QMainWindow {
+// The card index and the subject card's components (PnlDb, DBGridSbj, EditFind, PanelSBJ,
+// DBEditNm, EditBDay, lblAge, BoxLbl, ...) are the members of the framework's two structs.
+class QuestMainWindow : public QMainWindow,
+                        public UnitC0mm0n::CardIndexPanel,
+                        public UnitC0mm0n::SubjectCardWidgets {
     Q_OBJECT
   public:
     explicit QuestMainWindow(QuestProgram program, QWidget* parent = nullptr);
@@ -111,32 +121,9 @@ class QuestMainWindow : public QMainWindow {
     std::unique_ptr<db::Table> TblSbj, tblRslt, tblQstn, TblDPSName, tblName, tblFont;
 
     // Card index.
-    QFrame* PnlDb = nullptr;
-    QLabel* lblSbjCount = nullptr;
-    QToolButton* btnFilter = nullptr;
-    QToolButton* BtnUndoFltr = nullptr;
-    QToolButton* DBNavigator1 = nullptr;  // Post of the subject card
-    QToolButton* btnHelpK = nullptr;
-    QToolButton* btnExit = nullptr;
-    QTableView* DBGridSbj = nullptr;
-    QLineEdit* EditFind = nullptr;
     UnitC0mm0n::SubjectCardIndex* SbjIndex = nullptr;
 
-    // Subject card, and the description panel that lies over its lower part when shown.
-    QFrame* PanelSBJ = nullptr;
-    QLabel* lblTestName = nullptr;
-    QLineEdit* RegNo = nullptr;
-    QToolButton* btnHelpS = nullptr;
-    QFrame* PnlAncet = nullptr;
-    QLineEdit* DBEditNm = nullptr;
-    QLineEdit* EditSex = nullptr;
-    QLineEdit* EditBDay = nullptr;
-    QLineEdit* DBEditDate = nullptr;
-    QLabel* lblAge = nullptr;
-    QLabel* lblPro[6] = {};
-    QLabel* BoxLbl[6] = {};
-    QLineEdit* DBEditNote = nullptr;
-    QToolButton* DBNvgtr = nullptr;
+    // The description panel that lies over the subject card's fields when shown.
     QFrame* PnlDescript = nullptr;
     QLabel* PnlScl = nullptr;  // the description's title
     QLabel* NmScale = nullptr;
@@ -210,10 +197,14 @@ class QuestMainWindow : public QMainWindow {
     virtual void showOptions();
     // The statistics window (when the program has one).
     virtual void showStatistics() {}
-    // The answer distribution's description of the test.
+    // The answer distribution's description of the test (the result and item tables are the
+    // program's when it leaves them empty).
     virtual UnitSpclScl::TSpclSclTest distributionTest() const = 0;
     // The program's display settings (record noTest of tblInit).
     virtual bool loadDspSettings() = 0;
+    // The test screen over answers (changed in testing mode only); returns the answered count
+    // when it closed. The default is the N-panel QuestScreen.
+    virtual int runTestScreen(Codes& answers, bool testing, int answeredCount);
     // The answer as the save's file of last resort writes it; empty for none.
     virtual QString answerWord(int code) const;
     // The answered count as lblNoAnsw shows it; the default "Тест завершен (n)" for a complete
@@ -226,8 +217,9 @@ class QuestMainWindow : public QMainWindow {
     // Shows or hides the description panel over the subject card.
     void showDescription(bool on);
     bool descriptionShown() const;
-    // The result text's subject part as the card shows it.
+    // The result text's subject part and the report's subject band as the card shows them.
     UnitC0mm0n::RsltTextSubject textSubject() const;
+    UnitC0mm0n::ReportSubject reportSubject() const;
     void showHelp(int context);
     void reportDbError(const db::Error& e);
     // Runs window over the card index restricted to the selected subjects; positions, filter
@@ -265,8 +257,7 @@ class QuestMainWindow : public QMainWindow {
     bool displayOn_ = true;  // the refresh gate: closed while a testing is being saved
     bool chartOn_ = true;
     qint64 shownNoT_ = -2;
-    bool cardDirty_ = false;
-    bool fillingCard_ = false;
+    UnitC0mm0n::SubjectCardPanel* card_ = nullptr;
     bool destroying_ = false;
 };
 

@@ -16,7 +16,7 @@
 #include "UnitExp.h"
 #include "ui/Messages.h"
 
-using namespace pellum;
+using namespace factor;
 using testsupport::ModalWatcher;
 using namespace UnitC0mm0n;
 

@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "PellumCore.h"
+#include "FactorResult.h"
 #include "framework/UnitC0mm0n.h"
 
 class QCheckBox;
@@ -19,10 +19,8 @@ class Table;
 }
 
 namespace factor {
-class ClickFrame;
-}
 
-namespace pellum {
+class ClickFrame;
 
 // The sample texts, found once when the main window is created.
 inline SampleTexts Samples;
@@ -45,10 +43,10 @@ public:
     QFrame* PQstn = nullptr;
     QLabel* Mem0 = nullptr;
     QLabel* Lbl000 = nullptr;
-    factor::ClickFrame* MBox[3] = {};
-    factor::ClickFrame* pnlFree = nullptr;
-    factor::ClickFrame* pnlPress = nullptr;
-    factor::ClickFrame* pnlF0 = nullptr;
+    ClickFrame* MBox[3] = {};
+    ClickFrame* pnlFree = nullptr;
+    ClickFrame* pnlPress = nullptr;
+    ClickFrame* pnlF0 = nullptr;
     QLabel* LblFree = nullptr;
     QLabel* lblPress = nullptr;
     QLabel* lblFree0 = nullptr;
@@ -93,4 +91,4 @@ private:
     bool stored_ = false;
 };
 
-}  // namespace pellum
+}  // namespace factor

@@ -18,11 +18,9 @@
 #include "text/Format.h"
 #include "ui/Messages.h"
 
-namespace pellum {
+namespace factor {
 
 using namespace UnitC0mm0n;
-using factor::BitIsSet;
-using factor::SetBitState;
 
 namespace {
 
@@ -86,24 +84,24 @@ TFormOptn::TFormOptn(QWidget* owner) : QDialog(owner), cur_(CurDspSettings) {
     Lbl000 = new QLabel(PQstn);
     Lbl000->setObjectName(QStringLiteral("Lbl000"));
     Lbl000->hide();
-    factor::ClickFrame** panels[3] = {&pnlFree, &pnlPress, &pnlF0};
+    ClickFrame** panels[3] = {&pnlFree, &pnlPress, &pnlF0};
     QLabel** labels[3] = {&LblFree, &lblPress, &lblFree0};
     const char* panelNames[3] = {"pnlFree", "pnlPress", "pnlF0"};
     const char* labelNames[3] = {"LblFree", "lblPress", "lblFree0"};
     for (int a = 0; a < 3; ++a) {
-        MBox[a] = new factor::ClickFrame(Pnl0);
+        MBox[a] = new ClickFrame(Pnl0);
         MBox[a]->setObjectName(QStringLiteral("MBox%1").arg(a + 1));
         MBox[a]->setFixedSize(kMarkBox, kMarkBox);
         MBox[a]->setStyleSheet(a == 1 ? QStringLiteral("border: 2px solid #0000ff;")
                                       : QStringLiteral("border: 1px solid #000080;"));
-        *panels[a] = new factor::ClickFrame(Pnl0);
+        *panels[a] = new ClickFrame(Pnl0);
         (*panels[a])->setObjectName(QLatin1String(panelNames[a]));
         *labels[a] = new QLabel(*panels[a]);
         (*labels[a])->setObjectName(QLatin1String(labelNames[a]));
         (*labels[a])->setAttribute(Qt::WA_TransparentForMouseEvents);
         const Element e = a == 1 ? PressedAnswer : FreeAnswer;
-        connect(*panels[a], &factor::ClickFrame::clicked, this, [this, e] { selectElement(e); });
-        connect(MBox[a], &factor::ClickFrame::clicked, this, [this, e] { selectElement(e); });
+        connect(*panels[a], &ClickFrame::clicked, this, [this, e] { selectElement(e); });
+        connect(MBox[a], &ClickFrame::clicked, this, [this, e] { selectElement(e); });
     }
     lblMaxStr = new QLabel(this);
     lblMaxStr->setObjectName(QStringLiteral("lblMaxStr"));
@@ -129,7 +127,7 @@ TFormOptn::TFormOptn(QWidget* owner) : QDialog(owner), cur_(CurDspSettings) {
     };
     CBoxBvl = new QComboBox(pnlTool);
     CBoxBvl->setObjectName(QStringLiteral("CBoxBvl"));
-    CBoxBvl->addItems(factor::bevelCaptions());
+    CBoxBvl->addItems(bevelCaptions());
     labelled(QStringLiteral("3D эффекты"), CBoxBvl);
     CBoxAlign = new QComboBox(pnlTool);
     CBoxAlign->setObjectName(QStringLiteral("CBoxAlign"));
@@ -158,11 +156,11 @@ TFormOptn::TFormOptn(QWidget* owner) : QDialog(owner), cur_(CurDspSettings) {
     });
     connect(CBoxAlign, &QComboBox::activated, this, [this](int left) {
         cur_.Scr = SetBitState(cur_.Scr, left,
-                               element_ == Question ? factor::kBitQstnLeft : factor::kBitAnswersLeft);
+                               element_ == Question ? kBitQstnLeft : kBitAnswersLeft);
         applySettings();
     });
     connect(BoxMark, &QCheckBox::clicked, this, [this](bool on) {
-        cur_.Scr = SetBitState(cur_.Scr, on ? 1 : 0, factor::kBitMarks);
+        cur_.Scr = SetBitState(cur_.Scr, on ? 1 : 0, kBitMarks);
         for (QFrame* b : MBox) b->setVisible(on);
     });
     connect(BtnFont, &QPushButton::clicked, this, &TFormOptn::BtnFontClick);
@@ -217,19 +215,19 @@ void TFormOptn::applySettings() {
     for (const auto& r : rows) {
         fill(r.panel, r.font.BkColor);
         ApplyFontSetting(r.font, r.label);
-        factor::applyBevel(r.panel, r.font.Spare);
+        applyBevel(r.panel, r.font.Spare);
         r.label->setAlignment(
-            (BitIsSet(cur_.Scr, factor::kBitAnswersLeft) ? Qt::AlignLeft : Qt::AlignHCenter) |
+            (BitIsSet(cur_.Scr, kBitAnswersLeft) ? Qt::AlignLeft : Qt::AlignHCenter) |
             Qt::AlignVCenter);
     }
-    factor::applyBevel(PQstn, cur_.FntTxt.Spare);
-    Mem0->setAlignment((BitIsSet(cur_.Scr, factor::kBitQstnLeft) ? Qt::AlignLeft : Qt::AlignHCenter) |
+    applyBevel(PQstn, cur_.FntTxt.Spare);
+    Mem0->setAlignment((BitIsSet(cur_.Scr, kBitQstnLeft) ? Qt::AlignLeft : Qt::AlignHCenter) |
                        Qt::AlignVCenter);
     sizeQuestion();
     sizeAnswers();
     layoutSample();
 
-    const bool marks = BitIsSet(cur_.Scr, factor::kBitMarks);
+    const bool marks = BitIsSet(cur_.Scr, kBitMarks);
     BoxMark->setChecked(marks);
     for (QFrame* b : MBox) b->setVisible(marks);
     selectElement(element_);
@@ -301,7 +299,7 @@ void TFormOptn::selectElement(Element e) {
     setWindowTitle(QStringLiteral("Настройка: ") + names[e]);
     CBoxBvl->setCurrentIndex(std::clamp(elementFont().Spare, 0, CBoxBvl->count() - 1));
     CBoxAlign->setCurrentIndex(
-        BitIsSet(cur_.Scr, e == Question ? factor::kBitQstnLeft : factor::kBitAnswersLeft) ? 1 : 0);
+        BitIsSet(cur_.Scr, e == Question ? kBitQstnLeft : kBitAnswersLeft) ? 1 : 0);
 }
 
 void TFormOptn::BtnFontClick() {
@@ -359,8 +357,8 @@ bool TFormOptn::eventFilter(QObject* watched, QEvent* e) {
 
 TDspSettings TFormOptn::settings() const {
     TDspSettings s = cur_;
-    s.BtnSz = factor::packSize(pnlFree->width() - 16, pnlFree->height() - 8);
-    s.TxtSz = factor::packSize(questionWidth_, PQstn->height() - 32);
+    s.BtnSz = packSize(pnlFree->width() - 16, pnlFree->height() - 8);
+    s.TxtSz = packSize(questionWidth_, PQstn->height() - 32);
     return s;
 }
 
@@ -373,4 +371,4 @@ void TFormOptn::done(int r) {
     QDialog::done(r);
 }
 
-}  // namespace pellum
+}  // namespace factor

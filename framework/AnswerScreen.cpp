@@ -1,4 +1,4 @@
-#include "QuestScreen.h"
+#include "framework/AnswerScreen.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -14,9 +14,7 @@
 #include "framework/UnitC0mm0n.h"
 #include "framework/Unitinstr.h"
 
-namespace quest {
-
-using namespace UnitC0mm0n;
+namespace UnitC0mm0n {
 
 void AnswerPanel::mousePressEvent(QMouseEvent*) { emit clicked(); }
 void AnswerPanel::mouseDoubleClickEvent(QMouseEvent*) { emit clicked(); }
@@ -32,8 +30,13 @@ void setBackground(QWidget* w, const QColor& c) {
 
 }  // namespace
 
-QuestScreen::QuestScreen(QWidget* owner, db::Table& items, const QuestScreenSpec& spec,
-                         Codes& answers, bool testing, int answeredCount)
+AnswerScreen::AnswerScreen(QWidget* owner, db::Table& items, const AnswerScreenSpec& spec,
+                           QVector<quint8>& answers, bool testing, int answeredCount)
+    : AnswerScreen(owner, items, spec, std::span<quint8>(answers.data(), answers.size()), testing,
+                   answeredCount) {}
+
+AnswerScreen::AnswerScreen(QWidget* owner, db::Table& items, const AnswerScreenSpec& spec,
+                           std::span<quint8> answers, bool testing, int answeredCount)
     : QDialog(owner), items_(items), spec_(spec), answers_(answers), testing_(testing),
       answered_(answeredCount) {
     setObjectName(QStringLiteral("FormExp"));
@@ -139,7 +142,7 @@ QuestScreen::QuestScreen(QWidget* owner, db::Table& items, const QuestScreenSpec
     });
 }
 
-int QuestScreen::exec() {
+int AnswerScreen::exec() {
     if (testing_) {
         // No border icons: a testing ends by "Выход" or Alt+F10 only.
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -154,19 +157,19 @@ int QuestScreen::exec() {
     return QDialog::exec();
 }
 
-void QuestScreen::showEvent(QShowEvent* e) {
+void AnswerScreen::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (activated_) return;
     activated_ = true;
     activate();
 }
 
-void QuestScreen::resizeEvent(QResizeEvent* e) {
+void AnswerScreen::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
     if (activated_) layoutScreen();
 }
 
-void QuestScreen::activate() {
+void AnswerScreen::activate() {
     const int items = int(answers_.size());
     if (testing_) {
         btnExit->hide();
@@ -204,10 +207,10 @@ void QuestScreen::activate() {
     btnHelp->setVisible(testing_);
     gotoItem(first);
     setFocus();
-    if (testing_) QTimer::singleShot(0, this, &QuestScreen::showInstruction);
+    if (testing_) QTimer::singleShot(0, this, &AnswerScreen::showInstruction);
 }
 
-void QuestScreen::layoutScreen() {
+void AnswerScreen::layoutScreen() {
     Pnl0->setGeometry(rect());
     const int pw = Pnl0->width();
     const int ph = Pnl0->height();
@@ -246,13 +249,13 @@ void QuestScreen::layoutScreen() {
     DBText1->raise();
 }
 
-void QuestScreen::centreText() {
+void AnswerScreen::centreText() {
     DBText1->adjustSize();
     DBText1->move(Label0->x() - (DBText1->width() - Label0->width()) / 2,
                   Label0->y() - (DBText1->height() - Label0->height()) / 2);
 }
 
-void QuestScreen::showItemNumber() {
+void AnswerScreen::showItemNumber() {
     LblN0->setText(QString::number(cur_ + 1));
     LblN0->adjustSize();
     LblN0->move(Shape1->x() + (Shape1->width() - LblN0->width()) / 2,
@@ -260,11 +263,11 @@ void QuestScreen::showItemNumber() {
     LblN0->raise();
 }
 
-AnswerPanel* QuestScreen::panelOf(int answer) const {
+AnswerPanel* AnswerScreen::panelOf(int answer) const {
     return isAnswer(answer) ? panels[answer - 1] : nullptr;
 }
 
-void QuestScreen::applyLook(AnswerPanel* panel, bool pressed) {
+void AnswerScreen::applyLook(AnswerPanel* panel, bool pressed) {
     const TFontSetting& f = pressed ? CurDspSettings.FntPrss : CurDspSettings.FntFree;
     ApplyFontSetting(f, panel);
     setBackground(panel, ToQColor(f.BkColor));
@@ -272,18 +275,18 @@ void QuestScreen::applyLook(AnswerPanel* panel, bool pressed) {
     panel->setProperty("pressed", pressed);
 }
 
-void QuestScreen::press(int answer) {
+void AnswerScreen::press(int answer) {
     if (AnswerPanel* p = panelOf(answer)) {
         applyLook(p, true);
         selected_ = answer;
     }
 }
 
-void QuestScreen::release(int answer) {
+void AnswerScreen::release(int answer) {
     if (AnswerPanel* p = panelOf(answer)) applyLook(p, false);
 }
 
-void QuestScreen::gotoItem(int index) {
+void AnswerScreen::gotoItem(int index) {
     const int items = int(answers_.size());
     cur_ = std::clamp(index, 0, std::max(0, items - 1));
     DBText1->setText(texts_.value(cur_));
@@ -295,7 +298,7 @@ void QuestScreen::gotoItem(int index) {
     if (cur_ < items) press(answers_[cur_]);
 }
 
-void QuestScreen::gotoNextOpen() {
+void AnswerScreen::gotoNextOpen() {
     const int items = int(answers_.size());
     for (int i = cur_ + 1; i < items; ++i) {
         if (!isAnswer(answers_[i])) {
@@ -311,8 +314,8 @@ void QuestScreen::gotoNextOpen() {
     }
 }
 
-void QuestScreen::record(bool jump) {
-    if (!testing_ || !isAnswer(selected_) || cur_ >= answers_.size()) return;
+void AnswerScreen::record(bool jump) {
+    if (!testing_ || !isAnswer(selected_) || cur_ >= int(answers_.size())) return;
     const int items = int(answers_.size());
     if (!isAnswer(answers_[cur_])) {
         ++answered_;
@@ -330,7 +333,7 @@ void QuestScreen::record(bool jump) {
     }
 }
 
-void QuestScreen::keyPressEvent(QKeyEvent* e) {
+void AnswerScreen::keyPressEvent(QKeyEvent* e) {
     const int key = e->key();
     if (key == Qt::Key_F10 && (e->modifiers() & Qt::AltModifier)) {
         finish();
@@ -343,12 +346,15 @@ void QuestScreen::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Space:
         record(true);
         return;
-    case Qt::Key_PageDown:
     case Qt::Key_Down:
+    case Qt::Key_Up:
+        if (!spec_.arrowsMove) return;
+        navigate(key == Qt::Key_Down ? Nav::Next : Nav::Prior);
+        return;
+    case Qt::Key_PageDown:
         navigate(Nav::Next);
         return;
     case Qt::Key_PageUp:
-    case Qt::Key_Up:
         navigate(Nav::Prior);
         return;
     case Qt::Key_Left:
@@ -371,7 +377,7 @@ void QuestScreen::keyPressEvent(QKeyEvent* e) {
     }
 }
 
-void QuestScreen::panelClick(int answer) {
+void AnswerScreen::panelClick(int answer) {
     if (!testing_) return;
     if (selected_ == answer) {
         record(true);
@@ -381,7 +387,7 @@ void QuestScreen::panelClick(int answer) {
     }
 }
 
-void QuestScreen::navigate(Nav nav) {
+void AnswerScreen::navigate(Nav nav) {
     record(false);
     const int last = int(answers_.size()) - 1;
     switch (nav) {
@@ -392,7 +398,7 @@ void QuestScreen::navigate(Nav nav) {
     }
 }
 
-void QuestScreen::showInstruction() {
+void AnswerScreen::showInstruction() {
     TFormInstr instr(this);
     instr.exec();
     SetCurrentDir(ProgramDir);
@@ -400,7 +406,7 @@ void QuestScreen::showInstruction() {
 }
 
 // Closing records a pressed but unrecorded answer.
-void QuestScreen::finish() {
+void AnswerScreen::finish() {
     if (!finished_) {
         finished_ = true;
         record(false);
@@ -409,7 +415,7 @@ void QuestScreen::finish() {
     done(QDialog::Accepted);
 }
 
-void QuestScreen::closeEvent(QCloseEvent* e) {
+void AnswerScreen::closeEvent(QCloseEvent* e) {
     if (testing_ && !closing_) {
         e->ignore();
         return;
@@ -418,8 +424,8 @@ void QuestScreen::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e);
 }
 
-void QuestScreen::reject() {
+void AnswerScreen::reject() {
     if (!testing_) finish();
 }
 
-}  // namespace quest
+}  // namespace UnitC0mm0n

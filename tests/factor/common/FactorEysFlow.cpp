@@ -5,80 +5,78 @@
 #include <QTableView>
 
 #include "FactorDefs.h"
+#include "FactorEys.h"
 #include "FactorRows.h"
-#include "UnitEys.h"
 #include "UnitExp.h"
 #include "UnitOptn.h"
 #include "db/Table.h"
+#include "framework/MainWindowParts.h"
 #include "framework/UnitC0mm0n.h"
 #include "framework/Unitinstr.h"
 #include "framework/Unitslct.h"
 #include "text/Dates.h"
 #include "ui/Messages.h"
 
-namespace pellum {
+namespace factor {
 
 using namespace UnitC0mm0n;
-using factor::variantDef;
 
-void TFormEys::MnTTestClick() {
+void FactorEys::MnTTestClick() {
     if (!CheckTestingAllowed(this)) return;
     const int items = variantDef(FactorVariant).items;
-    if (AnsweredCount == items) {
-        ui::showMessage(this,
-                        QStringLiteral("Тестирование завершено.\r\n\r\nДля повторного "
-                                       "исследования щелкните по кнопке +"),
-                        ui::Icon::Information);
-        return;
-    }
+    const bool adult = build_ == Build::Adult;
     const int kept = AnsweredCount;
-    const QString sex = tblSbj->asString(QStringLiteral("Sex"));
-    if (sex != factor::kMale && sex != factor::kFemale) {
-        ui::error(this, QStringLiteral("Необходимо указать пол испытуемого."));
-        return;
-    }
-    const bool hasRows = !tblRslt->isEmpty();
-    bool fresh = true;
-    if (hasRows && AnsweredCount > 0) {
-        // The question begins with a Latin "T", as the program has always shown it.
-        const ui::Button b = ui::showMessage(
-            this,
-            QLatin1Char('T') + QStringLiteral("естирование не было полностью завершено. Завершить?"),
-            ui::Icon::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        if (b == QMessageBox::Cancel || b == QMessageBox::Escape || b == QMessageBox::NoButton)
-            return;
-        fresh = b != QMessageBox::Yes;
-    }
+    // The children's program needs the subject's sex before anything is asked.
+    if (AnsweredCount < items && !mayStartTesting()) return;
+    // The question begins with a Latin "T", as the program has always shown it.
+    const TestingStart start = AskTestingStart(
+        this, AnsweredCount, items,
+        adult ? QStringLiteral("Тестирование завершено.\r\n\r\nДля повторного исследования  "
+                               "создайте сначала новую запись:\r\nЩелкните по кнопке +.\r\n")
+              : QStringLiteral("Тестирование завершено.\r\n\r\nДля повторного исследования "
+                               "щелкните по кнопке +"),
+        QLatin1Char('T') + QStringLiteral("естирование не было полностью завершено. Завершить?"),
+        *tblRslt);
+    if (start == TestingStart::Stop) return;
+    const bool fresh = start == TestingStart::Afresh;
     if (fresh) {
-        ItemAnswers = factor::ItemAnswers(items);
+        CurAnswers = ItemAnswers(items);
         AnsweredCount = 0;
     }
-    SaveChoice = hasRows ? 1 : 0;
-    CurRsltSumm = hasRows ? tblRslt->asInt(QStringLiteral("Summ")) : 0;
-    CurRsltDate = hasRows ? text::dateToText(tblRslt->asDate(QStringLiteral("Date"))) : QString();
-    InstrSuffix.clear();
     TimeLimited = false;
     TimeLimitSec = 0;
     runScreen(true);
     SaveAfterTesting(fresh, kept);
 }
 
-void TFormEys::runScreen(bool testing) {
+void FactorEys::runScreen(bool testing) {
     TestingMode = testing;
+    const bool adult = build_ == Build::Adult;
     // The children's items are worded for boys or girls; the table holds both.
     if (FactorVariant == 1) {
         try {
-            const bool boy = tblSbj->asString(QStringLiteral("Sex")) == factor::kMale;
-            tblQstn->setFilter(factor::itemSexFilter(boy));
+            const bool boy = SexCode(tblSbj->asString(QStringLiteral("Sex"))) == 0 &&
+                             tblSbj->asString(QStringLiteral("Sex")).compare(kMale, Qt::CaseInsensitive) == 0;
+            tblQstn->setFilter(itemSexFilter(boy));
             tblQstn->setFiltered(true);
         } catch (const db::Error& e) {
             reportDbError(e);
         }
     }
-    if (testing) SetCurrentDir(BaseDir);
-    factor::TFormExp* screen = nullptr;
-    factor::TFormExp::Setup setup;
-    setup.build = factor::Build::Children;
+    if (testing) {
+        SetCurrentDir(BaseDir);
+        if (adult) {
+            // The adult program shows the instruction before the screen opens.
+            {
+                TFormInstr instruction(this);
+                instruction.exec();
+            }
+            SetCurrentDir(ProgramDir);
+        }
+    }
+    TFormExp* screen = nullptr;
+    TFormExp::Setup setup;
+    setup.build = build_;
     setup.variant = FactorVariant;
     setup.testingMode = testing;
     setup.dsp = CurDspSettings;
@@ -89,9 +87,10 @@ void TFormEys::runScreen(bool testing) {
         }
         SetCurrentDir(ProgramDir);
     };
-    const QVector<factor::ScreenItem> items = factor::readScreenItems(*tblQstn);
+    setup.showHelp = [this](int context) { showHelp(context); };
+    const QVector<ScreenItem> items = readScreenItems(*tblQstn);
     {
-        factor::TFormExp form(this, setup, items, ItemAnswers, AnsweredCount);
+        TFormExp form(this, setup, items, CurAnswers, AnsweredCount);
         screen = &form;
         form.exec();
         screen = nullptr;
@@ -100,21 +99,32 @@ void TFormEys::runScreen(bool testing) {
     SetCurrentDir(ProgramDir);
 }
 
-void TFormEys::SaveAfterTesting(bool fresh, int kept) {
+void FactorEys::SaveAfterTesting(bool fresh, int kept) {
     displayOn_ = false;
     TestingSave save;
     save.hasRow = !tblRslt->isEmpty();
+    qint64 savedKey = -1;
     save.store = [&](SaveAction action) {
         try {
             db::Transaction tx(*database);
             if (action == SaveAction::NewRow)
-                factor::InitRsltRow(true, *tblRslt, FactorVariant, subjectAgeToday());
+                InitRsltRow(true, *tblRslt, FactorVariant, subjectAgeToday());
             else if (fresh)
                 // A new testing put into the current row replaces all of it, its date and age
                 // included; only a continued testing keeps the row's date.
-                factor::InitRsltRow(false, *tblRslt, FactorVariant, subjectAgeToday());
-            factor::ScoreAndSaveRslt(*tblSbj, *tblRslt, factor::Build::Children, FactorVariant,
-                                     ItemAnswers);
+                InitRsltRow(false, *tblRslt, FactorVariant, subjectAgeToday());
+            if (build_ == Build::Adult) {
+                // A network assignment of this row for this form is fulfilled by the save.
+                const int dest = tblSbj->asInt(QStringLiteral("DestTstng"));
+                if (dest < 0 && -dest == tblRslt->asInt(QStringLiteral("NoT")) &&
+                    std::abs(tblSbj->asInt(QStringLiteral("WPlace"))) == ParamNoTest) {
+                    tblSbj->edit();
+                    tblSbj->setValue(QStringLiteral("DestTstng"), -dest);
+                    PostOrCancel(*tblSbj);
+                }
+            }
+            savedKey = tblRslt->currentKey();
+            ScoreAndSaveRslt(*tblSbj, *tblRslt, build_, FactorVariant, CurAnswers);
             tx.commit();
         } catch (const db::Error&) {
             // Nothing was stored; the cursors are read again so they show what is there.
@@ -124,13 +134,16 @@ void TFormEys::SaveAfterTesting(bool fresh, int kept) {
         }
     };
     save.answersText = [&] {
-        return AnswerLines(ItemAnswers.items(), [&](int i) {
-            return factor::isAnswer(ItemAnswers.at(i)) ? QString::number(ItemAnswers.at(i))
-                                                       : QString();
+        return AnswerLines(CurAnswers.items(), [&](int i) {
+            return isAnswer(CurAnswers.at(i)) ? QString::number(CurAnswers.at(i)) : QString();
         });
     };
     RefreshOn = false;
-    if (SaveTesting(this, save) == SaveAction::Discard) AnsweredCount = kept;
+    if (SaveTesting(this, save) == SaveAction::Discard)
+        AnsweredCount = kept;
+    else if (savedKey >= 0)
+        // The card's status write re-reads the subject's rows: the saved row stays in view.
+        tblRslt->locateKey(savedKey);
     RefreshOn = true;
     displayOn_ = true;
     shownNoT_ = tblRslt->isEmpty() ? -1 : tblRslt->asInt64(QStringLiteral("NoT"));
@@ -139,13 +152,13 @@ void TFormEys::SaveAfterTesting(bool fresh, int kept) {
     DBGridSbj->viewport()->update();
 }
 
-void TFormEys::mnViewClick() { runScreen(false); }
+void FactorEys::mnViewClick() { runScreen(false); }
 
-void TFormEys::BtnNewTClick() {
+void FactorEys::BtnNewTClick() {
     if (tblSbj->isEmpty() || !SubjectValid) return;
     RefreshOn = false;
     try {
-        factor::InitRsltRow(true, *tblRslt, FactorVariant, subjectAgeToday());
+        InitRsltRow(true, *tblRslt, FactorVariant, subjectAgeToday());
     } catch (const db::Error& e) {
         tblRslt->refresh();
         reportDbError(e);
@@ -156,7 +169,7 @@ void TFormEys::BtnNewTClick() {
     ShowCurrentRslt();
 }
 
-void TFormEys::mnDelTestClick() {
+void FactorEys::mnDelTestClick() {
     if (tblRslt->isEmpty()) return;
     const QString question =
         QStringLiteral("Тест от ") + text::dateToText(tblRslt->asDate(QStringLiteral("Date"))) +
@@ -166,7 +179,7 @@ void TFormEys::mnDelTestClick() {
         return;
     RefreshOn = false;
     try {
-        UnitC0mm0n::DeleteRsltRow(*tblSbj, *tblRslt, ParamNoTest);
+        DeleteRsltRow(*tblSbj, *tblRslt, ParamNoTest);
     } catch (const db::Error& e) {
         tblRslt->refresh();
         tblSbj->refresh();
@@ -178,7 +191,7 @@ void TFormEys::mnDelTestClick() {
     ShowCurrentRslt();
 }
 
-void TFormEys::mnSettingClick() {
+void FactorEys::mnSettingClick() {
     {
         TFormOptn dialog(this);
         dialog.exec();
@@ -186,7 +199,7 @@ void TFormEys::mnSettingClick() {
     SetCurrentDir(ProgramDir);
 }
 
-void TFormEys::postRowDate() {
+void FactorEys::postRowDate() {
     if (tblRslt->isEmpty()) return;
     const QString typed = DBEditDate->text().trimmed();
     const QDate date = text::textToDate(typed);
@@ -210,11 +223,11 @@ void TFormEys::postRowDate() {
     ShowCurrentRslt();
 }
 
-int TFormEys::subjectAgeToday() const {
+int FactorEys::subjectAgeToday() const {
     if (tblSbj->isEmpty()) return 0;
     const QDate birth = tblSbj->asDate(QStringLiteral("BDay"));
     if (!birth.isValid()) return 0;
     return text::ageMonthsByDays(int(birth.daysTo(QDate::currentDate())));
 }
 
-}  // namespace pellum
+}  // namespace factor

@@ -1,0 +1,122 @@
+#pragma once
+// The test screen of the questionnaires and inventories: one item at a time with N answer
+// panels side by side. In testing mode the subject answers into the answers handed in; in view
+// mode the stored answers are shown and nothing changes. Answer code n (1..N) belongs to panel
+// n; any other code is an open item.
+
+#include <QDialog>
+#include <QLabel>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+#include <span>
+
+class QFrame;
+class QPushButton;
+
+namespace db {
+class Table;
+}
+
+namespace UnitC0mm0n {
+
+// An answer button drawn as a panel: raised when released, sunken when pressed.
+class AnswerPanel : public QLabel {
+    Q_OBJECT
+  public:
+    using QLabel::QLabel;
+  signals:
+    void clicked();
+
+  protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+};
+
+// What tells one program's screen from another's.
+struct AnswerScreenSpec {
+    QStringList captions;    // of the panels, answer code = position + 1
+    QStringList panelNames;  // their object names ("PnlYes", "PnlNo", ...)
+    // Height h of the panels and of the gaps between them for the caption width w:
+    // h = round(w · ratio), halves to even; each panel is w + h wide.
+    double heightRatio = 0.25 / 0.75;
+    // Up and Down move between items as PageUp and PageDown do.
+    bool arrowsMove = true;
+    // The program's LoadDspSettings: fills CurDspSettings (BtnSz the caption width).
+    std::function<void()> loadSettings;
+};
+
+class AnswerScreen : public QDialog {
+    Q_OBJECT
+  public:
+    // items: the item table (one row per item, in order, text in field1); answers: one code per
+    // item, changed in testing mode only, as each answer is recorded; answeredCount: the answers
+    // already given (a count of every item or more starts from 0).
+    AnswerScreen(QWidget* owner, db::Table& items, const AnswerScreenSpec& spec,
+                 QVector<quint8>& answers, bool testing, int answeredCount);
+    AnswerScreen(QWidget* owner, db::Table& items, const AnswerScreenSpec& spec,
+                 std::span<quint8> answers, bool testing, int answeredCount);
+
+    // Shown maximised and modal.
+    int exec() override;
+
+    // The answered count (testing mode: as the screen counted, also when it closed).
+    int answeredCount() const { return answered_; }
+    int currentItem() const { return cur_ + 1; }  // 1-based
+    int selectedAnswer() const { return selected_; }  // 0 when no panel is pressed
+    bool testing() const { return testing_; }
+
+    QFrame* Pnl0 = nullptr;
+    QLabel* LblInfo = nullptr;
+    QLabel* Shape1 = nullptr;
+    QLabel* LblN0 = nullptr;
+    QLabel* Label0 = nullptr;
+    QLabel* DBText1 = nullptr;
+    QFrame* bvl1 = nullptr;
+    QVector<AnswerPanel*> panels;
+    QWidget* DBNvgtr = nullptr;
+    QPushButton* btnExit = nullptr;
+    QPushButton* btnHelp = nullptr;
+
+  protected:
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+
+  private:
+    enum class Nav { First, Prior, Next, Last };
+
+    void activate();
+    void layoutScreen();
+    void panelClick(int answer);
+    void navigate(Nav nav);
+    void record(bool jump);
+    void gotoNextOpen();
+    void gotoItem(int index);
+    void showItemNumber();
+    void centreText();
+    void press(int answer);
+    void release(int answer);
+    AnswerPanel* panelOf(int answer) const;
+    void applyLook(AnswerPanel* panel, bool pressed);
+    bool isAnswer(int code) const { return code >= 1 && code <= panels.size(); }
+    void showInstruction();
+    void finish();
+
+    db::Table& items_;
+    AnswerScreenSpec spec_;
+    std::span<quint8> answers_;
+    bool testing_;
+    QStringList texts_;
+    int cur_ = 0;
+    int selected_ = 0;
+    int answered_ = 0;
+    int textW_ = 0, textH_ = 0;
+    bool activated_ = false;
+    bool closing_ = false;
+    bool finished_ = false;
+};
+
+}  // namespace UnitC0mm0n

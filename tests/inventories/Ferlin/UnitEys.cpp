@@ -1,0 +1,205 @@
+#include "UnitEys.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTextEdit>
+
+#include "FerlinChart.h"
+#include "FerlinProfiles.h"
+#include "FerlinRows.h"
+#include "FerlinState.h"
+#include "FerlinText.h"
+#include "UnitExp.h"
+#include "UnitRep.h"
+#include "db/Table.h"
+#include "framework/CardIndex.h"
+#include "framework/TestCatalog.h"
+#include "framework/UnitC0mm0n.h"
+#include "framework/UnitSproEditor.h"
+
+namespace ferlin {
+
+using namespace UnitC0mm0n;
+
+namespace {
+
+TInventoryParams Params()
+{
+    TInventoryParams p;
+    p.NoTest = kNoTest;
+    p.FolderWord = QString::fromLatin1(kFolderWord);
+    p.Caption = kWindowCaption;
+    p.ItemCount = kItemCount;
+    p.ScaleAbbr = TestCatalog::scaleAbbreviations(kNoTest);
+    p.QstnTable = QStringLiteral("ferlinQstn.db");
+    p.ScaleTable = QStringLiteral("ferlinScale.db");
+    p.TypesTable = QStringLiteral("ferlinTypes.db");
+    p.ProfileStore = ProfileStore();
+    p.GuideFile = QStringLiteral("Ferlin/FerlinHB");
+    p.ProfilesMenu = QStringLiteral("Нормы");
+    p.ProfilesCaption = QStringLiteral("Типичные профили...");
+    p.MaxCorrCaption = QStringLiteral("НБT ПРОФИЛЬ");  // a Latin T, as designed
+    p.MaxCorrAnswered = QStringLiteral("НБТ-ПРОФИЛЬ");
+    p.MaxCorrShowsState = true;
+    p.MaxCorrHint =
+        QStringLiteral("Щелкните здесь, чтобы получить наиболее близкий типичный профиль");
+    p.CompletionMessage = QStringLiteral("Tестирование завершено.\r\nДля повторного тестирования "
+                                         "создайте сначала новую запись:\r\nщелкните по кнопке "
+                                         "+.\r\n");
+    p.TextFilters = QStringLiteral("Ferlin|*.frl|Text|*.txt");
+    p.ExportWord = QStringLiteral("FerlinExport");
+    p.QstnCopyTitle = kQstnCopyTitle;
+    p.QstnCopyAnswers = kQstnCopyAnswers;
+    return p;
+}
+
+QString answerCaption(quint8 code)
+{
+    switch (code) {
+    case kTrue: return QStringLiteral("Верно");
+    case kRatherTrue: return QStringLiteral("Пожалуй, верно");
+    case kFalse: return QStringLiteral("Неверно");
+    case kRatherFalse: return QStringLiteral("Пожалуй, неверно");
+    default: return {};
+    }
+}
+
+}  // namespace
+
+TFormEys::TFormEys(QWidget* parent) : TInventoryEys(Params(), parent)
+{
+    buildWindow();
+    // The subject card takes the Ctrl and Shift clicks of the multi-selection too.
+    PanelSBJ->installEventFilter(this);
+}
+
+void TFormEys::resetScoring() { InitScoring(); }
+
+void TFormEys::buildProfile(QBoxLayout* panel)
+{
+    Chart1 = new TFerlinChart(Panel2);
+    Chart1->setObjectName(QStringLiteral("Chart1"));
+    Chart1->setAccessibleName(QStringLiteral("Профиль саморегуляции"));
+    panel->addWidget(Chart1, 1);
+    connect(Chart1, &TFerlinChart::pointClicked, this, [this](int index) { selectScale(index, true); });
+}
+
+void TFormEys::loadCurrentRow(int)
+{
+    ItemAnswers = LoadItemAnswers(*tblRslt);
+    SavedAnswers = ItemAnswers;
+    Scores = ScoreAnswers(ItemAnswers);
+    AnsweredCount = Scores.answeredCount;
+}
+
+int TFormEys::answeredCount() const { return AnsweredCount; }
+
+QVector<int> TFormEys::gridValues() const { return {Scores.score.begin(), Scores.score.end()}; }
+
+void TFormEys::drawCharts()
+{
+    Chart1->setValues(chartPercentages(Scores), chartColors(mnfunny->isChecked()));
+}
+
+void TFormEys::showMarker(int column) { Chart1->setMarked(column); }
+
+void TFormEys::showScale(int column)
+{
+    const int scale = column + 1;
+    PnlScl->setText(QStringLiteral(" Шкала ") + scaleName(scale));
+    memo1->setPlainText(ScaleText(*TblScl, scale, Scores.level(scale)));
+    lblScore->setText(scoreLine(scale, Scores));
+}
+
+void TFormEys::prepareAnswers(bool resume)
+{
+    PrepareTestingAnswers(ItemAnswers, SavedAnswers, AnsweredCount, blankAnswers(), resume);
+}
+
+void TFormEys::runItemScreen(bool testing)
+{
+    TestingMode = testing;
+    TFormExp screen(this, *TblQstn, TblFont.get());
+    screen.exec();
+}
+
+void TFormEys::storeTesting(bool newRow)
+{
+    ScoreAndSaveRslt(*TblSbj, *tblRslt, ItemAnswers, newRow);
+}
+
+QString TFormEys::answerWord(int item) const { return answerCaption(ItemAnswers[item - 1]); }
+
+void TFormEys::newRow(bool append, int ageMonths) { NewRsltRow(append, *tblRslt, ageMonths); }
+
+void TFormEys::deleteRow() { DeleteRsltRow(*TblSbj, *tblRslt); }
+
+bool TFormEys::loadDspSettings(db::Table* tblInit) { return LoadDspSettings(tblInit); }
+
+UnitSpclScl::TSpclSclTest TFormEys::spclSclTest() const { return SpclSclTest(); }
+
+void TFormEys::openProfiles()
+{
+    // The window shows every profile's correlation with this result, also without answers.
+    bringNearestUpToDate();
+    UnitSpro::TStdProfileEditor dlg(ProfileTest(Scores, database, *TblSbj, nearest_.Corr),
+                                    *tblSpro, this);
+    dlg.setGeometry(QRect(centralWidget()->mapToGlobal(QPoint(0, 38)),
+                          centralWidget()->size() - QSize(0, 38)));
+    dlg.exec();
+}
+
+QVector<int> TFormEys::profileScores() const { return typicalProfileScores(Scores); }
+
+QString TFormEys::nearestLevelText()
+{
+    if (!nearest_.found || !tblSpro->locate(QStringLiteral("Notp"), nearest_.NoTp)) return {};
+    return tblSpro->asString(QStringLiteral("Lvl%1").arg(Scores.totalLevel()));
+}
+
+void TFormEys::showNearest(bool found)
+{
+    PnlScl->setText(QStringLiteral(" Наиболее близкий типичный профиль"));
+    if (!found) {
+        lblScore->setText(QStringLiteral("Нет данных"));
+        memo1->clear();
+        return;
+    }
+    lblScore->setText(nearest_.SName + QStringLiteral("\r\n") +
+                      correlationText(QStringLiteral("Корреляция: "), nearest_.r));
+    memo1->setPlainText(nearest_.SDescr + QStringLiteral("\r\n\r\n") + nearestLevelText());
+}
+
+std::optional<NearestTypicalText> TFormEys::nearestTypical()
+{
+    const std::optional<NearestProfileText> n = nearestText();
+    if (!n) return std::nullopt;
+    return NearestTypicalText{*n, nearestLevelText()};
+}
+
+QByteArray TFormEys::exportRowLine(const QVariantList& row) const { return ferlin::exportRowLine(row); }
+
+QStringList TFormEys::resultTextLines(const RsltTextSubject&)
+{
+    QStringList texts;
+    for (int s = 1; s <= kScaleCount; ++s) texts << ScaleText(*TblScl, s, Scores.level(s));
+    return RsltTextScoreLines(Scores, texts, nearestTypical());
+}
+
+void TFormEys::printReport(const ReportSubject& subject)
+{
+    TFormRep rep(subject, Scores, nearestTypical());
+    rep.preview(this);
+}
+
+bool TFormEys::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == PanelSBJ && e->type() == QEvent::MouseButtonRelease) {
+        const Qt::KeyboardModifiers m = static_cast<QMouseEvent*>(e)->modifiers();
+        if (m & (Qt::ControlModifier | Qt::ShiftModifier)) SbjIndex->subjectClicked(m);
+    }
+    return TInventoryEys::eventFilter(watched, e);
+}
+
+}  // namespace ferlin

@@ -1,0 +1,152 @@
+#pragma once
+// Test fixture of a questionnaire's main window: a small installation (the program's folder,
+// the operator password "12", the schemas, subjects 1..n: odd men, even women, born
+// 15.03.1980), a message handler that records every message and answers from `answers` (Yes
+// when none is queued), rows of the result table, and a testing run from "СТАРТ" through the
+// program's test window and the results-saving dialog.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "db/Table.h"
+#include "framework/UnitC0mm0n.h"
+#include "framework/Unitslct.h"
+#include "framework/testsupport/ModalWatcher.h"
+#include "framework/testsupport/OutputFiles.h"
+#include "framework/testsupport/TestInstallation.h"
+#include "ui/Messages.h"
+
+namespace quest {
+
+template <class Window>
+class QuestWindowTest : public testing::Test {
+  protected:
+    // The installation of the program in folder, with schema (after shell.sql and
+    // framework.sql), its result table of test noTest and `subjects` subjects. The program's
+    // own content (items, texts) is the caller's, in the transaction it gets.
+    void makeInstallation(const QString& folder, const QString& schema, const QString& rsltTable,
+                          int noTest, int subjects,
+                          const std::function<void(db::DatabasePtr&)>& content) {
+        ASSERT_TRUE(dir.isValid());
+        base = dir.path();
+        rsltTable_ = rsltTable;
+        noTest_ = noTest;
+        QDir(base).mkpath(folder);
+        ASSERT_TRUE(testsupport::writePassword(base, "12"));
+        database = testsupport::makeAliasDatabase(
+            base, {QStringLiteral("shell.sql"), QStringLiteral("framework.sql"), schema});
+        db::Transaction tx(*database);
+        content(database);
+        db::Table sbj(database, QStringLiteral("tblSubjects"));
+        sbj.open();
+        for (int n = 1; n <= subjects; ++n) {
+            sbj.append();
+            sbj.setValue("NoSbj", n);
+            sbj.setValue("FIO", QStringLiteral("Испытуемый %1").arg(n));
+            sbj.setValue("Sex", n % 2 ? QStringLiteral("м") : QStringLiteral("ж"));
+            sbj.setValue("BDay", QDate(1980, 3, 15));
+            sbj.setValue("Test", QString(64, QLatin1Char('0')));
+            sbj.post();
+        }
+        tx.commit();
+        ui::setMessageHandler([this](const ui::MessageRequest& r) {
+            messages << r.text;
+            if (onMessage) onMessage(r.text);
+            return answers.isEmpty() ? ui::Button(QMessageBox::Yes) : answers.takeFirst();
+        });
+        QDir::setCurrent(base);
+    }
+    void TearDown() override {
+        window.reset();
+        ui::setMessageHandler({});
+        QDir::setCurrent(QDir::tempPath());
+    }
+
+    // A row of subject noSbj holding resp, with `summ` answers of `items` and the stored Age.
+    qint64 addRow(int noSbj, const QByteArray& resp, int summ, int items, int age = 7,
+                  QDate date = QDate(2005, 3, 15)) {
+        db::Table rslt(database, rsltTable_);
+        rslt.open();
+        rslt.append();
+        rslt.setValue("NoSubject", noSbj);
+        rslt.setValue("Date", date);
+        rslt.setValue("Age", age);
+        rslt.setBytes("Resp", resp);
+        rslt.setValue("Summ", summ);
+        rslt.setValue("Cmplt", summ == items);
+        rslt.setBytes("Scales", QByteArray(66, '\0'));
+        rslt.post();
+        return rslt.currentKey();
+    }
+    QVariant rowField(qint64 noT, const char* field) {
+        db::Table rslt(database, rsltTable_);
+        rslt.open();
+        rslt.locate("NoT", noT);
+        return rslt.value(QString::fromLatin1(field));
+    }
+    // The subject's rows by NoT, in the table's order.
+    QVector<qint64> rowsOf(int noSbj) {
+        db::Table rslt(database, rsltTable_);
+        rslt.open();
+        QVector<qint64> keys;
+        for (const QVariantList& r :
+             rslt.readAll({QStringLiteral("NoT"), QStringLiteral("NoSubject")}))
+            if (r[1].toInt() == noSbj) keys << r[0].toLongLong();
+        return keys;
+    }
+    QChar status(int noSbj) {
+        db::Table sbj(database, QStringLiteral("tblSubjects"));
+        sbj.open();
+        sbj.locate("NoSbj", noSbj);
+        return sbj.asString("Test").at(noTest_ - 1);
+    }
+
+    // The program started as the shell starts it, from the shell's folder with Run set.
+    Window& start(int subject, qint64 noT = 0) {
+        window.reset();
+        testsupport::setRunFlag(database, true);
+        QDir::setCurrent(base);
+        window = std::make_unique<Window>();
+        EXPECT_TRUE(window->start(QStringLiteral("%1|%2|%3|").arg(noT).arg(subject).arg(noTest_)));
+        window->show();
+        return *window;
+    }
+
+    // Runs a testing from "СТАРТ": the program's test window (Screen) gets `keys`, the
+    // instruction a key, the save dialog the password and the choice (0 new row, 1 replace,
+    // 2 discard), its confirmation Yes.
+    template <class Screen>
+    void runTesting(const std::function<void(Screen&)>& keys, int choice = 0) {
+        testsupport::ModalWatcher watcher([&](QWidget* w) {
+            if (auto* screen = qobject_cast<Screen*>(w)) {
+                testsupport::pumpEvents(30);  // the instruction comes first
+                keys(*screen);
+            } else if (qobject_cast<UnitC0mm0n::TFormslct*>(w)) {
+                answers.prepend(QMessageBox::Yes);
+                testsupport::answerSaveDialog(w, choice);
+            } else {
+                QTest::keyClick(w, Qt::Key_Space);
+            }
+        });
+        window->pnlStart->click();
+    }
+
+    QTemporaryDir dir;
+    QString base;
+    db::DatabasePtr database;
+    std::unique_ptr<Window> window;
+    QStringList messages;
+    QList<ui::Button> answers;
+    std::function<void(const QString&)> onMessage;
+
+  private:
+    QString rsltTable_;
+    int noTest_ = 0;
+};
+
+}  // namespace quest
