@@ -1,6 +1,8 @@
-"""Whole testings in the real matrices programs, started as the shell starts them: every item
-answered by digit keys with the installation's answer key, saved with the operator password,
-and the scored row, the status character and the run flag read back from the database."""
+"""Whole testings in the real matrices programs, started as the shell starts them: a fresh
+testing under the default conditions first demonstrates the first item with the reward puzzle,
+then every item is answered by digit keys with the installation's answer key, saved with the
+operator password, and the scored row, the status character and the run flag read back from
+the database."""
 
 import struct
 import time
@@ -10,9 +12,10 @@ import ostrel_e2e as e2e
 SUBJECT = 3
 
 
-def enter_screen():
+def enter_screen(demo=None):
     """Waits for the test screen; the instruction may come up over it a moment later, and any
-    key takes it away."""
+    key takes it away. A demonstration of the first item ("Тест" shown on the screen) is
+    watched to its end with demo "watch", or cut short with "skip"."""
     screen = e2e.find("Тест", "dialog", timeout=30)
     for _ in range(10):
         if e2e.exists("Инструкция", "dialog"):
@@ -21,12 +24,25 @@ def enter_screen():
             break
         time.sleep(0.3)
     e2e.focus_window("Тест")
+    if demo is not None:
+        skip = e2e.find("Тест", "push button", within=screen, timeout=30)
+        if demo == "watch":
+            # Six pieces in turn, each moved, shown for three seconds and taken away again.
+            time.sleep(6)
+            e2e.screenshot("matrices_demonstration")
+            e2e.wait_until(lambda: not e2e.exists("Тест", "push button"), timeout=120,
+                           what="the demonstration to end")
+        else:
+            e2e.press(skip)
+            e2e.wait_until(lambda: not e2e.exists("Тест", "push button"), timeout=30,
+                           what="the demonstration to be skipped")
+        e2e.focus_window("Тест")
     return screen
 
 
-def answer_screen(key):
+def answer_screen(key, demo=None):
     """Answers the test screen's items with the key's pieces by digit keys, then leaves it."""
-    screen = enter_screen()
+    screen = enter_screen(demo)
     presses = []
     for digit in key:
         presses += [digit, "Right"]
@@ -35,16 +51,17 @@ def answer_screen(key):
     e2e.press(e2e.find("Выход", "push button", within=screen))
 
 
-def run_testing(inst, program, no_test, table, wanted_words, sets=((None, None),)):
-    """One testing per entry of sets: (set button or None, (first, end) item slice)."""
+def run_testing(inst, program, no_test, table, wanted_words, sets=((None, None, None),)):
+    """One testing per entry of sets: (set button or None, (first, end) item slice, what to do
+    with a demonstration: "watch", "skip" or None when none is due)."""
     key = inst.query("SELECT AnswerKey FROM RavKey WHERE NoTest=?", (no_test,))[0][0]
     prog = e2e.start_as_shell(inst, program, "0|%d|%d|" % (SUBJECT, no_test))
     e2e.find("СТАРТ", "push button", timeout=30)
-    for button, items in sets:
+    for button, items, demo in sets:
         if button is not None:
             e2e.press(e2e.find(button))
         e2e.press(e2e.find("СТАРТ", "push button"))
-        answer_screen(key if items is None else key[items[0]:items[1]])
+        answer_screen(key if items is None else key[items[0]:items[1]], demo)
         e2e.screenshot("matrices_%d_screen_done" % no_test)
         e2e.save_with_password()
         time.sleep(1)
@@ -121,13 +138,14 @@ def time_limit_ends_testing(inst):
 
 def main():
     inst = e2e.Installation()
-    # Standard form: five series of twelve, every answer right.
+    # Standard form: the demonstration of item 1 watched to its end, then five series of
+    # twelve, every answer right.
     run_testing(inst, "Ulbrek/Quilmar", 12, "RavSPMRslt",
-                {1: 12, 2: 12, 3: 12, 4: 12, 5: 12, 6: 60})
+                {1: 12, 2: 12, 3: 12, 4: 12, 5: 12, 6: 60}, sets=((None, None, "watch"),))
     time_limit_ends_testing(inst)
     # Advanced form: set I (twelve items), then set II (thirty-six) into the same row.
     run_testing(inst, "Ulbrek/Quilden", 10, "RavAPMRslt", {1: 12, 2: 36},
-                sets=((None, (0, 12)), ("Серия II", (12, 48))))
+                sets=((None, (0, 12), "skip"), ("Серия II", (12, 48), None)))
 
 
 if __name__ == "__main__":

@@ -262,7 +262,8 @@ void TFormSpclScl::buildUi()
     q->addWidget(lblNoQstn);
     q->addWidget(DBText0, 1);
     q->addWidget(lblRsp1);
-    PnlQstn->setMinimumHeight(80);
+    PnlQstn->setMinimumHeight(test_.ItemPictureField.isEmpty() ? 80 : 280);
+    if (!test_.ItemPictureField.isEmpty()) DBText0->setAlignment(Qt::AlignCenter);
     g->addWidget(PnlQstn, 4, 0, 1, 2);
 
     // The fit chart with its corridor, and the matrices beside it.
@@ -975,10 +976,11 @@ void TFormSpclScl::showItem(int item)
             TblQstn->setRecNo(item);
             const QImage picture =
                 QImage::fromData(TblQstn->asBytes(test_.ItemPictureField));
+            // Whole, as large as the panel leaves room for.
             if (!picture.isNull())
-                DBText0->setPixmap(QPixmap::fromImage(picture.scaled(
-                    DBText0->size().boundedTo(QSize(280, 280)).expandedTo(QSize(200, 200)),
-                    Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+                DBText0->setPixmap(QPixmap::fromImage(
+                    picture.scaled(DBText0->contentsRect().size().expandedTo(QSize(120, 120)),
+                                   Qt::KeepAspectRatio, Qt::SmoothTransformation)));
         }
         return;
     }

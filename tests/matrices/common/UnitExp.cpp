@@ -483,6 +483,7 @@ void TFormExp::endByExit() {
     if (demoRunning() && sender() == ButtonExit) {
         demo_->skip();
         ButtonExit->hide();
+        TimerAn->start(0);  // the next tick, at once, ends the demonstration
         return;
     }
     TimerAn->stop();
