@@ -654,7 +654,9 @@ void QuestMainWindow::exportCardIndex() {
 
 void QuestMainWindow::writeResultText() {
     postCard();
-    QStringList lines = RsltTextHeader(program_.folderWord, textSubject());
+    if (!resultSendable()) return;
+    QStringList lines = RsltTextHeader(
+        program_.textWord.isEmpty() ? program_.folderWord : program_.textWord, textSubject());
     lines << resultTextLines();
     WriteTextFile(this, program_.fileFilters, program_.textFilter, [&](TextFileWriter& out) {
         for (const QString& l : lines) out.line(l);
