@@ -474,3 +474,22 @@ TEST_F(OrvathWindow, ReportRendersEveryScaleWhole) {
     EXPECT_TRUE(t.contains(QStringLiteral("Семья (X=12.0 SD=0.0 P=100.0)"))) << t.toStdString();
     EXPECT_EQ(rep.distributions.size(), kScaleCount);
 }
+
+// However small the window is made, its captions, the scale columns and the description's
+// score lines stay whole.
+TEST_F(OrvathWindow, AtItsSmallestSizeEveryCaptionIsWhole) {
+    addAnswered(1, everyItem(kYes));
+    start(1);
+    window->barClicked(5);
+    window->resize(200, 150);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    pumpEvents();
+    for (QLabel* l : window->findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->wordWrap() || l->text().isEmpty()) continue;
+        EXPECT_GE(l->width(), l->minimumSizeHint().width()) << l->text().toStdString();
+    }
+    QTableWidget* grid = window->GridScl;
+    for (int i = 0; i < kScaleCount; ++i)
+        EXPECT_LE(grid->columnViewportPosition(i) + grid->columnWidth(i),
+                  grid->viewport()->width());
+}
