@@ -120,9 +120,8 @@ void TFormEys::buildDisplay() {
     v->addWidget(ChartScl, 1);
     connect(btnHelp3, &QToolButton::clicked, this, [this] { showHelp(10); });
     PnlScl->setText(QStringLiteral(" Шкала"));
-    // The description's texts: white title, black score and text (the panel is in the info
-    // colour).
-    NmScale->setStyleSheet(QStringLiteral("color: white;"));
+    // The description's score and text in black on the info colour (the scale's name keeps the
+    // title's own colours, which read on its background).
     lblScore->setStyleSheet(QStringLiteral("color: black;"));
     DBRichEdit1->setStyleSheet(QStringLiteral("color: black;"));
 }
@@ -195,7 +194,7 @@ void TFormEys::drawChart() {
         for (int i = 0; i < values.size(); ++i) set->append(colours[i] == c ? values[i] : 0.0);
         series->append(set);
     }
-    charts::addHorizontalBars(chart, series, labels, 0, 101);
+    charts::addHorizontalBars(chart, series, labels, 0, 100);
     connect(series, &QAbstractBarSeries::clicked, this,
             [this](int index, QBarSet*) { barClicked(index); });
 }

@@ -2,6 +2,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineSeries>
@@ -114,7 +115,9 @@ TFormStat::TFormStat(const HistStat& stat, const QStringList& names, std::functi
         view->setObjectName(QStringLiteral("Chart%1").arg(i + 1));
         view->setAccessibleName(names.value(i));
         view->setRenderHint(QPainter::Antialiasing);
-        view->setMinimumSize(260, 240);
+        // Wide enough for the whole title with its figures.
+        const QFontMetrics fm(view->chart()->titleFont());
+        view->setMinimumSize(std::max(260, fm.horizontalAdvance(view->chart()->title()) + 48), 240);
         grid->addWidget(view, i / columns, i % columns);
         charts << view;
     }
