@@ -493,3 +493,26 @@ TEST_F(OrvathWindow, AtItsSmallestSizeEveryCaptionIsWhole) {
         EXPECT_LE(grid->columnViewportPosition(i) + grid->columnWidth(i),
                   grid->viewport()->width());
 }
+
+// The report reads the six scales' rows by number: a seventh row is left alone, and a scale
+// whose row is missing keeps its own name without a text.
+TEST_F(OrvathWindow, ReportTakesAnyNumberOfScaleRows) {
+    {
+        db::Table scl(database, QStringLiteral("OrvathtblScale"));
+        scl.open();
+        ASSERT_TRUE(scl.locate("NoScl", 3));
+        scl.remove();
+        scl.append();
+        scl.setValue("NoScl", 7);
+        scl.setValue("NMSCALE", QStringLiteral("Лишняя"));
+        scl.post();
+    }
+    ScaleLevels levels;
+    levels.level = {2, 1, 0, 0, 0, 1};
+    const QList<ScaleText> texts = ReadScaleTexts(*database, levels);
+    ASSERT_EQ(texts.size(), kScaleCount);
+    EXPECT_EQ(texts[0].text, QStringLiteral("Текст 1 уровня 2"));
+    EXPECT_EQ(texts[2].name, QStringLiteral("Субмиссивность"));
+    EXPECT_TRUE(texts[2].text.isEmpty());
+    EXPECT_EQ(texts[5].text, QStringLiteral("Текст 6 уровня 1"));
+}
