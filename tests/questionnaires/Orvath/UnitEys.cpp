@@ -127,16 +127,11 @@ void TFormEys::buildDisplay() {
 }
 
 Answers TFormEys::answerArray() const {
-    Answers a = blankAnswers();
-    const quest::Codes& codes = answers();
-    for (int i = 0; i < kItemCount && i < codes.size(); ++i) a[i] = codes[i];
-    return a;
+    return quest::CodesToArray<kItemCount>(answers(), kNoAnswer);
 }
 
 quest::RowContent TFormEys::rowContent(const quest::Codes& answers) const {
-    Answers a = blankAnswers();
-    for (int i = 0; i < kItemCount && i < answers.size(); ++i) a[i] = answers[i];
-    return orvath::rowContent(a);
+    return orvath::rowContent(quest::CodesToArray<kItemCount>(answers, kNoAnswer));
 }
 
 QString TFormEys::answeredText(int answered) const {

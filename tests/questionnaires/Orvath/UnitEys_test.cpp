@@ -19,6 +19,7 @@
 #include "OrvathRows.h"
 #include "OrvathText.h"
 #include "QuestScreen.h"
+#include "QuestWindowTest.h"
 #include "QuestStatWindow.h"
 #include "db/Table.h"
 #include "framework/UnitC0mm0n.h"
@@ -57,73 +58,36 @@ Answers withRaw(std::initializer_list<std::pair<int, int>> scores) {
     return a;
 }
 
-QStringList fileLines(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {QStringLiteral("<missing>")};
-    QStringList lines = text::fromCp1251(f.readAll()).split(QStringLiteral("\r\n"));
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    return lines;
-}
+using quest::fileLines;
 
 // An installation with the operator password "12", the 200 items, the scale texts and subjects
 // 1..4 (odd men, even women, born 15.03.1980); no record 6 in tblInit.
-class OrvathWindow : public testing::Test {
+class OrvathWindow : public quest::QuestWindowTest {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        base = dir.path();
-        QDir(base).mkpath(QStringLiteral("Orvath"));
-        ASSERT_TRUE(testsupport::writePassword(base, "12"));
-        database = testsupport::makeAliasDatabase(
-            base, {QStringLiteral("shell.sql"), QStringLiteral("framework.sql"),
-                   QStringLiteral("orvath.sql")});
-        db::Transaction tx(*database);
-        db::Table items(database, QStringLiteral("OrvathQstn"));
-        items.open();
-        for (int n = 1; n <= kItemCount; ++n) {
-            items.append();
-            items.setValue("NoQ", n);
-            items.setValue("Field1", QStringLiteral("Утверждение %1").arg(n));
-            items.post();
-        }
-        db::Table scl(database, QStringLiteral("OrvathtblScale"));
-        scl.open();
-        for (int s = 1; s <= kScaleCount; ++s) {
-            scl.append();
-            scl.setValue("NoScl", s);
-            scl.setValue("NMSCALE", QStringLiteral("Шкала %1").arg(s));
-            for (int level = 0; level < kLevelCount; ++level)
-                scl.setValue(levelTextField(level),
-                             QStringLiteral("Текст %1 уровня %2").arg(s).arg(level));
-            scl.post();
-        }
-        db::Table sbj(database, QStringLiteral("tblSubjects"));
-        sbj.open();
-        for (int n = 1; n <= 4; ++n) {
-            sbj.append();
-            sbj.setValue("NoSbj", n);
-            sbj.setValue("FIO", QStringLiteral("Испытуемый %1").arg(n));
-            sbj.setValue("Sex", n % 2 ? QStringLiteral("м") : QStringLiteral("ж"));
-            sbj.setValue("BDay", QDate(1980, 3, 15));
-            sbj.setValue("Test", QString(64, QLatin1Char('0')));
-            sbj.post();
-        }
-        tx.commit();
-        ui::setMessageHandler([this](const ui::MessageRequest& r) {
-            messages << r.text;
-            return answers.isEmpty() ? ui::Button(QMessageBox::Yes) : answers.takeFirst();
-        });
-        QDir::setCurrent(base);
+        install(QStringLiteral("Orvath"), QStringLiteral("orvath.sql"), QStringLiteral("OrvathQstn"),
+                QStringLiteral("Field1"), QStringLiteral("Утверждение"), kItemCount, [this] {
+                    db::Table scl(database, QStringLiteral("OrvathtblScale"));
+                    scl.open();
+                    for (int s = 1; s <= kScaleCount; ++s) {
+                        scl.append();
+                        scl.setValue("NoScl", s);
+                        scl.setValue("NMSCALE", QStringLiteral("Шкала %1").arg(s));
+                        for (int level = 0; level < kLevelCount; ++level)
+                            scl.setValue(levelTextField(level),
+                                         QStringLiteral("Текст %1 уровня %2").arg(s).arg(level));
+                        scl.post();
+                    }
+                });
         UnitC0mm0n::UnstoredDspSettings.reset();
         UnitC0mm0n::OptnTestReleased = true;
         UnitC0mm0n::SlctSbj.clear();
     }
     void TearDown() override {
         window.reset();
-        ui::setMessageHandler({});
         UnitC0mm0n::UnstoredDspSettings.reset();
         UnitC0mm0n::SlctSbj.clear();
-        QDir::setCurrent(QDir::tempPath());
+        QuestWindowTest::TearDown();
     }
 
     qint64 addAnswered(int noSbj, const Answers& a) {
@@ -142,17 +106,9 @@ class OrvathWindow : public testing::Test {
         return rslt.currentKey();
     }
     QVariant rowField(qint64 noT, const char* field) {
-        db::Table rslt(database, QStringLiteral("OrvathtblRslt"));
-        rslt.open();
-        rslt.locate("NoT", noT);
-        return rslt.value(QString::fromLatin1(field));
+        return QuestWindowTest::rowField(QStringLiteral("OrvathtblRslt"), noT, field);
     }
-    QChar status(int noSbj) {
-        db::Table sbj(database, QStringLiteral("tblSubjects"));
-        sbj.open();
-        sbj.locate("NoSbj", noSbj);
-        return sbj.asString("Test").at(kNoTest - 1);
-    }
+    QChar status(int noSbj) { return QuestWindowTest::status(noSbj, kNoTest); }
 
     // Starts the program as the shell does, from the shell's folder.
     TFormEys& start(int subject, qint64 noT = 0) {
@@ -199,12 +155,7 @@ class OrvathWindow : public testing::Test {
         return w;
     }
 
-    QTemporaryDir dir;
-    QString base;
-    db::DatabasePtr database;
     std::unique_ptr<TFormEys> window;
-    QStringList messages;
-    QList<ui::Button> answers;
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "QuestRows.h"
+#include "QuestWindowTest.h"
 #include "QuestScreen.h"
 #include "TormicReport.h"
 #include "TormicRows.h"
@@ -45,13 +46,7 @@ Answers everyItem(quint8 code) {
     return a;
 }
 
-QStringList fileLines(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {QStringLiteral("<missing>")};
-    QStringList lines = text::fromCp1251(f.readAll()).split(QStringLiteral("\r\n"));
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    return lines;
-}
+using quest::fileLines;
 
 // Answers the export-scope dialog with `scope` and each save dialog with path.
 struct OutputDialogs {
@@ -69,61 +64,29 @@ struct OutputDialogs {
 
 // An installation with the operator password "12", the 200 items, the pole descriptions and
 // subjects 1..4 (odd men, even women, born 15.03.1980).
-class TormicWindow : public testing::Test {
+class TormicWindow : public quest::QuestWindowTest {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        base = dir.path();
-        QDir(base).mkpath(QStringLiteral("Tormic"));
-        ASSERT_TRUE(testsupport::writePassword(base, "12"));
-        database = testsupport::makeAliasDatabase(
-            base, {QStringLiteral("shell.sql"), QStringLiteral("framework.sql"),
-                   QStringLiteral("tormic.sql")});
-        db::Transaction tx(*database);
-        db::Table items(database, QStringLiteral("EysQstn"));
-        items.open();
-        for (int n = 1; n <= kItemCount; ++n) {
-            items.append();
-            items.setValue("NoQ", n);
-            items.setValue("field1", QStringLiteral("Вопрос %1").arg(n));
-            items.post();
-        }
-        const auto poles = [&](const QString& table, int rows) {
-            db::Table t(database, table);
-            t.open();
-            for (int r = 1; r <= rows; ++r) {
-                t.append();
-                t.setValue("n0", r);
-                t.setValue("NMSCALE", QStringLiteral("Полюс %1").arg(r));
-                t.setValue("CONT", QStringLiteral("Описание полюса %1").arg(r));
-                t.post();
-            }
-        };
-        poles(QStringLiteral("EysTblScale"), 19);
-        poles(QStringLiteral("EystblFactor"), 7);
-        db::Table sbj(database, QStringLiteral("tblSubjects"));
-        sbj.open();
-        for (int n = 1; n <= 4; ++n) {
-            sbj.append();
-            sbj.setValue("NoSbj", n);
-            sbj.setValue("FIO", QStringLiteral("Испытуемый %1").arg(n));
-            sbj.setValue("Sex", n % 2 ? QStringLiteral("м") : QStringLiteral("ж"));
-            sbj.setValue("BDay", QDate(1980, 3, 15));
-            sbj.setValue("Test", QString(64, QLatin1Char('0')));
-            sbj.post();
-        }
-        tx.commit();
-        ui::setMessageHandler([this](const ui::MessageRequest& r) {
-            messages << r.text;
-            if (onMessage) onMessage(r.text);
-            return answers.isEmpty() ? ui::Button(QMessageBox::Yes) : answers.takeFirst();
-        });
-        QDir::setCurrent(base);
+        install(QStringLiteral("Tormic"), QStringLiteral("tormic.sql"), QStringLiteral("EysQstn"),
+                QStringLiteral("field1"), QStringLiteral("Вопрос"), kItemCount, [this] {
+                    const auto poles = [&](const QString& table, int rows) {
+                        db::Table t(database, table);
+                        t.open();
+                        for (int r = 1; r <= rows; ++r) {
+                            t.append();
+                            t.setValue("n0", r);
+                            t.setValue("NMSCALE", QStringLiteral("Полюс %1").arg(r));
+                            t.setValue("CONT", QStringLiteral("Описание полюса %1").arg(r));
+                            t.post();
+                        }
+                    };
+                    poles(QStringLiteral("EysTblScale"), 19);
+                    poles(QStringLiteral("EystblFactor"), 7);
+                });
     }
     void TearDown() override {
         window.reset();
-        ui::setMessageHandler({});
-        QDir::setCurrent(QDir::tempPath());
+        QuestWindowTest::TearDown();
     }
 
     // A row of subject noSbj dated `date` holding resp (an incomplete row of the pair code when
@@ -147,10 +110,7 @@ class TormicWindow : public testing::Test {
         return addRow(noSbj, EncodeResp(a), CalcEysFactors(a).answeredCount);
     }
     QVariant rowField(qint64 noT, const char* field) {
-        db::Table rslt(database, QStringLiteral("EysTblRslt"));
-        rslt.open();
-        rslt.locate("NoT", noT);
-        return rslt.value(QString::fromLatin1(field));
+        return QuestWindowTest::rowField(QStringLiteral("EysTblRslt"), noT, field);
     }
     int rowCount(int noSbj) {
         db::Table rslt(database, QStringLiteral("EysTblRslt"));
@@ -159,12 +119,7 @@ class TormicWindow : public testing::Test {
         rslt.setFiltered(true);
         return rslt.recordCount();
     }
-    QChar status(int noSbj) {
-        db::Table sbj(database, QStringLiteral("tblSubjects"));
-        sbj.open();
-        sbj.locate("NoSbj", noSbj);
-        return sbj.asString("Test").at(kNoTest - 1);
-    }
+    QChar status(int noSbj) { return QuestWindowTest::status(noSbj, kNoTest); }
 
     TFormEys& start(int subject, qint64 noT = 0) {
         window = std::make_unique<TFormEys>();
@@ -208,13 +163,7 @@ class TormicWindow : public testing::Test {
         };
     }
 
-    QTemporaryDir dir;
-    QString base;
-    db::DatabasePtr database;
     std::unique_ptr<TFormEys> window;
-    QStringList messages;
-    QList<ui::Button> answers;
-    std::function<void(const QString&)> onMessage;
 };
 
 }  // namespace
