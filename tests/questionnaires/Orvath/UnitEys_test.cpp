@@ -432,13 +432,7 @@ TEST_F(OrvathWindow, AtItsSmallestSizeEveryCaptionIsWhole) {
     addAnswered(1, everyItem(kYes));
     start(1);
     window->barClicked(5);
-    window->resize(200, 150);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    pumpEvents();
-    for (QLabel* l : window->findChildren<QLabel*>()) {
-        if (!l->isVisible() || l->wordWrap() || l->text().isEmpty()) continue;
-        EXPECT_GE(l->width(), l->minimumSizeHint().width()) << l->text().toStdString();
-    }
+    testsupport::expectCaptionsWholeAt(window.get());
     QTableWidget* grid = window->GridScl;
     for (int i = 0; i < kScaleCount; ++i)
         EXPECT_LE(grid->columnViewportPosition(i) + grid->columnWidth(i),

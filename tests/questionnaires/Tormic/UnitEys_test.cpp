@@ -498,13 +498,7 @@ TEST_F(TormicWindow, ReportHoldsTheLinesAndTheDescriptions) {
 TEST_F(TormicWindow, AtItsSmallestSizeEveryCaptionIsWhole) {
     addAnswered(1, everyItem(kYes));
     start(1);
-    window->resize(200, 150);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    pumpEvents();
-    for (QLabel* l : window->findChildren<QLabel*>()) {
-        if (!l->isVisible() || l->wordWrap() || l->text().isEmpty()) continue;
-        EXPECT_GE(l->width(), l->minimumSizeHint().width()) << l->text().toStdString();
-    }
+    testsupport::expectCaptionsWholeAt(window.get());
     QTableWidget* grid = window->GridScl;
     for (int i = 0; i < kScaleCount; ++i) {
         EXPECT_GT(grid->columnWidth(i), grid->fontMetrics().horizontalAdvance(
