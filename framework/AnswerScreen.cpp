@@ -359,9 +359,10 @@ void AnswerScreen::keyPressEvent(QKeyEvent* e) {
         return;
     case Qt::Key_Left:
     case Qt::Key_Right: {
-        if (n == 0) return;
+        if (n == 0 || (!testing_ && !spec_.highlightInView)) return;
         const bool left = key == Qt::Key_Left;
-        int next = left ? 1 : std::min(2, n);
+        const int fromNone = left ? spec_.leftFromNone : spec_.rightFromNone;
+        int next = fromNone <= 0 ? n : std::min(fromNone, n);
         if (isAnswer(selected_)) {
             next = left ? (selected_ == 1 ? n : selected_ - 1) : (selected_ == n ? 1 : selected_ + 1);
             release(selected_);

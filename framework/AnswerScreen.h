@@ -42,6 +42,11 @@ struct AnswerScreenSpec {
     double heightRatio = 0.25 / 0.75;
     // Up and Down move between items as PageUp and PageDown do.
     bool arrowsMove = true;
+    // The panel Left and Right highlight when none is (1-based; 0: the last panel), and whether
+    // they move the highlight in view mode too.
+    int leftFromNone = 1;
+    int rightFromNone = 2;
+    bool highlightInView = true;
     // The program's LoadDspSettings: fills CurDspSettings (BtnSz the caption width).
     std::function<void()> loadSettings;
 };

@@ -12,6 +12,7 @@
 #include <QVector>
 #include <array>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 #include "db/Database.h"
@@ -150,6 +151,10 @@ inline TDspSettings CurDspSettings;
 inline TDspSettings DefDspSettings;
 inline int BtnTxtWidth = 0;
 inline bool DspRowFound = false;
+// What the options window accepted while the test had no record to store it in (programs whose
+// accepted choice stays in force for the run); their LoadDspSettings puts it in force while the
+// record is still missing.
+inline std::optional<TDspSettings> UnstoredDspSettings;
 
 // Fills the widget's background with a stored colour from now on.
 void PaintBackground(QWidget* widget, TColor color);

@@ -88,13 +88,19 @@ TFormOptn::TFormOptn(QWidget* owner, db::Table* tblInit, std::function<bool()> l
     Pnl0->setAutoFillBackground(true);
     Pnl0->setFixedWidth(kModelWidth);
     PQstn = modelPanel(Pnl0, u"PQstn"_qs, u"Текст вопроса"_qs);
-    PnlPress = modelPanel(Pnl0, u"PnlPress"_qs, u"нажато"_qs);
+    PnlPress = modelPanel(Pnl0, u"PnlPress"_qs, model_.pressedCaption);
     PnlPress->setFrameShadow(QFrame::Sunken);
-    PnlFree = modelPanel(Pnl0, u"PnlFree"_qs, u"отпущено"_qs);
+    PnlFree = modelPanel(Pnl0, u"PnlFree"_qs, model_.releasedCaption);
     for (QWidget* w : {Pnl0, static_cast<QWidget*>(PQstn), static_cast<QWidget*>(PnlPress),
                        static_cast<QWidget*>(PnlFree)})
         w->installEventFilter(this);
-    if (!model_.thirdCaption.isEmpty()) {
+    if (model_.lookTester) {
+        PnlTest = modelPanel(Pnl0, u"PnlTest"_qs, u"Тест"_qs);
+        PnlTest->setToolTip(u"Щелкните по кнопке для теста"_qs);
+        PnlPress->setToolTip(u"Вид нажатой кнопки"_qs);
+        PnlFree->setToolTip(u"Вид кнопки, когда она отпущена"_qs);
+        PnlTest->installEventFilter(this);
+    } else if (!model_.thirdCaption.isEmpty()) {
         PnlTest = modelPanel(Pnl0, u"PnlTest"_qs, model_.thirdCaption);
         PnlTest->installEventFilter(this);
     }
@@ -105,7 +111,7 @@ TFormOptn::TFormOptn(QWidget* owner, db::Table* tblInit, std::function<bool()> l
 
     btnDef = makeButton(this, "btnDef", u"По умолчанию"_qs);
     BtnOk = makeButton(this, "BtnOk", u"Принять"_qs);
-    btnClose = makeButton(this, "btnClose", u"Ok"_qs);
+    btnClose = makeButton(this, "btnClose", model_.closeCaption);
     btnHelp = makeButton(this, "btnHelp", u"Помощь"_qs);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {btnDef, BtnOk, btnClose, btnHelp}) buttons->addWidget(b);
@@ -142,8 +148,12 @@ void TFormOptn::showSettings() {
     PaintBackground(PnlPress, s.FntPrss.BkColor);
     for (QLabel* released : {PnlFree, PnlTest}) {
         if (!released) continue;
-        ApplyFontSetting(s.FntFree, released);
-        PaintBackground(released, s.FntFree.BkColor);
+        // The look tester shows whichever look it stands for now.
+        const bool pressed = model_.lookTester && released == PnlTest && !OptnTestReleased;
+        const TFontSetting& f = pressed ? s.FntPrss : s.FntFree;
+        ApplyFontSetting(f, released);
+        PaintBackground(released, f.BkColor);
+        released->setFrameShadow(pressed ? QFrame::Sunken : QFrame::Raised);
     }
     layoutModel();
 }
@@ -154,6 +164,18 @@ void TFormOptn::layoutModel() {
     const int h = static_cast<int>(std::nearbyint(w * model_.heightRatio));
     const int answersTop = kFrameTop + kFrameHeight + h;
     Pnl0->setFixedHeight(answersTop + h + 16);
+    if (model_.lookTester) {
+        // The tester keeps its width in the middle; the two looks stand 8 pixels off its sides.
+        constexpr int kTestWidth = 65, kGap = 8;
+        const int modelWidth = std::max(kModelWidth, 2 * (w + h + kGap) + kTestWidth + 2 * h);
+        Pnl0->setFixedWidth(modelWidth);
+        PQstn->setGeometry((modelWidth - kFrameWidth) / 2, kFrameTop, kFrameWidth, kFrameHeight);
+        const int testLeft = (modelWidth - kTestWidth) / 2;
+        PnlTest->setGeometry(testLeft, answersTop, kTestWidth, h);
+        PnlPress->setGeometry(testLeft - (w + h) - kGap, answersTop, w + h, h);
+        PnlFree->setGeometry(testLeft + kTestWidth + kGap, answersTop, w + h, h);
+        return;
+    }
     // n buttons w + h wide with gaps of h between them.
     QList<QLabel*> buttons{PnlPress, PnlFree};
     if (PnlTest) buttons << PnlTest;
@@ -168,6 +190,10 @@ void TFormOptn::layoutModel() {
 bool TFormOptn::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         const auto button = static_cast<QMouseEvent*>(event)->button();
+        if (model_.lookTester && watched == PnlTest) {
+            testClicked();
+            return true;
+        }
         const int part = watched == Pnl0 ? 0 : watched == PQstn ? 1 : watched == PnlPress ? 2
                          : watched == PnlFree || (PnlTest && watched == PnlTest) ? 3
                                                                                  : -1;
@@ -196,6 +222,11 @@ void TFormOptn::modelClicked(int part, Qt::MouseButton button) {
     showSettings();
 }
 
+void TFormOptn::testClicked() {
+    OptnTestReleased = !OptnTestReleased;
+    showSettings();
+}
+
 void TFormOptn::btnDefClick() {
     CurDspSettings = DefDspSettings;
     showSettings();
@@ -205,6 +236,11 @@ void TFormOptn::btnDefClick() {
 void TFormOptn::BtnOkClick() {
     CurDspSettings.FntTxt.Spare = CurDspSettings.FntPrss.Spare = CurDspSettings.FntFree.Spare = 0;
     CurDspSettings.BtnSz = BtnTxtWidth;
+    if ((!DspRowFound || !tblInit_) && model_.keepUnstored) {
+        UnstoredDspSettings = CurDspSettings;
+        BtnOk->setEnabled(false);
+        return;
+    }
     if (!DspRowFound || !tblInit_) {
         // The choice would only last until the settings are read again: say so.
         ui::showMessage(this,

@@ -36,7 +36,20 @@ struct TOptnModel {
     QString measureCaption = QStringLiteral("Неверно");
     double heightRatio = 0.35 / 0.65;
     QString thirdCaption;
+    // Captions of the two answer buttons and of the closing button.
+    QString pressedCaption = QStringLiteral("нажато");
+    QString releasedCaption = QStringLiteral("отпущено");
+    QString closeCaption = QStringLiteral("Ok");
+    // A test button "Тест" between the pressed and the released button: each click shows it in
+    // the other look (OptnTestReleased), without enabling "Принять".
+    bool lookTester = false;
+    // "Принять" without the test's record keeps the choice for the rest of the run
+    // (UnstoredDspSettings) instead of refusing it.
+    bool keepUnstored = false;
 };
+
+// The look the test button shows: the released one (true) or the pressed one. Kept for the run.
+inline bool OptnTestReleased = true;
 
 class TFormOptn : public QDialog {
     Q_OBJECT
@@ -51,7 +64,7 @@ class TFormOptn : public QDialog {
     QLabel* PQstn = nullptr;
     QLabel* PnlPress = nullptr;
     QLabel* PnlFree = nullptr;
-    QLabel* PnlTest = nullptr;  // the third answer button, when the screen has one
+    QLabel* PnlTest = nullptr;  // the third answer button or the look tester
     QPushButton* btnDef = nullptr;
     QPushButton* BtnOk = nullptr;
     QPushButton* btnClose = nullptr;
@@ -59,6 +72,8 @@ class TFormOptn : public QDialog {
 
     // What a click on the model does: part 0 window, 1 frame, 2 pressed, 3 released.
     void modelClicked(int part, Qt::MouseButton button);
+    // A click on the look tester.
+    void testClicked();
     void btnDefClick();
     void BtnOkClick();
 

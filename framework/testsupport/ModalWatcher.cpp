@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
+#include <gtest/gtest.h>
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
@@ -39,5 +41,16 @@ void answerFileDialog(QWidget* fileDialog, const QString& path) {
 }
 
 void pumpEvents(int ms) { QTest::qWait(ms); }
+
+void expectCaptionsWholeAt(QWidget* window, QSize size) {
+    window->resize(size);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    pumpEvents();
+    for (QLabel* l : window->findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->wordWrap() || l->text().isEmpty()) continue;
+        EXPECT_GE(l->width(), l->minimumSizeHint().width()) << l->text().toStdString();
+    }
+}
 
 }  // namespace testsupport

@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QSize>
 #include <QTimer>
 #include <functional>
 
@@ -33,5 +34,9 @@ void answerFileDialog(QWidget* fileDialog, const QString& path);
 
 // Lets the event loop run briefly, so that windows opened from a timer appear and get handled.
 void pumpEvents(int ms = 50);
+
+// Resizes the window to `size` (smaller than it can be), shows it and expects every visible
+// one-line label below it to be as wide as its text needs: captions whole at the smallest size.
+void expectCaptionsWholeAt(QWidget* window, QSize size = QSize(200, 150));
 
 }  // namespace testsupport

@@ -300,13 +300,7 @@ TEST_F(MainWindow, AtItsSmallestSizeEveryCaptionIsWhole)
 {
     addRow(3, 480);
     start(3);
-    window->resize(200, 150);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    pumpEvents();
-    for (QLabel* l : window->findChildren<QLabel*>()) {
-        if (!l->isVisible() || l->wordWrap() || l->text().isEmpty()) continue;
-        EXPECT_GE(l->width(), l->minimumSizeHint().width()) << l->text().toStdString();
-    }
+    testsupport::expectCaptionsWholeAt(window.get());
 
     QTableWidget* grid = window->GridScl;
     for (int i = 0; i < kScaleCount; ++i) {

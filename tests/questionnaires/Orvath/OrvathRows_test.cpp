@@ -16,12 +16,14 @@ class OrvathRowsTest : public testsupport::RsltRowsFixture {
   protected:
     void SetUp() override { openRows(QStringLiteral("orvath.sql"), kTable); }
 
-    // A row of the current subject dated 15.03.2005 holding the given Resp.
-    void addRow(const QByteArray& resp) {
+    // A row of the current subject dated 15.03.2005 holding the given Resp (and a Summ that is
+    // not 0, so that the row's answers are read).
+    void addRow(const QByteArray& resp, int summ = 1) {
         NewRsltRow(true, *rslt, 0);
         rslt->edit();
         rslt->setValue("Date", QDate(2005, 3, 15));
         rslt->setBytes("Resp", resp);
+        rslt->setValue("Summ", summ);
         rslt->post();
     }
 
@@ -107,12 +109,15 @@ TEST_F(OrvathRowsTest, ReadingShortAndDamagedRowsAfterAFullOne) {
     addRow(QByteArray(100, 'a'));
     addRow("ab");
     addRow(QByteArray(100, '\x60'));
+    addRow(QByteArray(100, 'a'), 0);  // Summ 0: nothing to read, whatever Resp holds
     rslt->first();
     EXPECT_EQ(LoadItemAnswers(*rslt), yes(200));
     rslt->next();
     Answers shortRow = yes(3);
     shortRow[3] = kNo;
     EXPECT_EQ(LoadItemAnswers(*rslt), shortRow);
+    rslt->next();
+    EXPECT_EQ(LoadItemAnswers(*rslt), blankAnswers());
     rslt->next();
     EXPECT_EQ(LoadItemAnswers(*rslt), blankAnswers());
 }

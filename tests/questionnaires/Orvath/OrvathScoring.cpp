@@ -94,11 +94,6 @@ const std::vector<ScaleDef>& scaleDefs() {
 
 const ScaleDef& def(int scale) { return scaleDefs().at(scale - 1); }
 
-// Answer code of one half of a pair or of an older byte: 1..3, anything else no answer.
-quint8 answerCode(int code) {
-    return code >= kYes && code <= kCannotChoose ? quint8(code) : kNoAnswer;
-}
-
 }  // namespace
 
 Answers blankAnswers() {
@@ -184,33 +179,36 @@ ScaleLevels CalcScaleLevels(const OrvathScores& scores, int sexCode) {
     return l;
 }
 
-QByteArray EncodeResp(const Answers& answers) {
-    QByteArray resp(kPairCount, Qt::Uninitialized);
-    for (int i = 0; i < kPairCount; ++i) {
-        const int a = answerCode(answers[2 * i]), b = answerCode(answers[2 * i + 1]);
-        resp[i] = char(92 + 4 * a + b);
-    }
-    return resp;
-}
+namespace {
 
-QByteArray blankResp() { return QByteArray(kPairCount, 'p'); }
+const quest::PairCoding kCoding{4, 68};
+
+}  // namespace
+
+QByteArray EncodeResp(const Answers& answers) { return quest::EncodePairCode(answers, kCoding); }
+
+QByteArray blankResp() { return quest::BlankPairCode(kItemCount, kCoding); }
 
 Answers DecodeResp(const QByteArray& resp, bool* olderForm) {
-    Answers a = blankAnswers();
-    const QByteArray text = resp.left(kPairCount);
-    const bool older = !text.isEmpty() && quint8(text[0]) <= 68;
-    if (olderForm) *olderForm = older;
-    for (int i = 0; i < text.size(); ++i) {
-        const int c = quint8(text[i]);
-        if (older) {
-            a[2 * i] = answerCode(c >> 4);
-            a[2 * i + 1] = answerCode(c & 15);
-        } else if (c >= 'a') {
-            a[2 * i] = answerCode((c - 'a') / 4 + 1);
-            a[2 * i + 1] = answerCode((c - 'a') % 4 + 1);
-        }
-    }
-    return a;
+    return quest::DecodePairCode<kItemCount>(resp, kCoding, olderForm);
+}
+
+const quest::PairCoding& respCoding() { return kCoding; }
+
+const quest::RowShape& rowShape() {
+    static const quest::RowShape shape{kNoTest, kItemCount, blankResp()};
+    return shape;
+}
+
+quest::ScalesWords scalesWords(const OrvathScores& scores) {
+    quest::ScalesWords w{};
+    for (int i = 0; i < kScaleCount; ++i) w[i + 1] = qint16(scores.raw[i]);
+    return w;
+}
+
+quest::RowContent rowContent(const Answers& answers) {
+    const OrvathScores s = CalcOrvathScales(answers);
+    return {EncodeResp(answers), s.answeredCount, scalesWords(s)};
 }
 
 }  // namespace orvath

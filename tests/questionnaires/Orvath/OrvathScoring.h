@@ -7,6 +7,9 @@
 #include <QString>
 #include <array>
 
+#include "QuestShape.h"
+#include "RespCodes.h"
+
 namespace orvath {
 
 inline constexpr int kNoTest = 6;
@@ -74,5 +77,12 @@ QByteArray blankResp();  // 100 × "p"
 // first character of code 68 or less). A short Resp, and characters or halves that code no
 // answer, read as unanswered items.
 Answers DecodeResp(const QByteArray& resp, bool* olderForm = nullptr);
+
+// The pair coding of Resp (codes 1..4, the older form up to "D"), the row's shape and what a
+// save stores: Resp, the answered count and the Scales words (word 0 = 0, 1..6 the raw scores).
+const quest::PairCoding& respCoding();
+const quest::RowShape& rowShape();
+quest::ScalesWords scalesWords(const OrvathScores& scores);
+quest::RowContent rowContent(const Answers& answers);
 
 }  // namespace orvath

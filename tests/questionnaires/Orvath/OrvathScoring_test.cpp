@@ -101,7 +101,7 @@ TEST(OrvathResp, PairCodes) {
         {'p', kNoAnswer, kNoAnswer},
         {'D' + 1, kNoAnswer, kNoAnswer},  // 69..96 code no answer
         {'`', kNoAnswer, kNoAnswer},
-        {'q', kNoAnswer, kYes},
+        {'q', kNoAnswer, kNoAnswer},      // past the last pair: damaged, nothing read
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.c);

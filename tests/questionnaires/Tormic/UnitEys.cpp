@@ -134,16 +134,11 @@ void TFormEys::buildDisplay() {
 bool TFormEys::factorPage() const { return Page45->currentIndex() == 0; }
 
 Answers TFormEys::answerArray() const {
-    Answers a = blankAnswers();
-    const quest::Codes& codes = answers();
-    for (int i = 0; i < kItemCount && i < codes.size(); ++i) a[i] = codes[i];
-    return a;
+    return quest::CodesToArray<kItemCount>(answers(), kNoAnswer);
 }
 
 quest::RowContent TFormEys::rowContent(const quest::Codes& answers) const {
-    Answers a = blankAnswers();
-    for (int i = 0; i < kItemCount && i < answers.size(); ++i) a[i] = answers[i];
-    return tormic::rowContent(a);
+    return tormic::rowContent(quest::CodesToArray<kItemCount>(answers, kNoAnswer));
 }
 
 void TFormEys::showResult() {

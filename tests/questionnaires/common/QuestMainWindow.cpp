@@ -676,6 +676,7 @@ void QuestMainWindow::exportCardIndex() {
 
 void QuestMainWindow::writeResultText() {
     postCard();
+    if (!resultSendable()) return;
     QStringList lines = RsltTextHeader(
         program_.textWord.isEmpty() ? program_.folderWord : program_.textWord, textSubject());
     lines << resultTextLines();

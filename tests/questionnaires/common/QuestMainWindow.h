@@ -76,6 +76,7 @@ struct QuestProgram {
     RowShape shape;             // noTest, item count, blank Resp
     PairCoding coding;          // of Resp
     QString folderWord;         // "Tormic": ProgramDir and the help file
+    QString textWord;           // the result text's first word; empty: folderWord
     QString caption;            // the window caption
     QString itemTable;          // "EysQstn.db"
     QString guide;              // "Tormic/TormicHB"
@@ -83,7 +84,6 @@ struct QuestProgram {
     int exportFilter = 2;       // the filter preselected for the export
     int textFilter = 1;         // ... for the result text and the questionnaire copy
     QString exportHeader;       // "TormicExport"
-    QString textWord;           // the result text's first word; empty: folderWord
     QString qstnHeading;        // the questionnaire copy's first line ("  Tormi-Вопросы")
     QString qstnAnswers;        // and the line under each item ("     Да    Нет ...")
     QStringList gridHeaders;    // the raw-score grid's columns
@@ -195,6 +195,9 @@ class QuestMainWindow : public QMainWindow,
     // the export (row fields ExportRowFields), the questionnaire copy (the default: heading,
     // then each item's number and text with the answers line under it). Database errors pass.
     virtual QStringList resultTextLines() const = 0;
+    // Whether the current result may be sent to a file; a program that refuses an empty result
+    // says so here.
+    virtual bool resultSendable() { return true; }
     virtual void printReport() = 0;
     virtual QByteArray exportRowLine(const QVariantList& row) const = 0;
     virtual QStringList qstnCopyLines() const;

@@ -75,6 +75,8 @@ bool LoadDspSettings(db::Table* tblInit, int noTest, const UnitC0mm0n::TDspSetti
     DefDspSettings = defaults;
     CurDspSettings = defaults;
     DspRowFound = tblInit && LoadDspRecord(*tblInit, noTest, defaults, CurDspSettings);
+    // What the options window accepted without a record to store it in stays in force.
+    if (!DspRowFound && UnstoredDspSettings) CurDspSettings = *UnstoredDspSettings;
     return DspRowFound;
 }
 

@@ -44,6 +44,15 @@ QByteArray EncodePairCode(const std::array<quint8, N>& answers, const PairCoding
     return EncodePairCode(Codes(answers.begin(), answers.end()), coding);
 }
 
+// The first N codes as an array; missing ones are `blank`.
+template <std::size_t N>
+std::array<quint8, N> CodesToArray(const Codes& codes, quint8 blank) {
+    std::array<quint8, N> a;
+    a.fill(blank);
+    std::copy_n(codes.begin(), std::min<std::size_t>(N, std::size_t(codes.size())), a.begin());
+    return a;
+}
+
 template <std::size_t N>
 std::array<quint8, N> DecodePairCode(const QByteArray& resp, const PairCoding& coding,
                                      bool* olderForm) {
