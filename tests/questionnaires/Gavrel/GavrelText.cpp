@@ -8,7 +8,7 @@ namespace gavrel {
 QStringList ResultTextScores(const TypeScores& scores, const GavrelCode& code) {
     // An empty value is written as one blank.
     const auto line = [](const QString& s) { return QStringLiteral(" ") + s; };
-    QStringList out{QString()};
+    QStringList out;
     for (int t = kTypeCount; t >= 1; --t)
         out << line(typeName(t) + QStringLiteral(": ") + QString::number(scores.score[t - 1]));
     out << QString();

@@ -12,7 +12,7 @@
 
 namespace gavrel {
 
-// An empty line, the six types from "Конвенциональный" back to "Реалистический" with their
+// After the subject part and its empty line: the six types from "Конвенциональный" back to "Реалистический" with their
 // scores, an empty line, "Код: " with the code, the consistency and the differentiation text.
 // Every line starts with a blank.
 QStringList ResultTextScores(const TypeScores& scores, const GavrelCode& code);

@@ -32,7 +32,6 @@ TEST(GavrelText, ResultTextScores) {
     const TypeScores s = CalcGavrelTypes(withScores({10, 20, 20, 5, 5, 0}));
     const QStringList lines = ResultTextScores(s, BuildGavrelCode(s, true));
     const QStringList expected = {
-        QString(),
         QStringLiteral(" Конвенциональный: 0"),
         QStringLiteral(" Предпринимательский: 5"),
         QStringLiteral(" Социальный: 5"),
@@ -47,7 +46,7 @@ TEST(GavrelText, ResultTextScores) {
 
     const TypeScores none = CalcGavrelTypes(withScores({0, 0, 0, 0, 0, 0}));
     const QStringList empty = ResultTextScores(none, BuildGavrelCode(none, true));
-    EXPECT_EQ(empty.mid(8), (QStringList{QStringLiteral(" Код: "), QStringLiteral(" "),
+    EXPECT_EQ(empty.mid(7), (QStringList{QStringLiteral(" Код: "), QStringLiteral(" "),
                                          QStringLiteral(" ")}));
 }
 

@@ -1,1 +1,588 @@
+#include "UnitEys.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProcess>
+#include <QScrollBar>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
 #include <gtest/gtest.h>
+
+#include "GavrelCharts.h"
+#include "GavrelReport.h"
+#include "GavrelText.h"
+#include "QuestScreen.h"
+#include "UnitStat.h"
+#include "charts/Charts.h"
+#include "db/Table.h"
+#include "framework/SampleStats.h"
+#include "framework/UnitC0mm0n.h"
+#include "framework/UnitExport.h"
+#include "framework/UnitOptn.h"
+#include "framework/UnitSpclScl.h"
+#include "framework/Unitslct.h"
+#include "framework/testsupport/ModalWatcher.h"
+#include "framework/testsupport/TestInstallation.h"
+#include "text/Codepage.h"
+#include "ui/Messages.h"
+
+using namespace gavrel;
+using testsupport::ModalWatcher;
+using testsupport::pumpEvents;
+
+namespace {
+
+// Answers giving each type (Р..К) the score in `yes` ("Да" on its first items, "Нет" on the rest).
+Answers withScores(const std::array<int, kTypeCount>& yes) {
+    Answers a;
+    a.fill(kNo);
+    std::array<int, kTypeCount> left = yes;
+    for (int n = 1; n <= kItemCount; ++n) {
+        int& l = left[typeOfItem(n) - 1];
+        if (l > 0) {
+            a[n - 1] = kYes;
+            --l;
+        }
+    }
+    return a;
+}
+
+QStringList fileLines(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {QStringLiteral("<missing>")};
+    QStringList lines = text::fromCp1251(f.readAll()).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+// Answers the export-scope dialog with `scope` and each save dialog with path.
+struct OutputDialogs {
+    OutputDialogs(int scope, const QString& path)
+        : watcher([scope, path](QWidget* w) {
+              if (auto* e = qobject_cast<UnitC0mm0n::TFormExport*>(w)) {
+                  e->RGroupButtons->button(scope)->setChecked(true);
+                  e->btnExpo->click();
+              } else if (qobject_cast<QFileDialog*>(w)) {
+                  testsupport::answerFileDialog(w, path);
+              }
+          }) {}
+    ModalWatcher watcher;
+};
+
+// An installation with the operator password "12", the 216 items and subjects 1..4 born
+// 15.03.1980.
+class GavrelWindow : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        base = dir.path();
+        QDir(base).mkpath(QStringLiteral("Gavrel"));
+        ASSERT_TRUE(testsupport::writePassword(base, "12"));
+        database = testsupport::makeAliasDatabase(
+            base, {QStringLiteral("shell.sql"), QStringLiteral("framework.sql"),
+                   QStringLiteral("gavrel.sql")});
+        db::Transaction tx(*database);
+        db::Table items(database, QStringLiteral("hollQstn"));
+        items.open();
+        for (int n = 1; n <= kItemCount; ++n) {
+            items.append();
+            items.setValue("NoQ", n);
+            items.setValue("field1", QStringLiteral("Вопрос %1").arg(n));
+            items.post();
+        }
+        db::Table sbj(database, QStringLiteral("tblSubjects"));
+        sbj.open();
+        for (int n = 1; n <= 4; ++n) {
+            sbj.append();
+            sbj.setValue("NoSbj", n);
+            sbj.setValue("FIO", QStringLiteral("Испытуемый %1").arg(n));
+            sbj.setValue("Sex", n % 2 ? QStringLiteral("м") : QStringLiteral("ж"));
+            sbj.setValue("BDay", QDate(1980, 3, 15));
+            sbj.setValue("Test", QString(64, QLatin1Char('0')));
+            sbj.post();
+        }
+        tx.commit();
+        ui::setMessageHandler([this](const ui::MessageRequest& r) {
+            messages << r.text;
+            if (onMessage) onMessage(r.text);
+            return answers.isEmpty() ? ui::Button(QMessageBox::Yes) : answers.takeFirst();
+        });
+        UnitC0mm0n::SampleRule = UnitC0mm0n::srFirst;
+        QDir::setCurrent(base);
+    }
+    void TearDown() override {
+        window.reset();
+        ui::setMessageHandler({});
+        QDir::setCurrent(QDir::tempPath());
+    }
+
+    qint64 addRow(int noSbj, const QByteArray& resp, int summ, int age = 7) {
+        db::Table rslt(database, QStringLiteral("HolltblRslt"));
+        rslt.open();
+        rslt.append();
+        rslt.setValue("NoSubject", noSbj);
+        rslt.setValue("Date", QDate(2005, 3, 15));
+        rslt.setValue("Age", age);
+        rslt.setBytes("Resp", resp);
+        rslt.setValue("Summ", summ);
+        rslt.setValue("Cmplt", summ == kItemCount);
+        rslt.setBytes("Scales", QByteArray(66, '\0'));
+        rslt.post();
+        return rslt.currentKey();
+    }
+    qint64 addAnswered(int noSbj, const Answers& a) {
+        return addRow(noSbj, EncodeResp(a), CalcGavrelTypes(a).answered);
+    }
+    QVariant rowField(qint64 noT, const char* field) {
+        db::Table rslt(database, QStringLiteral("HolltblRslt"));
+        rslt.open();
+        rslt.locate("NoT", noT);
+        return rslt.value(QString::fromLatin1(field));
+    }
+    int rowCount(int noSbj) {
+        db::Table rslt(database, QStringLiteral("HolltblRslt"));
+        rslt.open();
+        rslt.setFilter(QStringLiteral("NoSubject=%1").arg(noSbj));
+        rslt.setFiltered(true);
+        return rslt.recordCount();
+    }
+    QChar status(int noSbj) {
+        db::Table sbj(database, QStringLiteral("tblSubjects"));
+        sbj.open();
+        sbj.locate("NoSbj", noSbj);
+        return sbj.asString("Test").at(kNoTest - 1);
+    }
+
+    TFormEys& start(int subject, qint64 noT = 0) {
+        window = std::make_unique<TFormEys>();
+        EXPECT_TRUE(window->start(QStringLiteral("%1|%2|9|").arg(noT).arg(subject)));
+        window->show();
+        return *window;
+    }
+
+    // Runs a testing from "СТАРТ": the screen gets `screenKeys`, then the save dialog the
+    // password and the choice (0 new row, 1 replace).
+    void runTesting(const std::function<void(quest::QuestScreen&)>& screenKeys, int choice = 0) {
+        ModalWatcher watcher([&](QWidget* w) {
+            if (auto* screen = qobject_cast<quest::QuestScreen*>(w)) {
+                screenKeys(*screen);
+            } else if (auto* dlg = qobject_cast<UnitC0mm0n::TFormslct*>(w)) {
+                QTest::keyClicks(dlg->EditPW, QStringLiteral("12"));
+                QTest::keyClick(dlg->EditPW, Qt::Key_Return);
+                dlg->RgSaveGroup->button(choice)->setChecked(true);
+                answers.prepend(QMessageBox::Yes);  // the replace confirmation
+                dlg->btnOk->click();
+            } else {
+                QTest::keyClick(w, Qt::Key_Space);  // the instruction
+            }
+        });
+        window->pnlStart->click();
+    }
+    // Answers every open item as `plan` says, by the panels, until "Выход" shows; then leaves.
+    static std::function<void(quest::QuestScreen&)> answer(const Answers& plan) {
+        return [plan](quest::QuestScreen& s) {
+            pumpEvents(30);  // the instruction comes first
+            for (int i = 0; i < kItemCount && !s.btnExit->isVisible(); ++i) {
+                AnswerPanelClick(s, plan[s.currentItem() - 1]);
+            }
+            if (s.btnExit->isVisible())
+                s.btnExit->click();
+            else
+                QTest::keyClick(&s, Qt::Key_F10, Qt::AltModifier);
+        };
+    }
+    // A double click on the panel of the answer: the first click presses, the second records.
+    static void AnswerPanelClick(quest::QuestScreen& s, quint8 code) {
+        QTest::mouseClick(s.panels[code - 1], Qt::LeftButton);
+        QTest::mouseClick(s.panels[code - 1], Qt::LeftButton);
+    }
+
+    QTemporaryDir dir;
+    QString base;
+    db::DatabasePtr database;
+    std::unique_ptr<TFormEys> window;
+    QStringList messages;
+    QList<ui::Button> answers;
+    std::function<void(const QString&)> onMessage;
+};
+
+}  // namespace
+
+// A whole testing scored Р 10, И 20, А 20, С 5, П 5, К 0: the row, the status, the code "ИАР"
+// on the hexagon, both levels high and 156 codes on the congruence chart; a second testing of
+// the complete row is refused.
+TEST_F(GavrelWindow, WholeTestingIsScoredAndSaved) {
+    start(3);
+    EXPECT_EQ(window->windowTitle(), kWindowCaption);
+    runTesting(answer(withScores({10, 20, 20, 5, 5, 0})));
+    ASSERT_EQ(rowCount(3), 1);
+    const qint64 noT = window->tblRslt->asInt64("NoT");
+    EXPECT_EQ(rowField(noT, "Summ").toInt(), kItemCount);
+    EXPECT_TRUE(rowField(noT, "Cmplt").toBool());
+    const QByteArray scales = rowField(noT, "Scales").toByteArray();
+    ASSERT_EQ(scales.size(), 66);
+    const int expected[] = {0, 10, 20, 20, 5, 5, 0};
+    for (int w = 0; w < 33; ++w)
+        EXPECT_EQ(qFromLittleEndian<qint16>(scales.constData() + 2 * w), w < 7 ? expected[w] : 0)
+            << w;
+    EXPECT_EQ(status(3), QLatin1Char('*'));
+    EXPECT_EQ(window->lblNoAnsw->text(), QStringLiteral("Тест завершен"));
+    EXPECT_EQ(window->GridScl->item(0, 1)->text(), QStringLiteral("20"));
+    EXPECT_EQ(window->lblCooode->text(), QStringLiteral("ИАР"));
+    EXPECT_EQ(window->ImgHex->lblCode2->text(), QStringLiteral("ИАР"));
+    EXPECT_EQ(window->ImgHex->markedTypes(), (QList<int>{2, 3, 1}));
+    EXPECT_EQ(window->lblHomog->text(), QStringLiteral("Высокая однородность"));
+    EXPECT_EQ(window->lblDiff->text(),
+              QStringLiteral("Высокая дифференцированность сферы интересов"));
+    EXPECT_EQ(window->congruence().size(), 156);
+    EXPECT_EQ(window->ChartCongr->chart()->title(), QStringLiteral("Конгруэнтность типа ИАР"));
+    EXPECT_EQ(window->ScrollBar1->maximum(), 11);  // 156 codes, 13 at a time
+
+    messages.clear();
+    window->MnTTest->trigger();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Тестирование завершено.")));
+    EXPECT_EQ(rowCount(3), 1);
+}
+
+// Codes of one and two letters: the hexagon marks only the types above 0 and the congruence
+// chart holds 6 or 36 codes; a bar clicked twice shows and hides its index.
+TEST_F(GavrelWindow, ShortCodesAndTheCongruenceBars) {
+    addAnswered(1, withScores({0, 0, 0, 0, 0, 7}));
+    addAnswered(2, withScores({3, 0, 0, 0, 9, 0}));
+    start(1);
+    EXPECT_EQ(window->code().code, QStringLiteral("К"));
+    EXPECT_EQ(window->ImgHex->markedTypes(), QList<int>{6});
+    ASSERT_EQ(window->congruence().size(), 6);
+    window->congruenceBarClicked(0);  // "Р" for a subject whose first type is К: 50 %
+    EXPECT_FALSE(window->lblCongr->isHidden());
+    EXPECT_EQ(window->lblCongr->text(),
+              QStringLiteral("Конгруэнтность типа К и типа Р = 50.0%"));
+    window->congruenceBarClicked(0);
+    EXPECT_TRUE(window->lblCongr->isHidden());
+    EXPECT_EQ(window->highlightedCongruence(), -1);
+
+    window->TblSbj->locate("NoSbj", 2);
+    pumpEvents();
+    EXPECT_EQ(window->code().code, QStringLiteral("ПР"));
+    EXPECT_EQ(window->ImgHex->markedTypes(), (QList<int>{5, 1}));
+    EXPECT_EQ(window->congruence().size(), 36);
+    EXPECT_EQ(window->lblNoAnsw->text(), QStringLiteral("Тест завершен"));
+
+    // A subject without rows: nothing derived, no bars, "Вып. заданий - 0".
+    window->TblSbj->locate("NoSbj", 4);
+    pumpEvents();
+    EXPECT_TRUE(window->code().code.isEmpty());
+    EXPECT_TRUE(window->congruence().isEmpty());
+    EXPECT_TRUE(window->lblHomog->text().isEmpty());
+    EXPECT_EQ(window->lblNoAnsw->text(), QStringLiteral("Вып. заданий - 0"));
+}
+
+// Type bars: a click highlights a bar and its grid column, a second click on it opens the type
+// description (no message when the help is missing is the help layer's affair).
+TEST_F(GavrelWindow, TypeBarsFollowTheGrid) {
+    addAnswered(1, withScores({10, 20, 20, 5, 5, 0}));
+    start(1);
+    EXPECT_EQ(window->highlightedType(), 0);
+    window->typeBarClicked(3);
+    EXPECT_EQ(window->highlightedType(), 3);
+    EXPECT_EQ(window->GridScl->currentColumn(), 3);
+    window->GridScl->setCurrentCell(0, 1);
+    window->typeBarClicked(1);
+    EXPECT_EQ(window->highlightedType(), 1);
+    window->typeBarClicked(1);  // the description: the highlight stays
+    EXPECT_EQ(window->highlightedType(), 1);
+    EXPECT_EQ(window->Chart1->pageLabels().value(1), QStringLiteral("Исследовательский"));
+    EXPECT_EQ(window->Chart1->pageValues().value(1), 20.0);
+}
+
+// The options window holds allScales; unticking it alone and pressing "Принять" applies the
+// other rule at once: scores И 20, А 19, Р 13, the rest 3 read "Средняя" by all scales
+// (20 − 3 = 17) and "Низкая" by the first three (20 − 13 = 7).
+TEST_F(GavrelWindow, AChangeOfAllScalesAloneTakesEffect) {
+    addAnswered(1, withScores({13, 20, 19, 3, 3, 3}));
+    start(1);
+    EXPECT_EQ(window->lblDiff->text(),
+              QStringLiteral("Средняя дифференцированность сферы интересов"));
+    bool okEnabled = false, heading = false;
+    {
+        ModalWatcher watcher([&](QWidget* w) {
+            if (auto* o = qobject_cast<UnitC0mm0n::TFormOptn*>(w)) {
+                heading = o->lblSubTest && o->lblComment && o->lblType && o->cBoxOption &&
+                          o->cBoxOption->isChecked();
+                o->cBoxOption->setChecked(false);
+                okEnabled = o->BtnOk->isEnabled();
+                o->BtnOk->click();
+                o->btnClose->click();
+            }
+        });
+        window->mnSetup->trigger();
+    }
+    EXPECT_TRUE(heading);
+    EXPECT_TRUE(okEnabled);
+    EXPECT_FALSE(window->allScales);
+    EXPECT_EQ(window->lblDiff->text(),
+              QStringLiteral("Низкая дифференцированность сферы интересов"));
+
+    // Closing with "Ok" after ticking it again keeps the rule in force.
+    {
+        ModalWatcher watcher([&](QWidget* w) {
+            if (auto* o = qobject_cast<UnitC0mm0n::TFormOptn*>(w)) {
+                o->cBoxOption->setChecked(true);
+                o->btnClose->click();
+            }
+        });
+        window->mnSetup->trigger();
+    }
+    EXPECT_FALSE(window->allScales);
+}
+
+// The statistics window opens on the sample rule in force, computes by the rule chosen, and
+// reports an empty sample; nothing of the rows is written.
+TEST_F(GavrelWindow, StatisticsShowTheRuleInForce) {
+    const qint64 first = addAnswered(1, withScores({10, 0, 0, 0, 0, 0}));
+    addAnswered(1, withScores({20, 0, 0, 0, 0, 0}));
+    addAnswered(2, withScores({4, 0, 0, 0, 0, 0}));
+    start(1, first);
+    UnitC0mm0n::SampleRule = UnitC0mm0n::srLast;
+    int shownRule = -1, lastCount = 0, allCount = 0, markedCount = -1;
+    QString title;
+    {
+        ModalWatcher watcher([&](QWidget* w) {
+            if (auto* s = qobject_cast<TFormStat*>(w)) {
+                pumpEvents();
+                shownRule = s->rules->checkedId();
+                lastCount = s->sampleCount();
+                s->chooseRule(UnitC0mm0n::srAll);
+                allCount = s->sampleCount();
+                title = s->charts[0]->title();
+                s->chooseRule(UnitC0mm0n::srMarked);  // no marked rows
+                markedCount = s->sampleCount();
+                s->btnClose->click();
+            }
+        });
+        window->mnStatist->trigger();
+    }
+    EXPECT_EQ(shownRule, UnitC0mm0n::srLast);
+    EXPECT_EQ(lastCount, 2);
+    EXPECT_EQ(allCount, 3);
+    // Scores 10, 20, 4 against the subject's 10: mean 11.3, two of three not above.
+    EXPECT_TRUE(title.startsWith(QStringLiteral("Реалистический тип (X=11.3 SD=8.1 P=66.7)")))
+        << title.toStdString();
+    EXPECT_EQ(markedCount, 0);
+    EXPECT_TRUE(messages.contains(QStringLiteral("Множество данных записей пусто")));
+    EXPECT_EQ(UnitC0mm0n::SampleRule, UnitC0mm0n::srMarked);
+    EXPECT_EQ(rowField(first, "Age").toInt(), 7);
+}
+
+// A failed write of the Scales blob stores nothing of the testing; the retry stores it whole.
+TEST_F(GavrelWindow, FailedScalesWriteStoresNothingUntilTheRetry) {
+    Answers a = blankAnswers();
+    std::fill(a.begin(), a.begin() + 100, kYes);
+    const qint64 noT = addAnswered(4, a);
+    const QByteArray before = rowField(noT, "Resp").toByteArray();
+    database->executeScript(QStringLiteral(
+        "CREATE TRIGGER no_scales BEFORE UPDATE OF Scales ON HolltblRslt "
+        "BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
+    start(4);
+    answers = {QMessageBox::Yes};  // continue
+    bool untouched = false;
+    onMessage = [&](const QString& text) {
+        if (!text.startsWith(QStringLiteral("Результаты тестирования не сохранены"))) return;
+        untouched = rowField(noT, "Resp").toByteArray() == before && status(4) == u'0' &&
+                    rowField(noT, "Summ").toInt() == 100;
+        database->executeScript(QStringLiteral("DROP TRIGGER no_scales;"));
+        answers.prepend(QMessageBox::Retry);
+    };
+    Answers plan;
+    plan.fill(kNo);
+    int firstShown = 0;
+    QString part;
+    runTesting(
+        [&](quest::QuestScreen& s) {
+            pumpEvents(30);
+            firstShown = s.currentItem();
+            part = s.lblSubTest->text();
+            answer(plan)(s);
+        },
+        1);
+    EXPECT_EQ(firstShown, 101);
+    EXPECT_EQ(part, partTitle(2));
+    EXPECT_TRUE(untouched);
+    EXPECT_EQ(rowField(noT, "Summ").toInt(), kItemCount);
+    EXPECT_EQ(status(4), QLatin1Char('*'));
+    EXPECT_NE(rowField(noT, "Scales").toByteArray(), QByteArray(66, '\0'));
+}
+
+// The test screen: the part's title and lines while testing, the item's type when viewing,
+// panels 1.5 times the caption width high; viewing records nothing.
+TEST_F(GavrelWindow, ScreenShowsPartsAndTypes) {
+    addAnswered(1, withScores({10, 20, 20, 5, 5, 0}));
+    start(1);
+    QString title, type, lines;
+    int height = 0, width = 0, gap = 0;
+    {
+        ModalWatcher watcher([&](QWidget* w) {
+            if (auto* s = qobject_cast<quest::QuestScreen*>(w)) {
+                pumpEvents();
+                title = s->lblSubTest->text();
+                type = s->lblTypes->text();
+                lines = s->lblHead->text();
+                height = s->panels[0]->height();
+                width = s->panels[0]->width();
+                gap = s->panels[1]->x() - s->panels[0]->x() - width;
+                QTest::keyClick(s, Qt::Key_Right);
+                QTest::keyClick(s, Qt::Key_Return);
+                QTest::keyClick(s, Qt::Key_Escape);
+            }
+        });
+        window->mnViewRslt->trigger();
+    }
+    EXPECT_EQ(title, partTitle(1));
+    EXPECT_EQ(type, QStringLiteral("Реалистический тип"));
+    EXPECT_TRUE(lines.isEmpty());
+    const int w = std::max(33, 0);
+    EXPECT_GE(width, height + w / 3 - 1);
+    EXPECT_EQ(gap, height);
+    EXPECT_EQ(window->code().code, QStringLiteral("ИАР"));
+}
+
+// An older row is shown, exported and counted from memory: neither Resp nor Age is written.
+TEST_F(GavrelWindow, OlderRowIsReadWithoutWriting) {
+    // Every item "Да" in the older form: two codes per byte in its halves.
+    const qint64 noT = addRow(1, QByteArray(kRespLength, '\x11'), kItemCount, 3);
+    start(1);
+    EXPECT_EQ(window->lblNoAnsw->text(), QStringLiteral("Тест завершен"));
+    EXPECT_EQ(window->scores().total, kItemCount);
+    const QString path = base + QStringLiteral("/e");
+    {
+        OutputDialogs dialogs(2, path);
+        window->MkExport->trigger();
+    }
+    const QStringList lines = fileLines(path + QStringLiteral(".hld"));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("GavrelExport 1"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("1~1~Испытуемый 1~м~")));
+    EXPECT_EQ(lines[2], QStringLiteral("15.03.2005") + QStringLiteral("~1").repeated(kItemCount));
+    {
+        ModalWatcher watcher([](QWidget* w) {
+            if (auto* s = qobject_cast<TFormStat*>(w)) s->btnClose->click();
+        });
+        window->mnStatist->trigger();
+    }
+    EXPECT_EQ(rowField(noT, "Resp").toByteArray(), QByteArray(kRespLength, '\x11'));
+    EXPECT_EQ(rowField(noT, "Age").toInt(), 3);
+}
+
+// Deleting the last complete row writes "0"; an incomplete one leaves the status alone.
+TEST_F(GavrelWindow, DeletingRowsKeepsTheStatusInStep) {
+    Answers all;
+    all.fill(kYes);
+    addAnswered(3, all);
+    addRow(3, blankResp(), 0);
+    {
+        db::Table sbj(database, QStringLiteral("tblSubjects"));
+        sbj.open();
+        sbj.locate("NoSbj", 3);
+        UnitC0mm0n::WriteTestStatus(sbj, kNoTest, u'*');
+    }
+    start(3);
+    window->tblRslt->last();
+    window->MnDelRslt->trigger();
+    EXPECT_EQ(rowCount(3), 1);
+    EXPECT_EQ(status(3), QLatin1Char('*'));
+    window->tblRslt->first();
+    window->MnDelRslt->trigger();
+    EXPECT_EQ(rowCount(3), 0);
+    EXPECT_EQ(status(3), QLatin1Char('0'));
+    EXPECT_TRUE(messages.value(0).endsWith(QStringLiteral(" удаляется из картатеки. Удалить?")));
+}
+
+TEST_F(GavrelWindow, ResultTextAndQuestionnaireCopy) {
+    addAnswered(2, withScores({10, 20, 20, 5, 5, 0}));
+    start(2);
+    {
+        OutputDialogs dialogs(0, base + QStringLiteral("/r"));
+        window->mnSendtoF->trigger();
+    }
+    const QStringList lines = fileLines(base + QStringLiteral("/r.txt"));
+    EXPECT_EQ(lines.value(0), QStringLiteral(" Gavrel RegNo 2    TestNo1"));
+    EXPECT_EQ(lines.value(1), QStringLiteral(" ФИО: Испытуемый 2"));
+    EXPECT_EQ(lines.mid(13), ResultTextScores(window->scores(), window->code()));
+
+    {
+        OutputDialogs dialogs(0, base + QStringLiteral("/q.txt"));
+        window->mnQstnCopy->trigger();
+    }
+    const QStringList q = fileLines(base + QStringLiteral("/q.txt"));
+    QStringList items;
+    for (int n = 1; n <= kItemCount; ++n) items << QStringLiteral("Вопрос %1").arg(n);
+    EXPECT_EQ(q, QstnCopyLines(items));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(GavrelWindow, EveryMenuCommandIsEnabled) {
+    addAnswered(1, withScores({1, 2, 3, 4, 5, 6}));
+    start(1);
+    for (QAction* a : {window->mnExpoFile, window->mnExpoPrinter, window->mnQstnCopy,
+                       window->MnSExit, window->MnTTest, window->mnGuid, window->mnViewRslt,
+                       window->mnSendtoF, window->mnSendtoPrnt, window->mnStatist,
+                       window->mnSpScl, window->mnAddTest, window->MnDelRslt, window->mnMarkAll,
+                       window->MkExport, window->MkFilter, window->mnSetup, window->mnHelp})
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+}
+
+// The report prints the subject, the code with both levels and the six distributions.
+TEST_F(GavrelWindow, ReportHoldsTheCodeAndTheDistributions) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const TypeScores scores = CalcGavrelTypes(withScores({10, 20, 20, 5, 5, 0}));
+    SampleStatistics stats(scores.score);
+    stats.add(scores);
+    UnitC0mm0n::ReportSubject s{QStringLiteral("Испытуемый 2"), QStringLiteral("без примечаний"),
+                                QStringLiteral("ж"), QStringLiteral("15.03.1980"),
+                                QStringLiteral("25 лет 0 мес"), QStringLiteral("15.03.2005")};
+    TFormRep rep(s, scores, BuildGavrelCode(scores, true), stats);
+    const QString pdf = base + QStringLiteral("/rep.pdf");
+    ASSERT_TRUE(rep.QuickRep1.savePdf(pdf));
+    EXPECT_EQ(rep.QuickRep1.pageCount(), 1);
+    QProcess proc;
+    proc.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(proc.waitForFinished(30000));
+    const QString flat = QString::fromUtf8(proc.readAllStandardOutput()).simplified();
+    for (const QString& part :
+         {QStringLiteral("Опросник Профессиональных Предпочтений"), QStringLiteral("Испытуемый 2"),
+          QStringLiteral("Код: ИАР"), QStringLiteral("Высокая однородность"),
+          QStringLiteral("Высокая дифференцированность сферы интересов"),
+          QStringLiteral("Pаспределение тестов по сырым баллам")})
+        EXPECT_TRUE(flat.contains(part)) << part.toStdString();
+    // The histograms are pictures: their figures are checked on the charts themselves.
+    EXPECT_EQ(rep.histograms[1]->title(),
+              QStringLiteral("Исследовательский тип (X=20.0 SD=0.0 P=100.0)"));
+    EXPECT_EQ(rep.histograms[1]->bars().value(20), 100.0);
+    EXPECT_FALSE(rep.histograms[1]->hasBand());  // one row: no deviation band
+}
+
+// However small the window is made, captions and the raw-score columns stay whole.
+TEST_F(GavrelWindow, AtItsSmallestSizeEveryCaptionIsWhole) {
+    addAnswered(1, withScores({10, 20, 20, 5, 5, 0}));
+    start(1);
+    window->resize(200, 150);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    pumpEvents();
+    for (QLabel* l : window->findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->wordWrap() || l->text().isEmpty()) continue;
+        EXPECT_GE(l->width(), l->minimumSizeHint().width()) << l->text().toStdString();
+    }
+    EXPECT_GE(window->pnlStart->width(), window->pnlStart->minimumSizeHint().width());
+}
