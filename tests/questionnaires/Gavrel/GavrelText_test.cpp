@@ -4,27 +4,9 @@
 
 #include <QDate>
 
+#include "GavrelTestData.h"
+
 using namespace gavrel;
-
-namespace {
-
-// Answers giving each type (Р..К) the score in `yes`: its first items of part 1 "Да", the rest
-// "Нет".
-Answers withScores(const std::array<int, kTypeCount>& yes) {
-    Answers a;
-    a.fill(kNo);
-    std::array<int, kTypeCount> left = yes;
-    for (int n = 1; n <= kItemCount; ++n) {
-        int& l = left[typeOfItem(n) - 1];
-        if (l > 0) {
-            a[n - 1] = kYes;
-            --l;
-        }
-    }
-    return a;
-}
-
-}  // namespace
 
 // The scores from "Конвенциональный" back to "Реалистический", then the code and the two levels;
 // a result without "Да" leaves the code empty and the level lines a lone blank.

@@ -1,6 +1,10 @@
 #include "UnitEys.h"
 
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
 #include <QHBoxLayout>
+#include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -134,15 +138,29 @@ void TFormEys::buildDisplay() {
     pcScale->setObjectName(QStringLiteral("pcScale"));
     v->addWidget(pcScale, 1);
 
-    Chart1 = new charts::PagedBarChart(kTypeCount, pcScale);
+    // Horizontal bars, so every type's name stands whole beside its bar; the first type at
+    // the top.
+    Chart1 = new QChartView(pcScale);
     Chart1->setObjectName(QStringLiteral("Chart1"));
     Chart1->setAccessibleName(QStringLiteral("Типы"));
-    Chart1->setRange(0, 40, 9);
-    Chart1->axisY()->setLabelFormat(QStringLiteral("%d"));
+    Chart1->setRenderHint(QPainter::Antialiasing);
     Chart1->chart()->legend()->hide();
     Chart1->setMinimumHeight(200);
+    seriesScl = new QBarSet(QString());
+    seriesScl->setColor(kTypeBar);
+    seriesScl->setSelectedColor(kTypeLit);
+    seriesScl->setLabelColor(Qt::black);
+    auto* series = new QHorizontalBarSeries;
+    series->append(seriesScl);
+    series->setLabelsVisible(true);
+    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    QStringList names;
+    for (int t = kTypeCount; t >= 1; --t) names << typeName(t);
+    charts::addHorizontalBars(Chart1->chart(), series, names, 0, 40);
+    charts::setAxisRange(Chart1->chart(), Qt::Horizontal, 0, 40, 9);
     pcScale->addTab(Chart1, QStringLiteral("Типы"));
-    connect(Chart1, &charts::PagedBarChart::barClicked, this, &TFormEys::typeBarClicked);
+    connect(series, &QAbstractBarSeries::clicked, this,
+            [this](int index, QBarSet*) { typeBarClicked(kTypeCount - 1 - index); });
 
     auto* codePage = new QWidget(pcScale);
     auto* cl = new QHBoxLayout(codePage);
@@ -218,16 +236,11 @@ void TFormEys::resultChanged() {
 }
 
 void TFormEys::drawTypeChart() {
-    if (!chartsOn() || !Chart1) return;
-    QStringList labels;
-    QList<double> values;
-    QList<QColor> colours;
-    for (int t = 1; t <= kTypeCount; ++t) {
-        labels << typeName(t);
-        values << scores_.score[t - 1];
-        colours << (t - 1 == highlightedType_ ? kTypeLit : kTypeBar);
-    }
-    Chart1->setData(labels, values, colours);
+    if (!chartsOn() || !seriesScl) return;
+    seriesScl->remove(0, seriesScl->count());
+    for (int t = kTypeCount; t >= 1; --t) seriesScl->append(scores_.score[t - 1]);
+    seriesScl->deselectAllBars();
+    seriesScl->selectBar(kTypeCount - 1 - highlightedType_);
 }
 
 void TFormEys::drawCongruence() {

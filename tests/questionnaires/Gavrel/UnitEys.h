@@ -6,6 +6,8 @@
 #include "GavrelScoring.h"
 #include "QuestMainWindow.h"
 
+class QBarSet;
+class QChartView;
 class QLabel;
 class QScrollBar;
 class QTabWidget;
@@ -28,7 +30,8 @@ class TFormEys : public quest::QuestMainWindow {
     ~TFormEys() override;
 
     QTabWidget* pcScale = nullptr;
-    charts::PagedBarChart* Chart1 = nullptr;      // the type scores
+    QChartView* Chart1 = nullptr;  // the type scores, one horizontal bar per type
+    QBarSet* seriesScl = nullptr;
     HexagonView* ImgHex = nullptr;
     QLabel* lblCooode = nullptr;
     QLabel* lblHomog = nullptr;

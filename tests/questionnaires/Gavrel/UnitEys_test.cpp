@@ -1,5 +1,6 @@
 #include "UnitEys.h"
 
+#include <QBarSet>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
@@ -19,9 +20,11 @@
 #include <gtest/gtest.h>
 
 #include "GavrelCharts.h"
+#include "GavrelTestData.h"
 #include "GavrelReport.h"
 #include "GavrelText.h"
 #include "QuestScreen.h"
+#include "QuestWindowTest.h"
 #include "UnitStat.h"
 #include "charts/Charts.h"
 #include "db/Table.h"
@@ -39,128 +42,27 @@
 using namespace gavrel;
 using testsupport::ModalWatcher;
 using testsupport::pumpEvents;
+using quest::OutputDialogs;
+using quest::fileLines;
 
 namespace {
 
-// Answers giving each type (Р..К) the score in `yes` ("Да" on its first items, "Нет" on the rest).
-Answers withScores(const std::array<int, kTypeCount>& yes) {
-    Answers a;
-    a.fill(kNo);
-    std::array<int, kTypeCount> left = yes;
-    for (int n = 1; n <= kItemCount; ++n) {
-        int& l = left[typeOfItem(n) - 1];
-        if (l > 0) {
-            a[n - 1] = kYes;
-            --l;
-        }
-    }
-    return a;
-}
-
-QStringList fileLines(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {QStringLiteral("<missing>")};
-    QStringList lines = text::fromCp1251(f.readAll()).split(QStringLiteral("\r\n"));
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    return lines;
-}
-
-// Answers the export-scope dialog with `scope` and each save dialog with path.
-struct OutputDialogs {
-    OutputDialogs(int scope, const QString& path)
-        : watcher([scope, path](QWidget* w) {
-              if (auto* e = qobject_cast<UnitC0mm0n::TFormExport*>(w)) {
-                  e->RGroupButtons->button(scope)->setChecked(true);
-                  e->btnExpo->click();
-              } else if (qobject_cast<QFileDialog*>(w)) {
-                  testsupport::answerFileDialog(w, path);
-              }
-          }) {}
-    ModalWatcher watcher;
-};
-
-// An installation with the operator password "12", the 216 items and subjects 1..4 born
-// 15.03.1980.
-class GavrelWindow : public testing::Test {
+// The installation of the shared fixture with the 216 items.
+class GavrelWindow : public quest::QuestWindowTest {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        base = dir.path();
-        QDir(base).mkpath(QStringLiteral("Gavrel"));
-        ASSERT_TRUE(testsupport::writePassword(base, "12"));
-        database = testsupport::makeAliasDatabase(
-            base, {QStringLiteral("shell.sql"), QStringLiteral("framework.sql"),
-                   QStringLiteral("gavrel.sql")});
-        db::Transaction tx(*database);
-        db::Table items(database, QStringLiteral("hollQstn"));
-        items.open();
-        for (int n = 1; n <= kItemCount; ++n) {
-            items.append();
-            items.setValue("NoQ", n);
-            items.setValue("field1", QStringLiteral("Вопрос %1").arg(n));
-            items.post();
-        }
-        db::Table sbj(database, QStringLiteral("tblSubjects"));
-        sbj.open();
-        for (int n = 1; n <= 4; ++n) {
-            sbj.append();
-            sbj.setValue("NoSbj", n);
-            sbj.setValue("FIO", QStringLiteral("Испытуемый %1").arg(n));
-            sbj.setValue("Sex", n % 2 ? QStringLiteral("м") : QStringLiteral("ж"));
-            sbj.setValue("BDay", QDate(1980, 3, 15));
-            sbj.setValue("Test", QString(64, QLatin1Char('0')));
-            sbj.post();
-        }
-        tx.commit();
-        ui::setMessageHandler([this](const ui::MessageRequest& r) {
-            messages << r.text;
-            if (onMessage) onMessage(r.text);
-            return answers.isEmpty() ? ui::Button(QMessageBox::Yes) : answers.takeFirst();
-        });
+        makeInstallation({QStringLiteral("Gavrel"), {QStringLiteral("gavrel.sql")},
+                          QStringLiteral("hollQstn"), kItemCount, QStringLiteral("HolltblRslt"),
+                          kNoTest});
         UnitC0mm0n::SampleRule = UnitC0mm0n::srFirst;
-        QDir::setCurrent(base);
     }
     void TearDown() override {
         window.reset();
-        ui::setMessageHandler({});
-        QDir::setCurrent(QDir::tempPath());
+        QuestWindowTest::TearDown();
     }
 
-    qint64 addRow(int noSbj, const QByteArray& resp, int summ, int age = 7) {
-        db::Table rslt(database, QStringLiteral("HolltblRslt"));
-        rslt.open();
-        rslt.append();
-        rslt.setValue("NoSubject", noSbj);
-        rslt.setValue("Date", QDate(2005, 3, 15));
-        rslt.setValue("Age", age);
-        rslt.setBytes("Resp", resp);
-        rslt.setValue("Summ", summ);
-        rslt.setValue("Cmplt", summ == kItemCount);
-        rslt.setBytes("Scales", QByteArray(66, '\0'));
-        rslt.post();
-        return rslt.currentKey();
-    }
     qint64 addAnswered(int noSbj, const Answers& a) {
         return addRow(noSbj, EncodeResp(a), CalcGavrelTypes(a).answered);
-    }
-    QVariant rowField(qint64 noT, const char* field) {
-        db::Table rslt(database, QStringLiteral("HolltblRslt"));
-        rslt.open();
-        rslt.locate("NoT", noT);
-        return rslt.value(QString::fromLatin1(field));
-    }
-    int rowCount(int noSbj) {
-        db::Table rslt(database, QStringLiteral("HolltblRslt"));
-        rslt.open();
-        rslt.setFilter(QStringLiteral("NoSubject=%1").arg(noSbj));
-        rslt.setFiltered(true);
-        return rslt.recordCount();
-    }
-    QChar status(int noSbj) {
-        db::Table sbj(database, QStringLiteral("tblSubjects"));
-        sbj.open();
-        sbj.locate("NoSbj", noSbj);
-        return sbj.asString("Test").at(kNoTest - 1);
     }
 
     TFormEys& start(int subject, qint64 noT = 0) {
@@ -170,23 +72,8 @@ class GavrelWindow : public testing::Test {
         return *window;
     }
 
-    // Runs a testing from "СТАРТ": the screen gets `screenKeys`, then the save dialog the
-    // password and the choice (0 new row, 1 replace).
     void runTesting(const std::function<void(quest::QuestScreen&)>& screenKeys, int choice = 0) {
-        ModalWatcher watcher([&](QWidget* w) {
-            if (auto* screen = qobject_cast<quest::QuestScreen*>(w)) {
-                screenKeys(*screen);
-            } else if (auto* dlg = qobject_cast<UnitC0mm0n::TFormslct*>(w)) {
-                QTest::keyClicks(dlg->EditPW, QStringLiteral("12"));
-                QTest::keyClick(dlg->EditPW, Qt::Key_Return);
-                dlg->RgSaveGroup->button(choice)->setChecked(true);
-                answers.prepend(QMessageBox::Yes);  // the replace confirmation
-                dlg->btnOk->click();
-            } else {
-                QTest::keyClick(w, Qt::Key_Space);  // the instruction
-            }
-        });
-        window->pnlStart->click();
+        QuestWindowTest::runTesting(*window, screenKeys, choice);
     }
     // Answers every open item as `plan` says, by the panels, until "Выход" shows; then leaves.
     static std::function<void(quest::QuestScreen&)> answer(const Answers& plan) {
@@ -207,13 +94,7 @@ class GavrelWindow : public testing::Test {
         QTest::mouseClick(s.panels[code - 1], Qt::LeftButton);
     }
 
-    QTemporaryDir dir;
-    QString base;
-    db::DatabasePtr database;
     std::unique_ptr<TFormEys> window;
-    QStringList messages;
-    QList<ui::Button> answers;
-    std::function<void(const QString&)> onMessage;
 };
 
 }  // namespace
@@ -302,8 +183,9 @@ TEST_F(GavrelWindow, TypeBarsFollowTheGrid) {
     EXPECT_EQ(window->highlightedType(), 1);
     window->typeBarClicked(1);  // the description: the highlight stays
     EXPECT_EQ(window->highlightedType(), 1);
-    EXPECT_EQ(window->Chart1->pageLabels().value(1), QStringLiteral("Исследовательский"));
-    EXPECT_EQ(window->Chart1->pageValues().value(1), 20.0);
+    // The bars run from К at the bottom to Р at the top; the highlighted one is selected.
+    EXPECT_EQ(window->seriesScl->at(kTypeCount - 2), 20.0);
+    EXPECT_EQ(window->seriesScl->selectedBars(), QList<int>{kTypeCount - 2});
 }
 
 // The options window holds allScales; unticking it alone and pressing "Принять" applies the

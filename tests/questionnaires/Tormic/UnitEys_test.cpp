@@ -19,6 +19,7 @@
 
 #include "QuestRows.h"
 #include "QuestScreen.h"
+#include "QuestWindowTest.h"
 #include "TormicReport.h"
 #include "TormicRows.h"
 #include "TormicText.h"
@@ -36,6 +37,8 @@
 using namespace tormic;
 using testsupport::ModalWatcher;
 using testsupport::pumpEvents;
+using quest::OutputDialogs;
+using quest::fileLines;
 
 namespace {
 
@@ -45,49 +48,14 @@ Answers everyItem(quint8 code) {
     return a;
 }
 
-QStringList fileLines(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {QStringLiteral("<missing>")};
-    QStringList lines = text::fromCp1251(f.readAll()).split(QStringLiteral("\r\n"));
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    return lines;
-}
-
-// Answers the export-scope dialog with `scope` and each save dialog with path.
-struct OutputDialogs {
-    OutputDialogs(int scope, const QString& path)
-        : watcher([scope, path](QWidget* w) {
-              if (auto* e = qobject_cast<UnitC0mm0n::TFormExport*>(w)) {
-                  e->RGroupButtons->button(scope)->setChecked(true);
-                  e->btnExpo->click();
-              } else if (qobject_cast<QFileDialog*>(w)) {
-                  testsupport::answerFileDialog(w, path);
-              }
-          }) {}
-    ModalWatcher watcher;
-};
-
-// An installation with the operator password "12", the 200 items, the pole descriptions and
-// subjects 1..4 (odd men, even women, born 15.03.1980).
-class TormicWindow : public testing::Test {
+// The installation of the shared fixture with the 200 items and the pole descriptions.
+class TormicWindow : public quest::QuestWindowTest {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        base = dir.path();
-        QDir(base).mkpath(QStringLiteral("Tormic"));
-        ASSERT_TRUE(testsupport::writePassword(base, "12"));
-        database = testsupport::makeAliasDatabase(
-            base, {QStringLiteral("shell.sql"), QStringLiteral("framework.sql"),
-                   QStringLiteral("tormic.sql")});
+        makeInstallation({QStringLiteral("Tormic"), {QStringLiteral("tormic.sql")},
+                          QStringLiteral("EysQstn"), kItemCount, QStringLiteral("EysTblRslt"),
+                          kNoTest});
         db::Transaction tx(*database);
-        db::Table items(database, QStringLiteral("EysQstn"));
-        items.open();
-        for (int n = 1; n <= kItemCount; ++n) {
-            items.append();
-            items.setValue("NoQ", n);
-            items.setValue("field1", QStringLiteral("Вопрос %1").arg(n));
-            items.post();
-        }
         const auto poles = [&](const QString& table, int rows) {
             db::Table t(database, table);
             t.open();
@@ -101,71 +69,16 @@ class TormicWindow : public testing::Test {
         };
         poles(QStringLiteral("EysTblScale"), 19);
         poles(QStringLiteral("EystblFactor"), 7);
-        db::Table sbj(database, QStringLiteral("tblSubjects"));
-        sbj.open();
-        for (int n = 1; n <= 4; ++n) {
-            sbj.append();
-            sbj.setValue("NoSbj", n);
-            sbj.setValue("FIO", QStringLiteral("Испытуемый %1").arg(n));
-            sbj.setValue("Sex", n % 2 ? QStringLiteral("м") : QStringLiteral("ж"));
-            sbj.setValue("BDay", QDate(1980, 3, 15));
-            sbj.setValue("Test", QString(64, QLatin1Char('0')));
-            sbj.post();
-        }
         tx.commit();
-        ui::setMessageHandler([this](const ui::MessageRequest& r) {
-            messages << r.text;
-            if (onMessage) onMessage(r.text);
-            return answers.isEmpty() ? ui::Button(QMessageBox::Yes) : answers.takeFirst();
-        });
-        QDir::setCurrent(base);
     }
     void TearDown() override {
         window.reset();
-        ui::setMessageHandler({});
-        QDir::setCurrent(QDir::tempPath());
+        QuestWindowTest::TearDown();
     }
 
-    // A row of subject noSbj dated `date` holding resp (an incomplete row of the pair code when
-    // none is given) and the stored Age.
-    qint64 addRow(int noSbj, const QByteArray& resp, int summ, int age = 7,
-                  QDate date = QDate(2005, 3, 15)) {
-        db::Table rslt(database, QStringLiteral("EysTblRslt"));
-        rslt.open();
-        rslt.append();
-        rslt.setValue("NoSubject", noSbj);
-        rslt.setValue("Date", date);
-        rslt.setValue("Age", age);
-        rslt.setBytes("Resp", resp);
-        rslt.setValue("Summ", summ);
-        rslt.setValue("Cmplt", summ == kItemCount);
-        rslt.setBytes("Scales", QByteArray(66, '\0'));
-        rslt.post();
-        return rslt.currentKey();
-    }
     qint64 addAnswered(int noSbj, const Answers& a) {
         return addRow(noSbj, EncodeResp(a), CalcEysFactors(a).answeredCount);
     }
-    QVariant rowField(qint64 noT, const char* field) {
-        db::Table rslt(database, QStringLiteral("EysTblRslt"));
-        rslt.open();
-        rslt.locate("NoT", noT);
-        return rslt.value(QString::fromLatin1(field));
-    }
-    int rowCount(int noSbj) {
-        db::Table rslt(database, QStringLiteral("EysTblRslt"));
-        rslt.open();
-        rslt.setFilter(QStringLiteral("NoSubject=%1").arg(noSbj));
-        rslt.setFiltered(true);
-        return rslt.recordCount();
-    }
-    QChar status(int noSbj) {
-        db::Table sbj(database, QStringLiteral("tblSubjects"));
-        sbj.open();
-        sbj.locate("NoSbj", noSbj);
-        return sbj.asString("Test").at(kNoTest - 1);
-    }
-
     TFormEys& start(int subject, qint64 noT = 0) {
         window = std::make_unique<TFormEys>();
         EXPECT_TRUE(window->start(QStringLiteral("%1|%2|5|").arg(noT).arg(subject)));
@@ -173,23 +86,8 @@ class TormicWindow : public testing::Test {
         return *window;
     }
 
-    // Runs a testing from "СТАРТ": the screen gets `screenKeys`, then the save dialog the
-    // password and the choice (0 new row, 1 replace).
     void runTesting(const std::function<void(quest::QuestScreen&)>& screenKeys, int choice = 0) {
-        ModalWatcher watcher([&](QWidget* w) {
-            if (auto* screen = qobject_cast<quest::QuestScreen*>(w)) {
-                screenKeys(*screen);
-            } else if (auto* dlg = qobject_cast<UnitC0mm0n::TFormslct*>(w)) {
-                QTest::keyClicks(dlg->EditPW, QStringLiteral("12"));
-                QTest::keyClick(dlg->EditPW, Qt::Key_Return);
-                dlg->RgSaveGroup->button(choice)->setChecked(true);
-                answers.prepend(QMessageBox::Yes);  // the replace confirmation
-                dlg->btnOk->click();
-            } else {
-                QTest::keyClick(w, Qt::Key_Space);  // the instruction
-            }
-        });
-        window->pnlStart->click();
+        QuestWindowTest::runTesting(*window, screenKeys, choice);
     }
     // Presses the panel key `key` times from nothing pressed, then Return, on every open item
     // until the screen offers "Выход" (or `limit` items were answered), then leaves.
@@ -208,13 +106,7 @@ class TormicWindow : public testing::Test {
         };
     }
 
-    QTemporaryDir dir;
-    QString base;
-    db::DatabasePtr database;
     std::unique_ptr<TFormEys> window;
-    QStringList messages;
-    QList<ui::Button> answers;
-    std::function<void(const QString&)> onMessage;
 };
 
 }  // namespace
