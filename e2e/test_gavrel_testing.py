@@ -49,11 +49,11 @@ def main():
     screen = e2e.find("Тест", "dialog", app="Gavrel")
     e2e.focus_window("Тест")
     e2e.screenshot("gavrel_test_screen")
-    # Each item: Left presses "Да", Right "Нет", Return enters it and moves on.
+    # Each item: Right presses "Да", Left "Нет", Return enters it and moves on.
     codes = plan()
     keys = []
     for c in codes:
-        keys += ["Left" if c == 1 else "Right", "Return"]
+        keys += ["Right" if c == 1 else "Left", "Return"]
     for start in range(0, len(keys), 80):
         e2e.keys(*keys[start:start + 80])
     # With every item answered the screen offers its exit.

@@ -404,7 +404,7 @@ void AnswerScreen::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Right: {
         if (n == 0) return;
         const bool left = key == Qt::Key_Left;
-        int next = left ? 1 : std::min(2, n);
+        int next = std::clamp(left ? spec_.leftPresses : spec_.rightPresses, 1, n);
         if (isAnswer(selected_)) {
             next = left ? (selected_ == 1 ? n : selected_ - 1) : (selected_ == n ? 1 : selected_ + 1);
             release(selected_);

@@ -42,6 +42,8 @@ struct AnswerScreenSpec {
     double heightRatio = 0.25 / 0.75;
     // Up and Down move between items as PageUp and PageDown do.
     bool arrowsMove = true;
+    // The panels Left and Right press when none is pressed.
+    int leftPresses = 1, rightPresses = 2;
     // The program's LoadDspSettings: fills CurDspSettings (BtnSz the caption width).
     std::function<void()> loadSettings;
     // Width of a panel for the caption width w and the height h; w + h when not given.

@@ -63,6 +63,9 @@ quest::QuestProgram gavrelProgram() {
     p.screen.panelNames = {QStringLiteral("PnlYes"), QStringLiteral("PnlNo")};
     p.screen.heightRatio = kHeightRatio;
     p.screen.panelWidth = panelWidth;
+    // Left presses "Нет" and Right "Да" when nothing is pressed.
+    p.screen.leftPresses = 2;
+    p.screen.rightPresses = 1;
     p.screen.heading = [](int item) {
         const int part = partOfItem(item);
         return UnitC0mm0n::AnswerScreenSpec::Heading{

@@ -290,16 +290,25 @@ TEST_F(GavrelWindow, FailedScalesWriteStoresNothingUntilTheRetry) {
     plan.fill(kNo);
     int firstShown = 0;
     QString part;
+    QList<int> keys;
     runTesting(
         [&](quest::QuestScreen& s) {
             pumpEvents(30);
             firstShown = s.currentItem();
             part = s.lblSubTest->text();
+            // Left presses "Нет" from nothing pressed, then either key the other panel.
+            QTest::keyClick(&s, Qt::Key_Left);
+            keys << s.selectedAnswer();
+            QTest::keyClick(&s, Qt::Key_Left);
+            keys << s.selectedAnswer();
+            QTest::keyClick(&s, Qt::Key_Right);
+            keys << s.selectedAnswer();
             answer(plan)(s);
         },
         1);
     EXPECT_EQ(firstShown, 101);
     EXPECT_EQ(part, partTitle(2));
+    EXPECT_EQ(keys, (QList<int>{kNo, kYes, kNo}));
     EXPECT_TRUE(untouched);
     EXPECT_EQ(rowField(noT, "Summ").toInt(), kItemCount);
     EXPECT_EQ(status(4), QLatin1Char('*'));
