@@ -73,7 +73,7 @@ def main():
     assert e2e.status_char(inst, SUBJECT, 9) == "*"
     e2e.find("Тест завершен", app="Gavrel")
     e2e.find("ИАР", app="Gavrel")
-    e2e.find("Высокая однородность", app="Gavrel")
+    e2e.find("Высокая однородность", app="Gavrel", showing=False)  # on the page "Код"
     e2e.screenshot("gavrel_after_save")
 
     e2e.close_program(inst, prog, e2e.find("Выход", "push button", app="Gavrel"))

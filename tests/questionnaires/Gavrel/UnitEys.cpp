@@ -3,6 +3,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHorizontalBarSeries>
 #include <QLabel>
@@ -304,6 +305,21 @@ void TFormEys::typeBarClicked(int index) {
 }
 
 void TFormEys::gridColumnSelected(int column) { typeBarClicked(column); }
+
+// The code, its levels and the congruence line open their pages of the type descriptions.
+bool TFormEys::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonPress) {
+        const int context = watched == lblCooode                        ? 9
+                            : watched == lblHomog || watched == lblDiff ? 10
+                            : watched == lblCongr                       ? 8
+                                                                        : 0;
+        if (context > 0) {
+            showTypeHelp(context);
+            return true;
+        }
+    }
+    return QuestMainWindow::eventFilter(watched, e);
+}
 
 void TFormEys::showTypeHelp(int context) {
     ShowHelpTopic(kTypeHelp, ProgramDir, context);

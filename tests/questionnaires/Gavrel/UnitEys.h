@@ -73,6 +73,7 @@ class TFormEys : public quest::QuestMainWindow {
     UnitSpclScl::TSpclSclTest distributionTest() const override;
     bool loadDspSettings() override;
     QString answeredText(int answered) const override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
     void drawTypeChart();
