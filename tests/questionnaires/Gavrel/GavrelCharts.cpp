@@ -74,7 +74,7 @@ void HexagonView::paintEvent(QPaintEvent*) {
         const QRect box(kVertices[t - 1] - QPoint(kMark / 2, kMark / 2), QSize(kMark, kMark));
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0x80, 0x80, 0x00));
-        p.drawEllipse(box.adjusted(4, 4, -4, -4));
+        p.drawEllipse(box.adjusted(5, 5, -5, -5));
         p.setPen(Qt::white);
         p.drawText(box, Qt::AlignCenter, QString(typeLetter(t)));
     }
@@ -83,7 +83,7 @@ void HexagonView::paintEvent(QPaintEvent*) {
     p.setPen(QPen(Qt::white, 3));
     for (int t : marked_)
         p.drawEllipse(QRect(kVertices[t - 1] - QPoint(kMark / 2, kMark / 2),
-                            QSize(kMark, kMark)).adjusted(2, 2, -2, -2));
+                            QSize(kMark, kMark)).adjusted(1, 1, -1, -1));
 }
 
 void HexagonView::mousePressEvent(QMouseEvent* e) {

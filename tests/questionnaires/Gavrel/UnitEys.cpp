@@ -193,7 +193,7 @@ void TFormEys::buildDisplay() {
     ChartCongr = new charts::PagedBarChart(kCongrPage, congrPage);
     ChartCongr->setObjectName(QStringLiteral("ChartCongr"));
     ChartCongr->setAccessibleName(QStringLiteral("Конгруэнтность"));
-    ChartCongr->setRange(0, 105);
+    ChartCongr->setRange(0, 105, 8);
     ChartCongr->axisY()->setLabelFormat(QStringLiteral("%d"));
     ChartCongr->chart()->legend()->hide();
     gl->addWidget(ChartCongr, 1);
