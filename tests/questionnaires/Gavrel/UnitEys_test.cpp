@@ -48,7 +48,7 @@ using quest::fileLines;
 namespace {
 
 // The installation of the shared fixture with the 216 items.
-class GavrelWindow : public quest::QuestWindowTest {
+class GavrelWindow : public quest::QuestWindowTest<TFormEys> {
   protected:
     void SetUp() override {
         makeInstallation({QStringLiteral("Gavrel"), {QStringLiteral("gavrel.sql")},
@@ -56,25 +56,10 @@ class GavrelWindow : public quest::QuestWindowTest {
                           kNoTest});
         UnitC0mm0n::SampleRule = UnitC0mm0n::srFirst;
     }
-    void TearDown() override {
-        window.reset();
-        QuestWindowTest::TearDown();
-    }
-
     qint64 addAnswered(int noSbj, const Answers& a) {
         return addRow(noSbj, EncodeResp(a), CalcGavrelTypes(a).answered);
     }
 
-    TFormEys& start(int subject, qint64 noT = 0) {
-        window = std::make_unique<TFormEys>();
-        EXPECT_TRUE(window->start(QStringLiteral("%1|%2|9|").arg(noT).arg(subject)));
-        window->show();
-        return *window;
-    }
-
-    void runTesting(const std::function<void(quest::QuestScreen&)>& screenKeys, int choice = 0) {
-        QuestWindowTest::runTesting(*window, screenKeys, choice);
-    }
     // Answers every open item as `plan` says, by the panels, until "Выход" shows; then leaves.
     static std::function<void(quest::QuestScreen&)> answer(const Answers& plan) {
         return [plan](quest::QuestScreen& s) {
@@ -94,7 +79,6 @@ class GavrelWindow : public quest::QuestWindowTest {
         QTest::mouseClick(s.panels[code - 1], Qt::LeftButton);
     }
 
-    std::unique_ptr<TFormEys> window;
 };
 
 }  // namespace
@@ -468,12 +452,5 @@ TEST_F(GavrelWindow, ReportHoldsTheCodeAndTheDistributions) {
 TEST_F(GavrelWindow, AtItsSmallestSizeEveryCaptionIsWhole) {
     addAnswered(1, withScores({10, 20, 20, 5, 5, 0}));
     start(1);
-    window->resize(200, 150);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    pumpEvents();
-    for (QLabel* l : window->findChildren<QLabel*>()) {
-        if (!l->isVisible() || l->wordWrap() || l->text().isEmpty()) continue;
-        EXPECT_GE(l->width(), l->minimumSizeHint().width()) << l->text().toStdString();
-    }
-    EXPECT_GE(window->pnlStart->width(), window->pnlStart->minimumSizeHint().width());
+    expectCaptionsWhole();
 }

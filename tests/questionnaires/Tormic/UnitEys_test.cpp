@@ -49,7 +49,7 @@ Answers everyItem(quint8 code) {
 }
 
 // The installation of the shared fixture with the 200 items and the pole descriptions.
-class TormicWindow : public quest::QuestWindowTest {
+class TormicWindow : public quest::QuestWindowTest<TFormEys> {
   protected:
     void SetUp() override {
         makeInstallation({QStringLiteral("Tormic"), {QStringLiteral("tormic.sql")},
@@ -71,23 +71,8 @@ class TormicWindow : public quest::QuestWindowTest {
         poles(QStringLiteral("EystblFactor"), 7);
         tx.commit();
     }
-    void TearDown() override {
-        window.reset();
-        QuestWindowTest::TearDown();
-    }
-
     qint64 addAnswered(int noSbj, const Answers& a) {
         return addRow(noSbj, EncodeResp(a), CalcEysFactors(a).answeredCount);
-    }
-    TFormEys& start(int subject, qint64 noT = 0) {
-        window = std::make_unique<TFormEys>();
-        EXPECT_TRUE(window->start(QStringLiteral("%1|%2|5|").arg(noT).arg(subject)));
-        window->show();
-        return *window;
-    }
-
-    void runTesting(const std::function<void(quest::QuestScreen&)>& screenKeys, int choice = 0) {
-        QuestWindowTest::runTesting(*window, screenKeys, choice);
     }
     // Presses the panel key `key` times from nothing pressed, then Return, on every open item
     // until the screen offers "Выход" (or `limit` items were answered), then leaves.
@@ -106,7 +91,6 @@ class TormicWindow : public quest::QuestWindowTest {
         };
     }
 
-    std::unique_ptr<TFormEys> window;
 };
 
 }  // namespace
@@ -441,13 +425,7 @@ TEST_F(TormicWindow, ReportHoldsTheLinesAndTheDescriptions) {
 TEST_F(TormicWindow, AtItsSmallestSizeEveryCaptionIsWhole) {
     addAnswered(1, everyItem(kYes));
     start(1);
-    window->resize(200, 150);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    pumpEvents();
-    for (QLabel* l : window->findChildren<QLabel*>()) {
-        if (!l->isVisible() || l->wordWrap() || l->text().isEmpty()) continue;
-        EXPECT_GE(l->width(), l->minimumSizeHint().width()) << l->text().toStdString();
-    }
+    expectCaptionsWhole();
     QTableWidget* grid = window->GridScl;
     for (int i = 0; i < kScaleCount; ++i) {
         EXPECT_GT(grid->columnWidth(i), grid->fontMetrics().horizontalAdvance(
@@ -455,7 +433,6 @@ TEST_F(TormicWindow, AtItsSmallestSizeEveryCaptionIsWhole) {
         EXPECT_LE(grid->columnViewportPosition(i) + grid->columnWidth(i),
                   grid->viewport()->width());
     }
-    EXPECT_GE(window->pnlStart->width(), window->pnlStart->minimumSizeHint().width());
 }
 
 // The answer distribution runs over the selected subjects, reads an older row as the scoring

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -52,6 +53,8 @@ struct OutputDialogs {
     testsupport::ModalWatcher watcher;
 };
 
+// Window: the program's main window class.
+template <class Window>
 class QuestWindowTest : public testing::Test {
   protected:
     struct Program {
@@ -100,8 +103,8 @@ class QuestWindowTest : public testing::Test {
         });
         QDir::setCurrent(base);
     }
-    // The derived fixture frees its window first.
     void TearDown() override {
+        window.reset();
         ui::setMessageHandler({});
         QDir::setCurrent(QDir::tempPath());
     }
@@ -142,10 +145,18 @@ class QuestWindowTest : public testing::Test {
         return sbj.asString("Test").at(program.noTest - 1);
     }
 
+    // The program as the shell starts it for the subject (and row noT), shown.
+    Window& start(int subject, qint64 noT = 0) {
+        window = std::make_unique<Window>();
+        EXPECT_TRUE(window->start(
+            QStringLiteral("%1|%2|%3|").arg(noT).arg(subject).arg(program.noTest)));
+        window->show();
+        return *window;
+    }
+
     // Runs a testing from "СТАРТ": the screen gets `screenKeys`, then the save dialog the
     // password and the choice (0 new row, 1 replace).
-    void runTesting(QuestMainWindow& window,
-                    const std::function<void(QuestScreen&)>& screenKeys, int choice = 0) {
+    void runTesting(const std::function<void(QuestScreen&)>& screenKeys, int choice = 0) {
         testsupport::ModalWatcher watcher([&](QWidget* w) {
             if (auto* screen = qobject_cast<QuestScreen*>(w)) {
                 screenKeys(*screen);
@@ -159,9 +170,22 @@ class QuestWindowTest : public testing::Test {
                 QTest::keyClick(w, Qt::Key_Space);  // the instruction
             }
         });
-        window.pnlStart->click();
+        window->pnlStart->click();
     }
 
+    // At the window's smallest size every caption stands whole.
+    void expectCaptionsWhole() {
+        window->resize(200, 150);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        testsupport::pumpEvents();
+        for (QLabel* l : window->template findChildren<QLabel*>()) {
+            if (!l->isVisible() || l->wordWrap() || l->text().isEmpty()) continue;
+            EXPECT_GE(l->width(), l->minimumSizeHint().width()) << l->text().toStdString();
+        }
+        EXPECT_GE(window->pnlStart->width(), window->pnlStart->minimumSizeHint().width());
+    }
+
+    std::unique_ptr<Window> window;
     Program program;
     QTemporaryDir dir;
     QString base;
