@@ -363,24 +363,7 @@ TEST_F(GavrelWindow, OlderRowIsReadWithoutWriting) {
 TEST_F(GavrelWindow, DeletingRowsKeepsTheStatusInStep) {
     Answers all;
     all.fill(kYes);
-    addAnswered(3, all);
-    addRow(3, blankResp(), 0);
-    {
-        db::Table sbj(database, QStringLiteral("tblSubjects"));
-        sbj.open();
-        sbj.locate("NoSbj", 3);
-        UnitC0mm0n::WriteTestStatus(sbj, kNoTest, u'*');
-    }
-    start(3);
-    window->tblRslt->last();
-    window->MnDelRslt->trigger();
-    EXPECT_EQ(rowCount(3), 1);
-    EXPECT_EQ(status(3), QLatin1Char('*'));
-    window->tblRslt->first();
-    window->MnDelRslt->trigger();
-    EXPECT_EQ(rowCount(3), 0);
-    EXPECT_EQ(status(3), QLatin1Char('0'));
-    EXPECT_TRUE(messages.value(0).endsWith(QStringLiteral(" удаляется из картатеки. Удалить?")));
+    expectDeletionKeepsStatus(EncodeResp(all), QStringLiteral(" удаляется из картатеки. Удалить?"));
 }
 
 TEST_F(GavrelWindow, ResultTextAndQuestionnaireCopy) {

@@ -313,25 +313,8 @@ TEST_F(TormicWindow, BarsOpenAndCloseTheDescription) {
 
 // Deleting the last complete row writes "0"; an incomplete one leaves the status alone.
 TEST_F(TormicWindow, DeletingRowsKeepsTheStatusInStep) {
-    addAnswered(3, everyItem(kYes));
-    addRow(3, blankResp(), 0);
-    {
-        db::Table sbj(database, QStringLiteral("tblSubjects"));
-        sbj.open();
-        sbj.locate("NoSbj", 3);
-        UnitC0mm0n::WriteTestStatus(sbj, kNoTest, u'*');
-    }
-    start(3);
-    window->tblRslt->last();
-    window->MnDelRslt->trigger();
-    EXPECT_EQ(rowCount(3), 1);
-    EXPECT_EQ(status(3), QLatin1Char('*'));
-    window->tblRslt->first();
-    window->MnDelRslt->trigger();
-    EXPECT_EQ(rowCount(3), 0);
-    EXPECT_EQ(status(3), QLatin1Char('0'));
-    EXPECT_TRUE(messages.value(0).startsWith(QStringLiteral("Запись от ")));
-    EXPECT_TRUE(messages.value(0).endsWith(QStringLiteral(" удаляется из таблицы результатов. Удалить?")));
+    expectDeletionKeepsStatus(EncodeResp(everyItem(kYes)),
+                              QStringLiteral(" удаляется из таблицы результатов. Удалить?"));
 }
 
 TEST_F(TormicWindow, ResultTextAndQuestionnaireCopy) {

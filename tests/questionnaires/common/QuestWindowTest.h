@@ -21,6 +21,7 @@
 #include "QuestMainWindow.h"
 #include "QuestScreen.h"
 #include "db/Table.h"
+#include "framework/UnitC0mm0n.h"
 #include "framework/UnitExport.h"
 #include "framework/Unitslct.h"
 #include "framework/testsupport/ModalWatcher.h"
@@ -171,6 +172,31 @@ class QuestWindowTest : public testing::Test {
             }
         });
         window->pnlStart->click();
+    }
+
+    // Subject 3 with a complete row (completeResp) and an empty one after it, status "*":
+    // deleting the empty row leaves the status, deleting the complete one writes "0"; the
+    // question ends with deleteSuffix.
+    void expectDeletionKeepsStatus(const QByteArray& completeResp, const QString& deleteSuffix) {
+        addRow(3, completeResp, program.items);
+        addRow(3, QByteArray(), 0);
+        {
+            db::Table sbj(database, QStringLiteral("tblSubjects"));
+            sbj.open();
+            sbj.locate("NoSbj", 3);
+            UnitC0mm0n::WriteTestStatus(sbj, program.noTest, u'*');
+        }
+        start(3);
+        window->tblRslt->last();
+        window->MnDelRslt->trigger();
+        EXPECT_EQ(rowCount(3), 1);
+        EXPECT_EQ(status(3), QLatin1Char('*'));
+        window->tblRslt->first();
+        window->MnDelRslt->trigger();
+        EXPECT_EQ(rowCount(3), 0);
+        EXPECT_EQ(status(3), QLatin1Char('0'));
+        EXPECT_TRUE(messages.value(0).startsWith(QStringLiteral("Запись от ")));
+        EXPECT_TRUE(messages.value(0).endsWith(deleteSuffix));
     }
 
     // At the window's smallest size every caption stands whole.
