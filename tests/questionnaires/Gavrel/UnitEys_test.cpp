@@ -256,20 +256,9 @@ TEST_F(GavrelWindow, FailedScalesWriteStoresNothingUntilTheRetry) {
     Answers a = blankAnswers();
     std::fill(a.begin(), a.begin() + 100, kYes);
     const qint64 noT = addAnswered(4, a);
-    const QByteArray before = rowField(noT, "Resp").toByteArray();
-    database->executeScript(QStringLiteral(
-        "CREATE TRIGGER no_scales BEFORE UPDATE OF Scales ON HolltblRslt "
-        "BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
+    const auto untouched = failScalesUntilRetry(noT, 4);
     start(4);
     answers = {QMessageBox::Yes};  // continue
-    bool untouched = false;
-    onMessage = [&](const QString& text) {
-        if (!text.startsWith(QStringLiteral("Результаты тестирования не сохранены"))) return;
-        untouched = rowField(noT, "Resp").toByteArray() == before && status(4) == u'0' &&
-                    rowField(noT, "Summ").toInt() == 100;
-        database->executeScript(QStringLiteral("DROP TRIGGER no_scales;"));
-        answers.prepend(QMessageBox::Retry);
-    };
     Answers plan;
     plan.fill(kNo);
     int firstShown = 0;
@@ -293,7 +282,7 @@ TEST_F(GavrelWindow, FailedScalesWriteStoresNothingUntilTheRetry) {
     EXPECT_EQ(firstShown, 101);
     EXPECT_EQ(part, partTitle(2));
     EXPECT_EQ(keys, (QList<int>{kNo, kYes, kNo}));
-    EXPECT_TRUE(untouched);
+    EXPECT_TRUE(*untouched);
     EXPECT_EQ(rowField(noT, "Summ").toInt(), kItemCount);
     EXPECT_EQ(status(4), QLatin1Char('*'));
     EXPECT_NE(rowField(noT, "Scales").toByteArray(), QByteArray(66, '\0'));

@@ -233,22 +233,11 @@ TEST_F(TormicWindow, FailedScalesWriteStoresNothingUntilTheRetry) {
     Answers a = everyItem(kNoAnswer);
     std::fill(a.begin(), a.begin() + 20, kYes);
     const qint64 noT = addAnswered(4, a);
-    const QByteArray before = rowField(noT, "Resp").toByteArray();
-    database->executeScript(QStringLiteral(
-        "CREATE TRIGGER no_scales BEFORE UPDATE OF Scales ON EysTblRslt "
-        "BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
+    const auto untouched = failScalesUntilRetry(noT, 4);
     start(4);
     answers = {QMessageBox::Yes};  // continue
-    bool untouched = false;
-    onMessage = [&](const QString& text) {
-        if (!text.startsWith(QStringLiteral("Результаты тестирования не сохранены"))) return;
-        untouched = rowField(noT, "Resp").toByteArray() == before && status(4) == u'0' &&
-                    rowField(noT, "Summ").toInt() == 20;
-        database->executeScript(QStringLiteral("DROP TRIGGER no_scales;"));
-        answers.prepend(QMessageBox::Retry);
-    };
     runTesting(answer(Qt::Key_Right, 1), 1);
-    EXPECT_TRUE(untouched);
+    EXPECT_TRUE(*untouched);
     EXPECT_EQ(rowField(noT, "Summ").toInt(), kItemCount);
     EXPECT_EQ(status(4), QLatin1Char('*'));
     const QByteArray scales = rowField(noT, "Scales").toByteArray();

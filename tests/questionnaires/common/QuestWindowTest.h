@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <memory>
 
 #include "QuestMainWindow.h"
 #include "QuestScreen.h"
@@ -197,6 +198,28 @@ class QuestWindowTest : public testing::Test {
         EXPECT_EQ(status(3), QLatin1Char('0'));
         EXPECT_TRUE(messages.value(0).startsWith(QStringLiteral("Запись от ")));
         EXPECT_TRUE(messages.value(0).endsWith(deleteSuffix));
+    }
+
+    // Makes every Scales write fail until the save reports the failure; the flag returned says
+    // whether row noT (of subject noSbj) was then as before (Resp, Summ, status). The answer to
+    // the failure is a retry, which goes through.
+    std::shared_ptr<bool> failScalesUntilRetry(qint64 noT, int noSbj) {
+        database->executeScript(
+            QStringLiteral("CREATE TRIGGER no_scales BEFORE UPDATE OF Scales ON %1 "
+                           "BEGIN SELECT RAISE(ABORT, 'disk full'); END;")
+                .arg(program.rsltTable));
+        auto untouched = std::make_shared<bool>(false);
+        const QByteArray resp = rowField(noT, "Resp").toByteArray();
+        const int summ = rowField(noT, "Summ").toInt();
+        const QChar mark = status(noSbj);
+        onMessage = [=, this](const QString& text) {
+            if (!text.startsWith(QStringLiteral("Результаты тестирования не сохранены"))) return;
+            *untouched = rowField(noT, "Resp").toByteArray() == resp &&
+                         rowField(noT, "Summ").toInt() == summ && status(noSbj) == mark;
+            database->executeScript(QStringLiteral("DROP TRIGGER no_scales;"));
+            answers.prepend(QMessageBox::Retry);
+        };
+        return untouched;
     }
 
     // At the window's smallest size every caption stands whole.
