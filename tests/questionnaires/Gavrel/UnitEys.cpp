@@ -210,6 +210,7 @@ void TFormEys::buildDisplay() {
     connect(ChartCongr, &charts::PagedBarChart::barClicked, this, &TFormEys::congruenceBarClicked);
     connect(ScrollBar1, &QScrollBar::valueChanged, ChartCongr, &charts::PagedBarChart::setPage);
     pcScale->setCurrentIndex(0);
+    Panel4->installEventFilter(this);
 }
 
 quest::RowContent TFormEys::rowContent(const quest::Codes& answers) const {
@@ -308,6 +309,10 @@ void TFormEys::gridColumnSelected(int column) { typeBarClicked(column); }
 
 // The code, its levels and the congruence line open their pages of the type descriptions.
 bool TFormEys::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == Panel4 && e->type() == QEvent::MouseButtonPress) {
+        PaintBackground(Panel4, 0xCAC6A6);  // RGB(166, 198, 202)
+        return false;
+    }
     if (e->type() == QEvent::MouseButtonPress) {
         const int context = watched == lblCooode                        ? 9
                             : watched == lblHomog || watched == lblDiff ? 10

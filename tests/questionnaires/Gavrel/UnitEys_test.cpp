@@ -167,6 +167,9 @@ TEST_F(GavrelWindow, TypeBarsFollowTheGrid) {
     EXPECT_EQ(window->highlightedType(), 1);
     window->typeBarClicked(1);  // the description: the highlight stays
     EXPECT_EQ(window->highlightedType(), 1);
+    // A click on the results panel gives it its second colour.
+    QTest::mouseClick(window->Panel4, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(window->Panel4->palette().color(QPalette::Window), QColor(166, 198, 202));
     // The bars run from К at the bottom to Р at the top; the highlighted one is selected.
     EXPECT_EQ(window->seriesScl->at(kTypeCount - 2), 20.0);
     EXPECT_EQ(window->seriesScl->selectedBars(), QList<int>{kTypeCount - 2});
