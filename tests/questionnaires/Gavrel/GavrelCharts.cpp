@@ -12,11 +12,15 @@ namespace gavrel {
 
 namespace {
 
-constexpr int kHexSize = 152;
 constexpr int kMark = 28;
-const std::array<QPoint, kTypeCount> kVertices = {QPoint(39, 11),   QPoint(112, 11),
-                                                 QPoint(140, 75),  QPoint(112, 140),
-                                                 QPoint(39, 140),  QPoint(11, 75)};
+// The picture of the hexagon is 152 pixels square; a margin round it keeps the marks on its
+// outer vertices whole.
+constexpr int kMargin = 4;
+constexpr int kHexSize = 152 + 2 * kMargin;
+const QPoint kShift(kMargin, kMargin);
+const std::array<QPoint, kTypeCount> kVertices = {
+    QPoint(39, 11) + kShift,  QPoint(112, 11) + kShift, QPoint(140, 75) + kShift,
+    QPoint(112, 140) + kShift, QPoint(39, 140) + kShift, QPoint(11, 75) + kShift};
 
 }  // namespace
 
@@ -78,12 +82,15 @@ void HexagonView::paintEvent(QPaintEvent*) {
         p.setPen(Qt::white);
         p.drawText(box, Qt::AlignCenter, QString(typeLetter(t)));
     }
-    // The marks: transparent circles with a white pen 3 pixels wide.
+    // The marks: transparent circles with a white pen 3 pixels wide; a dark edge keeps them
+    // visible on a light page.
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(Qt::white, 3));
-    for (int t : marked_)
-        p.drawEllipse(QRect(kVertices[t - 1] - QPoint(kMark / 2, kMark / 2),
-                            QSize(kMark, kMark)).adjusted(1, 1, -1, -1));
+    for (const QPen& pen : {QPen(QColor(0x00, 0x40, 0x40), 5), QPen(Qt::white, 3)})
+        for (int t : marked_) {
+            p.setPen(pen);
+            p.drawEllipse(QRect(kVertices[t - 1] - QPoint(kMark / 2, kMark / 2),
+                                QSize(kMark, kMark)).adjusted(2, 2, -2, -2));
+        }
 }
 
 void HexagonView::mousePressEvent(QMouseEvent* e) {
