@@ -92,6 +92,20 @@ AnswerScreen::AnswerScreen(QWidget* owner, db::Table& items, const AnswerScreenS
         panels << p;
     }
 
+    if (spec_.heading) {
+        auto label = [this](const char* name) {
+            auto* l = new QLabel(Pnl0);
+            l->setObjectName(QString::fromLatin1(name));
+            l->setAlignment(Qt::AlignCenter);
+            l->setWordWrap(true);
+            l->setTextFormat(Qt::PlainText);
+            return l;
+        };
+        lblSubTest = label("lblSubTest");
+        lblHead = label("lblHead");
+        lblTypes = label("lblTypes");
+    }
+
     DBNvgtr = new QWidget(Pnl0);
     DBNvgtr->setObjectName(QStringLiteral("DBNvgtr"));
     auto* nav = new QHBoxLayout(DBNvgtr);
@@ -183,6 +197,13 @@ void AnswerScreen::activate() {
     setBackground(Label0, ToQColor(s.clFrm));
     ApplyFontSetting(s.FntTxt, DBText1);
     setBackground(DBText1, ToQColor(s.clFrm));
+    if (lblSubTest) {
+        ApplyFontSetting(s.FntSubTest, lblSubTest);
+        ApplyFontSetting(s.FntCom, lblHead);
+        ApplyFontSetting(s.FntType, lblTypes);
+        lblTypes->setVisible(!testing_);
+        lblHead->setVisible(testing_);
+    }
 
     // The frame fits the largest item, so it does not jump from item to item.
     const QFontMetrics fm(DBText1->font());
@@ -219,7 +240,18 @@ void AnswerScreen::layoutScreen() {
     btnHelp->move(pw - btnHelp->width() - 16, ph - 90);
     btnExit->move(testing_ ? btnHelp->x() - btnHelp->width() - 16 : btnHelp->x(), ph - 90);
 
-    const int textTop = (ph - 4 * textH_) / 2;
+    int textTop = (ph - 4 * textH_) / 2;
+    if (lblSubTest) {
+        // Title, five lines of instruction and the item's type above the item, none cut.
+        const int titleH = QFontMetrics(lblSubTest->font()).height() + 4;
+        const int headH = 5 * QFontMetrics(lblHead->font()).lineSpacing() + 4;
+        const int typeH = QFontMetrics(lblTypes->font()).height() + 4;
+        lblSubTest->setGeometry(0, 32, pw, titleH);
+        lblHead->setGeometry(128, 32 + titleH + 8, std::max(100, pw - 256), headH);
+        const int below = lblHead->geometry().bottom() + 8;
+        textTop = std::max(textTop, below + typeH + Shape1->height() + 40);
+        lblTypes->setGeometry(0, textTop - 16 - Shape1->height() - 16 - typeH, pw, typeH);
+    }
     const int textLeft = (pw - textW_) / 2;
     Label0->setGeometry(textLeft - 16, textTop - 16, textW_ + 32, textH_ + 32);
     bvl1->setGeometry(Label0->geometry());
@@ -238,8 +270,10 @@ void AnswerScreen::layoutScreen() {
     const int w = std::max(CurDspSettings.BtnSz, captions);
     const int h = int(std::nearbyint(w * spec_.heightRatio));
     const int top = bvl1->y() + bvl1->height() + h;
-    const int left = (pw - n * w - (2 * n - 1) * h) / 2;
-    for (int i = 0; i < n; ++i) panels[i]->setGeometry(left + i * (w + 2 * h), top, w + h, h);
+    // n panels with gaps of h between them.
+    const int width = spec_.panelWidth ? spec_.panelWidth(w, h) : w + h;
+    const int left = (pw - n * width - (n - 1) * h) / 2;
+    for (int i = 0; i < n; ++i) panels[i]->setGeometry(left + i * (width + h), top, width, h);
     if (n > 0)
         DBNvgtr->move(Label0->x() + (Label0->width() - DBNvgtr->width()) / 2,
                       panels[0]->y() + 2 * panels[0]->height());
@@ -261,6 +295,14 @@ void AnswerScreen::showItemNumber() {
     LblN0->move(Shape1->x() + (Shape1->width() - LblN0->width()) / 2,
                 Shape1->y() + (Shape1->height() - LblN0->height()) / 2);
     LblN0->raise();
+}
+
+void AnswerScreen::showHeading() {
+    if (!lblSubTest) return;
+    const AnswerScreenSpec::Heading h = spec_.heading(cur_ + 1);
+    lblSubTest->setText(h.title);
+    lblHead->setText(testing_ ? h.lines : QString());
+    lblTypes->setText(testing_ ? QString() : h.type);
 }
 
 AnswerPanel* AnswerScreen::panelOf(int answer) const {
@@ -290,6 +332,7 @@ void AnswerScreen::gotoItem(int index) {
     const int items = int(answers_.size());
     cur_ = std::clamp(index, 0, std::max(0, items - 1));
     DBText1->setText(texts_.value(cur_));
+    showHeading();
     showItemNumber();
     centreText();
     for (AnswerPanel* p : panels) applyLook(p, false);

@@ -49,6 +49,16 @@ struct AnswerScreenSpec {
     bool highlightInView = true;
     // The program's LoadDspSettings: fills CurDspSettings (BtnSz the caption width).
     std::function<void()> loadSettings;
+    // Width of a panel for the caption width w and the height h; w + h when not given.
+    std::function<int(int w, int h)> panelWidth;
+    // For items that fall into parts: the heading of item n (1-based), shown above the item in
+    // the fonts FntSubTest, FntCom and FntType. No heading when not given.
+    struct Heading {
+        QString title;  // the part's title
+        QString lines;  // its instruction lines (testing mode only)
+        QString type;   // the item's scale or type (view mode only)
+    };
+    std::function<Heading(int item)> heading;
 };
 
 class AnswerScreen : public QDialog {
@@ -82,6 +92,10 @@ class AnswerScreen : public QDialog {
     QWidget* DBNvgtr = nullptr;
     QPushButton* btnExit = nullptr;
     QPushButton* btnHelp = nullptr;
+    // The heading's labels (only with AnswerScreenSpec::heading).
+    QLabel* lblSubTest = nullptr;
+    QLabel* lblHead = nullptr;
+    QLabel* lblTypes = nullptr;
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -101,6 +115,7 @@ class AnswerScreen : public QDialog {
     void gotoNextOpen();
     void gotoItem(int index);
     void showItemNumber();
+    void showHeading();
     void centreText();
     void press(int answer);
     void release(int answer);

@@ -1,5 +1,6 @@
 #include "framework/UnitOptn.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QFontDialog>
 #include <QFontMetrics>
@@ -105,6 +106,22 @@ TFormOptn::TFormOptn(QWidget* owner, db::Table* tblInit, std::function<bool()> l
         PnlTest->installEventFilter(this);
     }
 
+    if (model_.headingFonts) {
+        auto sample = [this](const char* name, const QString& text, const QString& hint) {
+            auto* l = new QLabel(text, Pnl0);
+            l->setObjectName(QString::fromLatin1(name));
+            l->setToolTip(hint);
+            l->setAccessibleName(hint);
+            l->setAlignment(Qt::AlignCenter);
+            l->installEventFilter(this);
+            return l;
+        };
+        lblSubTest = sample("lblSubTest", u"Деятельность"_qs, u"Название субтеста"_qs);
+        lblComment = sample("lblComment", u"Дважды щелкните по кнопке \"Да\"..."_qs,
+                            u"Текст комментария"_qs);
+        lblType = sample("lblType", u"Реальный тип"_qs, u"Тип проф предпочтений"_qs);
+    }
+
     auto* hint = new QLabel(
         u"Щелчок правой кнопкой мыши - выбор цвета, левой - выбор шрифта"_qs, this);
     hint->setWordWrap(true);
@@ -118,6 +135,13 @@ TFormOptn::TFormOptn(QWidget* owner, db::Table* tblInit, std::function<bool()> l
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Pnl0);
     layout->addWidget(hint);
+    if (model_.option) {
+        cBoxOption = new QCheckBox(model_.optionCaption, this);
+        cBoxOption->setObjectName(model_.optionName);
+        layout->addWidget(cBoxOption);
+        // The option alone is a change worth taking over.
+        connect(cBoxOption, &QCheckBox::toggled, this, [this] { BtnOk->setEnabled(true); });
+    }
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -136,6 +160,7 @@ void TFormOptn::showEvent(QShowEvent* event) {
     activated_ = true;
     DspRowFound = load_ ? load_() : false;
     showSettings();
+    if (cBoxOption) cBoxOption->setChecked(*model_.option);
     BtnOk->setEnabled(false);
 }
 
@@ -155,6 +180,11 @@ void TFormOptn::showSettings() {
         PaintBackground(released, f.BkColor);
         released->setFrameShadow(pressed ? QFrame::Sunken : QFrame::Raised);
     }
+    if (lblSubTest) {
+        ApplyFontSetting(s.FntSubTest, lblSubTest);
+        ApplyFontSetting(s.FntCom, lblComment);
+        ApplyFontSetting(s.FntType, lblType);
+    }
     layoutModel();
 }
 
@@ -162,29 +192,50 @@ void TFormOptn::layoutModel() {
     const int w = std::max(captionWidth(CurDspSettings.FntPrss), captionWidth(CurDspSettings.FntFree));
     BtnTxtWidth = w;
     const int h = static_cast<int>(std::nearbyint(w * model_.heightRatio));
-    const int answersTop = kFrameTop + kFrameHeight + h;
+    // The heading samples above the item frame, each one line of its font.
+    int frameTop = kFrameTop;
+    const QList<QLabel*> heading{lblSubTest, lblComment, lblType};
+    if (lblSubTest) {
+        for (QLabel* l : heading) {
+            l->adjustSize();
+            frameTop += l->sizeHint().height() + 4;
+        }
+        frameTop += 4;
+    }
+    const int answersTop = frameTop + kFrameHeight + h;
     Pnl0->setFixedHeight(answersTop + h + 16);
     if (model_.lookTester) {
         // The tester keeps its width in the middle; the two looks stand 8 pixels off its sides.
         constexpr int kTestWidth = 65, kGap = 8;
         const int modelWidth = std::max(kModelWidth, 2 * (w + h + kGap) + kTestWidth + 2 * h);
         Pnl0->setFixedWidth(modelWidth);
-        PQstn->setGeometry((modelWidth - kFrameWidth) / 2, kFrameTop, kFrameWidth, kFrameHeight);
+        PQstn->setGeometry((modelWidth - kFrameWidth) / 2, frameTop, kFrameWidth, kFrameHeight);
         const int testLeft = (modelWidth - kTestWidth) / 2;
         PnlTest->setGeometry(testLeft, answersTop, kTestWidth, h);
         PnlPress->setGeometry(testLeft - (w + h) - kGap, answersTop, w + h, h);
         PnlFree->setGeometry(testLeft + kTestWidth + kGap, answersTop, w + h, h);
         return;
     }
-    // n buttons w + h wide with gaps of h between them.
+    // n buttons with gaps of h between them.
     QList<QLabel*> buttons{PnlPress, PnlFree};
     if (PnlTest) buttons << PnlTest;
     const int n = int(buttons.size());
-    const int modelWidth = std::max(kModelWidth, n * w + (2 * n + 1) * h);
+    const int width = model_.panelWidth ? model_.panelWidth(w, h) : w + h;
+    int modelWidth = std::max(kModelWidth, n * width + (n + 1) * h);
+    for (QLabel* l : heading)
+        if (l) modelWidth = std::max(modelWidth, l->sizeHint().width() + 16);
     Pnl0->setFixedWidth(modelWidth);
-    PQstn->setGeometry((modelWidth - kFrameWidth) / 2, kFrameTop, kFrameWidth, kFrameHeight);
-    const int left = (modelWidth - n * w - (2 * n - 1) * h) / 2;
-    for (int i = 0; i < n; ++i) buttons[i]->setGeometry(left + i * (w + 2 * h), answersTop, w + h, h);
+    if (lblSubTest) {
+        int y = kFrameTop / 2;
+        for (QLabel* l : heading) {
+            const int lh = l->sizeHint().height();
+            l->setGeometry(0, y, modelWidth, lh);
+            y += lh + 4;
+        }
+    }
+    PQstn->setGeometry((modelWidth - kFrameWidth) / 2, frameTop, kFrameWidth, kFrameHeight);
+    const int left = (modelWidth - n * width - (n - 1) * h) / 2;
+    for (int i = 0; i < n; ++i) buttons[i]->setGeometry(left + i * (width + h), answersTop, width, h);
 }
 
 bool TFormOptn::eventFilter(QObject* watched, QEvent* event) {
@@ -194,9 +245,11 @@ bool TFormOptn::eventFilter(QObject* watched, QEvent* event) {
             testClicked();
             return true;
         }
-        const int part = watched == Pnl0 ? 0 : watched == PQstn ? 1 : watched == PnlPress ? 2
-                         : watched == PnlFree || (PnlTest && watched == PnlTest) ? 3
-                                                                                 : -1;
+        int part = watched == Pnl0 ? 0 : watched == PQstn ? 1 : watched == PnlPress ? 2
+                   : watched == PnlFree || (PnlTest && watched == PnlTest) ? 3
+                                                                           : -1;
+        if (lblSubTest && part < 0)
+            part = watched == lblSubTest ? 4 : watched == lblComment ? 5 : watched == lblType ? 6 : -1;
         if (part >= 0) {
             modelClicked(part, button);
             return true;
@@ -212,9 +265,13 @@ void TFormOptn::modelClicked(int part, Qt::MouseButton button) {
                      : part == 2 ? &s.FntPrss.BkColor
                                  : &s.FntFree.BkColor;
     TFontSetting* font = part == 1 ? &s.FntTxt : part == 2 ? &s.FntPrss : part == 3 ? &s.FntFree
+                         : part == 4 ? &s.FntSubTest : part == 5 ? &s.FntCom : part == 6 ? &s.FntType
                                                                                     : nullptr;
     BtnOk->setEnabled(true);
-    if (part == 0 || button == Qt::RightButton) {
+    if (part >= 4) {
+        // A heading sample has no colour of its own to choose.
+        ChooseFontSetting(this, *font);
+    } else if (part == 0 || button == Qt::RightButton) {
         ChooseColour(this, *colour);
     } else if (font) {
         ChooseFontSetting(this, *font);
@@ -236,6 +293,8 @@ void TFormOptn::btnDefClick() {
 void TFormOptn::BtnOkClick() {
     CurDspSettings.FntTxt.Spare = CurDspSettings.FntPrss.Spare = CurDspSettings.FntFree.Spare = 0;
     CurDspSettings.BtnSz = BtnTxtWidth;
+    // The option lives only while the program runs: it applies whether or not the look is stored.
+    if (cBoxOption) *model_.option = cBoxOption->isChecked();
     if ((!DspRowFound || !tblInit_) && model_.keepUnstored) {
         UnstoredDspSettings = CurDspSettings;
         BtnOk->setEnabled(false);

@@ -9,6 +9,7 @@
 
 #include "framework/UnitC0mm0n.h"
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 
@@ -46,6 +47,14 @@ struct TOptnModel {
     // "Принять" without the test's record keeps the choice for the rest of the run
     // (UnstoredDspSettings) instead of refusing it.
     bool keepUnstored = false;
+    // Width of an answer button for the caption width w and the height h; w + h when not given.
+    std::function<int(int w, int h)> panelWidth;
+    // The screen shows a part title, instruction lines and an item type: three more samples
+    // (lblSubTest, lblComment, lblType) whose click chooses FntSubTest, FntCom and FntType.
+    bool headingFonts = false;
+    // A program option beside the look (a check box, not stored): "Принять" sets it.
+    QString optionCaption, optionName;
+    bool* option = nullptr;
 };
 
 // The look the test button shows: the released one (true) or the pressed one. Kept for the run.
@@ -65,12 +74,17 @@ class TFormOptn : public QDialog {
     QLabel* PnlPress = nullptr;
     QLabel* PnlFree = nullptr;
     QLabel* PnlTest = nullptr;  // the third answer button or the look tester
+    QLabel* lblSubTest = nullptr;  // the heading samples, when the screen has them
+    QLabel* lblComment = nullptr;
+    QLabel* lblType = nullptr;
+    QCheckBox* cBoxOption = nullptr;  // the program option, when it has one
     QPushButton* btnDef = nullptr;
     QPushButton* BtnOk = nullptr;
     QPushButton* btnClose = nullptr;
     QPushButton* btnHelp = nullptr;
 
-    // What a click on the model does: part 0 window, 1 frame, 2 pressed, 3 released.
+    // What a click on the model does: part 0 window, 1 frame, 2 pressed, 3 released, 4 to 6
+    // the part title, the instruction lines and the item type.
     void modelClicked(int part, Qt::MouseButton button);
     // A click on the look tester.
     void testClicked();

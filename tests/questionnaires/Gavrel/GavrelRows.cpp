@@ -1,6 +1,9 @@
 #include "GavrelRows.h"
 
 #include "QuestRows.h"
+#include "db/Table.h"
+#include "framework/SampleStats.h"
+#include "framework/UnitTextFile.h"
 #include "text/Colors.h"
 
 namespace gavrel {
@@ -11,6 +14,29 @@ Answers LoadItemAnswers(const db::Table& rslt, bool* olderForm) {
 
 bool ScoreAndSaveRslt(db::Table& sbj, db::Table& rslt, const Answers& answers, bool appendRow) {
     return quest::SaveRsltRow(sbj, rslt, rowShape(), rowContent(answers), appendRow);
+}
+
+SampleStatistics RunSampleStatistics(const db::Table& sbj, const db::Table& rslt,
+                                     const QVector<int>* only, int rule,
+                                     const std::array<int, kTypeCount>& subject) {
+    SampleStatistics stats(subject);
+    UnitC0mm0n::ForEachCardSample(
+        sbj, {QStringLiteral("NoSbj"), QStringLiteral("IntComm")}, rslt,
+        {QStringLiteral("NoT"), QStringLiteral("Summ"), QStringLiteral("Resp")}, only,
+        [&](const UnitC0mm0n::SampleSubject& s) {
+            int marked = -1;
+            const qint64 mark = s.card.value(1).toLongLong();
+            for (int i = 0; i < s.rows.size() && marked < 0 && mark != 0; ++i)
+                if (s.rows[i].value(0).toLongLong() == mark) marked = i;
+            for (int i : UnitC0mm0n::ChooseSampleRows(int(s.rows.size()), rule, marked, false)) {
+                const QVariantList& r = s.rows[i];
+                // A row whose Summ is 0 holds no answer, as the main window reads it.
+                if (r.value(1).toInt() == 0) continue;
+                stats.add(CalcGavrelTypes(DecodeResp(r.value(2).toByteArray())));
+            }
+            return true;
+        });
+    return stats;
 }
 
 UnitC0mm0n::TDspSettings DefaultDspSettings() {

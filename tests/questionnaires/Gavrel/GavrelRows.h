@@ -20,6 +20,13 @@ Answers LoadItemAnswers(const db::Table& rslt, bool* olderForm = nullptr);
 bool ScoreAndSaveRslt(db::Table& sbj, db::Table& rslt, const Answers& answers,
                       bool appendRow = false);
 
+// The sample statistics of the card index as filtered (only: just those subjects, when given)
+// against the subject's scores: the rows each subject gives by the sample rule (first, marked
+// without falling back to the first, last, all). Reads only, streamed subject by subject.
+SampleStatistics RunSampleStatistics(const db::Table& sbj, const db::Table& rslt,
+                                     const QVector<int>* only, int rule,
+                                     const std::array<int, kTypeCount>& subject);
+
 // The test screen's defaults; BtnSz is the answer captions' width in force (BtnTxtWidth, 33
 // at program start). Record 9 of tblInit when it exists overrides them.
 inline constexpr int kStartBtnTxtWidth = 33;

@@ -150,6 +150,8 @@ Answers DecodeResp(const QByteArray& resp, bool* olderForm) {
     return quest::DecodePairCode<kItemCount>(resp, kCoding, olderForm);
 }
 
+const quest::PairCoding& respCoding() { return kCoding; }
+
 const quest::RowShape& rowShape() {
     static const quest::RowShape shape{kNoTest, kItemCount, blankResp()};
     return shape;

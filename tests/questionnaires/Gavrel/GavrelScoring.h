@@ -10,6 +10,7 @@
 #include <array>
 
 #include "QuestShape.h"
+#include "RespCodes.h"
 
 namespace gavrel {
 
@@ -77,6 +78,7 @@ QByteArray blankResp();
 // "3" or below); olderForm tells which, so that the next save rewrites it.
 Answers DecodeResp(const QByteArray& resp, bool* olderForm = nullptr);
 
+const quest::PairCoding& respCoding();
 const quest::RowShape& rowShape();
 quest::RowContent rowContent(const Answers& answers);
 
@@ -92,6 +94,9 @@ class SampleStatistics {
     double sd(int type) const;               // 0 below two rows
     double percentNotAbove(int type) const;  // of the subject's score
     double percentWithScore(int type, int score) const;
+    // The exact figures behind mean and share: the sum of the type's scores, the rows not above.
+    qint64 sum(int type) const { return sum_[type - 1]; }
+    int notAbove(int type) const { return below_[type - 1]; }
 
   private:
     std::array<int, kTypeCount> subject_;

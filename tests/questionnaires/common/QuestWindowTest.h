@@ -89,6 +89,56 @@ class QuestWindowTest : public testing::Test {
         rslt.locate("NoT", noT);
         return rslt.value(QString::fromLatin1(field));
     }
+    int rowCount(int noSbj) { return int(rowsOf(noSbj).size()); }
+
+    // Subject 3 with a complete row (completeResp, `items` answers) and an empty one after it,
+    // status "*": deleting the empty row leaves the status, deleting the complete one writes
+    // "0"; the question ends with deleteSuffix.
+    void expectDeletionKeepsStatus(const QByteArray& completeResp, int items,
+                                   const QString& deleteSuffix) {
+        addRow(3, completeResp, items, items);
+        addRow(3, QByteArray(), 0, items);
+        {
+            db::Table sbj(database, QStringLiteral("tblSubjects"));
+            sbj.open();
+            sbj.locate("NoSbj", 3);
+            UnitC0mm0n::WriteTestStatus(sbj, noTest_, u'*');
+        }
+        start(3);
+        window->tblRslt->last();
+        window->MnDelRslt->trigger();
+        EXPECT_EQ(rowCount(3), 1);
+        EXPECT_EQ(status(3), QLatin1Char('*'));
+        window->tblRslt->first();
+        window->MnDelRslt->trigger();
+        EXPECT_EQ(rowCount(3), 0);
+        EXPECT_EQ(status(3), QLatin1Char('0'));
+        EXPECT_TRUE(messages.value(0).startsWith(QStringLiteral("Запись от ")));
+        EXPECT_TRUE(messages.value(0).endsWith(deleteSuffix));
+    }
+
+    // Makes every Scales write fail until the save reports the failure; the flag returned says
+    // whether row noT (of subject noSbj) was then as before (Resp, Summ, status). The answer to
+    // the failure is a retry, which goes through.
+    std::shared_ptr<bool> failScalesUntilRetry(qint64 noT, int noSbj) {
+        database->executeScript(
+            QStringLiteral("CREATE TRIGGER no_scales BEFORE UPDATE OF Scales ON %1 "
+                           "BEGIN SELECT RAISE(ABORT, 'disk full'); END;")
+                .arg(rsltTable_));
+        auto untouched = std::make_shared<bool>(false);
+        const QByteArray resp = rowField(noT, "Resp").toByteArray();
+        const int summ = rowField(noT, "Summ").toInt();
+        const QChar mark = status(noSbj);
+        onMessage = [=, this](const QString& text) {
+            if (!text.startsWith(QStringLiteral("Результаты тестирования не сохранены"))) return;
+            *untouched = rowField(noT, "Resp").toByteArray() == resp &&
+                         rowField(noT, "Summ").toInt() == summ && status(noSbj) == mark;
+            database->executeScript(QStringLiteral("DROP TRIGGER no_scales;"));
+            answers.prepend(QMessageBox::Retry);
+        };
+        return untouched;
+    }
+
     // The subject's rows by NoT, in the table's order.
     QVector<qint64> rowsOf(int noSbj) {
         db::Table rslt(database, rsltTable_);
