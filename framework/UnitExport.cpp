@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "framework/FormWidgets.h"
+#include "db/Table.h"
 #include "framework/UnitC0mm0n.h"
 
 namespace UnitC0mm0n {
@@ -56,6 +57,24 @@ void TFormExport::showEvent(QShowEvent* event) {
     else
         RGroupButtons->button(0)->setChecked(true);
     ExportScope |= 0xF0;
+}
+
+std::optional<ExportSubjects> AskExportSubjects(QWidget* owner, const db::Table& sbj,
+                                                int helpContext, bool chooseSeparator) {
+    {
+        TFormExport dlg(owner);
+        dlg.helpContext = helpContext;
+        dlg.rgSepar->setEnabled(chooseSeparator);
+        dlg.exec();
+    }
+    SetCurrentDir(ProgramDir);
+    if (!ExportChosen(ExportScope)) return std::nullopt;
+    ExportSubjects s;
+    const int scope = ExportScope & 15;
+    s.whole = scope == 2;
+    if (scope == 0 && !sbj.isEmpty()) s.only << sbj.asInt(u"NoSbj"_qs);
+    if (scope == 1) s.only = SlctSbj;
+    return s;
 }
 
 }  // namespace UnitC0mm0n

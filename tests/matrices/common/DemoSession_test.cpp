@@ -54,6 +54,15 @@ int runOut(DemoSession& d, int guard = 100000) {
     return ticks;
 }
 
+// A whole demonstration of the testing's conditions, with the puzzle; what it drew.
+Recorder demonstrate(const Testing& t, quint32 seed) {
+    Recorder r;
+    DemoSession d(t, r, seed, true);
+    d.start();
+    runOut(d);
+    return r;
+}
+
 }  // namespace
 
 // Two items of six pieces: every piece of each item is shown once, the demonstration ends
@@ -91,21 +100,11 @@ TEST(Demonstration, FlickerOfTheRightPiece) {
     c.flickerMs = 0;
     EXPECT_EQ(DemoSession::FlickerTimes(c, false), 0);
 
-    const Testing t = coloured(1, 0);
-    Recorder r;
-    DemoSession d(t, r, 7, true);
-    d.start();
-    runOut(d);
+    const Recorder r = demonstrate(coloured(1, 0), 7);
     EXPECT_EQ(r.beeps, 1);
     // Lime on arrival and never back to the button face: no flicker.
     EXPECT_EQ(r.frames.count("lime"), 2);
-
-    const Testing f = coloured(1, 200);
-    Recorder rf;
-    DemoSession df(f, rf, 7, true);
-    df.start();
-    runOut(df);
-    EXPECT_EQ(rf.beeps, 4);
+    EXPECT_EQ(demonstrate(coloured(1, 200), 7).beeps, 4);
 }
 
 // "Тест" during a move: the next tick takes the piece away and ends the demonstration; no

@@ -187,29 +187,19 @@ void TFormR::mnSendtoFileClick() {
 }
 
 void TFormR::MnExportClick() {
-    {
-        TFormExport dlg(this);
-        dlg.helpContext = 18;
-        // The fields are separated by the separator chosen here.
-        dlg.rgSepar->setEnabled(true);
-        dlg.exec();
-    }
-    SetCurrentDir(ProgramDir);
-    if (!ExportChosen(ExportScope)) return;
-    const int scope = ExportScope & 15;
-    QVector<int> only;
-    if (scope == 0 && !TblSbj->isEmpty()) only << TblSbj->asInt(QStringLiteral("NoSbj"));
-    if (scope == 1) only = SlctSbj;
+    // The fields are separated by the separator chosen in the dialog.
+    const std::optional<ExportSubjects> subjects = AskExportSubjects(this, *TblSbj, 18, true);
+    if (!subjects) return;
     const QChar sep = ExportSeparators.at(std::clamp(ExportSepar, 1, 4) - 1);
     WriteTextFile(
         this, filtersOf(advanced()), 1,
         [&](TextFileWriter& out) {
             try {
-                return WriteMatricesExport(
-                    *testing_,
-                    OpenCardSample(*TblSbj, ExportCardFields(advanced()), *TblScore,
-                                   ExportRowFields(), scope == 2 ? nullptr : &only),
-                    sep, out);
+                return WriteMatricesExport(*testing_,
+                                           OpenCardSample(*TblSbj, ExportCardFields(advanced()),
+                                                          *TblScore, ExportRowFields(),
+                                                          subjects->filter()),
+                                           sep, out);
             } catch (const db::Error& e) {
                 ui::error(this, e.message());
                 return TextContent::Nothing;

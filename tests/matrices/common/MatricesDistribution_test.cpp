@@ -48,21 +48,7 @@ TEST_F(MatricesWindowTest, DistributionOfTheColouredForm) {
     addRow(v, a, answersRow(v, right + "7"));          // items 1, 2 right, item 3 no cell
     addRow(v, b, answersRow(v, QByteArray(1, key.at(0)) + (key.at(1) == '1' ? "2" : "1")));
     addRow(v, c, answersRow(v, QByteArray()));
-    {
-        // The picture of item 1, which the item panel shows.
-        QImage image(496, 496, QImage::Format_RGB32);
-        image.fill(Qt::yellow);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        db::Table figs(database, v.figTable());
-        figs.open();
-        figs.append();
-        figs.setValue(QStringLiteral("nofig"), 1);
-        figs.setBytes(QStringLiteral("Figure"), png);
-        figs.post();
-    }
+    addFigures(v, 1, Qt::yellow);  // the picture of item 1, which the item panel shows
     TFormR w(Program::Quilmar);
     ASSERT_TRUE(w.start(param(0, a, 11)));
     QString sample, homog, refItems, heading, link;

@@ -183,6 +183,20 @@ void setCell(TFormAddNorm* e, int row, int column, const QString& text) {
     e->PTable->item(row, column)->setText(text);
 }
 
+// Opens the main window's norm editor and runs body in it; the windows the editor opens in
+// turn are answered by inner.
+void inEditor(TFormR& w, const std::function<void(QWidget*)>& inner,
+              const std::function<void(TFormAddNorm*)>& body) {
+    testsupport::ModalWatcher watcher([&](QWidget* dlg) {
+        auto* e = qobject_cast<TFormAddNorm*>(dlg);
+        if (!e) return;
+        testsupport::ModalWatcher nested(inner);
+        QTest::qWait(20);
+        body(e);
+    });
+    w.MkNorms->trigger();
+}
+
 }  // namespace
 
 // An age set typed in is stored as a new set with its names in months; a second store over it
@@ -203,35 +217,28 @@ TEST_F(NormWindowTest, EditorStoresAndRefuses) {
             l->btnCancel->click();
         }
     };
-    {
-        testsupport::ModalWatcher watcher([&](QWidget* dlg) {
-            auto* e = qobject_cast<TFormAddNorm*>(dlg);
-            if (!e) return;
-            testsupport::ModalWatcher inner(answerList);
-            QTest::qWait(20);
-            // Refused: 25 groups, then a cell that is no number, then no name.
-            e->EditNPoint->setFocus();
-            e->EditNPoint->selectAll();
-            QTest::keyClicks(e->EditNPoint, QStringLiteral("25"));
-            EXPECT_EQ(e->EditNPoint->text(), "0");  // "25" refused: the text before is back
-            e->EditNPoint->selectAll();
-            QTest::keyClicks(e->EditNPoint, QStringLiteral("2"));
-            e->EditListNm->setText(QStringLiteral("Мои нормы"));
-            typeName(e, 1, QStringLiteral("08000811"));
-            typeName(e, 2, QStringLiteral("1800"), true);
-            setCell(e, 1, 1, QStringLiteral("x5"));
-            e->btnSave->click();
-            setCell(e, 1, 1, QStringLiteral("55"));
-            setCell(e, 4, 2, QStringLiteral("40"));
-            e->EditListNm->clear();
-            e->btnSave->click();
-            e->EditListNm->setText(QStringLiteral("Мои нормы"));
-            e->btnSave->click();  // a new set: the list is empty
-            e->btnSave->click();  // the same name again: replaces it after the question
-            e->btnClose->click();
-        });
-        w.MkNorms->trigger();
-    }
+    inEditor(w, answerList, [&](TFormAddNorm* e) {
+        // Refused: 25 groups, then a cell that is no number, then no name.
+        e->EditNPoint->setFocus();
+        e->EditNPoint->selectAll();
+        QTest::keyClicks(e->EditNPoint, QStringLiteral("25"));
+        EXPECT_EQ(e->EditNPoint->text(), "0");  // "25" refused: the text before is back
+        e->EditNPoint->selectAll();
+        QTest::keyClicks(e->EditNPoint, QStringLiteral("2"));
+        e->EditListNm->setText(QStringLiteral("Мои нормы"));
+        typeName(e, 1, QStringLiteral("08000811"));
+        typeName(e, 2, QStringLiteral("1800"), true);
+        setCell(e, 1, 1, QStringLiteral("x5"));
+        e->btnSave->click();
+        setCell(e, 1, 1, QStringLiteral("55"));
+        setCell(e, 4, 2, QStringLiteral("40"));
+        e->EditListNm->clear();
+        e->btnSave->click();
+        e->EditListNm->setText(QStringLiteral("Мои нормы"));
+        e->btnSave->click();  // a new set: the list is empty
+        e->btnSave->click();  // the same name again: replaces it after the question
+        e->btnClose->click();
+    });
     EXPECT_TRUE(messages.contains("Ошибка ввода: 25 - групп не может быть больше 21"));
     EXPECT_TRUE(messages.contains("Ошибка ввода процентилей: x5 - не является числом >= 0"));
     EXPECT_TRUE(messages.contains("Пустое поле \"Имя в списке\". Введите имя."));
@@ -285,23 +292,16 @@ TEST_F(NormWindowTest, EditorOpensAndDeletesButNeverAShippedSet) {
             }
         }
     };
-    {
-        testsupport::ModalWatcher watcher([&](QWidget* dlg) {
-            auto* e = qobject_cast<TFormAddNorm*>(dlg);
-            if (!e) return;
-            testsupport::ModalWatcher inner(answerList);
-            QTest::qWait(20);
-            e->btnLoad->click();
-            seen << e->EditListNm->text()
-                 << e->EditLmt0->text() + e->EditLmt1->text() + "/" + e->EditLmt3->text() +
-                        e->EditLmt4->text()
-                 << e->EditName->displayText();
-            e->btnDelete->click();
-            seen << e->EditListNm->text();
-            e->btnClose->click();
-        });
-        w.MkNorms->trigger();
-    }
+    inEditor(w, answerList, [&](TFormAddNorm* e) {
+        e->btnLoad->click();
+        seen << e->EditListNm->text()
+             << e->EditLmt0->text() + e->EditLmt1->text() + "/" + e->EditLmt3->text() +
+                    e->EditLmt4->text()
+             << e->EditName->displayText();
+        e->btnDelete->click();
+        seen << e->EditListNm->text();
+        e->btnClose->click();
+    });
     EXPECT_EQ(seen, (QStringList{"Свои", "520/1040", " 8( 0)-11(11)", "1", "Поставка", ""}));
     EXPECT_TRUE(messages.contains("Нормы \"Поставка\" не подлежат удалению"));
     EXPECT_TRUE(messages.contains("Нормы \"Свои\" будут удалены. Удалить?"));
@@ -344,22 +344,15 @@ TEST_F(NormWindowTest, NormsFromTheSample) {
             a->BtnCreat->click();
         }
     };
-    {
-        testsupport::ModalWatcher watcher([&](QWidget* dlg) {
-            auto* e = qobject_cast<TFormAddNorm*>(dlg);
-            if (!e) return;
-            testsupport::ModalWatcher inner(answerGrouping);
-            QTest::qWait(20);
-            e->mnCreateN->trigger();
-            for (int r = 1; r <= 8; ++r) row95 << e->PTable->item(r, 1)->text();
-            names << e->EditName->displayText() << e->EditNPoint->text();
-            smpl = e->EditSmpl->text();
-            EXPECT_TRUE(e->NormModified);
-            answers = {QMessageBox::No};  // not saved: close anyway
-            e->btnClose->click();
-        });
-        w.MkNorms->trigger();
-    }
+    inEditor(w, answerGrouping, [&](TFormAddNorm* e) {
+        e->mnCreateN->trigger();
+        for (int r = 1; r <= 8; ++r) row95 << e->PTable->item(r, 1)->text();
+        names << e->EditName->displayText() << e->EditNPoint->text();
+        smpl = e->EditSmpl->text();
+        EXPECT_TRUE(e->NormModified);
+        answers = {QMessageBox::No};  // not saved: close anyway
+        e->btnClose->click();
+    });
     EXPECT_EQ(row95, (QStringList{"19", "18", "15", "10", "5", "2", "1", "20"}));
     EXPECT_EQ(names, (QStringList{" 7( 9)- 8( 2)", "1"}));
     EXPECT_EQ(smpl, "20");

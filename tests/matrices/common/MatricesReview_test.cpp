@@ -38,23 +38,8 @@ TEST_F(MatricesWindowTest, ReviewShowsAnswersAndTimes) {
     RowImage row = t.newRow(false);
     t.complete(row);
     addRow(v, n, row);
-    {
-        // A white picture for every item: the right piece and the marks are drawn on it.
-        QImage image(496, 496, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        db::Table figs(database, v.figTable());
-        figs.open();
-        for (int k = 1; k <= v.itemCount; ++k) {
-            figs.append();
-            figs.setValue(QStringLiteral("nofig"), k);
-            figs.setBytes(QStringLiteral("Figure"), png);
-            figs.post();
-        }
-    }
+    // A white picture for every item: the right piece and the marks are drawn on it.
+    addFigures(v, v.itemCount, Qt::white);
     ChartOrdered = false;
     ChartWhole = false;
     TFormR w(Program::Quilmar);

@@ -1,6 +1,8 @@
 #include "MatricesWindowFixture.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QButtonGroup>
 #include <QDir>
 #include <QFile>
@@ -136,6 +138,23 @@ void MatricesWindowTest::addRow(const Variant& v, int noSbj, const RowImage& row
     t.setBytes(QStringLiteral("TmRspn"), row.tmRspn);
     t.setValue(QStringLiteral("Optns"), qint64(row.optns));
     t.post();
+}
+
+void MatricesWindowTest::addFigures(const Variant& v, int count, const QColor& colour) {
+    QImage image(kPictureSize, kPictureSize, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    db::Table figs(database, v.figTable());
+    figs.open();
+    for (int k = 1; k <= count; ++k) {
+        figs.append();
+        figs.setValue(QStringLiteral("nofig"), k);
+        figs.setBytes(QStringLiteral("Figure"), png);
+        figs.post();
+    }
 }
 
 bool MatricesWindowTest::runFlag() {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -49,6 +50,8 @@ protected:
     bool runFlag();
     QString status(int noSbj);
     int rowCount(const Variant& v);
+    // Item pictures 1..count of the form, each one colour all over.
+    void addFigures(const Variant& v, int count, const QColor& colour);
 
     // The key every test uses: item k's right piece is 1 + k mod (pieces of item k).
     static QByteArray keyOf(const Variant& v);

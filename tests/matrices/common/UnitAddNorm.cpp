@@ -618,28 +618,24 @@ void TFormAddNorm::mnCreateNClick() {
     if (!ConfirmUnsaved()) return;
     const int series = curSet();
     QHash<int, QString> values;
-    try {
-        if (GroupAttr > 0) {
+    if (GroupAttr > 0) {
+        // A missing value table counts as an empty one.
+        try {
             db::Table pro(in_.database);
             OpenProGroup(GroupAttr, pro);
             for (const QVariantList& r : pro.readAll({QStringLiteral("NoPro"), QStringLiteral("Prof")}))
                 values.insert(r[0].toInt(), r[1].toString());
-            if (values.isEmpty()) {
-                ui::showMessage(this,
-                                QStringLiteral("Множество значений признака <") +
-                                    in_.attrCaptions.value(GroupAttr - 1) +
-                                    QStringLiteral("> пусто. Создание норм невозможно."),
-                                ui::Icon::Information);
-                return;
-            }
+        } catch (const db::Error&) {
+            values.clear();
         }
-    } catch (const db::Error&) {
-        ui::showMessage(this,
-                        QStringLiteral("Множество значений признака <") +
-                            in_.attrCaptions.value(GroupAttr - 1) +
-                            QStringLiteral("> пусто. Создание норм невозможно."),
-                        ui::Icon::Information);
-        return;
+        if (values.isEmpty()) {
+            ui::showMessage(this,
+                            QStringLiteral("Множество значений признака <") +
+                                in_.attrCaptions.value(GroupAttr - 1) +
+                                QStringLiteral("> пусто. Создание норм невозможно."),
+                            ui::Icon::Information);
+            return;
+        }
     }
     QVector<SampleCard> cards;
     QVector<SampleRow> rows;

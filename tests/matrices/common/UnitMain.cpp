@@ -22,6 +22,7 @@
 #include "db/TableModel.h"
 #include "framework/CardIndex.h"
 #include "framework/CardRows.h"
+#include "framework/FormWidgets.h"
 #include "framework/UnitC0mm0n.h"
 #include "help/Help.h"
 #include "text/Dates.h"
@@ -37,33 +38,6 @@ namespace {
 const QString kNoSbj = QStringLiteral("NoSbj");
 const QString kNoT = QStringLiteral("NoT");
 const QColor kBarColour(0xA6, 0xCA, 0xF0);  // stored as $F0CAA6
-
-QLabel* head(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setStyleSheet(QStringLiteral("background: navy; color: white; font-weight: bold; "
-                                    "padding: 3px;"));
-    return l;
-}
-
-QFrame* panel(QWidget* parent, const QString& name) {
-    auto* f = new QFrame(parent);
-    f->setObjectName(name);
-    f->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    f->setAutoFillBackground(true);
-    QPalette p = f->palette();
-    p.setColor(QPalette::Window, ToQColor(SetPanelColor()));
-    f->setPalette(p);
-    return f;
-}
-
-QToolButton* tool(const QString& text, const QString& hint, const QString& name, QWidget* parent) {
-    auto* b = new QToolButton(parent);
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setAccessibleName(hint);
-    b->setObjectName(name);
-    return b;
-}
 
 QLineEdit* field(QGridLayout* g, int row, const QString& caption, const QString& name,
                  QWidget* parent) {
@@ -128,22 +102,22 @@ TFormR::~TFormR() {
 // ---- Layout ----------------------------------------------------------------------------------
 
 void TFormR::buildCardIndex(QWidget* parent) {
-    auto* Panel3 = panel(parent, QStringLiteral("Panel3"));
+    auto* Panel3 = MainPanel(parent, QStringLiteral("Panel3"));
     auto* v = new QVBoxLayout(Panel3);
     v->setContentsMargins(2, 2, 2, 2);
     auto* bar = new QHBoxLayout;
-    bar->addWidget(head(QStringLiteral("  Картотека"), Panel3), 1);
+    bar->addWidget(TitleBar(QStringLiteral("  Картотека"), Panel3), 1);
     lblSbjCount = new QLabel(Panel3);
     lblSbjCount->setObjectName(QStringLiteral("lblSbjCount"));
     bar->addWidget(lblSbjCount);
-    auto* exit = tool(QStringLiteral("⏏"), QStringLiteral("Выход"), QStringLiteral("btnExit"),
-                      Panel3);
-    BtnHlp1 = tool(QStringLiteral("?"), QStringLiteral("Справка по картотеке"),
-                   QStringLiteral("BtnHlp1"), Panel3);
-    BtnFilter = tool(QStringLiteral("Ф"), QStringLiteral("Фильтр"), QStringLiteral("BtnFilter"),
-                     Panel3);
-    BtnUndoFilter = tool(QStringLiteral("Ф̶"), QStringLiteral("Отменить фильтр"),
-                         QStringLiteral("BtnUndoFilter"), Panel3);
+    auto* exit =
+        ToolButton(QStringLiteral("⏏"), QStringLiteral("Выход"), Panel3, QStringLiteral("btnExit"));
+    BtnHlp1 = ToolButton(QStringLiteral("?"), QStringLiteral("Справка по картотеке"), Panel3,
+                         QStringLiteral("BtnHlp1"));
+    BtnFilter = ToolButton(QStringLiteral("Ф"), QStringLiteral("Фильтр"), Panel3,
+                           QStringLiteral("BtnFilter"));
+    BtnUndoFilter = ToolButton(QStringLiteral("Ф̶"), QStringLiteral("Отменить фильтр"), Panel3,
+                               QStringLiteral("BtnUndoFilter"));
     BtnUndoFilter->setEnabled(false);
     for (QToolButton* b : {BtnFilter, BtnUndoFilter, BtnHlp1, exit}) bar->addWidget(b);
     connect(exit, &QToolButton::clicked, this, &QWidget::close);
@@ -163,25 +137,26 @@ void TFormR::buildCardIndex(QWidget* parent) {
 }
 
 void TFormR::buildSubjectCard(QWidget* parent) {
-    auto* PanelS = panel(parent, QStringLiteral("PanelS"));
+    auto* PanelS = MainPanel(parent, QStringLiteral("PanelS"));
     auto* v = new QVBoxLayout(PanelS);
     v->setContentsMargins(2, 2, 2, 2);
     lblTestName = new QLabel(PanelS);
     lblTestName->setObjectName(QStringLiteral("lblTestName"));
     lblTestName->setWordWrap(true);
     lblTestName->setAlignment(Qt::AlignCenter);
-    lblTestName->setStyleSheet(QStringLiteral("color: maroon; font-weight: bold; font-size: 11pt;"));
+    lblTestName->setStyleSheet(
+        QStringLiteral("color: maroon; font-weight: bold; font-size: 11pt;"));
     v->addWidget(lblTestName);
     auto* bar = new QHBoxLayout;
-    bar->addWidget(head(QStringLiteral("  Испытуемый №"), PanelS), 1);
+    bar->addWidget(TitleBar(QStringLiteral("  Испытуемый №"), PanelS), 1);
     EditRegNo = new QLineEdit(PanelS);
     EditRegNo->setObjectName(QStringLiteral("EditRegNo"));
     EditRegNo->setAccessibleName(QStringLiteral("Испытуемый №"));
     EditRegNo->setReadOnly(true);
     EditRegNo->setFixedWidth(64);
     bar->addWidget(EditRegNo);
-    btnHlp3 = tool(QStringLiteral("?"), QStringLiteral("Справка по анкете испытуемого"),
-                   QStringLiteral("btnHlp3"), PanelS);
+    btnHlp3 = ToolButton(QStringLiteral("?"), QStringLiteral("Справка по анкете испытуемого"),
+                         PanelS, QStringLiteral("btnHlp3"));
     bar->addWidget(btnHlp3);
     connect(btnHlp3, &QToolButton::clicked, this, [this] { showHelp(9); });
     v->addLayout(bar);
@@ -193,8 +168,8 @@ void TFormR::buildSubjectCard(QWidget* parent) {
     int r = 0;
     EditFIO = field(g, r++, QStringLiteral("ФИО"), QStringLiteral("EditFIO"), PnlAncet);
     EditBDay = field(g, r++, QStringLiteral("Дата рождения"), QStringLiteral("EditBDay"), PnlAncet);
-    DBEditDate = field(g, r++, QStringLiteral("Дата тестирования"), QStringLiteral("DBEditDate"),
-                       PnlAncet);
+    DBEditDate =
+        field(g, r++, QStringLiteral("Дата тестирования"), QStringLiteral("DBEditDate"), PnlAncet);
     lblAge = new QLabel(PnlAncet);
     lblAge->setObjectName(QStringLiteral("lblAge"));
     g->addWidget(new QLabel(QStringLiteral("Возраст"), PnlAncet), r, 0);
@@ -222,7 +197,7 @@ void TFormR::buildSubjectCard(QWidget* parent) {
     pnlDescr->setAutoFillBackground(true);
     auto* d = new QVBoxLayout(pnlDescr);
     d->setContentsMargins(2, 2, 2, 2);
-    lblDescr = head(QString(), pnlDescr);
+    lblDescr = TitleBar(QString(), pnlDescr);
     lblDescr->setObjectName(QStringLiteral("lblDescr"));
     MemoDescr = new QPlainTextEdit(pnlDescr);
     MemoDescr->setObjectName(QStringLiteral("MemoDescr"));
@@ -230,15 +205,15 @@ void TFormR::buildSubjectCard(QWidget* parent) {
     MemoDescr->setReadOnly(true);
     d->addWidget(lblDescr);
     d->addWidget(MemoDescr, 1);
-    for (QWidget* w : {static_cast<QWidget*>(pnlDescr), static_cast<QWidget*>(lblDescr),
-                       MemoDescr->viewport()})
+    for (QWidget* w :
+         {static_cast<QWidget*>(pnlDescr), static_cast<QWidget*>(lblDescr), MemoDescr->viewport()})
         w->installEventFilter(this);
     v->addWidget(pnlDescr, 1);
     pnlDescr->hide();
 }
 
 void TFormR::buildResults(QWidget* parent) {
-    auto* Panel2 = panel(parent, QStringLiteral("Panel2"));
+    auto* Panel2 = MainPanel(parent, QStringLiteral("Panel2"));
     auto* g = new QGridLayout(Panel2);
     g->setContentsMargins(2, 2, 2, 2);
     BtnStart = new QPushButton(QStringLiteral("СТАРТ"), Panel2);
@@ -251,12 +226,12 @@ void TFormR::buildResults(QWidget* parent) {
     g->addWidget(BtnStart, 0, 0);
 
     auto* bar = new QHBoxLayout;
-    bar->addWidget(head(QStringLiteral("  Результаты"), Panel2), 1);
-    BtnNewT = tool(QStringLiteral("+"), QStringLiteral("Новое тестирование"),
-                   QStringLiteral("BtnNewT"), Panel2);
+    bar->addWidget(TitleBar(QStringLiteral("  Результаты"), Panel2), 1);
+    BtnNewT = ToolButton(QStringLiteral("+"), QStringLiteral("Новое тестирование"), Panel2,
+                         QStringLiteral("BtnNewT"));
     bar->addWidget(BtnNewT);
-    btnHlpT = tool(QStringLiteral("?"), QStringLiteral("Справка по результатам"),
-                   QStringLiteral("btnHlpT"), Panel2);
+    btnHlpT = ToolButton(QStringLiteral("?"), QStringLiteral("Справка по результатам"), Panel2,
+                         QStringLiteral("btnHlpT"));
     bar->addWidget(btnHlpT);
     connect(BtnNewT, &QToolButton::clicked, this, &TFormR::mnNewTestClick);
     connect(btnHlpT, &QToolButton::clicked, this, [this] { showHelp(8); });
@@ -287,10 +262,10 @@ void TFormR::buildResults(QWidget* parent) {
     auto* labels = new QVBoxLayout;
     if (advanced()) {
         auto* sets = new QHBoxLayout;
-        Exper1 = tool(QStringLiteral("I"), QStringLiteral("Серия I"), QStringLiteral("Exper1"),
-                      Panel2);
-        Exper2 = tool(QStringLiteral("II"), QStringLiteral("Серия II"), QStringLiteral("Exper2"),
-                      Panel2);
+        Exper1 = ToolButton(QStringLiteral("I"), QStringLiteral("Серия I"), Panel2,
+                            QStringLiteral("Exper1"));
+        Exper2 = ToolButton(QStringLiteral("II"), QStringLiteral("Серия II"), Panel2,
+                            QStringLiteral("Exper2"));
         for (QToolButton* b : {Exper1, Exper2}) {
             b->setCheckable(true);
             b->setAutoExclusive(true);
@@ -333,21 +308,21 @@ void TFormR::buildResults(QWidget* parent) {
 }
 
 void TFormR::buildProtocol(QWidget* parent) {
-    auto* PanelR = panel(parent, QStringLiteral("PanelR"));
+    auto* PanelR = MainPanel(parent, QStringLiteral("PanelR"));
     auto* v = new QVBoxLayout(PanelR);
     v->setContentsMargins(2, 2, 2, 2);
     auto* bar = new QHBoxLayout;
-    bar->addWidget(head(QStringLiteral("  Протокол"), PanelR), 1);
-    SBExport = tool(QStringLiteral("Файл"), QStringLiteral("Экспортировать протокол"),
-                    QStringLiteral("SBExport"), PanelR);
-    SBPrint = tool(QStringLiteral("Печать"), QStringLiteral("Печать протокола"),
-                   QStringLiteral("SBPrint"), PanelR);
-    SBStat = tool(QStringLiteral("Стат."), QStringLiteral("Статистика"), QStringLiteral("SBStat"),
-                  PanelR);
-    SBIntell = tool(QStringLiteral("IQ"), QStringLiteral("Оценка интеллекта"),
-                    QStringLiteral("SBIntell"), PanelR);
-    btnHlp2 = tool(QStringLiteral("?"), QStringLiteral("Справка по протоколу"),
-                   QStringLiteral("btnHlp2"), PanelR);
+    bar->addWidget(TitleBar(QStringLiteral("  Протокол"), PanelR), 1);
+    SBExport = ToolButton(QStringLiteral("Файл"), QStringLiteral("Экспортировать протокол"), PanelR,
+                          QStringLiteral("SBExport"));
+    SBPrint = ToolButton(QStringLiteral("Печать"), QStringLiteral("Печать протокола"), PanelR,
+                         QStringLiteral("SBPrint"));
+    SBStat = ToolButton(QStringLiteral("Стат."), QStringLiteral("Статистика"), PanelR,
+                        QStringLiteral("SBStat"));
+    SBIntell = ToolButton(QStringLiteral("IQ"), QStringLiteral("Оценка интеллекта"), PanelR,
+                          QStringLiteral("SBIntell"));
+    btnHlp2 = ToolButton(QStringLiteral("?"), QStringLiteral("Справка по протоколу"), PanelR,
+                         QStringLiteral("btnHlp2"));
     for (QToolButton* b : {SBExport, SBPrint, SBStat, SBIntell, btnHlp2}) bar->addWidget(b);
     connect(SBExport, &QToolButton::clicked, this, &TFormR::mnSendtoFileClick);
     connect(SBPrint, &QToolButton::clicked, this, &TFormR::mnSendtoPrinterClick);
@@ -414,12 +389,13 @@ void TFormR::buildMenus() {
         OpenGuidePdf(this, QStringLiteral("Ulbrek/RHB"));
         SetCurrentDir(ProgramDir);
     });
-    mnGuidS = add(guide, advanced() ? QStringLiteral("Продвинутые прогрессивные матрицы...")
-                                    : variant_->title,
-                  [this] {
-                      OpenGuidePdf(this, QStringLiteral("Ulbrek/") + variant_->guide);
-                      SetCurrentDir(ProgramDir);
-                  });
+    mnGuidS =
+        add(guide,
+            advanced() ? QStringLiteral("Продвинутые прогрессивные матрицы...") : variant_->title,
+            [this] {
+                OpenGuidePdf(this, QStringLiteral("Ulbrek/") + variant_->guide);
+                SetCurrentDir(ProgramDir);
+            });
 
     QMenu* rslt = menuBar()->addMenu(QStringLiteral("Результаты"));
     mnStatist = add(rslt, QStringLiteral("Статистика ..."), &TFormR::mnStatistClick);
@@ -438,8 +414,8 @@ void TFormR::buildMenus() {
     mnSort = card->addMenu(QStringLiteral("Сортировка"));
 
     QMenu* norms = menuBar()->addMenu(QStringLiteral("Нормы"));
-    MkNorms = add(norms, advanced() ? QStringLiteral("Редактор норм...")
-                                    : QStringLiteral("Редактор норм"),
+    MkNorms = add(norms,
+                  advanced() ? QStringLiteral("Редактор норм...") : QStringLiteral("Редактор норм"),
                   &TFormR::MkNormsClick);
     // The percentiles of the result in hand are what the evaluation window charts.
     if (!advanced())
@@ -488,8 +464,9 @@ bool TFormR::start(const QString& startParam) {
     }
     const QByteArray key = readAnswerKey(database, variant_->noTest);
     if (key.isEmpty())
-        ui::showMessage(this, QStringLiteral("Ключ ответов теста не найден в базе данных.\r\n"
-                                             "Баллы не могут быть подсчитаны."),
+        ui::showMessage(this,
+                        QStringLiteral("Ключ ответов теста не найден в базе данных.\r\n"
+                                       "Баллы не могут быть подсчитаны."),
                         ui::Icon::Error);
     testing_->setAnswerKey(key);
 
@@ -498,9 +475,8 @@ bool TFormR::start(const QString& startParam) {
     lblTestName->setText(caption);
     if (!advanced()) mnGuidS->setText(variant_->title);
     for (int k = 0; k < 6; ++k)
-        lblPro[k]->setText(tblName->isEmpty()
-                               ? QString()
-                               : tblName->asString(QStringLiteral("Fld%1").arg(k + 1)));
+        lblPro[k]->setText(
+            tblName->isEmpty() ? QString() : tblName->asString(QStringLiteral("Fld%1").arg(k + 1)));
     testing_->packOptns();
 
     RefreshOn = false;
@@ -530,7 +506,8 @@ void TFormR::openTables() {
     };
     TblSbj = table(QStringLiteral("tblSubjects.DB"));
     // Linked before opening, so that only the current subject's rows are ever read.
-    TblScore = std::make_unique<db::Table>(database, variant_->resultTable() + QStringLiteral(".db"), this);
+    TblScore = std::make_unique<db::Table>(database,
+                                           variant_->resultTable() + QStringLiteral(".db"), this);
     TblScore->setMasterLink(TblSbj.get(), {kNoSbj}, {QStringLiteral("NoSubject")});
     TblScore->open();
     tblFig = optional(variant_->figTable());
@@ -554,8 +531,8 @@ void TFormR::bindViews() {
         w->setContextMenuPolicy(Qt::ActionsContextMenu);
         w->addActions({mnSend->menuAction(), mnNewTest, mnDelRslt});
     }
-    rsltModel_ =
-        BindTableGrid(DBGridDate, TblScore.get(), {{QStringLiteral("Date"), QStringLiteral("Дата")}});
+    rsltModel_ = BindTableGrid(DBGridDate, TblScore.get(),
+                               {{QStringLiteral("Date"), QStringLiteral("Дата")}});
     // The marked row of the subject is drawn bold and blue; a double click or Enter marks.
     DBGridDate->setItemDelegate(new MarkDelegate(
         [this](int row) { return IsMarkedRow(*TblSbj, *TblScore, row); }, DBGridDate));
@@ -678,8 +655,9 @@ void TFormR::ShowResult() {
         ShowSetLabels();
     } else {
         Intell1->setText(QStringLiteral("Интеллект: ") +
-                         (t.answeredCount > 0 || t.seriesScore[0] > 0 ? IntellText(1)
-                                                                      : QStringLiteral("Нет данных")));
+                         (t.answeredCount > 0 || t.seriesScore[0] > 0
+                              ? IntellText(1)
+                              : QStringLiteral("Нет данных")));
         ShowScoreCharts();
     }
 }
