@@ -21,6 +21,7 @@
 #include "HestorStats.h"
 #include "HestorText.h"
 #include "UnitExp.h"
+#include "UnitOptns.h"
 #include "UnitStat.h"
 #include "charts/Charts.h"
 #include "db/Table.h"
@@ -393,6 +394,23 @@ void TFormEys::printReport() {
     } catch (const db::Error& e) {
         reportDbError(e);
     }
+}
+
+void TFormEys::showOptions() {
+    QStringList items;
+    try {
+        tblQstn->forEach({QStringLiteral("field1")}, [&](const QVariantList& r) {
+            items << r.value(0).toString();
+            return true;
+        });
+    } catch (const db::Error& e) {
+        reportDbError(e);
+        return;
+    }
+    TFormOptns dlg(this, tblFont && tblFont->isOpen() ? tblFont.get() : nullptr, items,
+                   [this] { showHelp(4); });
+    dlg.exec();
+    SetCurrentDir(ProgramDir);
 }
 
 void TFormEys::showStatistics() {
