@@ -16,6 +16,7 @@
 #include "HestorRows.h"
 #include "HestorScoring.h"
 #include "db/Table.h"
+#include "framework/AnswerScreen.h"
 #include "framework/UnitC0mm0n.h"
 #include "framework/Unitinstr.h"
 
@@ -115,6 +116,7 @@ TFormExp::TFormExp(QWidget* owner, db::Table& items, QVector<quint8>& answers, b
         tb->setText(QString::fromUtf8(b.text));
         tb->setToolTip(QString::fromUtf8(b.tip));
         tb->setFixedSize(40, 28);
+        tb->setFocusPolicy(Qt::NoFocus);  // Tab goes from list to list
         nav->addWidget(tb);
         const int step = b.step;
         connect(tb, &QToolButton::clicked, this, [this, step] {
@@ -143,13 +145,7 @@ TFormExp::TFormExp(QWidget* owner, db::Table& items, QVector<quint8>& answers, b
 }
 
 int TFormExp::exec() {
-    if (testing_)
-        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    else
-        setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                       Qt::WindowCloseButtonHint);
-    if (QScreen* sc = screen()) setGeometry(sc->availableGeometry());
-    setWindowState(Qt::WindowMaximized);
+    UnitC0mm0n::PrepareTestScreen(this, testing_);
     return QDialog::exec();
 }
 

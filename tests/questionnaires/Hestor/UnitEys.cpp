@@ -54,6 +54,7 @@ quest::QuestProgram hestorProgram() {
     p.textFilter = 1;
     p.exportHeader = QStringLiteral("ОПГExport");
     p.textWord = QStringLiteral("ОПГ");
+    p.emptyTextRefused = true;
     for (int s = 1; s <= kSphereCount; ++s) p.gridHeaders << sphereName(s).left(3);
     p.menu.fileMenu = QStringLiteral("Файл");
     p.menu.send = QStringLiteral("Послать результаты");

@@ -394,6 +394,14 @@ TEST_F(HestorWindow, ExportAndResultText) {
     ASSERT_GE(text.size(), 17);
     EXPECT_TRUE(text[0].startsWith(QStringLiteral(" ОПГ RegNo 2")));
     EXPECT_EQ(text.last(), QStringLiteral(" Человек:  10 (17%)   10,0,0"));
+
+    // The unscored row has nothing to send.
+    window->tblRslt->last();
+    pumpEvents(5);
+    messages.clear();
+    window->mnSendtoF->trigger();
+    window->mnSendtoPrnt->trigger();
+    EXPECT_EQ(messages, QStringList(2, QStringLiteral("Пустая запись")));
 }
 
 TEST_F(HestorWindow, EveryMenuCommandIsEnabled) {

@@ -666,6 +666,10 @@ void QuestMainWindow::exportCardIndex() {
 }
 
 void QuestMainWindow::writeResultText() {
+    if (program_.emptyTextRefused && answered_ <= 0) {
+        ui::showMessage(this, QStringLiteral("Пустая запись"));
+        return;
+    }
     postCard();
     QStringList lines = RsltTextHeader(
         program_.textWord.isEmpty() ? program_.folderWord : program_.textWord, textSubject());

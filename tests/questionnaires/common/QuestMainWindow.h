@@ -80,6 +80,7 @@ struct QuestProgram {
     int textFilter = 1;         // ... for the result text and the questionnaire copy
     QString exportHeader;       // "TormicExport"
     QString textWord;           // the result text's first word; empty: folderWord
+    bool emptyTextRefused = false;  // the result text of a row without answers: "Пустая запись"
     QString qstnHeading;        // the questionnaire copy's first line ("  Tormi-Вопросы")
     QString qstnAnswers;        // and the line under each item ("     Да    Нет ...")
     QStringList gridHeaders;    // the raw-score grid's columns
