@@ -132,7 +132,8 @@ void TFormEys::buildDisplay() {
     if (QValueAxis* x = charts::valueAxis(chart, Qt::Horizontal)) {
         x->setTickType(QValueAxis::TicksDynamic);
         x->setTickAnchor(0);
-        x->setTickInterval(5);
+        // Labels every 10: at steps of 5 they no longer fit the chart's width whole.
+        x->setTickInterval(10);
         x->setLabelFormat(QStringLiteral("%d"));
     }
     ChartScl = new QChartView(chart, displayArea);
