@@ -24,6 +24,7 @@
 
 #include "HestorReport.h"
 #include "HestorRows.h"
+#include "HestorTestAnswers.h"
 #include "UnitStat.h"
 #include "charts/Charts.h"
 #include "UnitExp.h"
@@ -44,7 +45,7 @@ using testsupport::pumpEvents;
 namespace {
 
 quint8 rating(int skill, int attitude, int wish) {
-    return withGrade(withGrade(withGrade(kUnrated, 1, skill), 2, attitude), 3, wish);
+    return testing_answers::ratingByte(skill, attitude, wish);
 }
 
 QStringList fileLines(const QString& path) {
