@@ -156,18 +156,20 @@ AnswerScreen::AnswerScreen(QWidget* owner, db::Table& items, const AnswerScreenS
     });
 }
 
-int AnswerScreen::exec() {
-    if (testing_) {
-        // No border icons: a testing ends by "Выход" or Alt+F10 only.
-        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    } else {
-        setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                       Qt::WindowCloseButtonHint);
-    }
+void PrepareTestScreen(QDialog* screen, bool testing) {
+    if (testing)
+        screen->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    else
+        screen->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowCloseButtonHint);
     // Maximising is only a hint to the window manager; the geometry makes the screen whole
     // even where no manager honours it.
-    if (QScreen* sc = screen()) setGeometry(sc->availableGeometry());
-    setWindowState(Qt::WindowMaximized);
+    if (QScreen* sc = screen->screen()) screen->setGeometry(sc->availableGeometry());
+    screen->setWindowState(Qt::WindowMaximized);
+}
+
+int AnswerScreen::exec() {
+    PrepareTestScreen(this, testing_);
     return QDialog::exec();
 }
 

@@ -20,6 +20,10 @@ class Table;
 
 namespace UnitC0mm0n {
 
+// Makes a test screen ready to be shown modal: in testing mode without border icons (a testing
+// ends by "Выход" or Alt+F10 only), else with the close icon; maximised over the whole screen.
+void PrepareTestScreen(QDialog* screen, bool testing);
+
 // An answer button drawn as a panel: raised when released, sunken when pressed.
 class AnswerPanel : public QLabel {
     Q_OBJECT

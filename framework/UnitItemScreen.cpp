@@ -1,5 +1,7 @@
 #include "UnitItemScreen.h"
 
+#include "AnswerScreen.h"
+
 #include <QScreen>
 
 #include <QCloseEvent>
@@ -139,17 +141,7 @@ TItemScreen::TItemScreen(QWidget* owner, db::Table& items, db::Table* tblInit,
 
 int TItemScreen::exec()
 {
-    if (session_.testing) {
-        // No border icons: a testing ends by "Выход" or Alt+F10 only.
-        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    } else {
-        setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                       Qt::WindowCloseButtonHint);
-    }
-    // Maximising is only a hint to the window manager; the geometry makes the screen whole
-    // even where no manager honours it.
-    if (QScreen* sc = screen()) setGeometry(sc->availableGeometry());
-    setWindowState(Qt::WindowMaximized);
+    PrepareTestScreen(this, session_.testing);
     return QDialog::exec();
 }
 

@@ -1,29 +1,22 @@
 #include "HestorStats.h"
 
+#include "HestorTestAnswers.h"
+
 #include <cmath>
 #include <gtest/gtest.h>
 
 using namespace hestor;
 
-namespace {
-
-// Every item rated alike: the sphere score is ten times the item's points.
-Answers uniform(int skill, int attitude, int wish) {
-    Answers a;
-    a.fill(withGrade(withGrade(withGrade(kUnrated, 1, skill), 2, attitude), 3, wish));
-    return a;
-}
-
-}  // namespace
+using namespace hestor::testing_answers;
 
 // Two results of 20 and 40 with the current result 20: X = 30, SD = √200, P = 50, half the
 // sample at each score; a row with no fully answered item stays out.
 TEST(SphereSample, MeanDeviationShareAndHistogram) {
-    const Answers twenty = uniform(1, 3, 3), forty = uniform(1, 1, 3);
+    const Answers twenty = everyItemRated(1, 3, 3), forty = everyItemRated(1, 1, 3);
     SphereSample sample(CalcHestorSpheres(twenty));
     sample.add(twenty);
     sample.add(forty);
-    sample.add(uniform(1, 0, 1));  // attitude never rated: not answered
+    sample.add(everyItemRated(1, 0, 1));  // attitude never rated: not answered
     ASSERT_EQ(sample.count(), 2);
     EXPECT_DOUBLE_EQ(sample.mean(3), 30);
     EXPECT_NEAR(sample.sd(3), std::sqrt(200.0), 1e-9);
@@ -35,7 +28,7 @@ TEST(SphereSample, MeanDeviationShareAndHistogram) {
 
 // A sample of one: X its score, SD 0, P 100; an empty sample has no figures.
 TEST(SphereSample, OneResultAndNone) {
-    const Answers forty = uniform(1, 1, 3);
+    const Answers forty = everyItemRated(1, 1, 3);
     SphereSample one(CalcHestorSpheres(forty));
     one.add(forty);
     EXPECT_EQ(one.title(5), QStringLiteral("Человек (X=40.0 SD=0.0 P=100.0)"));

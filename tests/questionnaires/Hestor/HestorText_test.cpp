@@ -1,19 +1,13 @@
 #include "HestorText.h"
 
+#include "HestorTestAnswers.h"
+
 #include <QDate>
 #include <gtest/gtest.h>
 
 using namespace hestor;
 
-namespace {
-
-Answers everyItemRated(int skill, int attitude, int wish) {
-    Answers a;
-    a.fill(withGrade(withGrade(withGrade(kUnrated, 1, skill), 2, attitude), 3, wish));
-    return a;
-}
-
-}  // namespace
+using namespace hestor::testing_answers;
 
 // Each sphere line carries the score, its whole per cent of 60 and the three rating sums; 30 of
 // 60 is exactly 50 and 33 of 60 (55.0) stays 55.

@@ -12,9 +12,11 @@
 #include <QToolButton>
 #include <cmath>
 
+#include "HestorCaptions.h"
 #include "HestorRows.h"
 #include "HestorScoring.h"
 #include "db/Table.h"
+#include "framework/AnswerScreen.h"
 #include "framework/UnitC0mm0n.h"
 #include "framework/Unitinstr.h"
 
@@ -24,17 +26,7 @@ using namespace UnitC0mm0n;
 
 namespace {
 
-const char* const kHeadings[3] = {" УМЕНИЕ ", " ОТНОШЕНИЕ ", " ПОЖЕЛАНИЕ "};
-const char* const kQuestions[3] = {
-    "Насколько хорошо умеете делать то, что написано в вопросе?",
-    "Какие ощушения возникли, когда вы это делали?",
-    "Хотели бы, чтобы ваша будущая работа включала описанное действие ?"};
-const char* const kGrades[3][3] = {
-    {"как правило, хорошо", "средне", "плохо (совсем не умею)"},
-    {"положительные (интересно,приятно, легко)", "нейтральные (все равно)",
-     "отрицательные (неинтересно,неприятно, трудно)"},
-    {"да", "все равно", "нет"}};
-const int kListWidths[3] = {177, 345, 177};
+
 
 void setBackground(QWidget* w, TColor c) {
     QPalette p = w->palette();
@@ -87,9 +79,9 @@ TFormExp::TFormExp(QWidget* owner, db::Table& items, QVector<quint8>& answers, b
     const char* questNames[3] = {"Lbl01", "lbl11", "lbl21"};
     const char* listNames[3] = {"cbList0", "CBList1", "CBList2"};
     for (int k = 0; k < 3; ++k) {
-        headings[k] = new QLabel(QString::fromUtf8(kHeadings[k]), Pnl0);
+        headings[k] = new QLabel(QString::fromUtf8(kRatingHeadings[k]), Pnl0);
         headings[k]->setObjectName(QString::fromLatin1(headNames[k]));
-        questions[k] = new QLabel(QString::fromUtf8(kQuestions[k]), Pnl0);
+        questions[k] = new QLabel(QString::fromUtf8(kRatingQuestions[k]), Pnl0);
         questions[k]->setObjectName(QString::fromLatin1(questNames[k]));
         questions[k]->setWordWrap(true);
         questions[k]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -98,7 +90,7 @@ TFormExp::TFormExp(QWidget* owner, db::Table& items, QVector<quint8>& answers, b
         l->setCursor(Qt::PointingHandCursor);
         l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         l->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        for (const char* g : kGrades[k]) {
+        for (const char* g : kGradeCaptions[k]) {
             auto* item = new QListWidgetItem(QString::fromUtf8(g), l);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
@@ -124,6 +116,7 @@ TFormExp::TFormExp(QWidget* owner, db::Table& items, QVector<quint8>& answers, b
         tb->setText(QString::fromUtf8(b.text));
         tb->setToolTip(QString::fromUtf8(b.tip));
         tb->setFixedSize(40, 28);
+        tb->setFocusPolicy(Qt::NoFocus);  // Tab goes from list to list
         nav->addWidget(tb);
         const int step = b.step;
         connect(tb, &QToolButton::clicked, this, [this, step] {
@@ -152,13 +145,7 @@ TFormExp::TFormExp(QWidget* owner, db::Table& items, QVector<quint8>& answers, b
 }
 
 int TFormExp::exec() {
-    if (testing_)
-        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    else
-        setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                       Qt::WindowCloseButtonHint);
-    if (QScreen* sc = screen()) setGeometry(sc->availableGeometry());
-    setWindowState(Qt::WindowMaximized);
+    UnitC0mm0n::PrepareTestScreen(this, testing_);
     return QDialog::exec();
 }
 

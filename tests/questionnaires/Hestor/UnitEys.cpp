@@ -21,6 +21,7 @@
 #include "HestorStats.h"
 #include "HestorText.h"
 #include "UnitExp.h"
+#include "UnitOptns.h"
 #include "UnitStat.h"
 #include "charts/Charts.h"
 #include "db/Table.h"
@@ -53,6 +54,7 @@ quest::QuestProgram hestorProgram() {
     p.textFilter = 1;
     p.exportHeader = QStringLiteral("ОПГExport");
     p.textWord = QStringLiteral("ОПГ");
+    p.emptyTextRefused = true;
     for (int s = 1; s <= kSphereCount; ++s) p.gridHeaders << sphereName(s).left(3);
     p.menu.fileMenu = QStringLiteral("Файл");
     p.menu.send = QStringLiteral("Послать результаты");
@@ -130,7 +132,8 @@ void TFormEys::buildDisplay() {
     if (QValueAxis* x = charts::valueAxis(chart, Qt::Horizontal)) {
         x->setTickType(QValueAxis::TicksDynamic);
         x->setTickAnchor(0);
-        x->setTickInterval(5);
+        // Labels every 10: at steps of 5 they no longer fit the chart's width whole.
+        x->setTickInterval(10);
         x->setLabelFormat(QStringLiteral("%d"));
     }
     ChartScl = new QChartView(chart, displayArea);
@@ -393,6 +396,23 @@ void TFormEys::printReport() {
     } catch (const db::Error& e) {
         reportDbError(e);
     }
+}
+
+void TFormEys::showOptions() {
+    QStringList items;
+    try {
+        tblQstn->forEach({QStringLiteral("field1")}, [&](const QVariantList& r) {
+            items << r.value(0).toString();
+            return true;
+        });
+    } catch (const db::Error& e) {
+        reportDbError(e);
+        return;
+    }
+    TFormOptns dlg(this, tblFont && tblFont->isOpen() ? tblFont.get() : nullptr, items,
+                   [this] { showHelp(4); });
+    dlg.exec();
+    SetCurrentDir(ProgramDir);
 }
 
 void TFormEys::showStatistics() {

@@ -56,6 +56,7 @@ class TFormEys : public quest::QuestMainWindow {
     QStringList resultTextLines() const override;
     void printReport() override;
     void showStatistics() override;
+    void showOptions() override;
     QByteArray exportRowLine(const QVariantList& row) const override;
     QStringList qstnCopyLines() const override;
     int runTestScreen(quest::Codes& answers, bool testing, int answered) override;

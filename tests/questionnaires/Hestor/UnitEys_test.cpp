@@ -24,9 +24,11 @@
 
 #include "HestorReport.h"
 #include "HestorRows.h"
+#include "HestorTestAnswers.h"
 #include "UnitStat.h"
 #include "charts/Charts.h"
 #include "UnitExp.h"
+#include "UnitOptns.h"
 #include "db/Table.h"
 #include "framework/UnitC0mm0n.h"
 #include "framework/UnitExport.h"
@@ -43,7 +45,7 @@ using testsupport::pumpEvents;
 namespace {
 
 quint8 rating(int skill, int attitude, int wish) {
-    return withGrade(withGrade(withGrade(kUnrated, 1, skill), 2, attitude), 3, wish);
+    return testing_answers::ratingByte(skill, attitude, wish);
 }
 
 QStringList fileLines(const QString& path) {
@@ -393,6 +395,14 @@ TEST_F(HestorWindow, ExportAndResultText) {
     ASSERT_GE(text.size(), 17);
     EXPECT_TRUE(text[0].startsWith(QStringLiteral(" ОПГ RegNo 2")));
     EXPECT_EQ(text.last(), QStringLiteral(" Человек:  10 (17%)   10,0,0"));
+
+    // The unscored row has nothing to send.
+    window->tblRslt->last();
+    pumpEvents(5);
+    messages.clear();
+    window->mnSendtoF->trigger();
+    window->mnSendtoPrnt->trigger();
+    EXPECT_EQ(messages, QStringList(2, QStringLiteral("Пустая запись")));
 }
 
 TEST_F(HestorWindow, EveryMenuCommandIsEnabled) {
@@ -456,4 +466,56 @@ TEST_F(HestorWindow, ReportRendersToPdf) {
           QStringLiteral("Распределение сырых баллов по сферам деятельности"),
           QStringLiteral("Природа (X=40.0 SD=0.0 P=100.0)")})
         EXPECT_TRUE(flat.contains(part)) << part.toStdString();
+}
+
+// "Принять" measures every item text for the item panel and puts the settings in force: the
+// next test screen uses them even without a display record to store them in.
+TEST_F(HestorWindow, AcceptedOptionsAreWhatTheTestScreenUses) {
+    {
+        db::Table items(database, QStringLiteral("hestorQstn"));
+        items.open();
+        items.locate("NoQ", 7);
+        items.edit();
+        items.setValue("Field1", QString(40, QLatin1Char(' ')).replace(
+                                     QLatin1Char(' '), QStringLiteral("долгое занятие ")));
+        items.post();
+    }
+    start(1);
+    ASSERT_FALSE(UnitC0mm0n::DspRowFound);
+    int screenHeight = 0;
+    UnitC0mm0n::TFontSetting big = UnitC0mm0n::CurDspSettings.FntTxt;
+    big.Size = 16;
+    ModalWatcher watcher([&](QWidget* w) {
+        if (auto* o = qobject_cast<TFormOptns*>(w)) {
+            EXPECT_FALSE(o->btnOk->isEnabled());
+            EXPECT_TRUE(o->setItemFont(big));
+            o->btnOk->click();
+            o->Button1->click();
+        } else if (auto* s = qobject_cast<TFormExp*>(w)) {
+            pumpEvents(10);
+            screenHeight = s->pQstn->height();
+            s->btnExit->click();
+        }
+    });
+    window->mnSetup->trigger();
+    const int btnSz = UnitC0mm0n::CurDspSettings.BtnSz;
+    QFont f;
+    UnitC0mm0n::ApplyFontSetting(big, f);
+    EXPECT_GT(btnSz, 2 * (QFontMetrics(f).height() + 1));  // the long item wraps
+    EXPECT_EQ(btnSz, ItemTextHeight(f, {QStringLiteral("x"), QString(40, QLatin1Char(' ')).replace(
+                                           QLatin1Char(' '), QStringLiteral("долгое занятие "))}));
+    window->mnViewRslt->trigger();
+    EXPECT_EQ(screenHeight, btnSz + 16);
+}
+
+// A font whose sample caption does not fit the item panel is refused with a warning.
+TEST_F(HestorWindow, TooLargeItemFontIsRefused) {
+    start(1);
+    TFormOptns o(window.get(), nullptr, {}, {});
+    UnitC0mm0n::TFontSetting huge = UnitC0mm0n::CurDspSettings.FntTxt;
+    huge.Size = 72;
+    messages.clear();
+    EXPECT_FALSE(o.setItemFont(huge));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Слишком большой размер шрифта.")});
+    EXPECT_EQ(o.sample().FntTxt.Size, UnitC0mm0n::CurDspSettings.FntTxt.Size);
 }

@@ -675,6 +675,10 @@ void QuestMainWindow::exportCardIndex() {
 }
 
 void QuestMainWindow::writeResultText() {
+    if (program_.emptyTextRefused && answered_ <= 0) {
+        ui::showMessage(this, QStringLiteral("Пустая запись"));
+        return;
+    }
     postCard();
     if (!resultSendable()) return;
     QStringList lines = RsltTextHeader(
