@@ -25,6 +25,7 @@
 #include "HestorReport.h"
 #include "HestorRows.h"
 #include "HestorTestAnswers.h"
+#include "QuestWindowTest.h"
 #include "UnitStat.h"
 #include "charts/Charts.h"
 #include "UnitExp.h"
@@ -34,6 +35,7 @@
 #include "framework/UnitExport.h"
 #include "framework/Unitslct.h"
 #include "framework/testsupport/ModalWatcher.h"
+#include "framework/testsupport/OutputFiles.h"
 #include "framework/testsupport/TestInstallation.h"
 #include "text/Codepage.h"
 #include "ui/Messages.h"
@@ -48,109 +50,29 @@ quint8 rating(int skill, int attitude, int wish) {
     return testing_answers::ratingByte(skill, attitude, wish);
 }
 
-QStringList fileLines(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {QStringLiteral("<missing>")};
-    QStringList lines = text::fromCp1251(f.readAll()).split(QStringLiteral("\r\n"));
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    return lines;
-}
+using testsupport::fileLines;
 
 // An installation with the operator password "12", the 50 activities and subjects 1..4.
-class HestorWindow : public testing::Test {
+class HestorWindow : public quest::QuestWindowTest<TFormEys> {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        base = dir.path();
-        QDir(base).mkpath(QStringLiteral("ZANDEL"));
-        ASSERT_TRUE(testsupport::writePassword(base, "12"));
-        database = testsupport::makeAliasDatabase(
-            base, {QStringLiteral("shell.sql"), QStringLiteral("framework.sql"),
-                   QStringLiteral("hestor.sql")});
-        db::Transaction tx(*database);
-        db::Table items(database, QStringLiteral("hestorQstn"));
-        items.open();
-        for (int n = 1; n <= kItemCount; ++n) {
-            items.append();
-            items.setValue("NoQ", n);
-            items.setValue("Field1", QStringLiteral("Занятие %1").arg(n));
-            items.post();
-        }
-        db::Table sbj(database, QStringLiteral("tblSubjects"));
-        sbj.open();
-        for (int n = 1; n <= 4; ++n) {
-            sbj.append();
-            sbj.setValue("NoSbj", n);
-            sbj.setValue("FIO", QStringLiteral("Испытуемый %1").arg(n));
-            sbj.setValue("Sex", n % 2 ? QStringLiteral("м") : QStringLiteral("ж"));
-            sbj.setValue("BDay", QDate(1980, 3, 15));
-            sbj.setValue("Test", QString(64, QLatin1Char('0')));
-            sbj.post();
-        }
-        tx.commit();
-        ui::setMessageHandler([this](const ui::MessageRequest& r) {
-            messages << r.text;
-            if (onMessage) onMessage(r.text);
-            return answers.isEmpty() ? ui::Button(QMessageBox::Yes) : answers.takeFirst();
+        makeInstallation(QStringLiteral("ZANDEL"), QStringLiteral("hestor.sql"),
+                         QStringLiteral("hestorRslt"), kNoTest, 4, [](db::DatabasePtr& database) {
+            testsupport::fillItems(database, QStringLiteral("hestorQstn"), kItemCount,
+                                   QStringLiteral("Занятие"), QStringLiteral("Field1"));
         });
-        QDir::setCurrent(base);
-    }
-    void TearDown() override {
-        window.reset();
-        ui::setMessageHandler({});
-        QDir::setCurrent(QDir::tempPath());
     }
 
+    // A row of the answers with the sphere scores they give stored in Scales.
     qint64 addRow(int noSbj, const Answers& a) {
-        db::Table rslt(database, QStringLiteral("hestorRslt"));
-        rslt.open();
-        rslt.append();
-        rslt.setValue("NoSubject", noSbj);
-        rslt.setValue("Date", QDate(2005, 3, 15));
-        rslt.setValue("Age", 7);
-        rslt.setBytes("Resp", EncodeResp(a));
-        const int n = countAnswered(a);
-        rslt.setValue("Summ", n);
-        rslt.setValue("Cmplt", n == kItemCount);
-        rslt.setBytes("Scales", scalesBlob(CalcHestorSpheres(a)));
-        rslt.post();
-        return rslt.currentKey();
-    }
-    QVariant rowField(qint64 noT, const char* field) {
+        const qint64 noT = QuestWindowTest::addRow(noSbj, EncodeResp(a), countAnswered(a), kItemCount);
         db::Table rslt(database, QStringLiteral("hestorRslt"));
         rslt.open();
         rslt.locate("NoT", noT);
-        return rslt.value(QString::fromLatin1(field));
-    }
-    QChar status(int noSbj) {
-        db::Table sbj(database, QStringLiteral("tblSubjects"));
-        sbj.open();
-        sbj.locate("NoSbj", noSbj);
-        return sbj.asString("Test").at(kNoTest - 1);
-    }
-    TFormEys& start(int subject, qint64 noT = 0) {
-        window = std::make_unique<TFormEys>();
-        EXPECT_TRUE(window->start(QStringLiteral("%1|%2|22|").arg(noT).arg(subject)));
-        window->show();
-        return *window;
-    }
-    // Runs a testing from "СТАРТ": the screen gets `onScreen`, the save dialog the password
-    // and the choice (0 new row, 1 replace).
-    void runTesting(const std::function<void(TFormExp&)>& onScreen, int choice = 0) {
-        ModalWatcher watcher([&](QWidget* w) {
-            if (auto* screen = qobject_cast<TFormExp*>(w)) {
-                onScreen(*screen);
-            } else if (auto* dlg = qobject_cast<UnitC0mm0n::TFormslct*>(w)) {
-                QTest::keyClicks(dlg->EditPW, QStringLiteral("12"));
-                QTest::keyClick(dlg->EditPW, Qt::Key_Return);
-                dlg->RgSaveGroup->button(choice)->setChecked(true);
-                answers.prepend(QMessageBox::Yes);
-                dlg->btnOk->click();
-            } else {
-                QTest::keyClick(w, Qt::Key_Space);  // the instruction
-            }
-        });
-        window->pnlStart->click();
+        rslt.edit();
+        rslt.setBytes("Scales", scalesBlob(CalcHestorSpheres(a)));
+        rslt.post();
+        return noT;
     }
     // Clicks the grades (rows 0..2) of the three lists on every item from the current one.
     static void rateAll(TFormExp& s, int skill, int attitude, int wish) {
@@ -165,14 +87,6 @@ class HestorWindow : public testing::Test {
             }
         }
     }
-
-    QTemporaryDir dir;
-    QString base;
-    db::DatabasePtr database;
-    std::unique_ptr<TFormEys> window;
-    QStringList messages;
-    QList<ui::Button> answers;
-    std::function<void(const QString&)> onMessage;
 };
 
 }  // namespace
@@ -184,7 +98,7 @@ TEST_F(HestorWindow, WholeTestingIsScoredThroughTheSkillGate) {
     start(3);
     EXPECT_EQ(window->windowTitle(), kWindowCaption);
     bool exitHidden = true, exitShown = false;
-    runTesting([&](TFormExp& s) {
+    runTesting<TFormExp>([&](TFormExp& s) {
         rateAll(s, 1, 0, 2);
         exitShown = s.btnExit->isVisible();
         // Clearing one grade takes the item out of the count again.
@@ -214,7 +128,7 @@ TEST_F(HestorWindow, WholeTestingIsScoredThroughTheSkillGate) {
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Тестирование завершено.")));
 
     window->newRow();
-    runTesting([&](TFormExp& s) {
+    runTesting<TFormExp>([&](TFormExp& s) {
         rateAll(s, 2, 0, 0);
         s.btnExit->click();
     });
@@ -233,7 +147,7 @@ TEST_F(HestorWindow, ContinuingAndLeavingEarly) {
     start(2, noT);
     answers = {QMessageBox::Yes};  // continue
     int first = 0;
-    runTesting(
+    runTesting<TFormExp>(
         [&](TFormExp& s) {
             pumpEvents(30);
             first = s.currentItem();
@@ -280,25 +194,16 @@ TEST_F(HestorWindow, FailedScalesWriteStoresNothingUntilTheRetry) {
     Answers a = blankAnswers();
     for (int i = 0; i < 20; ++i) a[i] = rating(1, 1, 1);
     const qint64 noT = addRow(4, a);
-    database->executeScript(QStringLiteral(
-        "CREATE TRIGGER no_scales BEFORE UPDATE OF Scales ON hestorRslt "
-        "BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
+    const auto untouched = failScalesUntilRetry(noT, 4);
     start(4);
     answers = {QMessageBox::Yes};
-    bool untouched = false;
-    onMessage = [&](const QString& text) {
-        if (!text.startsWith(QStringLiteral("Результаты тестирования не сохранены"))) return;
-        untouched = rowField(noT, "Summ").toInt() == 20 && status(4) == u'0';
-        database->executeScript(QStringLiteral("DROP TRIGGER no_scales;"));
-        answers.prepend(QMessageBox::Retry);
-    };
-    runTesting(
+    runTesting<TFormExp>(
         [&](TFormExp& s) {
             rateAll(s, 0, 0, 0);
             s.btnExit->click();
         },
         1);
-    EXPECT_TRUE(untouched);
+    EXPECT_TRUE(*untouched);
     EXPECT_EQ(rowField(noT, "Summ").toInt(), kItemCount);
     EXPECT_EQ(status(4), QLatin1Char('*'));
 }
