@@ -115,10 +115,7 @@ TEST_F(GavrelWindow, WholeTestingIsScoredAndSaved) {
     EXPECT_EQ(window->ChartCongr->chart()->title(), QStringLiteral("Конгруэнтность типа ИАР"));
     EXPECT_EQ(window->ScrollBar1->maximum(), 11);  // 156 codes, 13 at a time
 
-    messages.clear();
-    window->MnTTest->trigger();
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Тестирование завершено.")));
+    EXPECT_TRUE(retestMessage().startsWith(QStringLiteral("Тестирование завершено.")));
     EXPECT_EQ(rowCount(3), 1);
 }
 
@@ -386,12 +383,7 @@ TEST_F(GavrelWindow, ResultTextAndQuestionnaireCopy) {
 TEST_F(GavrelWindow, EveryMenuCommandIsEnabled) {
     addAnswered(1, withScores({1, 2, 3, 4, 5, 6}));
     start(1);
-    for (QAction* a : {window->mnExpoFile, window->mnExpoPrinter, window->mnQstnCopy,
-                       window->MnSExit, window->MnTTest, window->mnGuid, window->mnViewRslt,
-                       window->mnSendtoF, window->mnSendtoPrnt, window->mnStatist,
-                       window->mnSpScl, window->mnAddTest, window->MnDelRslt, window->mnMarkAll,
-                       window->MkExport, window->MkFilter, window->mnSetup, window->mnHelp})
-        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+    expectEveryMenuCommandEnabled();
 }
 
 // The report prints the subject, the code with both levels and the six distributions.

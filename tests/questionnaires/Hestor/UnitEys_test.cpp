@@ -122,10 +122,7 @@ TEST_F(HestorWindow, WholeTestingIsScoredThroughTheSkillGate) {
     EXPECT_EQ(window->lblNoAnsw->text(), QStringLiteral("Тест завершен"));
     EXPECT_EQ(window->GridScl->item(0, 1)->text(), QStringLiteral("30"));
 
-    messages.clear();
-    window->MnTTest->trigger();
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Тестирование завершено.")));
+    EXPECT_TRUE(retestMessage().startsWith(QStringLiteral("Тестирование завершено.")));
 
     window->newRow();
     runTesting<TFormExp>([&](TFormExp& s) {
@@ -312,13 +309,7 @@ TEST_F(HestorWindow, ExportAndResultText) {
 
 TEST_F(HestorWindow, EveryMenuCommandIsEnabled) {
     start(1);
-    // Every command but the undo of a filter, which waits for a filter.
-    for (QAction* m : window->menuBar()->actions()) {
-        ASSERT_TRUE(m->menu());
-        for (QAction* a : m->menu()->actions())
-            if (!a->isSeparator() && a != window->mnUndoFltR)
-                EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
-    }
+    expectEveryMenuCommandEnabled();
 }
 
 // The statistics window over the selected subjects: two results of 20 and 40 with the current

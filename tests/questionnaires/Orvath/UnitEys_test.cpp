@@ -384,12 +384,7 @@ TEST_F(OrvathWindow, ResultTextAndExport) {
 TEST_F(OrvathWindow, EveryMenuCommandIsEnabled) {
     addAnswered(1, everyItem(kYes));
     start(1);
-    for (QAction* a : {window->mnExpoFile, window->mnExpoPrinter, window->mnQstnCopy,
-                       window->MnSExit, window->MnTTest, window->mnGuid, window->mnViewRslt,
-                       window->mnSendtoF, window->mnSendtoPrnt, window->mnStatist,
-                       window->mnSpScl, window->mnAddTest, window->MnDelRslt, window->mnMarkAll,
-                       window->MkExport, window->MkFilter, window->mnSetup, window->mnHelp})
-        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+    expectEveryMenuCommandEnabled();
 }
 
 // The report: the sex line by the card's rule, each scale's label and its whole text (a long

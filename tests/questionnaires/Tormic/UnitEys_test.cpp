@@ -46,13 +46,7 @@ Answers everyItem(quint8 code) {
     return a;
 }
 
-QStringList fileLines(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {QStringLiteral("<missing>")};
-    QStringList lines = text::fromCp1251(f.readAll()).split(QStringLiteral("\r\n"));
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    return lines;
-}
+using testsupport::fileLines;
 
 // Answers the export-scope dialog with `scope` and each save dialog with path.
 struct OutputDialogs {
@@ -74,14 +68,8 @@ class TormicWindow : public quest::QuestWindowTest<TFormEys> {
     void SetUp() override {
         makeInstallation(QStringLiteral("Tormic"), QStringLiteral("tormic.sql"),
                          QStringLiteral("EysTblRslt"), kNoTest, 4, [](db::DatabasePtr& database) {
-            db::Table items(database, QStringLiteral("EysQstn"));
-            items.open();
-            for (int n = 1; n <= kItemCount; ++n) {
-                items.append();
-                items.setValue("NoQ", n);
-                items.setValue("field1", QStringLiteral("Вопрос %1").arg(n));
-                items.post();
-            }
+            testsupport::fillItems(database, QStringLiteral("EysQstn"), kItemCount,
+                                   QStringLiteral("Вопрос"), QStringLiteral("field1"));
             const auto poles = [&](const QString& table, int rows) {
                 db::Table t(database, table);
                 t.open();
@@ -106,8 +94,6 @@ class TormicWindow : public quest::QuestWindowTest<TFormEys> {
     qint64 addAnswered(int noSbj, const Answers& a) {
         return addRow(noSbj, EncodeResp(a), CalcEysFactors(a).answeredCount);
     }
-    int rowCount(int noSbj) { return int(rowsOf(noSbj).size()); }
-
     // Runs a testing from "СТАРТ": the screen gets `screenKeys`, then the save dialog the
     // password and the choice (0 new row, 1 replace).
     void runTesting(const std::function<void(quest::QuestScreen&)>& screenKeys, int choice = 0) {
@@ -153,11 +139,9 @@ TEST_F(TormicWindow, WholeTestingIsScoredSavedAndCannotBeRepeated) {
     EXPECT_EQ(window->lblNoAnsw->text(), QStringLiteral("Тест завершен (200)"));
     EXPECT_EQ(window->GridScl->item(0, 9)->text(), QStringLiteral("20"));
 
-    messages.clear();
-    window->MnTTest->trigger();
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Тестирование завершено.")));
-    EXPECT_TRUE(messages[0].endsWith(QStringLiteral("Меню\\Результаты\\Новое тестирование.")));
+    const QString retest = retestMessage();
+    EXPECT_TRUE(retest.startsWith(QStringLiteral("Тестирование завершено.")));
+    EXPECT_TRUE(retest.endsWith(QStringLiteral("Меню\\Результаты\\Новое тестирование.")));
 }
 
 // Starting afresh on a row of 150 answers counts from 0: "Выход" is not offered after 50 new
@@ -352,25 +336,9 @@ TEST_F(TormicWindow, BarsOpenAndCloseTheDescription) {
 
 // Deleting the last complete row writes "0"; an incomplete one leaves the status alone.
 TEST_F(TormicWindow, DeletingRowsKeepsTheStatusInStep) {
-    addAnswered(3, everyItem(kYes));
-    addRow(3, blankResp(), 0);
-    {
-        db::Table sbj(database, QStringLiteral("tblSubjects"));
-        sbj.open();
-        sbj.locate("NoSbj", 3);
-        UnitC0mm0n::WriteTestStatus(sbj, kNoTest, u'*');
-    }
-    start(3);
-    window->tblRslt->last();
-    window->MnDelRslt->trigger();
-    EXPECT_EQ(rowCount(3), 1);
-    EXPECT_EQ(status(3), QLatin1Char('*'));
-    window->tblRslt->first();
-    window->MnDelRslt->trigger();
-    EXPECT_EQ(rowCount(3), 0);
-    EXPECT_EQ(status(3), QLatin1Char('0'));
-    EXPECT_TRUE(messages.value(0).startsWith(QStringLiteral("Запись от ")));
-    EXPECT_TRUE(messages.value(0).endsWith(QStringLiteral(" удаляется из таблицы результатов. Удалить?")));
+    expectDeletionKeepsStatus(EncodeResp(everyItem(kYes)), kItemCount,
+                              QStringLiteral(" удаляется из таблицы результатов. Удалить?"),
+                              blankResp());
 }
 
 TEST_F(TormicWindow, ResultTextAndQuestionnaireCopy) {
@@ -421,12 +389,7 @@ TEST_F(TormicWindow, OptionsShowTheThirdAnswer) {
 TEST_F(TormicWindow, EveryMenuCommandIsEnabled) {
     addAnswered(1, everyItem(kYes));
     start(1);
-    for (QAction* a : {window->mnExpoFile, window->mnExpoPrinter, window->mnQstnCopy,
-                       window->MnSExit, window->MnTTest, window->mnGuid, window->mnViewRslt,
-                       window->mnSendtoF, window->mnSendtoPrnt, window->mnSpScl,
-                       window->mnAddTest, window->MnDelRslt, window->mnMarkAll, window->MkExport,
-                       window->MkFilter, window->mnSetup, window->mnHelp})
-        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+    expectEveryMenuCommandEnabled();
 }
 
 // The report renders the subject, the thirteen result lines and one description per answered

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -91,13 +94,14 @@ class QuestWindowTest : public testing::Test {
     }
     int rowCount(int noSbj) { return int(rowsOf(noSbj).size()); }
 
-    // Subject 3 with a complete row (completeResp, `items` answers) and an empty one after it,
-    // status "*": deleting the empty row leaves the status, deleting the complete one writes
-    // "0"; the question ends with deleteSuffix.
+    // Subject 3 with a complete row (completeResp, `items` answers) and an unanswered one
+    // (emptyResp) after it, status "*": deleting the unanswered row leaves the status, deleting
+    // the complete one writes "0"; the question ends with deleteSuffix.
     void expectDeletionKeepsStatus(const QByteArray& completeResp, int items,
-                                   const QString& deleteSuffix) {
+                                   const QString& deleteSuffix,
+                                   const QByteArray& emptyResp = QByteArray()) {
         addRow(3, completeResp, items, items);
-        addRow(3, QByteArray(), 0, items);
+        addRow(3, emptyResp, 0, items);
         {
             db::Table sbj(database, QStringLiteral("tblSubjects"));
             sbj.open();
@@ -115,6 +119,24 @@ class QuestWindowTest : public testing::Test {
         EXPECT_EQ(status(3), QLatin1Char('0'));
         EXPECT_TRUE(messages.value(0).startsWith(QStringLiteral("Запись от ")));
         EXPECT_TRUE(messages.value(0).endsWith(deleteSuffix));
+    }
+
+    // The messages "Тестирование" gives on a finished row: exactly one, which is returned.
+    QString retestMessage() {
+        messages.clear();
+        window->MnTTest->trigger();
+        EXPECT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
+        return messages.value(0);
+    }
+
+    // Every command of every menu is enabled, but the undo of a filter, which waits for one.
+    void expectEveryMenuCommandEnabled() {
+        for (QAction* m : window->menuBar()->actions()) {
+            ASSERT_TRUE(m->menu()) << m->text().toStdString();
+            for (QAction* a : m->menu()->actions())
+                if (!a->isSeparator() && a != window->mnUndoFltR)
+                    EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+        }
     }
 
     // Makes every Scales write fail until the save reports the failure; the flag returned says
