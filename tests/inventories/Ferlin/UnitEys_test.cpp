@@ -22,6 +22,7 @@
 #include "framework/CardIndex.h"
 #include "framework/UnitC0mm0n.h"
 #include "framework/Unitslct.h"
+#include "framework/testsupport/InventoryWindowTest.h"
 #include "framework/testsupport/ModalWatcher.h"
 #include "framework/testsupport/OutputFiles.h"
 #include "framework/testsupport/TestInstallation.h"
@@ -43,14 +44,11 @@ Answers halfAndHalf()
 
 // An installation with the operator password "12", subjects 1..8 (5 and 7 missing), 46 items,
 // the 21 scale texts and two typical profiles "1100" and "0011".
-class FerlinWindow : public testing::Test {
+class FerlinWindow : public testsupport::InventoryWindowTest<TFormEys, TFormExp> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        base = dir.path();
-        QDir(base).mkpath(QStringLiteral("Ferlin"));
-        ASSERT_TRUE(testsupport::writePassword(base, "12"));
+        makeInstallation(QStringLiteral("Ferlin"), kNoTest);
         database = testsupport::makeAliasDatabase(
             base, {QStringLiteral("shell.sql"), QStringLiteral("framework.sql"),
                    QStringLiteral("ferlin.sql")});
@@ -79,28 +77,10 @@ protected:
         }
         db::Table sbj(database, QStringLiteral("tblSubjects"));
         sbj.open();
-        for (int n = 1; n <= 8; ++n) {
-            if (n == 5 || n == 7) continue;
-            sbj.append();
-            sbj.setValue("NoSbj", n);
-            sbj.setValue("FIO", QStringLiteral("Испытуемая %1").arg(n));
-            sbj.setValue("Sex", QStringLiteral("Ж"));
-            sbj.setValue("BDay", QDate(1980, 3, 15));
-            sbj.setValue("Test", QString(64, QLatin1Char('0')));
-            sbj.post();
-        }
+        for (int n = 1; n <= 8; ++n)
+            if (n != 5 && n != 7)
+                addSubject(sbj, n, QStringLiteral("Испытуемая %1").arg(n), QStringLiteral("Ж"));
         tx.commit();
-        ui::setMessageHandler([this](const ui::MessageRequest& r) {
-            messages << r.text;
-            return ui::Button(QMessageBox::Yes);
-        });
-        QDir::setCurrent(base);
-    }
-    void TearDown() override
-    {
-        window.reset();
-        ui::setMessageHandler({});
-        QDir::setCurrent(QDir::tempPath());
     }
 
     void addRow(int noSbj, const Answers& a, int age = 0)
@@ -125,37 +105,6 @@ protected:
         for (const QVariantList& r : t.readAll({field})) out << r.value(0);
         return out;
     }
-    TFormEys& start(int subject)
-    {
-        window = std::make_unique<TFormEys>();
-        EXPECT_TRUE(window->start(QStringLiteral("0|%1|18|").arg(subject)));
-        window->show();
-        return *window;
-    }
-    // A testing from "СТАРТ": keys on the screen, then the password and the choice
-    // (0 new row, 1 replace).
-    void runTesting(const std::function<void(TFormExp&)>& keys, int choice)
-    {
-        ModalWatcher watcher([&](QWidget* w) {
-            if (auto* screen = qobject_cast<TFormExp*>(w)) {
-                keys(*screen);
-            } else if (auto* dlg = qobject_cast<UnitC0mm0n::TFormslct*>(w)) {
-                QTest::keyClicks(dlg->EditPW, QStringLiteral("12"));
-                QTest::keyClick(dlg->EditPW, Qt::Key_Return);
-                dlg->RgSaveGroup->button(choice)->setChecked(true);
-                dlg->btnOk->click();
-            } else {
-                QTest::keyClick(w, Qt::Key_Space);  // the instruction
-            }
-        });
-        window->pnlStart->click();
-    }
-
-    QTemporaryDir dir;
-    QString base;
-    db::DatabasePtr database;
-    std::unique_ptr<TFormEys> window;
-    QStringList messages;
 };
 
 }  // namespace

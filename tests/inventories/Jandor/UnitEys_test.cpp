@@ -29,6 +29,7 @@
 #include "JandorState.h"
 #include "JandorTestSupport.h"
 #include "framework/testsupport/DatabaseFaults.h"
+#include "framework/testsupport/InventoryWindowTest.h"
 #include "framework/testsupport/ModalWatcher.h"
 #include "framework/testsupport/OutputFiles.h"
 #include "framework/testsupport/TestInstallation.h"
@@ -57,41 +58,21 @@ namespace {
 
 // An installation with the operator password "12" and subjects 1..12 (numbers 5 and 7
 // missing, so a range can skip them); the window is started on subject `subject`.
-class MainWindow : public testing::Test {
+class MainWindow : public testsupport::InventoryWindowTest<TFormEys, TFormExp> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        base = dir.path();
-        QDir(base).mkpath(QStringLiteral("Jandor"));
-        ASSERT_TRUE(testsupport::writePassword(base, "12"));
+        makeInstallation(QStringLiteral("Jandor"), kNoTest);
         database = makeJandorDatabase(base);
         db::Table sbj(database, QStringLiteral("tblSubjects"));
         sbj.open();
-        for (int n = 1; n <= 12; ++n) {
-            sbj.append();
-            sbj.setValue("NoSbj", n);
-            sbj.setValue("FIO", QStringLiteral("Испытуемый %1").arg(n, 2, 10, QLatin1Char('0')));
-            sbj.setValue("Sex", n % 2 ? QStringLiteral("м") : QStringLiteral("ж"));
-            sbj.setValue("BDay", QDate(1980, 3, 15));
-            sbj.setValue("Test", QString(64, QLatin1Char('0')));
-            sbj.post();
-        }
+        for (int n = 1; n <= 12; ++n)
+            addSubject(sbj, n, QStringLiteral("Испытуемый %1").arg(n, 2, 10, QLatin1Char('0')),
+                       n % 2 ? QStringLiteral("м") : QStringLiteral("ж"));
         for (int gone : {5, 7}) {
             sbj.locate("NoSbj", gone);
             sbj.remove();
         }
-        ui::setMessageHandler([this](const ui::MessageRequest& r) {
-            messages << r.text;
-            return answers.isEmpty() ? ui::Button(QMessageBox::Yes) : answers.takeFirst();
-        });
-        QDir::setCurrent(base);
-    }
-    void TearDown() override
-    {
-        window.reset();
-        ui::setMessageHandler({});
-        QDir::setCurrent(QDir::tempPath());
     }
 
     // Adds a row for subject noSbj dated `date` with `answered` items answered "Верно".
@@ -122,43 +103,6 @@ protected:
         sbj.post();
     }
 
-    TFormEys& start(int subject, int noT = 0)
-    {
-        window = std::make_unique<TFormEys>();
-        EXPECT_TRUE(window->start(QStringLiteral("%1|%2|17|").arg(noT).arg(subject)));
-        window->show();
-        return *window;
-    }
-
-    // Runs a testing from "СТАРТ": the screen gets `screenKeys`, then the save dialog the
-    // password and the choice (0 new, 1 replace, 2 discard); other windows go to `other` when
-    // it takes them. Returns the proposal the dialog made.
-    int runTesting(const std::function<void(TFormExp&)>& screenKeys, int choice,
-                   const std::function<bool(QWidget*)>& other = {})
-    {
-        int proposal = -1;
-        ModalWatcher watcher([&](QWidget* w) {
-            if (auto* screen = qobject_cast<TFormExp*>(w)) {
-                screenKeys(*screen);
-            } else if (auto* dlg = qobject_cast<UnitC0mm0n::TFormslct*>(w)) {
-                QTest::keyClicks(dlg->EditPW, QStringLiteral("12"));
-                QTest::keyClick(dlg->EditPW, Qt::Key_Return);
-                proposal = dlg->RgSaveGroup->checkedId();
-                if (choice == 2) {
-                    answers = {QMessageBox::Yes};
-                    dlg->btnNotSave->click();
-                } else {
-                    dlg->RgSaveGroup->button(choice)->setChecked(true);
-                    answers = {QMessageBox::Yes};  // the replace confirmation
-                    dlg->btnOk->click();
-                }
-            } else if (!other || !other(w)) {
-                QTest::keyClick(w, Qt::Key_Space);  // the instruction
-            }
-        });
-        window->pnlStart->click();
-        return proposal;
-    }
     static void answerAll(TFormExp& s)
     {
         pumpEvents(30);  // the instruction comes first
@@ -204,13 +148,6 @@ protected:
         sbj.locate("NoSbj", noSbj);
         return sbj.asString("Test");
     }
-
-    QTemporaryDir dir;
-    QString base;
-    db::DatabasePtr database;
-    std::unique_ptr<TFormEys> window;
-    QStringList messages;
-    QList<ui::Button> answers;
 };
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "charts/Charts.h"
 #include "db/Table.h"
 #include "framework/UnitC0mm0n.h"
+#include "framework/testsupport/InventoryWindowTest.h"
 #include "framework/testsupport/ModalWatcher.h"
 #include "framework/testsupport/OutputFiles.h"
 #include "framework/testsupport/TestInstallation.h"
@@ -33,29 +34,20 @@ namespace {
 // An installation with subjects 1..4 (odd men, even women), 377 numbered items, the scale texts
 // ("<row>" in row <row>) and ten built-in standard profiles (flat at T 50 but for a rise on scale
 // k of profile k) plus a user profile; Corr of every profile is 7.
-class ZerrowWindow : public testing::Test {
+class ZerrowWindow : public testsupport::InventoryWindowTest<TFormEys, TFormExp> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        base = dir.path();
-        QDir(base).mkpath(QStringLiteral("Zerrow"));
-        ASSERT_TRUE(testsupport::writePassword(base, "12"));
+        makeInstallation(QStringLiteral("Zerrow"), kNoTest);
         database = testsupport::makeAliasDatabase(
             base, {QStringLiteral("shell.sql"), QStringLiteral("framework.sql"),
                    QStringLiteral("zerrow.sql")});
         db::Transaction tx(*database);
         db::Table sbj(database, QStringLiteral("tblSubjects"));
         sbj.open();
-        for (int n = 1; n <= 4; ++n) {
-            sbj.append();
-            sbj.setValue("NoSbj", n);
-            sbj.setValue("FIO", QStringLiteral("Испытуемый %1").arg(n));
-            sbj.setValue("Sex", n % 2 ? QStringLiteral("м") : QStringLiteral("Ж"));
-            sbj.setValue("BDay", QDate(1980, 3, 15));
-            sbj.setValue("Test", QString(64, QLatin1Char('0')));
-            sbj.post();
-        }
+        for (int n = 1; n <= 4; ++n)
+            addSubject(sbj, n, QStringLiteral("Испытуемый %1").arg(n),
+                       n % 2 ? QStringLiteral("м") : QStringLiteral("Ж"));
         testsupport::fillItems(database, QStringLiteral("zerrowQstn"), kItemCount);
         db::Table texts(database, QStringLiteral("ZerrowScale"));
         texts.open();
@@ -78,17 +70,6 @@ protected:
             types.post();
         }
         tx.commit();
-        ui::setMessageHandler([this](const ui::MessageRequest& r) {
-            messages << r.text;
-            return answers.isEmpty() ? ui::Button(QMessageBox::Yes) : answers.takeFirst();
-        });
-        QDir::setCurrent(base);
-    }
-    void TearDown() override
-    {
-        window.reset();
-        ui::setMessageHandler({});
-        QDir::setCurrent(QDir::tempPath());
     }
 
     // Adds a row of subject noSbj with the answers given and returns its NoT.
@@ -112,10 +93,8 @@ protected:
 
     TFormEys& start(int subject)
     {
-        window = std::make_unique<TFormEys>();
-        EXPECT_TRUE(window->start(QStringLiteral("0|%1|16|").arg(subject)));
+        InventoryWindowTest::start(subject);
         window->resize(1200, 760);
-        window->show();
         pumpEvents();
         return *window;
     }
@@ -126,12 +105,6 @@ protected:
         return out;
     }
 
-    QTemporaryDir dir;
-    QString base;
-    db::DatabasePtr database;
-    std::unique_ptr<TFormEys> window;
-    QStringList messages;
-    QList<ui::Button> answers;
 };
 
 }  // namespace

@@ -1,0 +1,109 @@
+#pragma once
+// Test fixture of an inventory's main window: a small installation (the program's folder, the
+// operator password "12", the subjects the test adds), a message handler that records every
+// message and answers from `answers` (Yes when none is queued), the program started as the
+// shell starts it and a testing run from "СТАРТ" through its test screen and the results-saving
+// dialog.
+
+#include <gtest/gtest.h>
+
+#include <QButtonGroup>
+#include <QDate>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "db/Table.h"
+#include "framework/Unitslct.h"
+#include "framework/testsupport/ModalWatcher.h"
+#include "framework/testsupport/TestInstallation.h"
+#include "ui/Messages.h"
+
+namespace testsupport {
+
+template <class Window, class Screen>
+class InventoryWindowTest : public testing::Test {
+  protected:
+    // The program's folder and the password file; the caller makes `database` and fills it.
+    void makeInstallation(const QString& folder, int noTest) {
+        ASSERT_TRUE(dir.isValid());
+        base = dir.path();
+        noTest_ = noTest;
+        QDir(base).mkpath(folder);
+        ASSERT_TRUE(writePassword(base, "12"));
+        ui::setMessageHandler([this](const ui::MessageRequest& r) {
+            messages << r.text;
+            return answers.isEmpty() ? ui::Button(QMessageBox::Yes) : answers.takeFirst();
+        });
+        QDir::setCurrent(base);
+    }
+    void TearDown() override {
+        window.reset();
+        ui::setMessageHandler({});
+        QDir::setCurrent(QDir::tempPath());
+    }
+
+    // Subject n of the card index, born 15.03.1980, no test taken yet.
+    static void addSubject(db::Table& sbj, int n, const QString& fio, const QString& sex) {
+        sbj.append();
+        sbj.setValue("NoSbj", n);
+        sbj.setValue("FIO", fio);
+        sbj.setValue("Sex", sex);
+        sbj.setValue("BDay", QDate(1980, 3, 15));
+        sbj.setValue("Test", QString(64, QLatin1Char('0')));
+        sbj.post();
+    }
+
+    // The program started on subject (and row noT) as the shell starts it.
+    Window& start(int subject, qint64 noT = 0) {
+        window = std::make_unique<Window>();
+        EXPECT_TRUE(window->start(QStringLiteral("%1|%2|%3|").arg(noT).arg(subject).arg(noTest_)));
+        window->show();
+        return *window;
+    }
+
+    // Runs a testing from "СТАРТ": the screen gets `screenKeys`, then the save dialog the
+    // password and the choice (0 new, 1 replace, 2 discard); other windows go to `other` when
+    // it takes them. Returns the proposal the dialog made.
+    int runTesting(const std::function<void(Screen&)>& screenKeys, int choice,
+                   const std::function<bool(QWidget*)>& other = {}) {
+        int proposal = -1;
+        ModalWatcher watcher([&](QWidget* w) {
+            if (auto* screen = qobject_cast<Screen*>(w)) {
+                screenKeys(*screen);
+            } else if (auto* dlg = qobject_cast<UnitC0mm0n::TFormslct*>(w)) {
+                QTest::keyClicks(dlg->EditPW, QStringLiteral("12"));
+                QTest::keyClick(dlg->EditPW, Qt::Key_Return);
+                proposal = dlg->RgSaveGroup->checkedId();
+                if (choice == 2) {
+                    answers = {QMessageBox::Yes};
+                    dlg->btnNotSave->click();
+                } else {
+                    dlg->RgSaveGroup->button(choice)->setChecked(true);
+                    answers = {QMessageBox::Yes};  // the replace confirmation
+                    dlg->btnOk->click();
+                }
+            } else if (!other || !other(w)) {
+                QTest::keyClick(w, Qt::Key_Space);  // the instruction
+            }
+        });
+        window->pnlStart->click();
+        return proposal;
+    }
+
+    QTemporaryDir dir;
+    QString base;
+    db::DatabasePtr database;
+    std::unique_ptr<Window> window;
+    QStringList messages;
+    QList<ui::Button> answers;
+
+  private:
+    int noTest_ = 0;
+};
+
+}  // namespace testsupport
