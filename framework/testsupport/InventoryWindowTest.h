@@ -1,61 +1,31 @@
 #pragma once
-// Test fixture of an inventory's main window: a small installation (the program's folder, the
-// operator password "12", the subjects the test adds), a message handler that records every
-// message and answers from `answers` (Yes when none is queued), the program started as the
-// shell starts it and a testing run from "СТАРТ" through its test screen and the results-saving
-// dialog.
+// Test fixture of an inventory's main window: the installation of WindowTest, the program
+// started as the shell starts it and a testing run from "СТАРТ" through its test screen and the
+// results-saving dialog.
 
 #include <gtest/gtest.h>
 
 #include <QButtonGroup>
-#include <QDate>
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
-#include <memory>
 
 #include "db/Table.h"
 #include "framework/Unitslct.h"
 #include "framework/testsupport/ModalWatcher.h"
-#include "framework/testsupport/TestInstallation.h"
+#include "framework/testsupport/WindowTest.h"
 #include "ui/Messages.h"
 
 namespace testsupport {
 
 template <class Window, class Screen>
-class InventoryWindowTest : public testing::Test {
+class InventoryWindowTest : public WindowTest<Window> {
   protected:
     // The program's folder and the password file; the caller makes `database` and fills it.
     void makeInstallation(const QString& folder, int noTest) {
-        ASSERT_TRUE(dir.isValid());
-        base = dir.path();
         noTest_ = noTest;
-        QDir(base).mkpath(folder);
-        ASSERT_TRUE(writePassword(base, "12"));
-        ui::setMessageHandler([this](const ui::MessageRequest& r) {
-            messages << r.text;
-            return answers.isEmpty() ? ui::Button(QMessageBox::Yes) : answers.takeFirst();
-        });
-        QDir::setCurrent(base);
-    }
-    void TearDown() override {
-        window.reset();
-        ui::setMessageHandler({});
-        QDir::setCurrent(QDir::tempPath());
-    }
-
-    // Subject n of the card index, born 15.03.1980, no test taken yet.
-    static void addSubject(db::Table& sbj, int n, const QString& fio, const QString& sex) {
-        sbj.append();
-        sbj.setValue("NoSbj", n);
-        sbj.setValue("FIO", fio);
-        sbj.setValue("Sex", sex);
-        sbj.setValue("BDay", QDate(1980, 3, 15));
-        sbj.setValue("Test", QString(64, QLatin1Char('0')));
-        sbj.post();
+        this->makeBase(folder);
     }
 
     // The program started on subject (and row noT) as the shell starts it.
@@ -95,12 +65,11 @@ class InventoryWindowTest : public testing::Test {
         return proposal;
     }
 
-    QTemporaryDir dir;
-    QString base;
-    db::DatabasePtr database;
-    std::unique_ptr<Window> window;
-    QStringList messages;
-    QList<ui::Button> answers;
+    using WindowTest<Window>::base;
+    using WindowTest<Window>::database;
+    using WindowTest<Window>::window;
+    using WindowTest<Window>::messages;
+    using WindowTest<Window>::answers;
 
   private:
     int noTest_ = 0;

@@ -22,12 +22,13 @@
 #include "framework/testsupport/ModalWatcher.h"
 #include "framework/testsupport/OutputFiles.h"
 #include "framework/testsupport/TestInstallation.h"
+#include "framework/testsupport/WindowTest.h"
 #include "ui/Messages.h"
 
 namespace quest {
 
 template <class Window>
-class QuestWindowTest : public testing::Test {
+class QuestWindowTest : public testsupport::WindowTest<Window> {
   protected:
     // The installation of the program in folder, with schema (after shell.sql and
     // framework.sql), its result table of test noTest and `subjects` subjects. The program's
@@ -35,39 +36,19 @@ class QuestWindowTest : public testing::Test {
     void makeInstallation(const QString& folder, const QString& schema, const QString& rsltTable,
                           int noTest, int subjects,
                           const std::function<void(db::DatabasePtr&)>& content) {
-        ASSERT_TRUE(dir.isValid());
-        base = dir.path();
+        this->makeBase(folder);
         rsltTable_ = rsltTable;
         noTest_ = noTest;
-        QDir(base).mkpath(folder);
-        ASSERT_TRUE(testsupport::writePassword(base, "12"));
         database = testsupport::makeAliasDatabase(
             base, {QStringLiteral("shell.sql"), QStringLiteral("framework.sql"), schema});
         db::Transaction tx(*database);
         content(database);
         db::Table sbj(database, QStringLiteral("tblSubjects"));
         sbj.open();
-        for (int n = 1; n <= subjects; ++n) {
-            sbj.append();
-            sbj.setValue("NoSbj", n);
-            sbj.setValue("FIO", QStringLiteral("Испытуемый %1").arg(n));
-            sbj.setValue("Sex", n % 2 ? QStringLiteral("м") : QStringLiteral("ж"));
-            sbj.setValue("BDay", QDate(1980, 3, 15));
-            sbj.setValue("Test", QString(64, QLatin1Char('0')));
-            sbj.post();
-        }
+        for (int n = 1; n <= subjects; ++n)
+            this->addSubject(sbj, n, QStringLiteral("Испытуемый %1").arg(n),
+                             n % 2 ? QStringLiteral("м") : QStringLiteral("ж"));
         tx.commit();
-        ui::setMessageHandler([this](const ui::MessageRequest& r) {
-            messages << r.text;
-            if (onMessage) onMessage(r.text);
-            return answers.isEmpty() ? ui::Button(QMessageBox::Yes) : answers.takeFirst();
-        });
-        QDir::setCurrent(base);
-    }
-    void TearDown() override {
-        window.reset();
-        ui::setMessageHandler({});
-        QDir::setCurrent(QDir::tempPath());
     }
 
     // A row of subject noSbj holding resp, with `summ` answers of `items` and the stored Age.
@@ -208,13 +189,12 @@ class QuestWindowTest : public testing::Test {
         window->pnlStart->click();
     }
 
-    QTemporaryDir dir;
-    QString base;
-    db::DatabasePtr database;
-    std::unique_ptr<Window> window;
-    QStringList messages;
-    QList<ui::Button> answers;
-    std::function<void(const QString&)> onMessage;
+    using testsupport::WindowTest<Window>::base;
+    using testsupport::WindowTest<Window>::database;
+    using testsupport::WindowTest<Window>::window;
+    using testsupport::WindowTest<Window>::messages;
+    using testsupport::WindowTest<Window>::answers;
+    using testsupport::WindowTest<Window>::onMessage;
 
   private:
     QString rsltTable_;
