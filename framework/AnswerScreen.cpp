@@ -30,14 +30,14 @@ void setBackground(QWidget* w, const QColor& c) {
 
 }  // namespace
 
-AnswerScreen::AnswerScreen(QWidget* owner, db::Table& items, const AnswerScreenSpec& spec,
+AnswerScreen::AnswerScreen(QWidget* owner, db::Table& items, const AnswerScreenSetup& setup,
                            QVector<quint8>& answers, bool testing, int answeredCount)
-    : AnswerScreen(owner, items, spec, std::span<quint8>(answers.data(), answers.size()), testing,
+    : AnswerScreen(owner, items, setup, std::span<quint8>(answers.data(), answers.size()), testing,
                    answeredCount) {}
 
-AnswerScreen::AnswerScreen(QWidget* owner, db::Table& items, const AnswerScreenSpec& spec,
+AnswerScreen::AnswerScreen(QWidget* owner, db::Table& items, const AnswerScreenSetup& setup,
                            std::span<quint8> answers, bool testing, int answeredCount)
-    : QDialog(owner), items_(items), spec_(spec), answers_(answers), testing_(testing),
+    : QDialog(owner), items_(items), setup_(setup), answers_(answers), testing_(testing),
       answered_(answeredCount) {
     setObjectName(QStringLiteral("FormExp"));
     setWindowTitle(QStringLiteral("Тест"));
@@ -80,10 +80,10 @@ AnswerScreen::AnswerScreen(QWidget* owner, db::Table& items, const AnswerScreenS
     DBText1->setAlignment(Qt::AlignCenter);
     DBText1->hide();
 
-    for (int i = 0; i < spec_.captions.size(); ++i) {
-        auto* p = new AnswerPanel(spec_.captions[i], Pnl0);
-        p->setObjectName(spec_.panelNames.value(i, QStringLiteral("Pnl%1").arg(i + 1)));
-        p->setAccessibleName(spec_.captions[i]);
+    for (int i = 0; i < setup_.captions.size(); ++i) {
+        auto* p = new AnswerPanel(setup_.captions[i], Pnl0);
+        p->setObjectName(setup_.panelNames.value(i, QStringLiteral("Pnl%1").arg(i + 1)));
+        p->setAccessibleName(setup_.captions[i]);
         p->setAlignment(Qt::AlignCenter);
         p->setFrameShape(QFrame::Panel);
         p->setLineWidth(2);
@@ -92,7 +92,7 @@ AnswerScreen::AnswerScreen(QWidget* owner, db::Table& items, const AnswerScreenS
         panels << p;
     }
 
-    if (spec_.heading) {
+    if (setup_.heading) {
         auto label = [this](const char* name) {
             auto* l = new QLabel(Pnl0);
             l->setObjectName(QString::fromLatin1(name));
@@ -193,7 +193,7 @@ void AnswerScreen::activate() {
     } else {
         btnExit->show();
     }
-    if (spec_.loadSettings) spec_.loadSettings();
+    if (setup_.loadSettings) setup_.loadSettings();
     const TDspSettings& s = CurDspSettings;
     setBackground(Pnl0, ToQColor(s.clWnd));
     setBackground(Label0, ToQColor(s.clFrm));
@@ -270,10 +270,10 @@ void AnswerScreen::layoutScreen() {
     }
     const int n = int(panels.size());
     const int w = std::max(CurDspSettings.BtnSz, captions);
-    const int h = int(std::nearbyint(w * spec_.heightRatio));
+    const int h = int(std::nearbyint(w * setup_.heightRatio));
     const int top = bvl1->y() + bvl1->height() + h;
     // n panels with gaps of h between them.
-    const int width = spec_.panelWidth ? spec_.panelWidth(w, h) : w + h;
+    const int width = setup_.panelWidth ? setup_.panelWidth(w, h) : w + h;
     const int left = (pw - n * width - (n - 1) * h) / 2;
     for (int i = 0; i < n; ++i) panels[i]->setGeometry(left + i * (width + h), top, width, h);
     if (n > 0)
@@ -301,7 +301,7 @@ void AnswerScreen::showItemNumber() {
 
 void AnswerScreen::showHeading() {
     if (!lblSubTest) return;
-    const AnswerScreenSpec::Heading h = spec_.heading(cur_ + 1);
+    const AnswerScreenSetup::Heading h = setup_.heading(cur_ + 1);
     lblSubTest->setText(h.title);
     lblHead->setText(testing_ ? h.lines : QString());
     lblTypes->setText(testing_ ? QString() : h.type);
@@ -393,7 +393,7 @@ void AnswerScreen::keyPressEvent(QKeyEvent* e) {
         return;
     case Qt::Key_Down:
     case Qt::Key_Up:
-        if (!spec_.arrowsMove) return;
+        if (!setup_.arrowsMove) return;
         navigate(key == Qt::Key_Down ? Nav::Next : Nav::Prior);
         return;
     case Qt::Key_PageDown:
@@ -404,9 +404,9 @@ void AnswerScreen::keyPressEvent(QKeyEvent* e) {
         return;
     case Qt::Key_Left:
     case Qt::Key_Right: {
-        if (n == 0 || (!testing_ && !spec_.highlightInView)) return;
+        if (n == 0 || (!testing_ && !setup_.highlightInView)) return;
         const bool left = key == Qt::Key_Left;
-        const int fromNone = left ? spec_.leftFromNone : spec_.rightFromNone;
+        const int fromNone = left ? setup_.leftFromNone : setup_.rightFromNone;
         int next = fromNone <= 0 ? n : std::min(fromNone, n);
         if (isAnswer(selected_)) {
             next = left ? (selected_ == 1 ? n : selected_ - 1) : (selected_ == n ? 1 : selected_ + 1);

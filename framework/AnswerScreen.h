@@ -38,7 +38,7 @@ class AnswerPanel : public QLabel {
 };
 
 // What tells one program's screen from another's.
-struct AnswerScreenSpec {
+struct AnswerScreenSetup {
     QStringList captions;    // of the panels, answer code = position + 1
     QStringList panelNames;  // their object names ("PnlYes", "PnlNo", ...)
     // Height h of the panels and of the gaps between them for the caption width w:
@@ -71,9 +71,9 @@ class AnswerScreen : public QDialog {
     // items: the item table (one row per item, in order, text in field1); answers: one code per
     // item, changed in testing mode only, as each answer is recorded; answeredCount: the answers
     // already given (a count of every item or more starts from 0).
-    AnswerScreen(QWidget* owner, db::Table& items, const AnswerScreenSpec& spec,
+    AnswerScreen(QWidget* owner, db::Table& items, const AnswerScreenSetup& setup,
                  QVector<quint8>& answers, bool testing, int answeredCount);
-    AnswerScreen(QWidget* owner, db::Table& items, const AnswerScreenSpec& spec,
+    AnswerScreen(QWidget* owner, db::Table& items, const AnswerScreenSetup& setup,
                  std::span<quint8> answers, bool testing, int answeredCount);
 
     // Shown maximised and modal.
@@ -96,7 +96,7 @@ class AnswerScreen : public QDialog {
     QWidget* DBNvgtr = nullptr;
     QPushButton* btnExit = nullptr;
     QPushButton* btnHelp = nullptr;
-    // The heading's labels (only with AnswerScreenSpec::heading).
+    // The heading's labels (only with AnswerScreenSetup::heading).
     QLabel* lblSubTest = nullptr;
     QLabel* lblHead = nullptr;
     QLabel* lblTypes = nullptr;
@@ -130,7 +130,7 @@ class AnswerScreen : public QDialog {
     void finish();
 
     db::Table& items_;
-    AnswerScreenSpec spec_;
+    AnswerScreenSetup setup_;
     std::span<quint8> answers_;
     bool testing_;
     QStringList texts_;

@@ -33,13 +33,13 @@ void setColor(QWidget* w, const QColor& c)
 }  // namespace
 
 TItemScreen::TItemScreen(QWidget* owner, db::Table& items, db::Table* tblInit,
-                         const TItemScreenSpec& spec, const TItemSession& session)
+                         const TItemScreenSetup& setup, const TItemSession& session)
     : QDialog(owner),
       items_(items),
       tblInit_(tblInit),
-      spec_(spec),
+      setup_(setup),
       session_(session),
-      CurAnswer(spec.NoAnswer)
+      CurAnswer(setup.NoAnswer)
 {
     setObjectName(QStringLiteral("FormExp"));
     setWindowTitle(QStringLiteral("Тест"));
@@ -82,14 +82,14 @@ TItemScreen::TItemScreen(QWidget* owner, db::Table& items, db::Table* tblInit,
     DBText1->setAlignment(Qt::AlignCenter);
     DBText1->hide();
 
-    for (const TItemPanel& spec : spec_.Panels) {
-        auto* p = new AnswerPanel(spec.caption, Pnl0);
-        p->setObjectName(spec.objectName);
-        p->setAccessibleName(spec.caption);
+    for (const TItemPanel& setup : setup_.Panels) {
+        auto* p = new AnswerPanel(setup.caption, Pnl0);
+        p->setObjectName(setup.objectName);
+        p->setAccessibleName(setup.caption);
         p->setAlignment(Qt::AlignCenter);
         p->setFrameShape(QFrame::Panel);
         p->setLineWidth(2);
-        const int code = spec.code;
+        const int code = setup.code;
         connect(p, &AnswerPanel::clicked, this, [this, code] { PnlYesClick(code); });
         panels << p;
     }
@@ -164,11 +164,11 @@ void TItemScreen::FormActivate()
     if (session_.testing) {
         btnExit->hide();
         const int given = session_.answeredCount ? *session_.answeredCount : 0;
-        ScreenAnswered = given >= spec_.ItemCount ? 0 : given;
+        ScreenAnswered = given >= setup_.ItemCount ? 0 : given;
     } else {
         btnExit->show();
     }
-    if (spec_.LoadSettings) spec_.LoadSettings(tblInit_);
+    if (setup_.LoadSettings) setup_.LoadSettings(tblInit_);
     const TDspSettings& s = CurDspSettings;
     setColor(Pnl0, ToQColor(s.clWnd));
     setColor(Label0, ToQColor(s.clFrm));
@@ -186,12 +186,12 @@ void TItemScreen::FormActivate()
     layoutScreen();
     DBText1->show();
 
-    for (const TItemPanel& p : spec_.Panels) release(p.code);
+    for (const TItemPanel& p : setup_.Panels) release(p.code);
     cur_ = 0;
-    CurAnswer = spec_.NoAnswer;
+    CurAnswer = setup_.NoAnswer;
     if (session_.testing && ScreenAnswered > 0) {
         int first = 0;
-        for (int i = 0; i < spec_.ItemCount; ++i) {
+        for (int i = 0; i < setup_.ItemCount; ++i) {
             if (!answered(session_.answers[i])) {
                 first = i;
                 break;
@@ -213,11 +213,11 @@ void TItemScreen::layoutScreen()
 
     LblInfo->setGeometry(0, ph - 48, pw, 40);
     btnHelp->move(pw - btnHelp->width() - 16, ph - 90);
-    btnExit->move(session_.testing || spec_.ExitKeepsPlace ? btnHelp->x() - btnHelp->width() - 16
+    btnExit->move(session_.testing || setup_.ExitKeepsPlace ? btnHelp->x() - btnHelp->width() - 16
                                                            : btnHelp->x(),
                   ph - 90);
 
-    const int textTop = (ph - spec_.TextLines * textH_) / 2;
+    const int textTop = (ph - setup_.TextLines * textH_) / 2;
     const int textLeft = (pw - textW_) / 2;
     Label0->setGeometry(textLeft - 16, textTop - 16, textW_ + 32, textH_ + 32);
     bvl1->setGeometry(Label0->geometry());
@@ -234,16 +234,16 @@ void TItemScreen::layoutScreen()
             captions = std::max(captions, m.horizontalAdvance(p->text()) + 6);
     }
     const int w = std::max(CurDspSettings.BtnSz, captions);
-    const int h = int(std::nearbyint(w * spec_.PanelHeight));
+    const int h = int(std::nearbyint(w * setup_.PanelHeight));
     const int top = bvl1->y() + bvl1->height() + h;
     const int left = (pw - 2 * (w + h) - h) / 2;
     for (int i = 0; i < panels.size(); ++i) {
-        const TItemPanel& p = spec_.Panels[i];
-        panels[i]->setGeometry(left + p.column * ((w + h) + h), top + p.row * (h + spec_.RowGap),
+        const TItemPanel& p = setup_.Panels[i];
+        panels[i]->setGeometry(left + p.column * ((w + h) + h), top + p.row * (h + setup_.RowGap),
                                w + h, h);
     }
     DBNvgtr->move(Label0->x() + (Label0->width() - DBNvgtr->width()) / 2,
-                  PnlYes->y() + spec_.NavigatorPanels * PnlYes->height());
+                  PnlYes->y() + setup_.NavigatorPanels * PnlYes->height());
     centreText();
     showItemNumber();
     bvl1->raise();
@@ -269,7 +269,7 @@ void TItemScreen::showItemNumber()
 AnswerPanel* TItemScreen::panelOf(int answer) const
 {
     for (int i = 0; i < panels.size(); ++i)
-        if (spec_.Panels[i].code == answer) return panels[i];
+        if (setup_.Panels[i].code == answer) return panels[i];
     return nullptr;
 }
 
@@ -301,15 +301,15 @@ void TItemScreen::gotoItem(int index)
     DBText1->setText(texts_.value(cur_));
     showItemNumber();
     centreText();
-    for (const TItemPanel& p : spec_.Panels) release(p.code);
+    for (const TItemPanel& p : setup_.Panels) release(p.code);
     // An unanswered item has nothing highlighted, so Enter cannot store an answer not shown.
-    CurAnswer = spec_.NoAnswer;
+    CurAnswer = setup_.NoAnswer;
     highlight(session_.answers[cur_]);
 }
 
 void TItemScreen::gotoNextUnanswered()
 {
-    for (int i = cur_ + 1; i < spec_.ItemCount; ++i) {
+    for (int i = cur_ + 1; i < setup_.ItemCount; ++i) {
         if (!answered(session_.answers[i])) {
             cur_ = i;
             return;
@@ -328,10 +328,10 @@ void TItemScreen::enterAnswer(bool advance)
     if (!session_.testing || !answered(quint8(CurAnswer))) return;
     if (!answered(session_.answers[cur_])) {
         ++ScreenAnswered;
-        if (ScreenAnswered == spec_.ItemCount) btnExit->show();
+        if (ScreenAnswered == setup_.ItemCount) btnExit->show();
     }
     session_.answers[cur_] = quint8(CurAnswer);
-    if (ScreenAnswered >= spec_.ItemCount) return;
+    if (ScreenAnswered >= setup_.ItemCount) return;
     release(CurAnswer);
     if (advance) {
         gotoNextUnanswered();
@@ -361,11 +361,11 @@ void TItemScreen::keyPressEvent(QKeyEvent* e)
         return;
     case Qt::Key_Up:
     case Qt::Key_Down:
-        if (spec_.UpDownMoveItems) {
+        if (setup_.UpDownMoveItems) {
             DBNvgtrClick(key == Qt::Key_Down ? Nav::Next : Nav::Prior);
             return;
         }
-        if (std::any_of(spec_.Panels.begin(), spec_.Panels.end(),
+        if (std::any_of(setup_.Panels.begin(), setup_.Panels.end(),
                         [](const TItemPanel& p) { return p.row > 0; })) {
             moveHighlight(1, 0, key == Qt::Key_Up ? 0 : 1, 0);
             return;
@@ -386,7 +386,7 @@ void TItemScreen::keyPressEvent(QKeyEvent* e)
 
 bool TItemScreen::answered(quint8 code) const
 {
-    for (const TItemPanel& p : spec_.Panels)
+    for (const TItemPanel& p : setup_.Panels)
         if (p.code == code) return true;
     return false;
 }
@@ -396,13 +396,13 @@ bool TItemScreen::answered(quint8 code) const
 void TItemScreen::moveHighlight(int dRow, int dColumn, int row, int column)
 {
     const TItemPanel* from = nullptr;
-    for (const TItemPanel& p : spec_.Panels)
+    for (const TItemPanel& p : setup_.Panels)
         if (p.code == CurAnswer) from = &p;
     if (from) {
         row = dRow ? 1 - from->row : from->row;
         column = dColumn ? 1 - from->column : from->column;
     }
-    for (const TItemPanel& p : spec_.Panels) {
+    for (const TItemPanel& p : setup_.Panels) {
         if (p.row != row || p.column != column) continue;
         if (from) release(from->code);
         highlight(p.code);

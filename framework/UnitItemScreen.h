@@ -30,7 +30,7 @@ struct TItemPanel {
     int row = 0, column = 0;
 };
 
-struct TItemScreenSpec {
+struct TItemScreenSetup {
     int ItemCount = 0;
     QList<TItemPanel> Panels;  // row 0 column 0 first; one or two rows, two columns
     quint8 NoAnswer = 3;       // CurAnswer with nothing highlighted
@@ -58,7 +58,7 @@ class TItemScreen : public QDialog {
   public:
     // items: the item table (one row per statement, in order, text in Field1); tblInit: the
     // display settings table, or null for the defaults.
-    TItemScreen(QWidget* owner, db::Table& items, db::Table* tblInit, const TItemScreenSpec& spec,
+    TItemScreen(QWidget* owner, db::Table& items, db::Table* tblInit, const TItemScreenSetup& setup,
                 const TItemSession& session);
 
     // Shown maximised and modal.
@@ -76,7 +76,7 @@ class TItemScreen : public QDialog {
     QLabel* Label0 = nullptr;
     QLabel* DBText1 = nullptr;
     QFrame* bvl1 = nullptr;
-    QList<AnswerPanel*> panels;  // in the order of the spec's panels
+    QList<AnswerPanel*> panels;  // in the order of the setup's panels
     AnswerPanel* PnlYes = nullptr;  // the first two panels
     AnswerPanel* PnlNo = nullptr;
     QWidget* DBNvgtr = nullptr;
@@ -114,7 +114,7 @@ class TItemScreen : public QDialog {
 
     db::Table& items_;
     db::Table* tblInit_;
-    TItemScreenSpec spec_;
+    TItemScreenSetup setup_;
     TItemSession session_;
     QStringList texts_;
     int cur_ = 0;

@@ -9,9 +9,9 @@ bool LoadDspSettings(db::Table* tblInit)
     return UnitC0mm0n::LoadInventoryDspSettings(tblInit, kNoTest);
 }
 
-UnitC0mm0n::TItemScreenSpec ItemScreenSpec()
+UnitC0mm0n::TItemScreenSetup ItemScreenSetup()
 {
-    UnitC0mm0n::TItemScreenSpec s;
+    UnitC0mm0n::TItemScreenSetup s;
     s.ItemCount = kItemCount;
     s.Panels = {{kTrue, QStringLiteral("Верно"), QStringLiteral("PnlYes"), 0, 0},
                 {kFalse, QStringLiteral("Неверно"), QStringLiteral("PnlNo"), 0, 1}};
@@ -23,7 +23,7 @@ UnitC0mm0n::TItemScreenSpec ItemScreenSpec()
 }
 
 TFormExp::TFormExp(QWidget* owner, db::Table& items, db::Table* tblInit)
-    : UnitC0mm0n::TItemScreen(owner, items, tblInit, ItemScreenSpec(),
+    : UnitC0mm0n::TItemScreen(owner, items, tblInit, ItemScreenSetup(),
                               {ItemAnswers.data(), &AnsweredCount, TestingMode})
 {
 }

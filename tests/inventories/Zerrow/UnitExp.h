@@ -7,7 +7,7 @@
 
 namespace zerrow {
 
-UnitC0mm0n::TItemScreenSpec ItemScreenSpec();
+UnitC0mm0n::TItemScreenSetup ItemScreenSetup();
 
 class TFormExp : public UnitC0mm0n::TItemScreen {
     Q_OBJECT

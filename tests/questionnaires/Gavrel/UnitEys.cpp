@@ -69,7 +69,7 @@ quest::QuestProgram gavrelProgram() {
     p.screen.rightFromNone = 1;
     p.screen.heading = [](int item) {
         const int part = partOfItem(item);
-        return UnitC0mm0n::AnswerScreenSpec::Heading{
+        return UnitC0mm0n::AnswerScreenSetup::Heading{
             partTitle(part), partLines(part), typeName(typeOfItem(item)) + QStringLiteral(" тип")};
     };
     p.menu.fileMenu = QStringLiteral("Файл");

@@ -209,11 +209,11 @@ TEST_F(TormicWindow, ScreenKeysWrapAndViewingChangesNothing) {
     codes[0] = kYes;
     db::Table items(database, QStringLiteral("EysQstn"));
     items.open();
-    quest::QuestScreenSpec spec;
-    spec.captions = {QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Не могу выбрать")};
+    quest::QuestScreenSetup setup;
+    setup.captions = {QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Не могу выбрать")};
     {
         ModalWatcher closeInstruction([](QWidget* w) { QTest::keyClick(w, Qt::Key_Space); });
-        quest::QuestScreen s(nullptr, items, spec, codes, true, 1);
+        quest::QuestScreen s(nullptr, items, setup, codes, true, 1);
         s.resize(1024, 768);
         s.show();
         pumpEvents();
@@ -240,7 +240,7 @@ TEST_F(TormicWindow, ScreenKeysWrapAndViewingChangesNothing) {
     EXPECT_EQ(codes[1], kYes);
 
     quest::Codes viewed = codes;
-    quest::QuestScreen v(nullptr, items, spec, viewed, false, 1);
+    quest::QuestScreen v(nullptr, items, setup, viewed, false, 1);
     v.show();
     pumpEvents();
     QTest::keyClick(&v, Qt::Key_Right);

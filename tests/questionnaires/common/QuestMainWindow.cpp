@@ -631,10 +631,10 @@ void QuestMainWindow::deleteRow() {
     showCurrentResult();
 }
 
-QuestScreenSpec QuestMainWindow::screenSpec() {
-    QuestScreenSpec spec = program_.screen;
-    if (!spec.loadSettings) spec.loadSettings = [this] { loadDspSettings(); };
-    return spec;
+QuestScreenSetup QuestMainWindow::screenSetup() {
+    QuestScreenSetup setup = program_.screen;
+    if (!setup.loadSettings) setup.loadSettings = [this] { loadDspSettings(); };
+    return setup;
 }
 
 Codes QuestMainWindow::blankCodes() const {
@@ -658,7 +658,7 @@ void QuestMainWindow::viewRow() {
 }
 
 int QuestMainWindow::runTestScreen(Codes& answers, bool testing, int answeredCount) {
-    QuestScreen screen(this, *tblQstn, screenSpec(), answers, testing, answeredCount);
+    QuestScreen screen(this, *tblQstn, screenSetup(), answers, testing, answeredCount);
     screen.exec();
     return testing ? screen.answeredCount() : answeredCount;
 }

@@ -88,7 +88,7 @@ struct QuestProgram {
     QString qstnHeading;        // the questionnaire copy's first line ("  Tormi-Вопросы")
     QString qstnAnswers;        // and the line under each item ("     Да    Нет ...")
     QStringList gridHeaders;    // the raw-score grid's columns
-    QuestScreenSpec screen;     // the test screen's panels (settings: loadDspSettings)
+    QuestScreenSetup screen;     // the test screen's panels (settings: loadDspSettings)
     // A program whose Resp is not in the pair coding: the code of an item with no answer (-1:
     // the pair coding's unanswered code) and which codes are answers (empty: 1..m-1).
     int blankCode = -1;
@@ -255,7 +255,7 @@ class QuestMainWindow : public QMainWindow,
     void updateFilterCommands();
     void saveAfterTesting();
     int subjectAgeToday() const;
-    QuestScreenSpec screenSpec();
+    QuestScreenSetup screenSetup();
     Codes blankCodes() const;
     int countAnswered(const Codes& codes) const;
 

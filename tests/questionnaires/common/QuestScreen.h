@@ -7,7 +7,7 @@
 namespace quest {
 
 using AnswerPanel = UnitC0mm0n::AnswerPanel;
-using QuestScreenSpec = UnitC0mm0n::AnswerScreenSpec;
+using QuestScreenSetup = UnitC0mm0n::AnswerScreenSetup;
 using QuestScreen = UnitC0mm0n::AnswerScreen;
 
 }  // namespace quest
