@@ -2,15 +2,15 @@
 // The installation's shared database and folder-path table sets.
 //
 // The old suite reached its tables through an engine alias; here one SQLite file per folder
-// stands in for a folder of tables. Nothing outside platform/db writes SQL text or knows which
-// engine is behind a Database.
+// stands in for a folder of tables, or a settings file in the folder points it at a database
+// server. Nothing outside platform/db writes SQL text or knows which engine is behind a Database.
 
-#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <stdexcept>
 
+#include "db/Engine.h"
 #include "db/ErrorText.h"
 
 struct sqlite3;
@@ -47,14 +47,19 @@ public:
     Database& operator=(const Database&) = delete;
 
     // The alias database DBNetKvari0n under the shell's folder baseDir. Throws Error when the
-    // folder or its database file is missing.
+    // folder or its database file is missing, or when the server it names cannot be reached.
     static std::shared_ptr<Database> openAlias(const QString& baseDir);
     // The tables of a folder (a work place's DBVelmore, an import source, the portrait folder).
-    // With create = false a folder without a database file is an Error.
+    // With create = false a folder without a database file is an Error. A folder holding the
+    // server settings file opens the server's database.
     static std::shared_ptr<Database> openFolder(const QString& folder, bool create = false);
+    // Whether a folder's tables live on a database server.
+    static bool isServerFolder(const QString& folder);
 
     QString folder() const { return folder_; }
+    // The database file; for a server, where the database is (server and name).
     QString filePath() const;
+    bool isServer() const { return engine_->isServer(); }
 
     // Table names are looked up ignoring letter case and a ".db" ending.
     bool tableExists(const QString& name) const;
@@ -71,20 +76,19 @@ public:
     void rollback();
     bool inTransaction() const { return txDepth_ > 0; }
 
-    // Internal: the Qt connection; only platform/db uses it.
-    QSqlDatabase& connection() { return conn_; }
-    // Internal: the engine's handle, for statements that step rows without Qt's per-row cost.
-    sqlite3* handle() const { return handle_; }
+    // Internal: the engine; only platform/db uses it.
+    Engine& engine() const { return *engine_; }
+    // The embedded engine's handle (null for a server), for benchmarks that measure the bare
+    // engine beside the table layer.
+    sqlite3* handle() const;
     // Bumped on every write through any Table of this database, so cursors know to re-read.
     quint64 generation() const { return generation_; }
     void touch() { ++generation_; }
 
 private:
-    Database(const QString& folder, const QString& file);
+    Database(const QString& folder, std::unique_ptr<Engine> engine);
     QString folder_;
-    QString connName_;
-    QSqlDatabase conn_;
-    sqlite3* handle_ = nullptr;
+    std::unique_ptr<Engine> engine_;
     int txDepth_ = 0;
     bool txFailed_ = false;
     quint64 generation_ = 0;

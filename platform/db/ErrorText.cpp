@@ -25,7 +25,7 @@ ErrorKind errorKindOf(const QString& engineText) {
     return ErrorKind::Other;
 }
 
-QString userMessage(ErrorKind kind, const QString& message) {
+QString userMessage(ErrorKind kind, const QString& message, const QString& where) {
     QString text;
     switch (kind) {
         case ErrorKind::Other:
@@ -59,6 +59,33 @@ QString userMessage(ErrorKind kind, const QString& message) {
         case ErrorKind::Corrupt:
             text = QStringLiteral(
                 "Файл базы данных повреждён. Восстановите базу данных из резервной копии.");
+            break;
+        case ErrorKind::ServerUnreachable:
+            text = QStringLiteral(
+                       "Сервер базы данных %1 не отвечает. Проверьте, что сервер запущен, а "
+                       "компьютер подключён к сети, и запустите программу снова (или повторите "
+                       "действие).")
+                       .arg(where);
+            break;
+        case ErrorKind::LoginRefused:
+            text = QStringLiteral(
+                       "Сервер базы данных %1 отказал во входе. Проверьте имя пользователя в файле "
+                       "настроек сервера и пароль в файле паролей сервера (~/.pgpass) или в "
+                       "переменной окружения PGPASSWORD.")
+                       .arg(where);
+            break;
+        case ErrorKind::NoDatabase:
+            text = QStringLiteral(
+                       "На сервере нет базы данных %1. Проверьте имя базы данных в файле настроек "
+                       "сервера.")
+                       .arg(where);
+            break;
+        case ErrorKind::ConnectionLost:
+            text = QStringLiteral(
+                       "Связь с сервером базы данных %1 прервалась. Несохранённые изменения "
+                       "отменены, ничего не записано наполовину. Проверьте сеть и сервер и "
+                       "повторите действие.")
+                       .arg(where);
             break;
     }
     return text + QStringLiteral("\nПодробности: ") + message;

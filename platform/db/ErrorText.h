@@ -14,14 +14,20 @@ enum class ErrorKind {
     CantOpen,  // the database file cannot be opened
     DiskIo,    // the disk or network failed while reading or writing
     Corrupt,   // the file is damaged or is no database
+    // The database server:
+    ServerUnreachable,  // no answer from the server (stopped, wrong address, no network)
+    LoginRefused,       // the server refused the user or the password
+    NoDatabase,         // the server has no database of that name
+    ConnectionLost,     // the connection broke during work; the server undid the open work
 };
 
 // The kind of failure an engine text (as the driver reports it) names.
 ErrorKind errorKindOf(const QString& engineText);
 
 // The message for the user: for a recognised engine failure the Russian explanation and advice,
-// then "Подробности: " with the original message; any other message unchanged.
-QString userMessage(ErrorKind kind, const QString& message);
+// then "Подробности: " with the original message; any other message unchanged. where names the
+// server and database for the server's failures.
+QString userMessage(ErrorKind kind, const QString& message, const QString& where = {});
 
 // The message for a database folder the programs cannot write into.
 QString readOnlyFolderMessage(const QString& folder);

@@ -113,7 +113,8 @@ struct Node {
 
 class Parser {
 public:
-    Parser(const QString& text, const QVector<FieldDef>& fields) : src_(text), fields_(fields) {
+    Parser(const QString& text, const QVector<FieldDef>& fields, const Engine* engine)
+        : src_(text), fields_(fields), engine_(engine) {
         tokenize();
     }
 
@@ -262,12 +263,17 @@ private:
         for (auto it = byField.cbegin(); it != byField.cend(); ++it) {
             if (it->size() < 2) continue;
             QJsonArray values;
+            FieldType type = FieldType::Integer;
             for (int i : *it) {
                 values.append(QJsonValue::fromVariant(terms[i].eqValue));
                 folded[i] = true;
+                const int t = terms[i].eqValue.typeId();
+                if (t == QMetaType::QString) type = FieldType::String;
+                else if (t == QMetaType::Double && type == FieldType::Integer) type = FieldType::Float;
             }
             Node in;
-            in.sql = it.key() + QStringLiteral(" IN (SELECT value FROM json_each(?))");
+            in.sql = engine_ ? engine_->inJsonList(it.key(), type)
+                             : it.key() + QStringLiteral(" IN (SELECT value FROM json_each(?))");
             in.binds << QString::fromUtf8(QJsonDocument(values).toJson(QJsonDocument::Compact));
             out << in;
         }
@@ -353,9 +359,9 @@ private:
         switch (f.type) {
             case FieldType::Integer: case FieldType::AutoInc: case FieldType::Float:
             case FieldType::Bool:
-                return QStringLiteral("IFNULL(%1,0)").arg(quoteIdent(f.name));
+                return QStringLiteral("COALESCE(%1,0)").arg(quoteIdent(f.name));
             case FieldType::String: case FieldType::Memo:
-                return QStringLiteral("IFNULL(%1,'')").arg(quoteIdent(f.name));
+                return QStringLiteral("COALESCE(%1,'')").arg(quoteIdent(f.name));
             default:
                 return quoteIdent(f.name);
         }
@@ -438,6 +444,7 @@ private:
 
     QString src_;
     const QVector<FieldDef>& fields_;
+    const Engine* engine_;
     QVector<Token> toks_;
     int pos_ = 0;
     int nesting_ = 0;
@@ -446,9 +453,10 @@ private:
 
 }  // namespace
 
-SqlFragment translateFilter(const QString& expression, const QVector<FieldDef>& fields) {
+SqlFragment translateFilter(const QString& expression, const QVector<FieldDef>& fields,
+                            const Engine* engine) {
     if (expression.trimmed().isEmpty()) return {};
-    Parser p(expression, fields);
+    Parser p(expression, fields, engine);
     return p.run();
 }
 

@@ -14,8 +14,10 @@ struct SqlFragment {
     QVariantList binds;
 };
 
-// Throws Error on a malformed expression or a field the table does not have.
-SqlFragment translateFilter(const QString& expression, const QVector<FieldDef>& fields);
+// Throws Error on a malformed expression or a field the table does not have. The SQL is written
+// for engine (the embedded engine's when none is given).
+SqlFragment translateFilter(const QString& expression, const QVector<FieldDef>& fields,
+                            const Engine* engine = nullptr);
 
 // The value as stored for a field of the given type (dates ISO text, booleans 0/1, ...).
 QVariant toStorage(FieldType type, const QVariant& value);

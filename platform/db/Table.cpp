@@ -1,15 +1,11 @@
 #include "Table.h"
 
-#include <sqlite3.h>
-
 #include <limits>
 
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include "Filter.h"
 
@@ -17,148 +13,11 @@ namespace db {
 
 namespace {
 
-// A statement stepped straight through the engine: reading a million keys through QSqlQuery
-// costs several times the read itself.
-class Stmt {
-public:
-    Stmt(sqlite3* h, const QString& sql, QString failure) : h_(h), failure_(std::move(failure)) {
-        const QByteArray utf8 = sql.toUtf8();
-        if (sqlite3_prepare_v2(h_, utf8.constData(), int(utf8.size()), &st_, nullptr) != SQLITE_OK)
-            fail();
-    }
-    ~Stmt() { sqlite3_finalize(st_); }
-    Stmt(const Stmt&) = delete;
-    Stmt& operator=(const Stmt&) = delete;
-
-    void bind(const QVariantList& binds) {
-        sqlite3_reset(st_);
-        sqlite3_clear_bindings(st_);
-        for (int i = 0; i < binds.size(); ++i) bindOne(i + 1, binds[i]);
-    }
-    bool step() {
-        const int rc = sqlite3_step(st_);
-        if (rc == SQLITE_ROW) return true;
-        if (rc == SQLITE_DONE) return false;
-        fail();
-    }
-    void reset() { sqlite3_reset(st_); }
-    qint64 int64(int i) const { return sqlite3_column_int64(st_, i); }
-    // The value as Qt's driver gives it: integers as qint64, text as QString, blobs as bytes.
-    QVariant value(int i) const {
-        switch (sqlite3_column_type(st_, i)) {
-            case SQLITE_INTEGER: return qint64(sqlite3_column_int64(st_, i));
-            case SQLITE_FLOAT: return sqlite3_column_double(st_, i);
-            case SQLITE_TEXT:
-                return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st_, i)),
-                                         sqlite3_column_bytes(st_, i));
-            case SQLITE_BLOB: {
-                const void* p = sqlite3_column_blob(st_, i);
-                return QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(st_, i));
-            }
-            default: return QVariant();
-        }
-    }
-    // The value in the form a field of the given type reads as (Table::fromStorage), taken
-    // straight from the engine for the common stored forms: walks skip the stored QVariant.
-    // False for the rest, which the caller converts through the stored form.
-    bool typedValue(int i, FieldType type, QVariant& out) const {
-        const int t = sqlite3_column_type(st_, i);
-        if (t == SQLITE_NULL) {
-            out = QVariant();
-            return true;
-        }
-        switch (type) {
-            case FieldType::Integer:
-            case FieldType::AutoInc:
-                if (t != SQLITE_INTEGER) return false;
-                out = qint64(sqlite3_column_int64(st_, i));
-                return true;
-            case FieldType::Bool:
-                if (t != SQLITE_INTEGER) return false;
-                out = sqlite3_column_int64(st_, i) != 0;
-                return true;
-            case FieldType::Float:
-                if (t == SQLITE_INTEGER) out = double(sqlite3_column_int64(st_, i));
-                else if (t == SQLITE_FLOAT) out = sqlite3_column_double(st_, i);
-                else return false;
-                return true;
-            case FieldType::String:
-            case FieldType::Memo:
-                if (t != SQLITE_TEXT) return false;
-                out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st_, i)),
-                                        sqlite3_column_bytes(st_, i));
-                return true;
-            case FieldType::Blob: {
-                if (t != SQLITE_BLOB) return false;
-                const void* p = sqlite3_column_blob(st_, i);
-                out = QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(st_, i));
-                return true;
-            }
-            case FieldType::Date: {
-                // "yyyy-mm-dd" as stored; anything else goes the general way.
-                if (t != SQLITE_TEXT || sqlite3_column_bytes(st_, i) != 10) return false;
-                const auto* c = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
-                if (c[4] != '-' || c[7] != '-') return false;
-                int part[3] = {0, 0, 0};
-                const int from[3] = {0, 5, 8}, len[3] = {4, 2, 2};
-                for (int k = 0; k < 3; ++k)
-                    for (int j = from[k]; j < from[k] + len[k]; ++j) {
-                        if (c[j] < '0' || c[j] > '9') return false;
-                        part[k] = part[k] * 10 + (c[j] - '0');
-                    }
-                const QDate d(part[0], part[1], part[2]);
-                if (!d.isValid()) return false;
-                out = d;
-                return true;
-            }
-            default: return false;
-        }
-    }
-    int changes() const { return sqlite3_changes(h_); }
-
-private:
-    [[noreturn]] void fail() {
-        const QString msg = QString::fromUtf8(sqlite3_errmsg(h_));
-        sqlite3_reset(st_);
-        throw Error(failure_ + msg);
-    }
-    void bindOne(int i, const QVariant& v) {
-        if (!v.isValid() || v.isNull()) {
-            sqlite3_bind_null(st_, i);
-            return;
-        }
-        switch (v.typeId()) {
-            case QMetaType::Bool: sqlite3_bind_int64(st_, i, v.toBool() ? 1 : 0); break;
-            case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
-            case QMetaType::ULongLong: case QMetaType::Short: case QMetaType::UShort:
-            case QMetaType::Long: case QMetaType::ULong:
-                sqlite3_bind_int64(st_, i, v.toLongLong());
-                break;
-            case QMetaType::Double: case QMetaType::Float: sqlite3_bind_double(st_, i, v.toDouble()); break;
-            case QMetaType::QByteArray: {
-                const QByteArray b = v.toByteArray();
-                sqlite3_bind_blob(st_, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            default: {
-                // As UTF-16, the form the name collation compares in: a search then converts
-                // only the index's side of each comparison, not the bound text as well.
-                const QString t = v.toString();
-                sqlite3_bind_text16(st_, i, t.utf16(), int(t.size() * sizeof(char16_t)),
-                                    SQLITE_TRANSIENT);
-            }
-        }
-    }
-
-    sqlite3* h_;
-    sqlite3_stmt* st_ = nullptr;
-    QString failure_;
-};
-
 struct OrderCol {
     QString col;      // quoted
     QString collate;  // empty for the column's own
     bool desc = false;
+    bool nullable = true;
 };
 
 }  // namespace
@@ -178,7 +37,7 @@ struct Table::Impl {
     QString orderSql;  // cached: reading the index layout costs more than a keyed look-up
     QString selectSql;  // the field list, cached for point queries
     QVector<OrderCol> order;
-    std::unique_ptr<Stmt> beforeStmt;  // "row a before row b" in the active order
+    std::unique_ptr<Statement> beforeStmt;  // "row a before row b" in the active order
     int lastFetchPos = -2;
     bool keysComplete = true;
     int total = 0;  // the count while only the first keys are read
@@ -187,7 +46,8 @@ struct Table::Impl {
     QVector<int> posByKey;
     qint64 posBase = 0;
     // Prepared point queries (a locate, a row read), reused: preparing costs more than running.
-    QHash<QString, std::shared_ptr<Stmt>> statements;
+    QHash<QString, std::shared_ptr<Statement>> statements;
+    QString key;  // the row key column, as SQL
 
     void orderChanged() {
         orderSql.clear();
@@ -196,11 +56,11 @@ struct Table::Impl {
     }
     // A cached statement, reset when the caller's use of it ends (a statement left on a row
     // would hold its read snapshot and hide other programs' writes).
-    std::shared_ptr<Stmt> statement(sqlite3* h, const QString& sql, const QString& failure) {
+    std::shared_ptr<Statement> statement(Database& db, const QString& sql, const QString& failure) {
         auto it = statements.find(sql);
         if (it != statements.end()) return *it;
         if (statements.size() >= 32) statements.clear();
-        auto s = std::shared_ptr<Stmt>(new Stmt(h, sql, failure), [](Stmt* p) { delete p; });
+        auto s = std::shared_ptr<Statement>(db.engine().prepare(sql, failure, false));
         statements.insert(sql, s);
         return s;
     }
@@ -210,13 +70,15 @@ namespace {
 
 // Resets a cached statement when a point query is done with it.
 struct ResetAfter {
-    Stmt& s;
+    Statement& s;
     ~ResetAfter() { s.reset(); }
 };
 
 }  // namespace
 
 namespace {
+
+}  // namespace
 
 FieldType typeFromDeclared(const QString& declared, bool pk, int pkCount) {
     const QString t = declared.toUpper();
@@ -237,6 +99,8 @@ FieldType typeFromDeclared(const QString& declared, bool pk, int pkCount) {
         return FieldType::Blob;
     return FieldType::String;
 }
+
+namespace {
 
 bool isText(FieldType t) { return t == FieldType::String || t == FieldType::Memo; }
 
@@ -278,24 +142,19 @@ void Table::open() {
     fields_.clear();
     impl_->selectSql.clear();
     impl_->orderChanged();
-    QSqlQuery q(db_->connection());
-    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(storedName_))))
-        throw Error(QStringLiteral("Таблица %1 не читается: %2").arg(tableName_, q.lastError().text()));
-    struct Raw { QString name, type; int pk; };
-    QVector<Raw> raw;
+    const QVector<ColumnInfo> raw = db_->engine().columns(storedName_);
+    if (raw.isEmpty()) throw Error(QStringLiteral("Таблица %1 не читается: её поля не описаны.").arg(tableName_));
     int pkCount = 0;
-    while (q.next()) {
-        raw.push_back({q.value(1).toString(), q.value(2).toString(), q.value(5).toInt()});
-        if (q.value(5).toInt() > 0) ++pkCount;
-    }
-    for (const Raw& r : raw)
-        fields_.push_back({r.name, typeFromDeclared(r.type, r.pk > 0, pkCount), r.pk > 0});
+    for (const ColumnInfo& r : raw) pkCount += r.pk > 0;
+    for (const ColumnInfo& r : raw)
+        fields_.push_back({r.name, typeFromDeclared(r.declared, r.pk > 0, pkCount), r.pk > 0});
+    impl_->key = db_->engine().keyColumn(storedName_, raw);
     impl_->filterSqlValid = false;
     impl_->rows.clear();
     state_ = TableState::Browse;
     try {
         if (filtered_ && !filterText_.trimmed().isEmpty()) {
-            impl_->filterSql = translateFilter(filterText_, fields_);
+            impl_->filterSql = translateFilter(filterText_, fields_, &db_->engine());
             impl_->filterSqlValid = true;
         }
         reloadKeys(std::nullopt, 0);
@@ -376,7 +235,7 @@ void Table::setIndexFields(const QStringList& fields) {
 
 void Table::setFilter(const QString& expression) {
     if (isOpen() && filtered_) {
-        SqlFragment f = translateFilter(expression, fields_);  // throws before anything changes
+        SqlFragment f = translateFilter(expression, fields_, &db_->engine());  // throws before anything changes
         filterText_ = expression;
         impl_->filterSql = f;
         impl_->filterSqlValid = true;
@@ -385,7 +244,7 @@ void Table::setFilter(const QString& expression) {
         emitScroll();
         return;
     }
-    if (isOpen()) translateFilter(expression, fields_);  // validate now
+    if (isOpen()) translateFilter(expression, fields_, &db_->engine());  // validate now
     filterText_ = expression;
     impl_->filterSqlValid = false;
 }
@@ -393,7 +252,7 @@ void Table::setFilter(const QString& expression) {
 void Table::setFiltered(bool on) {
     if (on == filtered_) return;
     if (isOpen() && on && !filterText_.trimmed().isEmpty()) {
-        impl_->filterSql = translateFilter(filterText_, fields_);
+        impl_->filterSql = translateFilter(filterText_, fields_, &db_->engine());
         impl_->filterSqlValid = true;
     }
     filtered_ = on;
@@ -451,7 +310,7 @@ QString Table::conditions(QVariantList& binds) const {
     QStringList parts;
     if (filtered_ && !filterText_.trimmed().isEmpty()) {
         if (!impl_->filterSqlValid) {
-            impl_->filterSql = translateFilter(filterText_, fields_);
+            impl_->filterSql = translateFilter(filterText_, fields_, &db_->engine());
             impl_->filterSqlValid = true;
         }
         parts << QLatin1Char('(') + impl_->filterSql.sql + QLatin1Char(')');
@@ -485,48 +344,37 @@ QString Table::whereClause(QVariantList& binds) const {
 
 QString Table::orderClause() const {
     if (!impl_->orderSql.isEmpty()) return impl_->orderSql;
+    Engine& engine = db_->engine();
     QVector<OrderCol> cols;
+    auto nullable = [this](const QString& name) { return !fields_[fieldIndex(name)].primaryKey; };
     if (!orderFields_.isEmpty()) {
-        for (const QString& f : orderFields_) cols.push_back({quoteIdent(fields_[fieldIndex(f)].name), {}, false});
+        for (const QString& f : orderFields_) {
+            const QString name = fields_[fieldIndex(f)].name;
+            cols.push_back({quoteIdent(name), {}, false, nullable(name)});
+        }
     } else if (!indexName_.isEmpty()) {
-        QSqlQuery q(db_->connection());
-        QString stored;
-        q.exec(QStringLiteral("PRAGMA index_list(%1)").arg(quoteIdent(storedName_)));
-        // Index names are per table in the programs but global in SQLite, so the schema may
-        // write them as <table>__<index> (or <table>_<index>).
-        while (q.next()) {
-            const QString n = q.value(1).toString();
-            if (n.compare(indexName_, Qt::CaseInsensitive) == 0 ||
-                n.endsWith(QStringLiteral("_") + indexName_, Qt::CaseInsensitive))
-                stored = n;
-        }
-        if (stored.isEmpty())
+        // Index names are per table in the programs but global in the engines, so the schema
+        // may write them as <table>__<index> (or <table>_<index>).
+        const IndexInfo* found = nullptr;
+        const QVector<IndexInfo> indexes = engine.indexes(storedName_);
+        for (const IndexInfo& index : indexes)
+            if (index.name.compare(indexName_, Qt::CaseInsensitive) == 0 ||
+                index.name.endsWith(QStringLiteral("_") + indexName_, Qt::CaseInsensitive))
+                found = &index;
+        if (!found)
             throw Error(QStringLiteral("Индекс %1 таблицы %2 не найден.").arg(indexName_, tableName_));
-        q.exec(QStringLiteral("PRAGMA index_xinfo(%1)").arg(quoteIdent(stored)));
-        while (q.next()) {
-            if (q.value(5).toInt() == 0) continue;  // not a key column
-            QString col = q.value(2).toString();
-            if (col.isEmpty()) continue;
-            OrderCol c{quoteIdent(col), {}, q.value(3).toInt() == 1};
-            const QString coll = q.value(4).toString();
-            if (!coll.isEmpty() && coll.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) != 0)
-                c.collate = coll;
-            cols.push_back(c);
-        }
+        for (const IndexInfo::Column& c : found->columns)
+            cols.push_back({quoteIdent(c.name), c.collation, c.desc, nullable(c.name)});
     } else {
         QVector<QPair<int, QString>> pk;
-        QSqlQuery q(db_->connection());
-        q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(storedName_)));
-        while (q.next())
-            if (q.value(5).toInt() > 0) pk.push_back({q.value(5).toInt(), q.value(1).toString()});
+        for (const ColumnInfo& c : engine.columns(storedName_))
+            if (c.pk > 0) pk.push_back({c.pk, c.name});
         std::sort(pk.begin(), pk.end());
-        for (const auto& p : pk) cols.push_back({quoteIdent(p.second), {}, false});
+        for (const auto& p : pk) cols.push_back({quoteIdent(p.second), {}, false, false});
     }
     QStringList sql;
-    for (const OrderCol& c : cols)
-        sql << c.col + (c.collate.isEmpty() ? QString() : QStringLiteral(" COLLATE ") + c.collate) +
-                   (c.desc ? QStringLiteral(" DESC") : QString());
-    sql << QStringLiteral("rowid");
+    for (const OrderCol& c : cols) sql << engine.orderTerm(engine.collated(c.col, c.collate), c.desc, c.nullable);
+    sql << impl_->key;
     impl_->order = cols;
     impl_->orderSql = QStringLiteral(" ORDER BY ") + sql.join(QStringLiteral(", "));
     return impl_->orderSql;
@@ -555,12 +403,12 @@ void Table::reloadKeys(std::optional<qint64> keepKey, int fallbackPos, bool whol
     const bool firstOnly =
         !whole && !withRows && (!keepKey || *keepKey < 0) && fallbackPos < kFirstKeys / 2;
     const QString where = whereClause(binds);
-    const QString sql = QStringLiteral("SELECT rowid") +
+    const QString sql = QStringLiteral("SELECT ") + impl_->key +
                         (withRows ? QStringLiteral(", ") + selectList() : QString()) +
                         QStringLiteral(" FROM ") + quoteIdent(storedName_) + where + orderClause() +
                         (firstOnly ? QStringLiteral(" LIMIT %1").arg(kFirstKeys) : QString());
-    auto statement = impl_->statement(db_->handle(), sql, readFailure(tableName_));
-    Stmt& q = *statement;
+    auto statement = impl_->statement(*db_, sql, readFailure(tableName_));
+    Statement& q = *statement;
     ResetAfter done{q};
     q.bind(binds);
     if (withRows && (impl_->rowsGeneration != db_->generation() || impl_->rows.size() > kCacheLimit)) {
@@ -586,11 +434,10 @@ void Table::reloadKeys(std::optional<qint64> keepKey, int fallbackPos, bool whol
     impl_->keysComplete = true;
     if (firstOnly && keys_.size() == kFirstKeys) {
         q.reset();
-        Stmt count(db_->handle(),
-                   QStringLiteral("SELECT count(*) FROM ") + quoteIdent(storedName_) + where,
-                   readFailure(tableName_));
-        count.bind(binds);
-        impl_->total = count.step() ? int(count.int64(0)) : 0;
+        auto count = db_->engine().prepare(
+            QStringLiteral("SELECT count(*) FROM ") + quoteIdent(storedName_) + where, readFailure(tableName_));
+        count->bind(binds);
+        impl_->total = count->step() ? int(count->int64(0)) : 0;
         impl_->keysComplete = impl_->total <= keys_.size();
     }
     invalidateKeyPos();
@@ -627,7 +474,7 @@ bool Table::rowPasses(qint64 key) const {
     if (c.isEmpty()) return true;
     binds.prepend(key);
     auto s = impl_->statement(
-        db_->handle(), QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ? AND ").arg(quoteIdent(storedName_)) + c,
+        *db_, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND ").arg(quoteIdent(storedName_), impl_->key) + c,
         readFailure(tableName_));
     ResetAfter done{*s};
     s->bind(binds);
@@ -637,26 +484,26 @@ bool Table::rowPasses(qint64 key) const {
 bool Table::rowBefore(qint64 a, qint64 b) const {
     if (!impl_->beforeStmt) {
         orderClause();
-        // Lexicographic "less" over the order's columns, rowid last, NULLs first as in ORDER BY;
-        // built from the inside out.
-        QString expr = QStringLiteral("a.rowid < b.rowid");
+        // Lexicographic "less" over the order's columns, the row key last, NULLs first as in
+        // ORDER BY; built from the inside out.
+        Engine& engine = db_->engine();
+        const QString ka = QStringLiteral("a.") + impl_->key, kb = QStringLiteral("b.") + impl_->key;
+        QString expr = ka + QStringLiteral(" < ") + kb;
         for (int i = int(impl_->order.size()) - 1; i >= 0; --i) {
             const OrderCol& c = impl_->order[i];
-            const QString coll = c.collate.isEmpty() ? QString() : QStringLiteral(" COLLATE ") + c.collate;
             const QString x = QStringLiteral("a.") + c.col, y = QStringLiteral("b.") + c.col;
+            const QString cx = engine.collated(x, c.collate), cy = engine.collated(y, c.collate);
             const QString less =
-                c.desc ? QStringLiteral("(%1 IS NOT NULL AND %2 IS NULL) OR %1%3 > %2").arg(x, y, coll)
-                       : QStringLiteral("(%1 IS NULL AND %2 IS NOT NULL) OR %1%3 < %2").arg(x, y, coll);
-            expr = QStringLiteral("(%1) OR (%2%3 IS %4 AND (%5))").arg(less, x, coll, y, expr);
+                c.desc ? QStringLiteral("(%1 IS NOT NULL AND %2 IS NULL) OR %3 > %4").arg(x, y, cx, cy)
+                       : QStringLiteral("(%1 IS NULL AND %2 IS NOT NULL) OR %3 < %4").arg(x, y, cx, cy);
+            expr = QStringLiteral("(%1) OR (%2 AND (%3))").arg(less, engine.same(cx, cy), expr);
         }
         const QString t = quoteIdent(storedName_);
-        impl_->beforeStmt = std::make_unique<Stmt>(
-            db_->handle(),
-            QStringLiteral("SELECT 1 FROM %1 AS a, %1 AS b WHERE a.rowid = ? AND b.rowid = ? AND (%2)")
-                .arg(t, expr),
+        impl_->beforeStmt = engine.prepare(
+            QStringLiteral("SELECT 1 FROM %1 AS a, %1 AS b WHERE %2 = ? AND %3 = ? AND (%4)").arg(t, ka, kb, expr),
             readFailure(tableName_));
     }
-    Stmt& q = *impl_->beforeStmt;
+    Statement& q = *impl_->beforeStmt;
     q.bind({a, b});
     const bool before = q.step();
     q.reset();
@@ -724,12 +571,13 @@ void Table::fetchRows(int pos, int block) const {
         binds << keys_[i];
     }
     if (marks.isEmpty()) return;
-    auto s = impl_->statement(db_->handle(),
-                              QStringLiteral("SELECT rowid, ") + selectList() + QStringLiteral(" FROM ") +
-                                  quoteIdent(storedName_) + QStringLiteral(" WHERE rowid IN (") +
+    auto s = impl_->statement(*db_,
+                              QStringLiteral("SELECT ") + impl_->key + QStringLiteral(", ") + selectList() +
+                                  QStringLiteral(" FROM ") + quoteIdent(storedName_) + QStringLiteral(" WHERE ") +
+                                  impl_->key + QStringLiteral(" IN (") +
                                   marks.join(QLatin1Char(',')) + QLatin1Char(')'),
                               readFailure(tableName_));
-    Stmt& q = *s;
+    Statement& q = *s;
     ResetAfter done{q};
     q.bind(binds);
     while (q.step()) {
@@ -893,9 +741,11 @@ bool Table::locate(const QStringList& fields, const QVariantList& values, Locate
             // Both kinds of search are ranges of the folding order, which the name indexes
             // keep: an index seek. Letter case, when it counts, narrows that range further.
             const QString v = values[i].toString();
-            const QString folded = col + QStringLiteral(" COLLATE RU_NOCASE");
+            Engine& engine = db_->engine();
+            const QString folded = engine.collated(col, QLatin1String(kNoCaseCollation));
+            const QString param = engine.noCaseParam();
             if (options.partialKey) {
-                conds << folded + QStringLiteral(" >= ?") << folded + QStringLiteral(" < ?");
+                conds << folded + QStringLiteral(" >= ") + param << folded + QStringLiteral(" < ") + param;
                 binds << v << v + QChar(0xFFFF);
                 if (!options.caseInsensitive) {
                     conds << col + QStringLiteral(" >= ?");
@@ -907,7 +757,7 @@ bool Table::locate(const QStringList& fields, const QVariantList& values, Locate
                     }
                 }
             } else {
-                conds << folded + QStringLiteral(" = ?");
+                conds << folded + QStringLiteral(" = ") + param;
                 binds << v;
                 if (!options.caseInsensitive) {
                     conds << col + QStringLiteral(" = ?");
@@ -928,9 +778,10 @@ bool Table::locate(const QStringList& fields, const QVariantList& values, Locate
     where += (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) +
              conds.join(QStringLiteral(" AND "));
     // The row comes with its key: the cursor lands on it without a second look-up.
-    auto s = impl_->statement(db_->handle(),
-                              QStringLiteral("SELECT rowid, ") + selectList() + QStringLiteral(" FROM ") +
-                                  quoteIdent(storedName_) + where + orderClause() + QStringLiteral(" LIMIT 1"),
+    auto s = impl_->statement(*db_,
+                              QStringLiteral("SELECT ") + impl_->key + QStringLiteral(", ") + selectList() +
+                                  QStringLiteral(" FROM ") + quoteIdent(storedName_) + where + orderClause() +
+                                  QStringLiteral(" LIMIT 1"),
                               QStringLiteral("Ошибка поиска в таблице %1: ").arg(tableName_));
     qint64 found = -1;
     QVariantList row;
@@ -1040,9 +891,14 @@ void Table::post() {
     if (state_ != TableState::Edit && state_ != TableState::Insert) return;
     QStringList cols, marks;
     QVariantList binds;
+    bool keyGiven = false;
     for (int i = 0; i < fields_.size(); ++i) {
         if (!modified_.value(i)) continue;
-        cols << quoteIdent(fields_[i].name);
+        const QString col = quoteIdent(fields_[i].name);
+        // A null key of a new row asks the engine for the next number.
+        if (col == impl_->key && buffer_[i].isNull() && state_ == TableState::Insert) continue;
+        keyGiven = keyGiven || col == impl_->key;
+        cols << col;
         binds << buffer_[i];
     }
     // An edit of fields that neither order nor select the rows cannot move its row.
@@ -1059,6 +915,7 @@ void Table::post() {
                       .arg(quoteIdent(storedName_), cols.join(QStringLiteral(", ")),
                            marks.join(QStringLiteral(", ")));
         }
+        sql += db_->engine().returningKey(impl_->key);
     } else {
         if (cols.isEmpty()) {  // nothing changed
             state_ = TableState::Browse;
@@ -1068,21 +925,23 @@ void Table::post() {
         }
         QStringList sets;
         for (const QString& c : cols) sets << c + QStringLiteral(" = ?");
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                  .arg(quoteIdent(storedName_), sets.join(QStringLiteral(", ")));
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                  .arg(quoteIdent(storedName_), sets.join(QStringLiteral(", ")), impl_->key);
         binds << editKey_;
     }
     // The keys are made whole before the write, so that the written row is placed only once.
     completeKeys();
+    const bool inserted = state_ == TableState::Insert;
+    qint64 key = editKey_;
     {
-        auto s = impl_->statement(db_->handle(), sql,
+        auto s = impl_->statement(*db_, sql,
                                   QStringLiteral("Ошибка записи в таблицу %1: ").arg(tableName_));
         ResetAfter done{*s};
         s->bind(binds);
-        s->step();
+        const bool returned = s->step();
+        if (inserted) key = returned ? s->int64(0) : db_->engine().lastInsertKey();
     }
-    const bool inserted = state_ == TableState::Insert;
-    const qint64 key = inserted ? sqlite3_last_insert_rowid(db_->handle()) : editKey_;
+    if (inserted && keyGiven) db_->engine().keyGiven(storedName_, impl_->key);
     lastPostedKey_ = key;
     db_->touch();
     state_ = TableState::Browse;
@@ -1122,8 +981,8 @@ void Table::remove() {
     if (keys_.isEmpty()) throw Error(QStringLiteral("Таблица %1 пуста: нечего удалять.").arg(tableName_));
     completeKeys();
     {
-        auto s = impl_->statement(db_->handle(),
-                                  QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdent(storedName_)),
+        auto s = impl_->statement(*db_,
+                                  QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoteIdent(storedName_), impl_->key),
                                   QStringLiteral("Ошибка удаления из таблицы %1: ").arg(tableName_));
         ResetAfter done{*s};
         s->bind({keys_[pos_]});
@@ -1223,7 +1082,7 @@ void Table::forEachIn(const QStringList& fields, const QString& field, const QVa
     ensureOpen();
     if (values.isEmpty()) return;
     const int i = fieldIndex(field);
-    walk(fields, quoteIdent(fields_[i].name) + QStringLiteral(" IN (SELECT value FROM json_each(?))"),
+    walk(fields, db_->engine().inJsonList(quoteIdent(fields_[i].name), fields_[i].type),
          {jsonList(i, values)}, visit);
 }
 
@@ -1242,10 +1101,10 @@ void Table::walk(const QStringList& fields, const QString& extra, const QVariant
         where += (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + extra;
         binds << extraBinds;
     }
-    Stmt q(db_->handle(),
-           QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
-               quoteIdent(storedName_) + where + orderClause(),
-           readFailure(tableName_));
+    auto s = db_->engine().prepare(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) +
+                                       QStringLiteral(" FROM ") + quoteIdent(storedName_) + where + orderClause(),
+                                   readFailure(tableName_), true);
+    Statement& q = *s;
     q.bind(binds);
     QVariantList row(idx.size());
     while (q.step()) {
@@ -1253,6 +1112,7 @@ void Table::walk(const QStringList& fields, const QString& extra, const QVariant
             if (!q.typedValue(j, fields_[idx[j]].type, row[j])) row[j] = fromStorage(idx[j], q.value(j));
         if (!visit(row)) break;
     }
+    q.reset();
 }
 
 QString Table::jsonList(int field, const QVariantList& values) const {
@@ -1266,14 +1126,14 @@ QVariantList Table::distinctValues(int field, const QString& condition, const QV
     QVariantList all;
     const QString c = conditions(all);
     all << binds;
-    Stmt q(db_->handle(),
-           QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE ").arg(col, quoteIdent(storedName_)) +
-               (c.isEmpty() ? QString() : c + QStringLiteral(" AND ")) + condition.arg(col) +
-               QStringLiteral(" ORDER BY %1").arg(col),
-           readFailure(tableName_));
-    q.bind(all);
+    auto q = db_->engine().prepare(
+        QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE ").arg(col, quoteIdent(storedName_)) +
+            (c.isEmpty() ? QString() : c + QStringLiteral(" AND ")) + condition.arg(col) +
+            QStringLiteral(" ORDER BY %1").arg(col),
+        readFailure(tableName_));
+    q->bind(all);
     QVariantList out;
-    while (q.step()) out << fromStorage(field, q.value(0));
+    while (q->step()) out << fromStorage(field, q->value(0));
     return out;
 }
 
@@ -1290,7 +1150,7 @@ QVariantList Table::valuesPresent(const QString& field, const QVariantList& valu
     const int i = fieldIndex(field);
     // The values travel as one JSON array: a selection of any size is one bound value.
     const QVariantList found =
-        distinctValues(i, QStringLiteral("%1 IN (SELECT value FROM json_each(?))"), {jsonList(i, values)});
+        distinctValues(i, db_->engine().inJsonList(QStringLiteral("%1"), fields_[i].type), {jsonList(i, values)});
     // Looked up by text, both sides read back the same way: a selection of any size stays one
     // pass (a list search per value would grow with the square of it).
     QSet<QString> present;
@@ -1316,12 +1176,14 @@ int Table::setFromDetail(const QString& field, const QString& keyField, const QS
     const int li = detail.fieldIndex(detailLink), vi = detail.fieldIndex(detailValue),
               ci = detail.fieldIndex(detailCond);
     const QString link = d + QLatin1Char('.') + quoteIdent(detail.fields_[li].name);
-    // The unary + keeps the engine on the link's index: an index on the condition's column
-    // (the date) would make it scan every row of that date for each subject.
-    const QString value = QStringLiteral("COALESCE((SELECT %1.%2 FROM %1 WHERE %3 = %4 AND +%1.%5 = ? "
-                                         "ORDER BY %1.rowid LIMIT 1), ?)")
-                              .arg(d, quoteIdent(detail.fields_[vi].name), link, key,
-                                   quoteIdent(detail.fields_[ci].name));
+    // Kept off the condition's index: an index on the condition's column (the date) would make
+    // the engine scan every row of that date for each subject instead of using the link's.
+    Engine& engine = db_->engine();
+    const QString value =
+        QStringLiteral("COALESCE((SELECT %1.%2 FROM %1 WHERE %3 = %4 AND %5 = ? ORDER BY %6 LIMIT 1), %7)")
+            .arg(d, quoteIdent(detail.fields_[vi].name), link, key,
+                 engine.unindexed(d + QLatin1Char('.') + quoteIdent(detail.fields_[ci].name)),
+                 d + QLatin1Char('.') + detail.impl_->key, engine.typedParam(fields_[fi].type));
     return updateChanged(fi, value,
                          {toStorage(detail.fields_[ci].type, condValue),
                           toStorage(fields_[fi].type, otherwise)},
@@ -1335,14 +1197,14 @@ int Table::updateChanged(int fi, const QString& value, const QVariantList& value
     binds << valueBinds;
     const QString col = quoteIdent(fields_[fi].name);
     Transaction tx(*db_);
-    Stmt q(db_->handle(),
-           QStringLiteral("UPDATE %1 SET %2 = %3 WHERE ").arg(quoteIdent(storedName_), col, value) +
-               (c.isEmpty() ? QString() : c + QStringLiteral(" AND ")) + where +
-               QStringLiteral("%1 IS NOT %2").arg(col, value),
-           QStringLiteral("Ошибка записи в таблицу %1: ").arg(tableName_));
-    q.bind(binds);
-    q.step();
-    const int changed = q.changes();
+    auto q = db_->engine().prepare(
+        QStringLiteral("UPDATE %1 SET %2 = %3 WHERE ").arg(quoteIdent(storedName_), col, value) +
+            (c.isEmpty() ? QString() : c + QStringLiteral(" AND ")) + where + db_->engine().same(col, value, true),
+        QStringLiteral("Ошибка записи в таблицу %1: ").arg(tableName_));
+    q->bind(binds);
+    q->step();
+    const int changed = q->changes();
+    q.reset();
     tx.commit();
     db_->touch();
     if (changed > 0) reloadKeys(currentKey(), pos_);
@@ -1355,8 +1217,10 @@ int Table::setByCharAt(const QString& field, const QString& textField, int pos, 
     ensureOpen();
     ensureBrowse("update");
     const int fi = fieldIndex(field);
-    const QString value = QStringLiteral("(CASE WHEN substr(COALESCE(%1, ''), ?, 1) = ? THEN ? ELSE ? END)")
-                              .arg(quoteIdent(fields_[fieldIndex(textField)].name));
+    const QString typed = db_->engine().typedParam(fields_[fi].type);
+    const QString value =
+        QStringLiteral("(CASE WHEN substr(COALESCE(%1, ''), CAST(? AS INTEGER), 1) = ? THEN %2 ELSE %2 END)")
+            .arg(quoteIdent(fields_[fieldIndex(textField)].name), typed);
     return updateChanged(fi, value,
                          {pos, QString(ch), toStorage(fields_[fi].type, match),
                           toStorage(fields_[fi].type, otherwise)},

@@ -20,8 +20,6 @@
 
 namespace db {
 
-enum class FieldType { Integer, Float, Bool, String, Memo, Date, Time, DateTime, Blob, AutoInc };
-
 struct FieldDef {
     QString name;      // as stored
     FieldType type = FieldType::String;

@@ -12,11 +12,11 @@ TEST(FilterTest, TranslatesToBoundSql) {
     struct Case { const char* expr; const char* sql; QVariantList binds; };
     const Case cases[] = {
         {"noSbj=5", "\"NoSbj\" = ?", {qint64(5)}},
-        {"(StrComm=1)", "(IFNULL(\"StrComm\",'') = ?)", {QString("1")}},
+        {"(StrComm=1)", "(COALESCE(\"StrComm\",'') = ?)", {QString("1")}},
         {"'31.12.1990'>=BDay", "? >= \"BDay\"", {QString("1990-12-31")}},
-        {"Run=True or not Run<>False", "\"Run\" = ? OR NOT IFNULL(\"Run\",0) <> ?",
+        {"Run=True or not Run<>False", "\"Run\" = ? OR NOT COALESCE(\"Run\",0) <> ?",
          {qint64(1), qint64(0)}},
-        {"StrComm='a''b'", "IFNULL(\"StrComm\",'') = ?", {QString("a'b")}},
+        {"StrComm='a''b'", "COALESCE(\"StrComm\",'') = ?", {QString("a'b")}},
     };
     for (const Case& c : cases) {
         const SqlFragment f = translateFilter(QString::fromUtf8(c.expr), fields);
@@ -35,7 +35,7 @@ TEST(FilterTest, KeywordFieldsLongSelectionsAndDeepNesting) {
                                       {"Sex", FieldType::String}};
     // A field named like a keyword, written in brackets.
     const SqlFragment k = translateFilter("[NoT]=3 and not [NoT]=4", fields);
-    EXPECT_EQ(k.sql, QString("\"NoT\" = ? AND NOT IFNULL(\"NoT\",0) = ?"));
+    EXPECT_EQ(k.sql, QString("\"NoT\" = ? AND NOT COALESCE(\"NoT\",0) = ?"));
     EXPECT_THROW(translateFilter("NoT=3", fields), Error);
 
     // A selection of any size is one bound value.

@@ -5,8 +5,10 @@
 
 #include "Table.h"
 #include "TableModel.h"
+#include "testsupport/TestServer.h"
 
 using namespace db;
+using db::test::EngineKind;
 
 namespace {
 
@@ -21,10 +23,18 @@ CREATE INDEX JandorRslt__IndxNoS ON JandorRslt (NoSubject);
 CREATE TABLE tblInit (No INTEGER PRIMARY KEY, BtnSz INTEGER);
 )";
 
-class TableTest : public ::testing::Test {
+// Every case runs on the embedded engine and on the database server.
+class TableTest : public ::testing::TestWithParam<EngineKind> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
+        if (GetParam() == EngineKind::Server) {
+            if (!test::testServer()) {
+                if (test::serverRequired()) FAIL() << "the test database server is not running";
+                GTEST_SKIP() << "no test database server";
+            }
+            serverDb = test::createServerDatabase(dir.path());
+        }
         database = Database::openFolder(dir.path(), true);
         database->executeScript(QString::fromLatin1(kSchema));
         Table t(database, "TBLSUBJECTS.DB");
@@ -64,11 +74,17 @@ protected:
         return got;
     }
 
+    void TearDown() override {
+        database.reset();
+        if (!serverDb.isEmpty()) test::dropServerDatabase(serverDb);
+    }
+
     QTemporaryDir dir;
+    QString serverDb;
     DatabasePtr database;
 };
 
-TEST_F(TableTest, CursorMovesAndCountsInPrimaryOrder) {
+TEST_P(TableTest, CursorMovesAndCountsInPrimaryOrder) {
     Table t(database, "tblSubjects");
     t.open();
     EXPECT_EQ(t.recordCount(), 5);
@@ -90,7 +106,7 @@ TEST_F(TableTest, CursorMovesAndCountsInPrimaryOrder) {
     EXPECT_EQ(t.asInt("NoSbj"), 2);
 }
 
-TEST_F(TableTest, CaseInsensitiveIndexOrdersCyrillicIgnoringCase) {
+TEST_P(TableTest, CaseInsensitiveIndexOrdersCyrillicIgnoringCase) {
     Table t(database, "tblSubjects");
     t.setIndexName("IndxFIO");
     t.open();
@@ -99,7 +115,7 @@ TEST_F(TableTest, CaseInsensitiveIndexOrdersCyrillicIgnoringCase) {
     EXPECT_THROW(t.setIndexName("NoSuchIndex"), Error);
 }
 
-TEST_F(TableTest, LocateExactPrefixAndCaseInsensitive) {
+TEST_P(TableTest, LocateExactPrefixAndCaseInsensitive) {
     Table t(database, "tblSubjects");
     t.setIndexName("IndxFIO");
     t.open();
@@ -128,7 +144,7 @@ TEST_F(TableTest, LocateExactPrefixAndCaseInsensitive) {
     EXPECT_EQ(t.recNo(), 4);
 }
 
-TEST_F(TableTest, FilterSelectsRowsAndRejectsBadExpressions) {
+TEST_P(TableTest, FilterSelectsRowsAndRejectsBadExpressions) {
     Table t(database, "tblSubjects");
     t.open();
     struct Case { const char* filter; QList<int> subjects; };
@@ -151,7 +167,7 @@ TEST_F(TableTest, FilterSelectsRowsAndRejectsBadExpressions) {
     EXPECT_TRUE(database->tableExists("tblSubjects"));
 }
 
-TEST_F(TableTest, AppendEditCancelAndDelete) {
+TEST_P(TableTest, AppendEditCancelAndDelete) {
     Table t(database, "tblSubjects");
     t.open();
     t.append();
@@ -178,7 +194,7 @@ TEST_F(TableTest, AppendEditCancelAndDelete) {
     EXPECT_THROW(t.setValue("FIO", "x"), Error);  // not in edit mode
 }
 
-TEST_F(TableTest, BlobsKeepEveryByte) {
+TEST_P(TableTest, BlobsKeepEveryByte) {
     Table r(database, "JandorRslt");
     r.open();
     QByteArray bytes;
@@ -194,7 +210,7 @@ TEST_F(TableTest, BlobsKeepEveryByte) {
     EXPECT_EQ(again.asBytes("Resp"), QByteArray("\x01\x7f\xff"));
 }
 
-TEST_F(TableTest, DetailFollowsMasterAndTakesItsKey) {
+TEST_P(TableTest, DetailFollowsMasterAndTakesItsKey) {
     Table m(database, "tblSubjects");
     Table d(database, "JandorRslt");
     d.setIndexName("IndxNoS");
@@ -231,7 +247,7 @@ TEST_F(TableTest, DetailFollowsMasterAndTakesItsKey) {
     EXPECT_EQ(d.recNo(), 1);
 }
 
-TEST_F(TableTest, TransactionRollsBackEverything) {
+TEST_P(TableTest, TransactionRollsBackEverything) {
     Table r(database, "JandorRslt");
     r.open();
     try {
@@ -255,7 +271,7 @@ TEST_F(TableTest, TransactionRollsBackEverything) {
     EXPECT_EQ(r.recordCount(), 1);
 }
 
-TEST_F(TableTest, SecondConnectionSeesWritesAfterRefresh) {
+TEST_P(TableTest, SecondConnectionSeesWritesAfterRefresh) {
     auto second = Database::openFolder(dir.path());
     Table a(database, "tblSubjects");
     Table b(second, "tblSubjects");
@@ -270,7 +286,7 @@ TEST_F(TableTest, SecondConnectionSeesWritesAfterRefresh) {
     EXPECT_EQ(b.asString("Test"), QString(16, '*'));
 }
 
-TEST_F(TableTest, ScrollSignalsAndGridModel) {
+TEST_P(TableTest, ScrollSignalsAndGridModel) {
     Table t(database, "tblSubjects");
     t.open();
     QSignalSpy spy(&t, &Table::afterScroll);
@@ -303,7 +319,7 @@ TEST(DatabaseTest, MissingAliasAndNamesIgnoringCase) {
 
 // Names that differ only in letter case, 'ё' among them, and prefixes shared by several rows:
 // the search must give the first one of the active order, whichever order that is.
-TEST_F(TableTest, NameSearchGivesFirstMatchOfTheActiveOrder) {
+TEST_P(TableTest, NameSearchGivesFirstMatchOfTheActiveOrder) {
     Table w(database, "tblSubjects");
     w.open();
     for (const char* fio : {"Ёлкин Олег", "ёлкина Ольга", "ЕЛОВ Ефим", "Борисова Вера"}) {
@@ -353,7 +369,7 @@ protected:
     }
 };
 
-TEST_F(KeyUpkeepTest, PostAppendAndDeleteKeepTheOrderedKeys) {
+TEST_P(KeyUpkeepTest, PostAppendAndDeleteKeepTheOrderedKeys) {
     struct Order { const char* index; const char* filter; };
     const Order orders[] = {{"", ""}, {"IndxFIO", ""}, {"IndxBDay", ""}, {"IndxFIO", "Sex='м'"}};
     for (const Order& o : orders) {
@@ -424,7 +440,7 @@ TEST_F(KeyUpkeepTest, PostAppendAndDeleteKeepTheOrderedKeys) {
     }
 }
 
-TEST_F(KeyUpkeepTest, DetailRowsUnderAMasterLinkStayInPlace) {
+TEST_P(KeyUpkeepTest, DetailRowsUnderAMasterLinkStayInPlace) {
     Table m(database, "tblSubjects");
     m.open();
     Table d(database, "JandorRslt");
@@ -461,7 +477,7 @@ TEST_F(KeyUpkeepTest, DetailRowsUnderAMasterLinkStayInPlace) {
 
 // IntComm is null in rows 1, 3 and 5: a filter reads a null number as 0 whatever the
 // comparison, its side, or the NOTs around it (the engine may seek an index for some of them).
-TEST_F(TableTest, FilterReadsANullNumberAsZero) {
+TEST_P(TableTest, FilterReadsANullNumberAsZero) {
     Table t(database, "tblSubjects");
     t.open();
     for (const auto& [no, value] : {std::pair{2, 7}, std::pair{4, -3}}) {
@@ -493,7 +509,7 @@ TEST_F(TableTest, FilterReadsANullNumberAsZero) {
     for (const Case& c : cases) EXPECT_EQ(subjectsUnder(t, c.filter), c.subjects) << c.filter;
 }
 
-TEST_F(TableTest, BulkOperationsWorkOnSetsUnderTheFilter) {
+TEST_P(TableTest, BulkOperationsWorkOnSetsUnderTheFilter) {
     Table r(database, "JandorRslt");
     r.open();
     // Subject 1: two rows of the date (the first one counts), subject 2: a row of another date,
@@ -603,7 +619,7 @@ TEST_F(TableTest, BulkOperationsWorkOnSetsUnderTheFilter) {
     });
 }
 
-TEST_F(TableTest, FilterOfALongSelectionAndOfAKeywordField) {
+TEST_P(TableTest, FilterOfALongSelectionAndOfAKeywordField) {
     Table s(database, "tblSubjects");
     s.open();
     QString chain;
@@ -628,7 +644,7 @@ TEST_F(TableTest, FilterOfALongSelectionAndOfAKeywordField) {
 
 // An open reads the first keys and the count; every way of reaching past them reads the rest,
 // and gives what a whole read gives.
-TEST_F(KeyUpkeepTest, KeysPastTheFirstScreenAreReadWhenReached) {
+TEST_P(KeyUpkeepTest, KeysPastTheFirstScreenAreReadWhenReached) {
     {
         Transaction tx(*database);
         Table w(database, "tblSubjects");
@@ -674,3 +690,14 @@ TEST_F(KeyUpkeepTest, KeysPastTheFirstScreenAreReadWhenReached) {
         EXPECT_EQ(t.recNo(), now.indexOf(current) + 1);
     }
 }
+
+namespace {
+std::string engineSuffix(const ::testing::TestParamInfo<EngineKind>& info) {
+    return test::engineName(info.param);
+}
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Engines, TableTest, ::testing::Values(EngineKind::Embedded, EngineKind::Server),
+                         engineSuffix);
+INSTANTIATE_TEST_SUITE_P(Engines, KeyUpkeepTest, ::testing::Values(EngineKind::Embedded, EngineKind::Server),
+                         engineSuffix);
