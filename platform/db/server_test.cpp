@@ -1,0 +1,298 @@
+// The database server's own behaviour: its settings file, its refusals in Russian, two
+// programs on two connections, and a server that stops in the middle of a save.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "PgEngine.h"
+#include "Table.h"
+#include "testsupport/TestServer.h"
+
+using namespace db;
+
+namespace {
+
+const char* kServerSchema = R"(
+CREATE TABLE tblSubjects (NoSbj INTEGER PRIMARY KEY AUTOINCREMENT, FIO TEXT, BDay DATE, Note MEMO);
+CREATE TABLE JandorRslt ("NoT" INTEGER PRIMARY KEY AUTOINCREMENT, NoSubject INTEGER, Date DATE,
+  Resp BLOB, Cmplt BOOLEAN);
+CREATE INDEX JandorRslt__IndxNoS ON JandorRslt (NoSubject);
+CREATE TABLE tblRun (Run BOOLEAN);
+)";
+
+QString settingsPath(const QTemporaryDir& dir) { return dir.filePath(QString::fromLatin1(kServerSettingsFile)); }
+
+void writeText(const QString& path, const QByteArray& text) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+ErrorKind openFails(const QString& folder, QString* message = nullptr) {
+    try {
+        Database::openFolder(folder);
+    } catch (const Error& e) {
+        if (message) *message = e.message();
+        return e.kind();
+    }
+    return ErrorKind::Other;
+}
+
+TEST(ServerSettingsFile, ASettingsFileWithAPasswordOrWithoutAServerIsRefused) {
+    struct Case { const char* text; const char* says; };
+    const Case cases[] = {
+        {"[server]\nhost=127.0.0.1\nport=5432\ndatabase=d\nuser=u\npassword=secret\n", "пароль"},
+        {"[server]\nhost=127.0.0.1\nport=5432\ndatabase=d\nuser=u\nPassword=secret\n", "пароль"},
+        {"[server]\nport=5432\ndatabase=d\nuser=u\n", "host"},
+        {"[server]\nhost=h\nport=abc\ndatabase=d\nuser=u\n", "port"},
+        {"[server]\nhost=h\nport=5432\nuser=u\n", "database"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        writeText(settingsPath(dir), c.text);
+        QString message;
+        openFails(dir.path(), &message);
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.says), Qt::CaseInsensitive)) << c.text << message.toStdString();
+    }
+}
+
+TEST(ServerSettingsFile, WrittenSettingsReadBackWithoutAPassword) {
+    QTemporaryDir dir;
+    writeServerSettings(settingsPath(dir), {QStringLiteral("db.centre.local"), 6543, QStringLiteral("ostrel"), QStringLiteral("оператор")});
+    const ServerSettings s = readServerSettings(settingsPath(dir));
+    EXPECT_EQ(s.host, "db.centre.local");
+    EXPECT_EQ(s.port, 6543);
+    EXPECT_EQ(s.database, "ostrel");
+    EXPECT_EQ(s.user, "оператор");
+    QFile f(settingsPath(dir));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().toLower().contains("password"));
+    EXPECT_TRUE(Database::isServerFolder(dir.path()));
+}
+
+TEST(ServerSettingsFile, AServerThatDoesNotAnswerIsSaidSoInRussian) {
+    QTemporaryDir dir;
+    // Port 1 of the loopback: nothing listens there.
+    writeServerSettings(settingsPath(dir), {QStringLiteral("127.0.0.1"), 1, QStringLiteral("ostrel"), QStringLiteral("ostrel")});
+    QString message;
+    EXPECT_EQ(openFails(dir.path(), &message), ErrorKind::ServerUnreachable);
+    EXPECT_TRUE(message.contains(QStringLiteral("не отвечает"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("127.0.0.1:1/ostrel"))) << message.toStdString();
+}
+
+class ServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!test::testServer()) {
+            if (test::serverRequired()) FAIL() << "the test database server is not running";
+            GTEST_SKIP() << "no test database server";
+        }
+        name = test::createServerDatabase(dir.path());
+        database = Database::openFolder(dir.path());
+        database->executeScript(QString::fromLatin1(kServerSchema));
+    }
+    void TearDown() override {
+        database.reset();
+        if (!name.isEmpty()) test::dropServerDatabase(name);
+    }
+
+    QTemporaryDir dir;
+    QString name;
+    DatabasePtr database;
+};
+
+TEST_F(ServerTest, RefusedLoginAndMissingDatabaseAreToldApart) {
+    ServerSettings s = readServerSettings(settingsPath(dir));
+    struct Case { QString user, database; ErrorKind kind; const char* says; };
+    const Case cases[] = {
+        {QStringLiteral("nosuchoperator"), s.database, ErrorKind::LoginRefused, "отказал во входе"},
+        {s.user, QStringLiteral("nosuchdatabase"), ErrorKind::NoDatabase, "нет базы данных"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir other;
+        ServerSettings t = s;
+        t.user = c.user;
+        t.database = c.database;
+        writeServerSettings(settingsPath(other), t);
+        QString message;
+        EXPECT_EQ(openFails(other.path(), &message), c.kind) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.says))) << message.toStdString();
+    }
+}
+
+TEST_F(ServerTest, TwoProgramsOnTwoConnectionsSeeEachOthersWholeSaves) {
+    auto second = Database::openFolder(dir.path());
+    Table a(database, "tblSubjects"), b(second, "tblSubjects");
+    Table ra(database, "JandorRslt"), rb(second, "JandorRslt");
+    for (Table* t : {&a, &b, &ra, &rb}) t->open();
+    QByteArray resp;
+    for (int i = 0; i < 256; ++i) resp.append(char(i));
+    auto save = [&](Table& subjects, Table& results, const QString& fio, const QByteArray& bytes) {
+        Transaction tx(*subjects.database());
+        subjects.append();
+        subjects.setValue("FIO", fio);
+        subjects.post();
+        results.append();
+        results.setValue("NoSubject", subjects.asInt("NoSbj"));
+        results.setValue("Date", QDate(2026, 12, 17));
+        results.setBytes("Resp", bytes);
+        results.setValue("Cmplt", true);
+        results.post();
+        tx.commit();
+        return subjects.asInt("NoSbj");
+    };
+    const int first = save(a, ra, QStringLiteral("Первая Анна"), resp);
+    const int second_ = save(b, rb, QStringLiteral("Вторая Вера"), resp.left(3) + QByteArray(1, '\0') + resp.right(5));
+    EXPECT_NE(first, second_);
+    for (Table* t : {&a, &b, &ra, &rb}) t->refresh();
+    EXPECT_EQ(a.recordCount(), 2);
+    EXPECT_EQ(b.recordCount(), 2);
+    ASSERT_TRUE(a.locate("NoSbj", second_));
+    EXPECT_EQ(a.asString("FIO"), "Вторая Вера");
+    ASSERT_TRUE(rb.locate("NoSubject", first));
+    EXPECT_EQ(rb.asBytes("Resp"), resp);
+    EXPECT_TRUE(rb.asBool("Cmplt"));
+    ASSERT_TRUE(ra.locate("NoSubject", second_));
+    EXPECT_EQ(ra.asBytes("Resp"), resp.left(3) + QByteArray(1, '\0') + resp.right(5));
+}
+
+TEST_F(ServerTest, AGivenKeyIsNeverHandedOutAgain) {
+    Table t(database, "tblSubjects");
+    t.open();
+    t.append();
+    t.setValue("NoSbj", 50);
+    t.setValue("FIO", QStringLiteral("Заданный"));
+    t.post();
+    t.append();
+    t.setValue("FIO", QStringLiteral("Следующий"));
+    t.post();
+    EXPECT_EQ(t.asInt("NoSbj"), 51);
+    t.remove();
+    t.append();
+    t.setValue("FIO", QStringLiteral("После удаления"));
+    t.post();
+    EXPECT_EQ(t.asInt("NoSbj"), 52);
+}
+
+TEST_F(ServerTest, AWalkLetsOtherStatementsRunBetweenItsRows) {
+    Table t(database, "tblSubjects");
+    t.open();
+    Transaction fill(*database);
+    for (int i = 0; i < 2500; ++i) {  // more than one batch of a streamed walk
+        t.append();
+        t.setValue("FIO", QStringLiteral("Субъект %1").arg(i, 4, 10, QLatin1Char('0')));
+        t.post();
+    }
+    fill.commit();
+    Table look(database, "tblSubjects");
+    look.open();
+    for (bool inTransaction : {false, true}) {
+        std::optional<Transaction> tx;
+        if (inTransaction) tx.emplace(*database);
+        int seen = 0;
+        t.forEach({"NoSbj", "FIO"}, [&](const QVariantList& row) {
+            EXPECT_TRUE(look.locate("NoSbj", row[0]));
+            EXPECT_EQ(look.asString("FIO"), row[1].toString());
+            ++seen;
+            return true;
+        });
+        EXPECT_EQ(seen, 2500);
+        // A walk stopped early leaves nothing behind that the next one would trip on.
+        int stopped = 0;
+        t.forEach({"NoSbj"}, [&](const QVariantList&) { return ++stopped < 10; });
+        EXPECT_EQ(stopped, 10);
+        if (tx) tx->commit();
+    }
+}
+
+// The server is stopped between the writes of a save and its commit: the save is reported as
+// not made, nothing of it is stored, and once the server is back the same connection saves it
+// whole. Runs on a cluster of its own, since it stops the server.
+TEST(ServerStop, AServerStoppedMidSaveLeavesTheRowsWholeOrAbsent) {
+    const QString script = qEnvironmentVariable("OSTREL_PG_SCRIPT");
+    if (script.isEmpty() || !test::testServer()) {
+        if (test::serverRequired()) FAIL() << "the cluster script is not known";
+        GTEST_SKIP() << "no cluster script";
+    }
+    QTemporaryDir cluster;
+    // The server runs as a user of its own, which must reach the folder.
+    QFile::setPermissions(cluster.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                              QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                              QFile::ExeOther);
+    auto run = [&](const QString& command) {
+        QProcess p;
+        p.start(QStringLiteral("bash"), {script, command, cluster.filePath("c")});
+        p.waitForFinished(120000);
+        return p.exitCode() == 0 && p.exitStatus() == QProcess::NormalExit;
+    };
+    ASSERT_TRUE(run(QStringLiteral("start")));
+    struct Stop {
+        std::function<bool(const QString&)> run;
+        ~Stop() { run(QStringLiteral("stop")); }
+    } stopAtEnd{run};
+    // The private cluster's own settings: its env file says where it listens.
+    QFile env(cluster.filePath("c/env"));
+    ASSERT_TRUE(env.open(QIODevice::ReadOnly));
+    ServerSettings s;
+    s.host = QStringLiteral("127.0.0.1");
+    s.database = QStringLiteral("ostrel");
+    s.user = QStringLiteral("ostrel");
+    QString passFile;
+    for (const QByteArray& line : env.readAll().split('\n')) {
+        if (line.contains("OSTREL_PG_PORT=")) s.port = line.mid(line.indexOf('=') + 1).trimmed().toInt();
+        if (line.contains("PGPASSFILE=")) passFile = QString::fromUtf8(line.mid(line.indexOf('=') + 1).trimmed());
+    }
+    const QByteArray oldPass = qgetenv("PGPASSFILE");
+    qputenv("PGPASSFILE", passFile.toUtf8());
+    QTemporaryDir dir;
+    writeServerSettings(settingsPath(dir), s);
+    auto database = Database::openFolder(dir.path());
+    database->executeScript(QString::fromLatin1(kServerSchema));
+    Table t(database, "JandorRslt");
+    t.open();
+    QByteArray resp(4000, '\x5a');
+    auto save = [&] {
+        Transaction tx(*database);
+        for (int i = 0; i < 3; ++i) {
+            t.append();
+            t.setValue("NoSubject", 7);
+            t.setBytes("Resp", resp);
+            t.post();
+        }
+        if (!run(QStringLiteral("kill"))) throw std::runtime_error("kill failed");
+        tx.commit();
+    };
+    try {
+        save();
+        ADD_FAILURE() << "a save on a stopped server was reported as made";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::ConnectionLost) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("прервалась"))) << e.message().toStdString();
+    }
+    EXPECT_FALSE(database->inTransaction());
+    ASSERT_TRUE(run(QStringLiteral("restart")));
+    // The same Database reconnects; nothing of the lost save is there.
+    t.refresh();
+    EXPECT_EQ(t.recordCount(), 0);
+    {
+        Transaction tx(*database);
+        for (int i = 0; i < 3; ++i) {
+            t.append();
+            t.setValue("NoSubject", 7);
+            t.setBytes("Resp", resp);
+            t.post();
+        }
+        tx.commit();
+    }
+    auto fresh = Database::openFolder(dir.path());
+    Table check(fresh, "JandorRslt");
+    check.open();
+    EXPECT_EQ(check.recordCount(), 3);
+    for (check.first(); !check.eof(); check.next()) EXPECT_EQ(check.asBytes("Resp"), resp);
+    qputenv("PGPASSFILE", oldPass);
+}
+
+}  // namespace
