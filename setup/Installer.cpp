@@ -74,7 +74,7 @@ QStringList schemaScriptNames() {
         .entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
 }
 
-Outcome install(const QString& rootArg, bool demo) {
+Outcome install(const QString& rootArg, bool demo, const std::optional<db::ServerSettings>& server) {
     const QString root = QDir::cleanPath(QDir(rootArg).absolutePath());
     if (holdsInstallation(root))
         return {ExitRefused, QStringLiteral("В папке %1 уже есть база данных установки. "
@@ -91,14 +91,34 @@ Outcome install(const QString& rootArg, bool demo) {
         }
     }
 
-    QString dbFile;
+    QString dbFile, settingsFile;
     QString step = QStringLiteral("схема");
     try {
         Context ctx;
         ctx.root = root;
         ctx.demo = demo;
-        ctx.db = db::Database::openFolder(aliasFolder, true);
-        dbFile = ctx.db->filePath();
+        std::optional<db::Transaction> whole;
+        if (server) {
+            step = QStringLiteral("сервер");
+            settingsFile = QDir(aliasFolder).filePath(QString::fromLatin1(db::kServerSettingsFile));
+            db::writeServerSettings(settingsFile, *server);
+            ctx.db = db::Database::openFolder(aliasFolder);
+            if (!ctx.db->tableNames().isEmpty()) {
+                ctx.db.reset();
+                QFile::remove(settingsFile);
+                folders.removeAll();
+                return {ExitRefused,
+                        QStringLiteral("В базе данных %1 на сервере %2 уже есть таблицы (установка или "
+                                       "другие данные). Ничего не изменено: укажите пустую базу данных.")
+                            .arg(server->database, server->host)};
+            }
+            // The server takes the schema inside a transaction: a failure leaves its database
+            // as empty as it was.
+            whole.emplace(*ctx.db);
+        } else {
+            ctx.db = db::Database::openFolder(aliasFolder, true);
+            dbFile = ctx.db->filePath();
+        }
         for (const QString& name : schemaScriptNames()) {
             step = name;
             ctx.db->executeScript(readScript(name));
@@ -110,8 +130,10 @@ Outcome install(const QString& rootArg, bool demo) {
             filler.fn(ctx);
         }
         tx.commit();
+        if (whole) whole->commit();
     } catch (const std::exception& e) {
         if (!dbFile.isEmpty()) removeDatabaseFiles(dbFile);
+        if (!settingsFile.isEmpty()) QFile::remove(settingsFile);
         folders.removeAll();
         return {ExitFailed,
                 QStringLiteral("Установка не создана (%1): %2").arg(step, errorText(e))};
@@ -119,21 +141,61 @@ Outcome install(const QString& rootArg, bool demo) {
     return {ExitOk, QStringLiteral("Установка создана в папке %1.").arg(native(root))};
 }
 
+namespace {
+
+// "<host>[:<port>]/<database>"
+std::optional<db::ServerSettings> parseServer(const QString& text, const QString& user) {
+    const int slash = int(text.indexOf(QLatin1Char('/')));
+    if (slash <= 0 || slash == text.size() - 1 || user.trimmed().isEmpty()) return std::nullopt;
+    db::ServerSettings s;
+    s.database = text.mid(slash + 1);
+    s.user = user.trimmed();
+    QString host = text.left(slash);
+    const int colon = int(host.lastIndexOf(QLatin1Char(':')));
+    if (colon >= 0) {
+        bool ok = false;
+        s.port = host.mid(colon + 1).toInt(&ok);
+        if (!ok || s.port <= 0 || s.port > 65535) return std::nullopt;
+        host = host.left(colon);
+    }
+    s.host = host;
+    if (s.host.isEmpty()) return std::nullopt;
+    return s;
+}
+
+}  // namespace
+
 Outcome runCommandLine(const QStringList& args) {
-    const QString usage = QStringLiteral("Использование: OstrelSetup <папка> [--demo]");
-    QString folder;
-    bool demo = false;
-    for (const QString& arg : args) {
+    const QString usage = QStringLiteral(
+        "Использование: OstrelSetup <папка> [--demo] [--server <сервер>[:<порт>]/<база данных> "
+        "--user <пользователь>]\n"
+        "Пароль пользователя сервера берётся из файла паролей сервера (~/.pgpass) или из "
+        "переменной окружения PGPASSWORD.");
+    QString folder, serverText, user;
+    bool demo = false, hasServer = false, hasUser = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
         if (arg == QLatin1String("--demo")) {
             demo = true;
+        } else if (arg == QLatin1String("--server") && i + 1 < args.size() && !hasServer) {
+            serverText = args[++i];
+            hasServer = true;
+        } else if (arg == QLatin1String("--user") && i + 1 < args.size() && !hasUser) {
+            user = args[++i];
+            hasUser = true;
         } else if (arg.startsWith(QLatin1Char('-')) || !folder.isEmpty()) {
             return {ExitFailed, usage};
         } else {
             folder = arg;
         }
     }
-    if (folder.isEmpty()) return {ExitFailed, usage};
-    return install(folder, demo);
+    if (folder.isEmpty() || hasServer != hasUser) return {ExitFailed, usage};
+    std::optional<db::ServerSettings> server;
+    if (hasServer) {
+        server = parseServer(serverText, user);
+        if (!server) return {ExitFailed, usage};
+    }
+    return install(folder, demo, server);
 }
 
 }  // namespace setup

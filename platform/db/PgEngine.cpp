@@ -471,6 +471,8 @@ PgEngine::PgEngine(const ServerSettings& settings) : settings_(settings) {
                           user.constData(), "10", "Ostrel", "UTF8",
                           "-c lock_timeout=10000 -c DateStyle=ISO", nullptr};
     conn_ = PQconnectdbParams(keys, vals, 0);
+    // The server's notices ("already exists, skipping") are not for the people using the programs.
+    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
     if (PQstatus(conn_) != CONNECTION_OK) {
         const QString msg = text(PQerrorMessage(conn_));
         const ErrorKind kind = kindOfConnectFailure(conn_, msg);
@@ -618,6 +620,7 @@ void PgEngine::commit() {
 void PgEngine::rollback() noexcept {
     const bool was = inTransaction_;
     inTransaction_ = false;
+    catalogReady_ = false;  // a catalog made inside the transaction is gone with it
     if (!was || PQstatus(conn_) != CONNECTION_OK) return;
     PQclear(PQexec(conn_, "ROLLBACK"));
 }
@@ -668,6 +671,7 @@ QString PgEngine::typedParam(FieldType type) const {
 }
 
 void PgEngine::ensureCatalog() {
+    if (catalogReady_) return;
     run(QStringLiteral(
             "CREATE SCHEMA IF NOT EXISTS ostrel_meta;"
             "CREATE TABLE IF NOT EXISTS ostrel_meta.columns (tbl text COLLATE \"C\", pos integer, "
@@ -675,6 +679,7 @@ void PgEngine::ensureCatalog() {
             "CREATE TABLE IF NOT EXISTS ostrel_meta.indexes (tbl text COLLATE \"C\", idx text COLLATE \"C\", "
             "pos integer, col text, coll text, descending integer, PRIMARY KEY (idx, pos))"),
         QStringLiteral("Не удалось создать каталог базы данных: "));
+    catalogReady_ = true;
 }
 
 void PgEngine::executeScript(const QString& script) {
@@ -728,7 +733,13 @@ void PgEngine::createTable(const QString& statement) {
     QVector<ColumnInfo> cols;
     int pkCount = 0;
     for (const QVariantList& r : info) {
-        cols.push_back({r[1].toString(), r[2].toString(), int(r[5].toLongLong())});
+        // The server's own row columns take these names; a column of ours gets them in capitals
+        // (the programs find fields ignoring letter case).
+        static const QStringList systemNames = {QStringLiteral("xmin"), QStringLiteral("xmax"), QStringLiteral("cmin"),
+                                                QStringLiteral("cmax"), QStringLiteral("ctid"), QStringLiteral("tableoid")};
+        QString name = r[1].toString();
+        if (systemNames.contains(name)) name = name.toUpper();
+        cols.push_back({name, r[2].toString(), int(r[5].toLongLong())});
         pkCount += r[5].toLongLong() > 0;
     }
     const QString key = keyColumn(table, cols);

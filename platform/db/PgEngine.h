@@ -81,6 +81,7 @@ private:
     int epoch_ = 0;
     int ids_ = 0;
     bool inTransaction_ = false;
+    bool catalogReady_ = false;
 };
 
 }  // namespace db
