@@ -17,6 +17,7 @@
 #include "framework/TestCatalog.h"
 #include "db/Database.h"
 #include "db/Table.h"
+#include "db/testsupport/TestServer.h"
 #include "rtf/Rtf.h"
 
 namespace {
@@ -479,6 +480,97 @@ TEST(SetupTool, FailingContentRemovesTheNewDatabase) {
     EXPECT_TRUE(r.err.contains(u"Установка не создана"_qs)) << r.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(tmp.filePath(QStringLiteral("DBNetKvari0"))));
     EXPECT_TRUE(QFileInfo(instructions).isDir());  // it was there before
+}
+
+// The same installation on a database server: every table the embedded installation has, with
+// the same fields and the same rows, value for value.
+class ServerInstallation : public Installation {
+  protected:
+    void SetUp() override {
+        Installation::SetUp();
+        if (!db::test::testServer()) {
+            if (db::test::serverRequired()) FAIL() << "the test database server is not running";
+            GTEST_SKIP() << "no test database server";
+        }
+        // The settings the test database is made with serve only to build the command line.
+        settingsDir_.emplace();
+        name_ = db::test::createServerDatabase(settingsDir_->path());
+        root_s_ = settingsDir_->filePath(QStringLiteral("inst"));
+        server_ = runSetup(serverArgs(root_s_));
+    }
+    void TearDown() override {
+        serverDb_.reset();
+        Installation::TearDown();
+        if (!name_.isEmpty()) db::test::dropServerDatabase(name_);
+    }
+    QStringList serverArgs(const QString& root) const {
+        const db::ServerSettings s = *db::test::testServer();
+        return {root, QStringLiteral("--demo"), QStringLiteral("--server"),
+                QStringLiteral("%1:%2/%3").arg(s.host).arg(s.port).arg(name_), QStringLiteral("--user"), s.user};
+    }
+
+    std::optional<QTemporaryDir> settingsDir_;
+    QString name_, root_s_;
+    SetupRun server_;
+    db::DatabasePtr serverDb_;
+};
+
+TEST_F(ServerInstallation, HoldsWhatTheEmbeddedInstallationHolds) {
+    ASSERT_EQ(server_.code, 0) << server_.err.toStdString();
+    EXPECT_TRUE(QFileInfo(root_s_ + QStringLiteral("/DBNetKvari0/server.ini")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(dbFile(root_s_)));
+    serverDb_ = db::Database::openAlias(root_s_);
+    ASSERT_TRUE(serverDb_->isServer());
+    const QStringList tables = db_->tableNames();
+    ASSERT_FALSE(tables.isEmpty());
+    for (const QString& name : tables) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(serverDb_->tableExists(name));
+        db::Table here(db_, name), there(serverDb_, name);
+        here.open();
+        there.open();
+        QStringList hereFields = here.fieldNames(), thereFields = there.fieldNames();
+        ASSERT_EQ(hereFields.size(), thereFields.size());
+        for (int i = 0; i < hereFields.size(); ++i)
+            EXPECT_EQ(hereFields[i].compare(thereFields[i], Qt::CaseInsensitive), 0) << hereFields[i].toStdString();
+        EXPECT_EQ(here.readAll(hereFields), there.readAll(hereFields));
+    }
+}
+
+TEST_F(ServerInstallation, AServerDatabaseWithAnInstallationIsRefused) {
+    ASSERT_EQ(server_.code, 0) << server_.err.toStdString();
+    QTemporaryDir other;
+    const SetupRun again = runSetup(serverArgs(other.filePath(QStringLiteral("inst"))));
+    EXPECT_EQ(again.code, 2);
+    EXPECT_TRUE(again.err.contains(u"уже есть таблицы"_qs)) << again.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(other.filePath(QStringLiteral("inst"))));
+    serverDb_ = db::Database::openAlias(root_s_);
+    db::Table t(serverDb_, QStringLiteral("tblSubjects"));
+    t.open();
+    EXPECT_GT(t.recordCount(), 0);
+}
+
+TEST_F(ServerInstallation, AFailedInstallationLeavesTheServerDatabaseEmpty) {
+    ASSERT_EQ(server_.code, 0) << server_.err.toStdString();
+    // A second, empty server database, and content that cannot be written after the tables are made.
+    QTemporaryDir other;
+    const QString otherName = db::test::createServerDatabase(other.filePath(QStringLiteral("settings")));
+    const QString root = other.filePath(QStringLiteral("inst"));
+    const QString instructions = root + QStringLiteral("/Instructions");
+    ASSERT_TRUE(QDir().mkpath(instructions));
+    ASSERT_TRUE(QFile::link(other.filePath(QStringLiteral("missing/x.rtf")),
+                            instructions + QStringLiteral("/YELBINInstrctn.rtf")));
+    QStringList args = serverArgs(root);
+    args[3] = args[3].section(QLatin1Char('/'), 0, 0) + QLatin1Char('/') + otherName;
+    const SetupRun r = runSetup(args);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(u"Установка не создана"_qs)) << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/DBNetKvari0")));
+    {
+        auto empty = db::Database::openFolder(other.filePath(QStringLiteral("settings")));
+        EXPECT_TRUE(empty->tableNames().isEmpty()) << empty->tableNames().join(' ').toStdString();
+    }
+    db::test::dropServerDatabase(otherName);
 }
 
 }  // namespace

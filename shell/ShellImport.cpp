@@ -73,13 +73,13 @@ void narrowCursor(db::Table& t, const QString& filter) {
 
 SourceCheck OpenImportSource(const db::DatabasePtr& own, const QString& chosenFile, ImportSource& src) {
     const QFileInfo chosen(chosenFile);
-    const QString ownFile = QFileInfo(own->filePath()).canonicalFilePath();
+    const QString ownFile = own->identity();
     if (!ownFile.isEmpty() && chosen.canonicalFilePath() == ownFile) return SourceCheck::SelfImport;
     ImportSource s;
     s.dir = chosen.absolutePath();
     try {
         s.db = db::Database::openFolder(s.dir);
-        if (QFileInfo(s.db->filePath()).canonicalFilePath() == ownFile) return SourceCheck::SelfImport;
+        if (s.db->identity() == ownFile) return SourceCheck::SelfImport;
         db::Table sbj(s.db, QStringLiteral("tblSubjects"));
         if (!sbj.exists()) return SourceCheck::Empty;
         sbj.open();

@@ -77,6 +77,12 @@ QString Database::filePath() const {
     return engine_->location();
 }
 
+QString Database::identity() const {
+    if (const auto* e = dynamic_cast<const SqliteEngine*>(engine_.get()))
+        return QFileInfo(e->file()).canonicalFilePath();
+    return engine_->location();
+}
+
 sqlite3* Database::handle() const {
     if (const auto* e = dynamic_cast<const SqliteEngine*>(engine_.get())) return e->handle();
     return nullptr;

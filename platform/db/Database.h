@@ -60,6 +60,9 @@ public:
     // The database file; for a server, where the database is (server and name).
     QString filePath() const;
     bool isServer() const { return engine_->isServer(); }
+    // Equal for two connections to the same database: the file's canonical path, or the server
+    // and database.
+    QString identity() const;
 
     // Table names are looked up ignoring letter case and a ".db" ending.
     bool tableExists(const QString& name) const;
