@@ -8,7 +8,7 @@
 #include "ui/Startup.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    ui::Application app(argc, argv);
     ui::useRussianTexts(app);
     QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
     // The installation is the folder of the shell itself, wherever it was started from.

@@ -28,7 +28,8 @@ enum : Oid {
 
 constexpr int kFetchRows = 2000;  // rows a streamed walk takes from the server at a time
 
-QString text(const char* s) { return QString::fromUtf8(s ? s : "").trimmed(); }
+// The engine's text on one line (it indents its hints on lines of their own).
+QString text(const char* s) { return QString::fromUtf8(s ? s : "").simplified(); }
 
 // The stored-form value as the server sends it in binary.
 QVariant decode(const PGresult* r, int row, int col) {

@@ -4,8 +4,33 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <exception>
+
+#include "Messages.h"
 
 namespace ui {
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    // While one failure is being shown, the ones the message box's own events bring (a grid
+    // repainting over the same lost connection) are not shown again.
+    static bool showing = false;
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        if (!showing) {
+            showing = true;
+            error(activeWindow(), QString::fromUtf8(e.what()));
+            showing = false;
+        }
+    } catch (...) {
+        if (!showing) {
+            showing = true;
+            error(activeWindow(), QStringLiteral("Внутренняя ошибка программы: действие не выполнено."));
+            showing = false;
+        }
+    }
+    return false;
+}
 
 bool useRussianTexts(QCoreApplication& app) {
     const QLocale russian(QLocale::Russian, QLocale::Russia);

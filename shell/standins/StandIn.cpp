@@ -77,7 +77,7 @@ private:
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    ui::Application app(argc, argv);
     ui::useRussianTexts(app);
     const QStringList args = QCoreApplication::arguments();
     StandInWindow window(args.size() > 1 ? args.at(1) : QString());

@@ -21,6 +21,7 @@
 #include "framework/FormWidgets.h"
 #include "framework/TestCatalog.h"
 #include "ui/Messages.h"
+#include "ui/Startup.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ private:
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    ui::Application app(argc, argv);
     // The work place is the folder it is started in.
     const QString data = WpDataPath(QDir::currentPath());
     try {

@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    ui::Application app(argc, argv);
     ui::useRussianTexts(app);
     ferlin::TFormEys window;
     if (!window.start(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString())) return 1;

@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    ui::Application app(argc, argv);
     ui::useRussianTexts(app);
     app.setApplicationName(QStringLiteral("MARVIK"));
     marvik::TFormCz window;

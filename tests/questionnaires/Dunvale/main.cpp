@@ -7,7 +7,7 @@
 #include "ui/Startup.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    ui::Application app(argc, argv);
     ui::useRussianTexts(app);
     dunvale::TFormEys window;
     if (!window.start(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString())) return 1;
