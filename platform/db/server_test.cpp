@@ -254,7 +254,9 @@ TEST(ServerStop, AServerStoppedMidSaveLeavesTheRowsWholeOrAbsent) {
     Table t(database, "JandorRslt");
     t.open();
     QByteArray resp(4000, '\x5a');
-    auto save = [&] {
+    // One save: three rows in one transaction; stopping the server between the writes and the
+    // commit when asked.
+    auto save = [&](bool stopServer) {
         Transaction tx(*database);
         for (int i = 0; i < 3; ++i) {
             t.append();
@@ -262,11 +264,11 @@ TEST(ServerStop, AServerStoppedMidSaveLeavesTheRowsWholeOrAbsent) {
             t.setBytes("Resp", resp);
             t.post();
         }
-        if (!run(QStringLiteral("kill"))) throw std::runtime_error("kill failed");
+        if (stopServer && !run(QStringLiteral("kill"))) throw std::runtime_error("kill failed");
         tx.commit();
     };
     try {
-        save();
+        save(true);
         ADD_FAILURE() << "a save on a stopped server was reported as made";
     } catch (const Error& e) {
         EXPECT_EQ(e.kind(), ErrorKind::ConnectionLost) << e.message().toStdString();
@@ -277,16 +279,7 @@ TEST(ServerStop, AServerStoppedMidSaveLeavesTheRowsWholeOrAbsent) {
     // The same Database reconnects; nothing of the lost save is there.
     t.refresh();
     EXPECT_EQ(t.recordCount(), 0);
-    {
-        Transaction tx(*database);
-        for (int i = 0; i < 3; ++i) {
-            t.append();
-            t.setValue("NoSubject", 7);
-            t.setBytes("Resp", resp);
-            t.post();
-        }
-        tx.commit();
-    }
+    save(false);
     auto fresh = Database::openFolder(dir.path());
     Table check(fresh, "JandorRslt");
     check.open();
