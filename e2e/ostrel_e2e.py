@@ -2,6 +2,8 @@
 widgets found by their accessible names over AT-SPI, real key presses through xdotool, and the
 outcome read back from the installation's database."""
 
+import getpass
+import itertools
 import os
 import shutil
 import sqlite3
@@ -35,28 +37,41 @@ def skip_unless_built(*names):
 
 class Installation:
     """A fresh installation made by the setup tool, with the built programs installed into it
-    exactly as a user's installation lays them out."""
+    exactly as a user's installation lays them out. With server=True its database is a new,
+    empty database on the test server (OSTREL_PG_*), and query/execute go there through psql."""
 
-    def __init__(self, demo=True, password="12"):
+    def __init__(self, demo=True, password="12", server=False):
+        self.server = None
+        if server:
+            self.server = _test_server()
         self.root = tempfile.mkdtemp(prefix="ostrel-e2e-")
+        _installations.append(self)
         target = os.path.join(self.root, "inst")
         args = [SETUP, target] + (["--demo"] if demo else [])
+        if self.server:
+            self.server = _create_server_database(self.server)
+            args += ["--server", "%s:%s/%s" % (self.server["host"], self.server["port"],
+                                                 self.server["database"]),
+                     "--user", self.server["user"]]
         subprocess.run(args, check=True, stdout=subprocess.DEVNULL)
         subprocess.run(["cmake", "--install", os.environ["OSTREL_BUILD_DIR"], "--prefix", target],
                        check=True, stdout=subprocess.DEVNULL)
         self.path = target
-        _installations.append(self)
         if password is not None:
             # An older installation's plain first line, which the programs still accept.
             with open(os.path.join(target, "PssWrd"), "w") as f:
                 f.write(password)
 
     def db(self):
+        if self.server:
+            raise AssertionError("a server installation has no database file")
         con = sqlite3.connect(os.path.join(self.path, "DBNetKvari0", "tables.sqlite"), timeout=10)
         con.create_collation("RU_NOCASE", lambda a, b: (a.casefold() > b.casefold()) - (a.casefold() < b.casefold()))
         return con
 
     def query(self, sql, params=()):
+        if self.server:
+            return _pg_query(self.server, _bind(sql, params))
         con = self.db()
         try:
             return con.execute(sql, params).fetchall()
@@ -64,6 +79,9 @@ class Installation:
             con.close()
 
     def execute(self, sql, params=()):
+        if self.server:
+            _psql(self.server, _bind(sql, params))
+            return
         con = self.db()
         try:
             con.execute(sql, params)
@@ -72,7 +90,125 @@ class Installation:
             con.close()
 
     def cleanup(self):
+        if self.server and self.server.get("created"):
+            _psql(dict(self.server, database=self.server["maintenance"]),
+                  'DROP DATABASE IF EXISTS "%s" WITH (FORCE)' % self.server["database"], check=False)
         shutil.rmtree(self.root, ignore_errors=True)
+
+
+def _test_server():
+    """The test server of this run. Without one a server test is skipped, unless the run
+    demands a server (OSTREL_PG_REQUIRED), where its absence is a failure."""
+    env = os.environ
+    if not env.get("OSTREL_PG_HOST") or not env.get("OSTREL_PG_DATABASE"):
+        if env.get("OSTREL_PG_REQUIRED"):
+            raise AssertionError("no test server (OSTREL_PG_HOST, OSTREL_PG_DATABASE) though "
+                                 "OSTREL_PG_REQUIRED is set")
+        print("skipped: no test server")
+        raise SystemExit(0)
+    return {"host": env["OSTREL_PG_HOST"], "port": env.get("OSTREL_PG_PORT") or "5432",
+            "user": env.get("OSTREL_PG_USER") or getpass.getuser(),
+            "maintenance": env["OSTREL_PG_DATABASE"], "database": env["OSTREL_PG_DATABASE"]}
+
+
+_database_count = itertools.count()
+
+
+def _create_server_database(server):
+    name = "ostrel_e2e_%d_%d" % (os.getpid(), next(_database_count))
+    maintenance = dict(server, database=server["maintenance"])
+    # A database left by an earlier run under a reused process id.
+    _psql(maintenance, 'DROP DATABASE IF EXISTS "%s" WITH (FORCE)' % name)
+    _psql(maintenance, 'CREATE DATABASE "%s" TEMPLATE template0 ENCODING \'UTF8\'' % name)
+    server.update(database=name, created=True)
+    return server
+
+
+# Separators and the NULL mark of psql's output: control characters no stored value holds.
+_FIELD, _RECORD, _NULL = "\x1f", "\x1e", "\x1a"
+_MARK = "@@ostrel-e2e-rows@@"
+
+
+def _psql(server, script, check=True):
+    """Runs SQL (or a psql script on stdin) on the server; returns psql's output."""
+    conninfo = " ".join("%s='%s'" % (k, str(server[v]).replace("\\", "\\\\").replace("'", "\\'"))
+                        for k, v in (("host", "host"), ("port", "port"), ("user", "user"),
+                                     ("dbname", "database")))
+    proc = subprocess.run(["psql", "-X", "-q", "-A", "-t", "-F", _FIELD, "-R", _RECORD,
+                           "-P", "null=" + _NULL, "-v", "ON_ERROR_STOP=1", conninfo, "-f", "-"],
+                          input=script.encode("utf-8"), capture_output=True, timeout=60,
+                          env=dict(os.environ, PGCLIENTENCODING="UTF8"))
+    if check and proc.returncode != 0:
+        raise AssertionError("psql failed on %r: %s" % (script, proc.stderr.decode("utf-8", "replace")))
+    return proc.stdout.decode("utf-8")
+
+
+def _pg_query(server, sql):
+    """The rows of a query with values as sqlite3 gives them: the column types come from
+    \\gdesc, then the query runs."""
+    sql = sql.strip().rstrip(";")
+    out = _psql(server, "%s\n\\gdesc\n\\echo %s\n%s\n\\g\n" % (sql, _MARK, sql))
+    desc, data = out.split(_MARK + "\n", 1)
+    types = [line.split(_FIELD)[1] for line in desc.rstrip("\n").split(_RECORD)]
+    if not data:
+        return []
+    return [tuple(_pg_value(v, t) for v, t in zip(row.split(_FIELD), types))
+            for row in data[:-1].split(_RECORD)]
+
+
+def _pg_value(text, pgtype):
+    if text == _NULL:
+        return None
+    if pgtype in ("bigint", "integer", "smallint"):
+        return int(text)
+    if pgtype == "boolean":
+        return int(text == "t")
+    if pgtype in ("double precision", "real") or pgtype.startswith("numeric"):
+        return float(text)
+    if pgtype == "bytea":
+        return bytes.fromhex(text[2:])
+    return text
+
+
+def _literal(value):
+    """A Python value as an SQL literal for the server."""
+    if value is None:
+        return "NULL"
+    if isinstance(value, bool):  # stored as 0/1 there
+        return "1" if value else "0"
+    if isinstance(value, (int, float)):
+        if value != value or value in (float("inf"), float("-inf")):
+            raise ValueError("no SQL literal for %r" % value)
+        # In brackets, so that a minus after one in the statement makes no comment.
+        return "(%r)" % value
+    if isinstance(value, (bytes, bytearray, memoryview)):
+        return "decode('%s', 'hex')" % bytes(value).hex()
+    if isinstance(value, str):
+        if "\0" in value:
+            raise ValueError("a NUL character cannot be sent as text")
+        # An escape string reads the same whatever standard_conforming_strings says.
+        return "E'%s'" % value.replace("\\", "\\\\").replace("'", "''")
+    raise TypeError("no SQL literal for %r" % type(value))
+
+
+def _bind(sql, params):
+    """Puts the parameters in place of the sqlite-style ? marks outside quotes."""
+    params = list(params)
+    out, quote, used = [], None, 0
+    for c in sql:
+        if quote:
+            quote = None if c == quote else quote
+        elif c in "'\"":
+            quote = c
+        elif c == "?":
+            if used == len(params):
+                raise AssertionError("more ? marks than parameters in %r" % sql)
+            c = _literal(params[used])
+            used += 1
+        out.append(c)
+    if used != len(params):
+        raise AssertionError("%d parameters for %d ? marks in %r" % (len(params), used, sql))
+    return "".join(out)
 
 
 _started = []
@@ -327,6 +463,10 @@ def run(main):
     name = os.path.splitext(os.path.basename(sys.argv[0]))[0]
     try:
         main()
+    except SystemExit as skipped:
+        if skipped.code:
+            raise
+        return
     except BaseException:
         screenshot("FAILED_" + name)
         dump_tree("FAILED_" + name)
@@ -349,7 +489,7 @@ def run(main):
 def start_as_shell(inst, relpath, param):
     """Starts a test program as the shell does: Run set first, the start parameter its only
     argument."""
-    inst.execute("UPDATE tblRun SET Run=1")
+    inst.execute('UPDATE "tblRun" SET "Run"=1')
     return start(inst, relpath, param)
 
 
@@ -392,7 +532,7 @@ def print_preview_to_pdf(preview, path, app=None):
 
 
 def status_char(inst, subject, no_test):
-    test = inst.query("SELECT Test FROM tblSubjects WHERE NoSbj=?", (subject,))[0][0]
+    test = inst.query('SELECT "Test" FROM "tblSubjects" WHERE "NoSbj"=?', (subject,))[0][0]
     assert len(test) == 64, test
     return test[no_test - 1]
 
@@ -401,4 +541,4 @@ def close_program(inst, prog, exit_acc):
     """Closes a test program by its exit and checks it handed control back (Run false)."""
     press(exit_acc)
     prog.wait(timeout=30)
-    assert inst.query("SELECT Run FROM tblRun")[0][0] == 0
+    assert inst.query('SELECT "Run" FROM "tblRun"')[0][0] == 0
