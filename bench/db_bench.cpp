@@ -1,10 +1,13 @@
 // The card index of a large testing centre, on the project's own schema: 100 000 and 1 000 000
 // subjects with five result rows each. Every table-layer operation (BM_X/size) runs beside the
 // same work done through sqlite3 directly (BM_Sql_X/size), finding the same rows, so the two
-// figures of one run compare.
+// figures of one run compare. The same operations run on a database server too
+// (BM_X/server/100000), on the test server that scripts/pg_cluster.sh starts.
 //
-// The databases are generated once into bench_data/ beside the executable and reused.
+// The databases are generated once into bench_data/ beside the executable (the server's into the
+// server) and reused.
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -14,8 +17,11 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QRandomGenerator>
+#include <functional>
+#include <optional>
 
 #include "db/Table.h"
+#include "db/testsupport/TestServer.h"
 
 namespace {
 
@@ -131,6 +137,176 @@ sqlite3* rawHandle(int subjects) {
     return openHandles.value(subjects);
 }
 
+// ---- The same card index on the database server ------------------------------------------------
+
+constexpr int kServerSubjects = 100000;
+
+QString serverDatabaseName() { return QStringLiteral("ostrel_bench_%1").arg(kServerSubjects); }
+
+// A connection of our own to one database of the server, for what the table layer does not do:
+// making the database and loading its rows in bulk.
+class PgConnection {
+public:
+    PgConnection(const db::ServerSettings& s, const QString& database) {
+        const QByteArray host = s.host.toUtf8(), port = QByteArray::number(s.port),
+                         dbname = database.toUtf8(), user = s.user.toUtf8();
+        const char* keys[] = {"host", "port", "dbname", "user", "client_encoding", nullptr};
+        const char* vals[] = {host.constData(), port.constData(), dbname.constData(),
+                              user.constData(), "UTF8", nullptr};
+        c_ = PQconnectdbParams(keys, vals, 0);
+    }
+    ~PgConnection() { PQfinish(c_); }
+    PgConnection(const PgConnection&) = delete;
+    PgConnection& operator=(const PgConnection&) = delete;
+
+    bool ok() const { return PQstatus(c_) == CONNECTION_OK; }
+    QString error() const { return QString::fromUtf8(PQerrorMessage(c_)).trimmed(); }
+    PGconn* handle() const { return c_; }
+
+    void run(const QByteArray& sql) {
+        PGresult* r = PQexec(c_, sql.constData());
+        const bool good = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+        PQclear(r);
+        if (!good) throw db::Error(QStringLiteral("%1: %2").arg(QString::fromUtf8(sql.left(80)), error()));
+    }
+    // The first value of a query, or -1 when it fails.
+    qint64 number(const QByteArray& sql) {
+        PGresult* r = PQexec(c_, sql.constData());
+        const qint64 n = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0
+                             ? QByteArray(PQgetvalue(r, 0, 0)).toLongLong()
+                             : -1;
+        PQclear(r);
+        return n;
+    }
+
+    // COPY in the text form: lines are gathered and sent a megabyte at a time.
+    void copyIn(const QByteArray& sql, const std::function<void(QByteArray&)>& writeLines) {
+        PGresult* r = PQexec(c_, sql.constData());
+        const bool started = PQresultStatus(r) == PGRES_COPY_IN;
+        PQclear(r);
+        if (!started) throw db::Error(QStringLiteral("%1: %2").arg(QString::fromUtf8(sql), error()));
+        buffer_.clear();
+        writeLines(buffer_);
+        flush(0);
+        PQputCopyEnd(c_, nullptr);
+        r = PQgetResult(c_);
+        const bool good = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        while ((r = PQgetResult(c_))) PQclear(r);
+        if (!good) throw db::Error(QStringLiteral("%1: %2").arg(QString::fromUtf8(sql), error()));
+    }
+    // Sends the gathered lines once there are more than atLeast bytes of them.
+    void flush(qsizetype atLeast = 1 << 20) {
+        if (buffer_.size() <= atLeast) return;
+        if (PQputCopyData(c_, buffer_.constData(), int(buffer_.size())) != 1)
+            throw db::Error(QStringLiteral("COPY: %1").arg(error()));
+        buffer_.clear();
+    }
+
+private:
+    PGconn* c_ = nullptr;
+    QByteArray buffer_;
+};
+
+// The rows the embedded generator writes, with the same keys (its row numbers count from 1 in
+// the order of writing), loaded by COPY in one transaction.
+void loadServerRows(PgConnection& c, int subjects) {
+    c.run("BEGIN");
+    c.copyIn("COPY \"tblSubjects\" (\"NoSbj\", \"FIO\", \"Sex\", \"BDay\", \"Test\", \"StrComm\", \"IntComm\") "
+             "FROM STDIN",
+             [&](QByteArray& out) {
+                 const QByteArray test(64, '0');
+                 for (int i = 1; i <= subjects; ++i) {
+                     out += QByteArray::number(i) + '\t' + nameOf(i).toUtf8() + '\t' +
+                            (i % 2 ? "м" : "ж") + '\t' +
+                            QDate(1950, 1, 1).addDays(i % 20000).toString(Qt::ISODate).toUtf8() + '\t' +
+                            test + '\t' + (i % 3 ? "0" : "1") + "\t0\n";
+                     c.flush();
+                 }
+             });
+    QByteArray resp(kRespBytes, '\0');
+    for (int k = 0; k < resp.size(); ++k) resp[k] = char(k % 253 + 1);
+    // bytea in its hex form, the backslash doubled for COPY.
+    const QByteArray respText = "\\\\x" + resp.toHex();
+    const QByteArray scalesText = "\\\\x" + QByteArray(66, '\x01').toHex();
+    c.copyIn("COPY \"JandorRslt\" (\"NoT\", \"NoSubject\", \"Age\", \"Date\", \"Resp\", \"Summ\", \"Cmplt\", "
+             "\"Scales\") FROM STDIN",
+             [&](QByteArray& out) {
+                 qint64 key = 0;
+                 for (int row = 0; row < kRowsPerSubject; ++row) {
+                     for (int i = 1; i <= subjects; ++i) {
+                         out += QByteArray::number(++key) + '\t' + QByteArray::number(i) + '\t' +
+                                QByteArray::number(240 + i % 300) + '\t' +
+                                dateOf(i, row).toString(Qt::ISODate).toUtf8() + '\t' + respText +
+                                "\t480\t1\t" + scalesText + '\n';
+                         c.flush();
+                     }
+                 }
+             });
+    // Later inserts get numbers past the loaded ones, as after the embedded generator.
+    c.run("SELECT setval(pg_get_serial_sequence('\"tblSubjects\"', 'NoSbj'), max(\"NoSbj\")) FROM \"tblSubjects\"");
+    c.run("SELECT setval(pg_get_serial_sequence('\"JandorRslt\"', 'NoT'), max(\"NoT\")) FROM \"JandorRslt\"");
+    c.run("COMMIT");
+    // The planner's statistics and the visibility map, which a freshly loaded table lacks.
+    c.run("VACUUM ANALYZE");
+}
+
+// Opens the server's card index, generating it when the server lacks it or it has other rows.
+db::DatabasePtr openServerCardIndex(const db::ServerSettings& server) {
+    db::ServerSettings s = server;
+    s.database = serverDatabaseName();
+    const QString folder =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/bench_data/server_%1").arg(kServerSubjects);
+    QDir().mkpath(folder);
+    // Written on every run: the test server may listen on another port this time.
+    db::writeServerSettings(QDir(folder).filePath(QString::fromLatin1(db::kServerSettingsFile)), s);
+    {
+        PgConnection c(s, s.database);
+        if (c.ok() && c.number("SELECT count(*) FROM \"tblSubjects\"") == kServerSubjects &&
+            c.number("SELECT count(*) FROM \"JandorRslt\"") == qint64(kServerSubjects) * kRowsPerSubject)
+            return db::Database::openFolder(folder);
+    }
+    PgConnection admin(s, server.database);
+    if (!admin.ok()) throw db::Error(admin.error());
+    const QByteArray name = s.database.toUtf8();
+    admin.run("DROP DATABASE IF EXISTS \"" + name + "\" WITH (FORCE)");
+    admin.run("CREATE DATABASE \"" + name + "\" TEMPLATE template0 ENCODING 'UTF8'");
+    auto d = db::Database::openFolder(folder);
+    d->executeScript(readSchema("shell.sql"));
+    d->executeScript(readSchema("jandor.sql"));
+    PgConnection c(s, s.database);
+    if (!c.ok()) throw db::Error(c.error());
+    loadServerRows(c, kServerSubjects);
+    return d;
+}
+
+// Closed by main before the application object goes.
+db::DatabasePtr serverDatabase;
+db::ServerSettings serverSettings;  // of the card index's database
+
+// The server's card index; null, with the reason, when there is no test server or it fails.
+db::DatabasePtr serverDb(QString& why) {
+    static bool tried = false;
+    static QString failure;
+    if (!tried) {
+        tried = true;
+        if (const std::optional<db::ServerSettings> s = db::test::testServer()) {
+            try {
+                serverDatabase = openServerCardIndex(*s);
+                serverSettings = *s;
+                serverSettings.database = serverDatabaseName();
+            } catch (const db::Error& e) {
+                failure = QStringLiteral("the test server's card index: ") + e.message();
+            }
+        } else {
+            failure = QStringLiteral("no test server: start one with scripts/pg_cluster.sh start <dir> "
+                                     "and source <dir>/env");
+        }
+    }
+    why = failure;
+    return serverDatabase;
+}
+
 // A prepared statement of the baseline: bound, stepped through and reset.
 class Raw {
 public:
@@ -174,11 +350,48 @@ int nextSubject(int& n, int subjects) { return n = int((qint64(n) * 7919 + 13) %
 
 void sizes(benchmark::internal::Benchmark* b) { b->Arg(100000)->Arg(1000000); }
 
+// A table-layer operation, given the card index it works on; its size is the first argument.
+using Operation = void (*)(benchmark::State&, const db::DatabasePtr&);
+// The arguments of a registration, given the sizes of card index it runs at.
+using Shape = void (*)(benchmark::internal::Benchmark*, const std::vector<int64_t>& subjects);
+
+void bySize(benchmark::internal::Benchmark* b, const std::vector<int64_t>& subjects) {
+    for (int64_t n : subjects) b->Arg(n);
+}
+
+// Registers an operation on the embedded card indexes (BM_X/size) and on the server's
+// (BM_X/server/size), the one body for both.
+bool onBothEngines(const char* name, Operation op, Shape shape, benchmark::TimeUnit unit,
+                   int64_t iterations = 0) {
+    benchmark::internal::Benchmark* embedded = benchmark::RegisterBenchmark(
+        name, [op](benchmark::State& state) { op(state, benchDb(subjectsOf(state))); });
+    benchmark::internal::Benchmark* server = benchmark::RegisterBenchmark(
+        (std::string(name) + "/server").c_str(), [op](benchmark::State& state) {
+            QString why;
+            const db::DatabasePtr d = serverDb(why);
+            if (!d) {
+                state.SkipWithError(why.toUtf8().constData());
+                return;
+            }
+            op(state, d);
+        });
+    shape(embedded, {100000, 1000000});
+    shape(server, {kServerSubjects});
+    for (benchmark::internal::Benchmark* b : {embedded, server}) {
+        b->Unit(unit);
+        if (iterations > 0) b->Iterations(iterations);
+    }
+    return true;
+}
+
+#define BENCHMARK_ON_BOTH_ENGINES(op, ...) \
+    [[maybe_unused]] const bool op##Registered = onBothEngines(#op, op, __VA_ARGS__)
+
 // ---- Locate by number, reading the row ------------------------------------------------------
 
-void BM_LocateByNumber(benchmark::State& state) {
+void BM_LocateByNumber(benchmark::State& state, const db::DatabasePtr& d) {
     const int subjects = subjectsOf(state);
-    db::Table t(benchDb(subjects), "tblSubjects");
+    db::Table t(d, "tblSubjects");
     t.setIndexName("IndxFIO");
     t.open();
     warmUp(t);
@@ -188,7 +401,7 @@ void BM_LocateByNumber(benchmark::State& state) {
         benchmark::DoNotOptimize(t.asString("FIO"));
     }
 }
-BENCHMARK(BM_LocateByNumber)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK_ON_BOTH_ENGINES(BM_LocateByNumber, bySize, benchmark::kMicrosecond);
 
 void BM_Sql_LocateByNumber(benchmark::State& state) {
     const int subjects = subjectsOf(state);
@@ -207,9 +420,9 @@ struct NameCase {
 // 0: a hit, 1: no match, 2: a hit ignoring case ('ё' folded too).
 const NameCase kNames[] = {{"Морозов 5", false}, {"Морозов Ж", false}, {"ЁЛКИН 7", true}};
 
-void BM_NameSearch(benchmark::State& state) {
+void BM_NameSearch(benchmark::State& state, const db::DatabasePtr& d) {
     const NameCase& c = kNames[state.range(1)];
-    db::Table t(benchDb(subjectsOf(state)), "tblSubjects");
+    db::Table t(d, "tblSubjects");
     t.setIndexName("IndxFIO");
     t.open();
     warmUp(t);
@@ -218,9 +431,10 @@ void BM_NameSearch(benchmark::State& state) {
     o.caseInsensitive = c.caseInsensitive;
     for (auto _ : state) benchmark::DoNotOptimize(t.locate("FIO", QString::fromUtf8(c.text), o));
 }
-BENCHMARK(BM_NameSearch)
-    ->ArgsProduct({{100000, 1000000}, {0, 1, 2}})
-    ->Unit(benchmark::kMicrosecond);
+void byName(benchmark::internal::Benchmark* b, const std::vector<int64_t>& subjects) {
+    b->ArgsProduct({subjects, {0, 1, 2}});
+}
+BENCHMARK_ON_BOTH_ENGINES(BM_NameSearch, byName, benchmark::kMicrosecond);
 
 // The same range of the folding order that the index keeps; case, when it counts, narrows it
 // by code point range. The end of a prefix is its last character plus one. The found row is read
@@ -250,8 +464,8 @@ BENCHMARK(BM_Sql_NameSearch)
 
 // ---- Switching the card index's order ---------------------------------------------------------
 
-void BM_SwitchOrder(benchmark::State& state) {
-    db::Table t(benchDb(subjectsOf(state)), "tblSubjects");
+void BM_SwitchOrder(benchmark::State& state, const db::DatabasePtr& d) {
+    db::Table t(d, "tblSubjects");
     t.open();
     bool byName = false;
     for (auto _ : state) {
@@ -259,7 +473,7 @@ void BM_SwitchOrder(benchmark::State& state) {
         t.setIndexName(byName ? QStringLiteral("IndxFIO") : QString());
     }
 }
-BENCHMARK(BM_SwitchOrder)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK_ON_BOTH_ENGINES(BM_SwitchOrder, bySize, benchmark::kMillisecond);
 
 void BM_Sql_SwitchOrder(benchmark::State& state) {
     sqlite3* h = rawHandle(subjectsOf(state));
@@ -275,9 +489,9 @@ BENCHMARK(BM_Sql_SwitchOrder)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
 // ---- Editing one card and posting it ----------------------------------------------------------
 
-void BM_EditAndPost(benchmark::State& state) {
+void BM_EditAndPost(benchmark::State& state, const db::DatabasePtr& d) {
     const int subjects = subjectsOf(state);
-    db::Table t(benchDb(subjects), "tblSubjects");
+    db::Table t(d, "tblSubjects");
     t.setIndexName("IndxFIO");
     t.open();
     warmUp(t);
@@ -289,7 +503,7 @@ void BM_EditAndPost(benchmark::State& state) {
         t.post();
     }
 }
-BENCHMARK(BM_EditAndPost)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK_ON_BOTH_ENGINES(BM_EditAndPost, bySize, benchmark::kMicrosecond);
 
 void BM_Sql_EditAndPost(benchmark::State& state) {
     const int subjects = subjectsOf(state);
@@ -306,8 +520,7 @@ BENCHMARK(BM_Sql_EditAndPost)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
 // ---- Opening the card index in name order: the first screen ------------------------------------
 
-void BM_OpenByName(benchmark::State& state) {
-    auto d = benchDb(subjectsOf(state));
+void BM_OpenByName(benchmark::State& state, const db::DatabasePtr& d) {
     for (auto _ : state) {
         db::Table t(d, "tblSubjects");
         t.setIndexName("IndxFIO");
@@ -316,7 +529,7 @@ void BM_OpenByName(benchmark::State& state) {
         for (int i = 0; i < 30; ++i) benchmark::DoNotOptimize(t.valueAt(i, "FIO"));
     }
 }
-BENCHMARK(BM_OpenByName)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK_ON_BOTH_ENGINES(BM_OpenByName, bySize, benchmark::kMillisecond);
 
 void BM_Sql_OpenByName(benchmark::State& state) {
     sqlite3* h = rawHandle(subjectsOf(state));
@@ -339,10 +552,10 @@ BENCHMARK(BM_Sql_OrderedKeys)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
 // ---- One subject's result rows through the master link ----------------------------------------
 
-void BM_WalkResultsThroughMasterLink(benchmark::State& state) {
+void BM_WalkResultsThroughMasterLink(benchmark::State& state, const db::DatabasePtr& d) {
     const int subjects = subjectsOf(state);
-    db::Table s(benchDb(subjects), "tblSubjects");
-    db::Table r(benchDb(subjects), "JandorRslt");
+    db::Table s(d, "tblSubjects");
+    db::Table r(d, "JandorRslt");
     s.open();
     r.setIndexName("IndxNoS");
     r.setMasterLink(&s, {"NoSbj"}, {"NoSubject"});
@@ -354,7 +567,7 @@ void BM_WalkResultsThroughMasterLink(benchmark::State& state) {
         for (r.first(); !r.eof(); r.next()) benchmark::DoNotOptimize(r.asBytes("Scales"));
     }
 }
-BENCHMARK(BM_WalkResultsThroughMasterLink)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK_ON_BOTH_ENGINES(BM_WalkResultsThroughMasterLink, bySize, benchmark::kMicrosecond);
 
 void BM_Sql_WalkResults(benchmark::State& state) {
     const int subjects = subjectsOf(state);
@@ -369,6 +582,22 @@ void BM_Sql_WalkResults(benchmark::State& state) {
 }
 BENCHMARK(BM_Sql_WalkResults)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
+// The bare round trip of one prepared statement to the server, the floor under every statement
+// the table layer sends there.
+[[maybe_unused]] const bool roundTripRegistered = [] {
+    benchmark::RegisterBenchmark("BM_Pq_RoundTrip/server", [](benchmark::State& state) {
+        QString why;
+        if (!serverDb(why)) {
+            state.SkipWithError(why.toUtf8().constData());
+            return;
+        }
+        PgConnection c(serverSettings, serverSettings.database);
+        PQclear(PQprepare(c.handle(), "one", "SELECT 1", 0, nullptr));
+        for (auto _ : state) PQclear(PQexecPrepared(c.handle(), "one", 0, nullptr, nullptr, nullptr, 1));
+    })->Arg(kServerSubjects)->Unit(benchmark::kMicrosecond);
+    return true;
+}();
+
 // ---- Every result row's Resp: a whole-table walk ----------------------------------------------
 
 // Resident memory now, in megabytes.
@@ -379,8 +608,8 @@ double residentMb() {
     return parts.size() > 1 ? parts[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
 }
 
-void BM_ReadEveryResp(benchmark::State& state) {
-    db::Table r(benchDb(subjectsOf(state)), "JandorRslt");
+void BM_ReadEveryResp(benchmark::State& state, const db::DatabasePtr& d) {
+    db::Table r(d, "JandorRslt");
     r.open();
     // One pass untimed, as for the baseline: the file is in the system's cache for both.
     r.forEach({"Resp"}, [](const QVariantList&) { return true; });
@@ -398,7 +627,7 @@ void BM_ReadEveryResp(benchmark::State& state) {
     // What the walk adds to the resident memory at its highest, sampled every 100 000 rows.
     state.counters["walk_MB"] = peak - before;
 }
-BENCHMARK(BM_ReadEveryResp)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_ON_BOTH_ENGINES(BM_ReadEveryResp, bySize, benchmark::kMillisecond, 1);
 
 void BM_Sql_ReadEveryResp(benchmark::State& state) {
     Raw q(rawHandle(subjectsOf(state)), "SELECT Resp FROM JandorRslt ORDER BY \"NoT\", rowid");
@@ -412,15 +641,15 @@ BENCHMARK(BM_Sql_ReadEveryResp)->Apply(sizes)->Unit(benchmark::kMillisecond)->It
 // Two dates in turn, so that every run changes the marks.
 QDate markDate(int k) { return dateOf(1, k % 2); }
 
-void BM_MarkAllWithDate(benchmark::State& state) {
-    db::Table s(benchDb(subjectsOf(state)), "tblSubjects");
+void BM_MarkAllWithDate(benchmark::State& state, const db::DatabasePtr& d) {
+    db::Table s(d, "tblSubjects");
     s.open();
     int k = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(s.setFromDetail("IntComm", "NoSbj", "JandorRslt", "NoSubject", "NoT",
                                                  "Date", markDate(++k), 0));
 }
-BENCHMARK(BM_MarkAllWithDate)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK_ON_BOTH_ENGINES(BM_MarkAllWithDate, bySize, benchmark::kMillisecond);
 
 void BM_Sql_MarkAllWithDate(benchmark::State& state) {
     sqlite3* h = rawHandle(subjectsOf(state));
@@ -438,12 +667,12 @@ BENCHMARK(BM_Sql_MarkAllWithDate)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
 // ---- A Shift range of the card index and the selection filter ----------------------------------
 
-void BM_RangeSelection(benchmark::State& state) {
-    db::Table s(benchDb(subjectsOf(state)), "tblSubjects");
+void BM_RangeSelection(benchmark::State& state, const db::DatabasePtr& d) {
+    db::Table s(d, "tblSubjects");
     s.open();
     for (auto _ : state) benchmark::DoNotOptimize(s.valuesBetween("NoSbj", 1000, 6000));
 }
-BENCHMARK(BM_RangeSelection)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK_ON_BOTH_ENGINES(BM_RangeSelection, bySize, benchmark::kMicrosecond);
 
 void BM_Sql_RangeSelection(benchmark::State& state) {
     Raw q(rawHandle(subjectsOf(state)),
@@ -460,6 +689,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     openDatabases.clear();
+    serverDatabase.reset();
     for (sqlite3* h : std::as_const(openHandles)) sqlite3_close(h);
     openHandles.clear();
     return 0;
