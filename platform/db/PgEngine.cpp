@@ -466,11 +466,13 @@ PgEngine::PgEngine(const ServerSettings& settings) : settings_(settings) {
     const QByteArray host = settings.host.toUtf8(), port = QByteArray::number(settings.port),
                      dbname = settings.database.toUtf8(), user = settings.user.toUtf8();
     // The lock wait matches the embedded engine's busy wait; dates and numbers in fixed forms.
+    // No JIT: the layer's statements are short, and compiling one costs more than it saves
+    // (the whole-index marking took 0.8 s longer with it).
     const char* keys[] = {"host", "port", "dbname", "user", "connect_timeout", "application_name",
                           "client_encoding", "options", nullptr};
     const char* vals[] = {host.constData(), port.constData(), dbname.constData(),
                           user.constData(), "10", "Ostrel", "UTF8",
-                          "-c lock_timeout=10000 -c DateStyle=ISO", nullptr};
+                          "-c lock_timeout=10000 -c DateStyle=ISO -c jit=off", nullptr};
     conn_ = PQconnectdbParams(keys, vals, 0);
     // The server's notices ("already exists, skipping") are not for the people using the programs.
     PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
