@@ -172,8 +172,10 @@ cmd_start() {
 
   local password
   password=$(random_secret)
-  out=$(printf 'CREATE ROLE %s LOGIN CREATEDB PASSWORD %s;\nCREATE DATABASE %s OWNER %s;\n' \
-    "$role" "$(sql_literal "$password")" "$role" "$role" |
+  # pg_signal_backend lets the tests drop a database of theirs that an autovacuum worker is
+  # still visiting (DROP DATABASE ... WITH (FORCE) ends that worker).
+  out=$(printf 'CREATE ROLE %s LOGIN CREATEDB PASSWORD %s;\nGRANT pg_signal_backend TO %s;\nCREATE DATABASE %s OWNER %s;\n' \
+    "$role" "$(sql_literal "$password")" "$role" "$role" "$role" |
     PGPASSWORD=$superpw PGCONNECT_TIMEOUT=10 "$bin/psql" -X -q -v ON_ERROR_STOP=1 \
       -d "host=127.0.0.1 port=$port user=postgres dbname=postgres" 2>&1) ||
     die "cannot create the role and database $role:"$'\n'"$out"
