@@ -38,7 +38,6 @@ using namespace UnitC0mm0n;
 
 namespace {
 
-const QString kNoSbj = QStringLiteral("NoSbj");
 const QString kNoT = QStringLiteral("NoT");
 
 }  // namespace
@@ -58,13 +57,7 @@ QuestMainWindow::QuestMainWindow(QuestProgram program, QWidget* parent)
     setObjectName(QStringLiteral("FormEys"));
     setWindowTitle(program_.caption);
 
-    auto* Pnl000 = new QFrame(this);
-    Pnl000->setObjectName(QStringLiteral("Pnl000"));
-    Pnl000->setAutoFillBackground(true);
-    QPalette black = Pnl000->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    Pnl000->setPalette(black);
-    setCentralWidget(Pnl000);
+    QFrame* Pnl000 = BuildMainGround(this);
 
     buildCardIndex();
     buildSubjectCard();
@@ -275,18 +268,12 @@ void QuestMainWindow::buildMenus() {
 // ---- Start-up and close ------------------------------------------------------------------------
 
 bool QuestMainWindow::start(const QString& startParam) {
-    if (!startup_.begin(this, startParam)) return false;
-    database = startup_.openDatabase(this);
-    if (!database) return false;
-    try {
-        openTables();
-        bindViews();
-        buildDisplay();
-    } catch (const db::Error& e) {
-        reportDbError(e);
-        startup_.close(nullptr);
+    if (!OpenProgram(startup_, this, startParam, database, [this] {
+            openTables();
+            bindViews();
+            buildDisplay();
+        }))
         return false;
-    }
     card_->showAttributeCaptions(*tblName);
     loadDspSettings();
     RefreshOn = true;
@@ -305,16 +292,11 @@ void QuestMainWindow::openTables() {
         t->open();
         return t;
     };
-    TblSbj = table(QStringLiteral("tblSubjects.DB"));
-    // Linked before opening, so that only the current subject's rows are ever read.
-    tblRslt = std::make_unique<db::Table>(
-        database, TestCatalog::row(program_.shape.noTest).resultTable + QStringLiteral(".db"),
-        this);
-    tblRslt->setMasterLink(TblSbj.get(), {kNoSbj}, {QStringLiteral("NoSubject")});
-    tblRslt->open();
+    OpenSubjectTables(database,
+                      TestCatalog::row(program_.shape.noTest).resultTable + QStringLiteral(".db"),
+                      this, TblSbj, tblRslt);
     tblQstn = table(program_.itemTable);
-    TblDPSName = std::make_unique<db::Table>(database, QStringLiteral("ProGroup3.db"), this);
-    tblName = table(QStringLiteral("DPSName.DB"));
+    OpenAttributeTables(database, this, TblDPSName, tblName);
     tblFont = std::make_unique<db::Table>(database, QStringLiteral("tblInit.DB"), this);
     if (tblFont->exists()) tblFont->open();
 }
@@ -412,7 +394,9 @@ bool QuestMainWindow::descriptionShown() const { return PnlDescript->isVisible()
 void QuestMainWindow::fillCard() { card_->fill(*TblSbj); }
 
 void QuestMainWindow::postCard() {
-    if (card_->dirty() && card_->post(this, *TblSbj, *tblRslt)) showAge();
+    if (card_->dirty() &&
+        card_->post(this, *TblSbj, *tblRslt) == SubjectCardPanel::Post::Stored)
+        showAge();
 }
 
 int QuestMainWindow::subjectAgeToday() const {
