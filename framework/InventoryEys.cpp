@@ -102,15 +102,8 @@ void TInventoryEys::buildSubjectCard()
     DBNvgtr->setToolTip(QStringLiteral("Сохранить запись"));
     DBNvgtr->setAccessibleName(QStringLiteral("Сохранить запись"));
     connect(btnHelpS, &QToolButton::clicked, this, [this] { showHelp(6); });
-    connect(DBNvgtr, &QToolButton::clicked, this, [this] {
-        if (tblRslt->isEmpty()) return;
-        try {
-            UpdateRowAges(*TblSbj, *tblRslt);
-        } catch (const db::Error& e) {
-            reportDbError(e);
-        }
-        showAge();
-    });
+    connect(DBNvgtr, &QToolButton::clicked, this,
+            [this] { card_->updateRowAges(this, *TblSbj, *tblRslt); });
 
     // The score panel lies over the card's fields when shown.
     const DescriptionPanel d = BuildDescriptionPanel(PanelSBJ, QStringLiteral("Pnl45"),
@@ -208,28 +201,15 @@ void TInventoryEys::buildResults()
     g->addWidget(pnlStart, 2, 0, 2, 1);
     connect(pnlStart, &QPushButton::clicked, this, &TInventoryEys::MnTTestClick);
 
-    auto* bar = new QHBoxLayout;
-    auto* Panel9 = TitleBar(QStringLiteral("  Результаты"), Panel4);
-    Panel9->setObjectName(QStringLiteral("Panel9"));
-    bar->addWidget(Panel9, 1);
-    BtnNewT = ToolButton(QStringLiteral("+"), QStringLiteral("Новое тестирование"), Panel4,
-                         QStringLiteral("BtnNewT"));
-    bar->addWidget(BtnNewT);
-    btnHelpRslt = ToolButton(QStringLiteral("?"), QStringLiteral("Помощь"), Panel4,
-                             QStringLiteral("btnHelpRslt"));
-    bar->addWidget(btnHelpRslt);
-    g->addLayout(bar, 2, 1);
+    const ResultRowsParts rows = BuildResultRows(Panel4, g, QStringLiteral("  Результаты"),
+                                                 QStringLiteral("btnHelpRslt"),
+                                                 QStringLiteral("DBGrid1"), this);
+    rows.title->setObjectName(QStringLiteral("Panel9"));
+    BtnNewT = rows.BtnNewT;
+    btnHelpRslt = rows.help;
+    DBGrid1 = rows.rows;
     connect(BtnNewT, &QToolButton::clicked, this, &TInventoryEys::mnAddTestClick);
     connect(btnHelpRslt, &QToolButton::clicked, this, [this] { showHelp(11); });
-
-    DBGrid1 = new QTableView(Panel4);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->verticalHeader()->setDefaultSectionSize(20);
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    DBGrid1->installEventFilter(this);
-    g->addWidget(DBGrid1, 3, 1);
-    g->setRowStretch(3, 1);
-    g->setColumnStretch(1, 1);
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { toggleMarkedRow(); });
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { pmenuRslt->popup(DBGrid1->viewport()->mapToGlobal(p)); });

@@ -95,6 +95,30 @@ void BuildCardIndexPanel(QWidget* parent, CardIndexPanel& p, CardIndexBar order)
     v->addLayout(find);
 }
 
+ResultRowsParts BuildResultRows(QWidget* panel, QGridLayout* grid, const QString& title,
+                                const QString& helpName, const QString& rowsName, QObject* keys) {
+    ResultRowsParts r;
+    auto* bar = new QHBoxLayout;
+    r.title = TitleBar(title, panel);
+    bar->addWidget(r.title, 1);
+    r.BtnNewT = ToolButton(QStringLiteral("+"), QStringLiteral("Новое тестирование"), panel,
+                           QStringLiteral("BtnNewT"));
+    bar->addWidget(r.BtnNewT);
+    r.help = ToolButton(QStringLiteral("?"), QStringLiteral("Помощь"), panel, helpName);
+    bar->addWidget(r.help);
+    grid->addLayout(bar, 2, 1);
+
+    r.rows = new QTableView(panel);
+    r.rows->setObjectName(rowsName);
+    r.rows->verticalHeader()->setDefaultSectionSize(20);
+    r.rows->setContextMenuPolicy(Qt::CustomContextMenu);
+    r.rows->installEventFilter(keys);
+    grid->addWidget(r.rows, 3, 1);
+    grid->setRowStretch(3, 1);
+    grid->setColumnStretch(1, 1);
+    return r;
+}
+
 DescriptionPanel BuildDescriptionPanel(QWidget* parent, const QString& name,
                                        const QString& textName, bool withName) {
     DescriptionPanel d;
@@ -259,6 +283,16 @@ SubjectCardPanel::Post SubjectCardPanel::post(QWidget* window, db::Table& sbj, d
         return Post::Failed;
     }
     return Post::Stored;
+}
+
+void SubjectCardPanel::updateRowAges(QWidget* window, db::Table& sbj, db::Table& rslt) {
+    if (rslt.isEmpty()) return;
+    try {
+        UpdateRowAges(sbj, rslt);
+    } catch (const db::Error& e) {
+        ui::error(window, e.message());
+    }
+    showAge(window, sbj, rslt);
 }
 
 void SubjectCardPanel::showAge(QWidget* window, const db::Table& sbj, const db::Table& rslt) {

@@ -54,6 +54,18 @@ enum class CardIndexBar { CountFirst, FiltersFirst };
 void BuildCardIndexPanel(QWidget* parent, CardIndexPanel& into,
                          CardIndexBar order = CardIndexBar::CountFirst);
 
+// The result rows of the results panel, in its grid: the title bar (column 1, row 2) with "+"
+// (a new testing) and help, and the grid of rows under it (row 3, which takes the height; its
+// column takes the width). The grid's keys go to keys first; its popup menu is asked for.
+struct ResultRowsParts {
+    QLabel* title = nullptr;
+    QToolButton* BtnNewT = nullptr;
+    QToolButton* help = nullptr;
+    QTableView* rows = nullptr;
+};
+ResultRowsParts BuildResultRows(QWidget* panel, QGridLayout* grid, const QString& title,
+                                const QString& helpName, const QString& rowsName, QObject* keys);
+
 // The description that lies over the subject card's fields when shown: a title bar (the kind,
 // and, when asked for, the name of what is described), the close button, the score and the
 // text. Built hidden.
@@ -106,6 +118,9 @@ class SubjectCardPanel : public QObject {
     // window. Stored also when nothing typed was pending.
     enum class Post { Stored, Refused, Failed };
     Post post(QWidget* window, db::Table& sbj, db::Table& rslt);
+    // "Обновить возраст": the stored ages of the subject's rows follow the dates (a database
+    // error is shown to window), then the age is shown anew.
+    void updateRowAges(QWidget* window, db::Table& sbj, db::Table& rslt);
     // The age at the current row's date, from the dates and never written; a pair of dates that
     // gives none is reported.
     void showAge(QWidget* window, const db::Table& sbj, const db::Table& rslt);

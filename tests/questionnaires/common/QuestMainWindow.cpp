@@ -103,13 +103,7 @@ void QuestMainWindow::buildSubjectCard() {
     connect(btnHelpS, &QToolButton::clicked, this, [this] { showHelp(program_.help.subject); });
     connect(DBNvgtr, &QToolButton::clicked, this, [this] {
         postCard();
-        if (tblRslt->isEmpty()) return;
-        try {
-            UpdateRowAges(*TblSbj, *tblRslt);
-        } catch (const db::Error& e) {
-            reportDbError(e);
-        }
-        showAge();
+        card_->updateRowAges(this, *TblSbj, *tblRslt);
     });
 
     const DescriptionPanel d = BuildDescriptionPanel(PanelSBJ, QStringLiteral("PnlDescript"),
@@ -174,27 +168,14 @@ void QuestMainWindow::buildResults() {
     g->addWidget(pnlStart, 2, 0, 2, 1, Qt::AlignTop);
     connect(pnlStart, &QPushButton::clicked, this, &QuestMainWindow::startTesting);
 
-    auto* bar = new QHBoxLayout;
-    auto* title = TitleBar(QStringLiteral("   Результаты"), Panel4);
-    bar->addWidget(title, 1);
-    BtnNewT = ToolButton(QStringLiteral("+"), QStringLiteral("Новое тестирование"), Panel4,
-                         QStringLiteral("BtnNewT"));
-    bar->addWidget(BtnNewT);
-    BtnHelpT = ToolButton(QStringLiteral("?"), QStringLiteral("Помощь"), Panel4,
-                          QStringLiteral("BtnHelpT"));
-    bar->addWidget(BtnHelpT);
-    g->addLayout(bar, 2, 1);
+    const ResultRowsParts rows = BuildResultRows(Panel4, g, QStringLiteral("   Результаты"),
+                                                 QStringLiteral("BtnHelpT"),
+                                                 QStringLiteral("DBGridDate"), this);
+    BtnNewT = rows.BtnNewT;
+    BtnHelpT = rows.help;
+    DBGridDate = rows.rows;
     connect(BtnNewT, &QToolButton::clicked, this, &QuestMainWindow::newRow);
     connect(BtnHelpT, &QToolButton::clicked, this, [this] { showHelp(program_.help.results); });
-
-    DBGridDate = new QTableView(Panel4);
-    DBGridDate->setObjectName(QStringLiteral("DBGridDate"));
-    DBGridDate->verticalHeader()->setDefaultSectionSize(20);
-    DBGridDate->setContextMenuPolicy(Qt::CustomContextMenu);
-    DBGridDate->installEventFilter(this);
-    g->addWidget(DBGridDate, 3, 1);
-    g->setRowStretch(3, 1);
-    g->setColumnStretch(1, 1);
     connect(DBGridDate, &QTableView::doubleClicked, this, [this] { toggleMarkedRow(); });
     connect(DBGridDate, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         pmenuRslt->popup(DBGridDate->viewport()->mapToGlobal(p));
