@@ -32,21 +32,8 @@ namespace UnitC0mm0n {
 
 namespace {
 
-const QString kNoSbj = QStringLiteral("NoSbj");
 const QString kNoT = QStringLiteral("NoT");
 const QString kIntComm = QStringLiteral("IntComm");
-
-QLabel* titleBar(const QString& text, QWidget* parent) { return TitleBar(text, parent); }
-
-QToolButton* toolButton(const QString& text, const QString& hint, QWidget* parent,
-                        const QString& name)
-{
-    return ToolButton(text, hint, parent, name);
-}
-
-QFrame* panel(QWidget* parent, const QString& name) { return MainPanel(parent, name); }
-
-QLabel* caption(const QString& text, QWidget* parent) { return CaptionLabel(text, parent); }
 
 }  // namespace
 
@@ -58,7 +45,7 @@ TInventoryEys::TInventoryEys(const TInventoryParams& params, QWidget* parent)
                                        FltState = TFltState{};
                                    },
                                    [this] {
-                                       if (cardDirty_) postCard();
+                                       if (cardDirty()) postCard();
                                    }})
 {
     setObjectName(QStringLiteral("FormEys"));
@@ -67,14 +54,7 @@ TInventoryEys::TInventoryEys(const TInventoryParams& params, QWidget* parent)
 
 void TInventoryEys::buildWindow()
 {
-
-    auto* Pnl000 = new QFrame(this);
-    Pnl000->setObjectName(QStringLiteral("Pnl000"));
-    Pnl000->setAutoFillBackground(true);
-    QPalette black = Pnl000->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    Pnl000->setPalette(black);
-    setCentralWidget(Pnl000);
+    QFrame* Pnl000 = BuildMainGround(this);
 
     buildCardIndex();
     buildSubjectCard();
@@ -108,43 +88,7 @@ TInventoryEys::~TInventoryEys()
 
 void TInventoryEys::buildCardIndex()
 {
-    PnlDb = panel(centralWidget(), QStringLiteral("PnlDb"));
-    auto* v = new QVBoxLayout(PnlDb);
-    v->setContentsMargins(2, 2, 2, 2);
-    v->setSpacing(2);
-    auto* bar = new QHBoxLayout;
-    bar->setSpacing(1);
-    bar->addWidget(titleBar(QStringLiteral("    Картотека"), PnlDb), 1);
-    BtnUndoFltr = toolButton(QStringLiteral("⊘"), QStringLiteral("Отменить фильтрацию"), PnlDb,
-                             QStringLiteral("BtnUndoFltr"));
-    btnFilter = toolButton(QStringLiteral("⚲"), QStringLiteral("Фильтрация"), PnlDb,
-                           QStringLiteral("btnFilter"));
-    DBNavigator1 = toolButton(QStringLiteral("✔"), QStringLiteral("Сохранить изменения"), PnlDb,
-                              QStringLiteral("DBNavigator1"));
-    btnHelpK = toolButton(QStringLiteral("?"), QStringLiteral("Помощь"), PnlDb,
-                          QStringLiteral("btnHelpK"));
-    btnExit = toolButton(QStringLiteral("⏏"), QStringLiteral("Выход"), PnlDb,
-                         QStringLiteral("btnExit"));
-    lblSbjCount = new QLabel(PnlDb);
-    lblSbjCount->setObjectName(QStringLiteral("lblSbjCount"));
-    for (QWidget* w : std::initializer_list<QWidget*>{BtnUndoFltr, btnFilter, lblSbjCount,
-                                                      DBNavigator1, btnHelpK, btnExit})
-        bar->addWidget(w);
-    v->addLayout(bar);
-
-    DBGridSbj = new QTableView(PnlDb);
-    DBGridSbj->setObjectName(QStringLiteral("DBGridSbj"));
-    DBGridSbj->verticalHeader()->setDefaultSectionSize(22);
-    v->addWidget(DBGridSbj, 1);
-
-    auto* find = new QHBoxLayout;
-    find->addWidget(caption(QStringLiteral("Найти"), PnlDb));
-    EditFind = new QLineEdit(PnlDb);
-    EditFind->setObjectName(QStringLiteral("EditFind"));
-    EditFind->setAccessibleName(QStringLiteral("Найти"));
-    find->addWidget(EditFind, 1);
-    v->addLayout(find);
-
+    BuildCardIndexPanel(centralWidget(), *this, CardIndexBar::FiltersFirst);
     connect(DBNavigator1, &QToolButton::clicked, this, &TInventoryEys::postCard);
     connect(btnHelpK, &QToolButton::clicked, this, [this] { showHelp(7); });
     connect(btnExit, &QToolButton::clicked, this, &QWidget::close);
@@ -152,145 +96,39 @@ void TInventoryEys::buildCardIndex()
 
 void TInventoryEys::buildSubjectCard()
 {
-    PanelSBJ = panel(centralWidget(), QStringLiteral("PanelSBJ"));
-    auto* v = new QVBoxLayout(PanelSBJ);
-    v->setContentsMargins(2, 2, 2, 2);
-    v->setSpacing(4);
-    lblTestName = new QLabel(PanelSBJ);
-    lblTestName->setObjectName(QStringLiteral("lblTestName"));
-    lblTestName->setWordWrap(true);
-    lblTestName->setAlignment(Qt::AlignCenter);
-    lblTestName->setStyleSheet(QStringLiteral("color: maroon; font-weight: bold; font-size: 11pt;"));
-    v->addWidget(lblTestName);
-
-    auto* bar = new QHBoxLayout;
-    bar->setSpacing(1);
-    bar->addWidget(titleBar(QStringLiteral("    Испытуемый №"), PanelSBJ), 1);
-    RegNo = new QLineEdit(PanelSBJ);
-    RegNo->setObjectName(QStringLiteral("RegNo"));
-    RegNo->setAccessibleName(QStringLiteral("Испытуемый №"));
-    RegNo->setMaxLength(6);
-    RegNo->setReadOnly(true);
-    RegNo->setFixedWidth(64);
-    bar->addWidget(RegNo);
-    btnHelpS = toolButton(QStringLiteral("?"), QStringLiteral("Помощь"), PanelSBJ,
-                          QStringLiteral("btnHelpS"));
-    bar->addWidget(btnHelpS);
-    v->addLayout(bar);
+    card_ = new SubjectCardPanel(centralWidget(), params_.Caption, *this, this);
+    // Here the button stores the row's age.
+    DBNvgtr->setText(QStringLiteral("✔"));
+    DBNvgtr->setToolTip(QStringLiteral("Сохранить запись"));
+    DBNvgtr->setAccessibleName(QStringLiteral("Сохранить запись"));
     connect(btnHelpS, &QToolButton::clicked, this, [this] { showHelp(6); });
+    connect(DBNvgtr, &QToolButton::clicked, this,
+            [this] { card_->updateRowAges(this, *TblSbj, *tblRslt); });
 
-    // The card's lower part: the attributes, or the interpretation in front of them.
-    auto* lower = new QWidget(PanelSBJ);
-    auto* stack = new QGridLayout(lower);
-    stack->setContentsMargins(0, 0, 0, 0);
-    PnlAncet = new QFrame(lower);
-    PnlAncet->setObjectName(QStringLiteral("PnlAncet"));
-    auto* g = new QGridLayout(PnlAncet);
-    g->setContentsMargins(6, 6, 6, 6);
-    g->setVerticalSpacing(5);
-    int r = 0;
-    auto field = [&](const QString& text, QWidget* w) {
-        g->addWidget(caption(text, PnlAncet), r, 0);
-        g->addWidget(w, r++, 1);
-        w->setAccessibleName(text);
-    };
-    DBEditNm = new QLineEdit(PnlAncet);
-    DBEditNm->setObjectName(QStringLiteral("DBEditNm"));
-    field(QStringLiteral("ФИО"), DBEditNm);
-    EditSex = new QLineEdit(PnlAncet);
-    EditSex->setObjectName(QStringLiteral("EditSex"));
-    EditSex->setMaxLength(1);
-    EditSex->setFixedWidth(40);
-    field(QStringLiteral("Пол"), EditSex);
-    EditBDay = new DateField(PnlAncet);
-    EditBDay->setObjectName(QStringLiteral("EditBDay"));
-    EditBDay->setFixedWidth(100);
-    field(QStringLiteral("Дата рождения"), EditBDay);
-    DBEditDate = new QLineEdit(PnlAncet);
-    DBEditDate->setObjectName(QStringLiteral("DBEditDate"));
-    DBEditDate->setReadOnly(true);
-    DBEditDate->setMaxLength(10);
-    DBEditDate->setFixedWidth(100);
-    field(QStringLiteral("Дата тестирования"), DBEditDate);
-    lblAge = new QLabel(PnlAncet);
-    lblAge->setObjectName(QStringLiteral("lblAge"));
-    field(QStringLiteral("Возраст"), lblAge);
-    for (int k = 0; k < 6; ++k) {
-        lblPro[k] = caption(QString(), PnlAncet);
-        lblPro[k]->setObjectName(QStringLiteral("lblPro0%1").arg(k + 1));
-        BoxLbl[k] = new QLabel(PnlAncet);
-        BoxLbl[k]->setObjectName(QStringLiteral("BoxLbl%1").arg(k + 1));
-        BoxLbl[k]->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-        g->addWidget(lblPro[k], r, 0);
-        g->addWidget(BoxLbl[k], r++, 1);
-    }
-    DBEditNote = new QLineEdit(PnlAncet);
-    DBEditNote->setObjectName(QStringLiteral("DBEditNote"));
-    field(QStringLiteral("Комментарий"), DBEditNote);
-    DBNvgtr = toolButton(QStringLiteral("✔"), QStringLiteral("Сохранить запись"), PnlAncet,
-                         QStringLiteral("DBNvgtr"));
-    g->addWidget(DBNvgtr, r++, 1, Qt::AlignRight);
-    g->setRowStretch(r, 1);
-    g->setColumnStretch(1, 1);
-    for (QLineEdit* e : {DBEditNm, EditSex, EditBDay, DBEditNote}) {
-        connect(e, &QLineEdit::textEdited, this, [this] {
-            if (!fillingCard_) cardDirty_ = true;
-        });
-    }
-    connect(DBNvgtr, &QToolButton::clicked, this, [this] {
-        if (tblRslt->isEmpty()) return;
-        try {
-            UpdateRowAges(*TblSbj, *tblRslt);
-        } catch (const db::Error& e) {
-            reportDbError(e);
-        }
-        showAge();
-    });
-
-    Pnl45 = new QFrame(lower);
-    Pnl45->setObjectName(QStringLiteral("Pnl45"));
-    Pnl45->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Pnl45->setAutoFillBackground(true);
-    QPalette info = Pnl45->palette();
-    info.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xE1));
-    Pnl45->setPalette(info);
-    auto* iv = new QVBoxLayout(Pnl45);
-    iv->setContentsMargins(4, 4, 4, 4);
-    auto* ibar = new QHBoxLayout;
-    PnlScl = titleBar(QStringLiteral("  Фактор"), Pnl45);
-    PnlScl->setObjectName(QStringLiteral("PnlScl"));
-    ibar->addWidget(PnlScl, 1);
-    btnMaxPnl = toolButton(QStringLiteral("✕"), QStringLiteral("Закрыть"), Pnl45,
-                           QStringLiteral("btnMaxPnl"));
-    ibar->addWidget(btnMaxPnl);
-    iv->addLayout(ibar);
-    lblScore = new QLabel(Pnl45);
-    lblScore->setObjectName(QStringLiteral("lblScore"));
-    lblScore->setWordWrap(true);
-    iv->addWidget(lblScore);
-    memo1 = new QTextEdit(Pnl45);
-    memo1->setObjectName(QStringLiteral("memo1"));
-    memo1->setReadOnly(true);
-    iv->addWidget(memo1, 1);
+    // The score panel lies over the card's fields when shown.
+    const DescriptionPanel d = BuildDescriptionPanel(PanelSBJ, QStringLiteral("Pnl45"),
+                                                     QStringLiteral("memo1"), false);
+    Pnl45 = d.frame;
+    PnlScl = d.PnlScl;
+    PnlScl->setText(QStringLiteral("  Фактор"));
+    btnMaxPnl = d.btnMaxPnl;
+    lblScore = d.lblScore;
+    memo1 = d.text;
     connect(btnMaxPnl, &QToolButton::clicked, this, [this] { selectScale(-1, false); });
-
-    stack->addWidget(PnlAncet, 0, 0);
-    stack->addWidget(Pnl45, 0, 0);
-    Pnl45->hide();
-    v->addWidget(lower, 1);
+    card_->addOverlay(Pnl45);
 }
 
 void TInventoryEys::buildProfilePanel()
 {
-    Panel2 = panel(centralWidget(), QStringLiteral("Panel2"));
+    Panel2 = MainPanel(centralWidget(), QStringLiteral("Panel2"));
     auto* v = new QVBoxLayout(Panel2);
     v->setContentsMargins(2, 2, 2, 2);
     v->setSpacing(2);
     auto* bar = new QHBoxLayout;
-    auto* Panel3 = titleBar(QStringLiteral("   Личностный профиль"), Panel2);
+    auto* Panel3 = TitleBar(QStringLiteral("   Личностный профиль"), Panel2);
     Panel3->setObjectName(QStringLiteral("Panel3"));
     bar->addWidget(Panel3, 1);
-    auto* BitBtn2 = toolButton(QStringLiteral("?"), QStringLiteral("Помощь"), Panel2,
+    auto* BitBtn2 = ToolButton(QStringLiteral("?"), QStringLiteral("Помощь"), Panel2,
                                QStringLiteral("BitBtn2"));
     bar->addWidget(BitBtn2);
     v->addLayout(bar);
@@ -301,13 +139,13 @@ void TInventoryEys::buildProfilePanel()
 
 void TInventoryEys::buildResults()
 {
-    Panel4 = panel(centralWidget(), QStringLiteral("Panel4"));
+    Panel4 = MainPanel(centralWidget(), QStringLiteral("Panel4"));
     auto* g = new QGridLayout(Panel4);
     g->setContentsMargins(2, 2, 2, 2);
     g->setSpacing(3);
 
     auto* Panel6 = new QHBoxLayout;
-    Panel6->addWidget(caption(QStringLiteral("Сырые баллы"), Panel4));
+    Panel6->addWidget(CaptionLabel(QStringLiteral("Сырые баллы"), Panel4));
     Panel6->addStretch(1);
     lblNoAnsw = new QLabel(QStringLiteral("Число ответов"), Panel4);
     lblNoAnsw->setObjectName(QStringLiteral("lblNoAnsw"));
@@ -336,7 +174,7 @@ void TInventoryEys::buildResults()
     connect(GridScl, &QTableWidget::cellClicked, this,
             [this](int, int column) { selectScale(column, false); });
 
-    pnlMaxCorr = panel(Panel4, QStringLiteral("pnlMaxCorr"));
+    pnlMaxCorr = MainPanel(Panel4, QStringLiteral("pnlMaxCorr"));
     pnlMaxCorr->setToolTip(params_.MaxCorrHint);
     auto* mc = new QVBoxLayout(pnlMaxCorr);
     mc->setContentsMargins(2, 2, 2, 2);
@@ -363,28 +201,15 @@ void TInventoryEys::buildResults()
     g->addWidget(pnlStart, 2, 0, 2, 1);
     connect(pnlStart, &QPushButton::clicked, this, &TInventoryEys::MnTTestClick);
 
-    auto* bar = new QHBoxLayout;
-    auto* Panel9 = titleBar(QStringLiteral("  Результаты"), Panel4);
-    Panel9->setObjectName(QStringLiteral("Panel9"));
-    bar->addWidget(Panel9, 1);
-    BtnNewT = toolButton(QStringLiteral("+"), QStringLiteral("Новое тестирование"), Panel4,
-                         QStringLiteral("BtnNewT"));
-    bar->addWidget(BtnNewT);
-    btnHelpRslt = toolButton(QStringLiteral("?"), QStringLiteral("Помощь"), Panel4,
-                             QStringLiteral("btnHelpRslt"));
-    bar->addWidget(btnHelpRslt);
-    g->addLayout(bar, 2, 1);
+    const ResultRowsParts rows = BuildResultRows(Panel4, g, QStringLiteral("  Результаты"),
+                                                 QStringLiteral("btnHelpRslt"),
+                                                 QStringLiteral("DBGrid1"), this);
+    rows.title->setObjectName(QStringLiteral("Panel9"));
+    BtnNewT = rows.BtnNewT;
+    btnHelpRslt = rows.help;
+    DBGrid1 = rows.rows;
     connect(BtnNewT, &QToolButton::clicked, this, &TInventoryEys::mnAddTestClick);
     connect(btnHelpRslt, &QToolButton::clicked, this, [this] { showHelp(11); });
-
-    DBGrid1 = new QTableView(Panel4);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->verticalHeader()->setDefaultSectionSize(20);
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    DBGrid1->installEventFilter(this);
-    g->addWidget(DBGrid1, 3, 1);
-    g->setRowStretch(3, 1);
-    g->setColumnStretch(1, 1);
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { toggleMarkedRow(); });
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { pmenuRslt->popup(DBGrid1->viewport()->mapToGlobal(p)); });
@@ -470,17 +295,11 @@ void TInventoryEys::buildMenus()
 
 bool TInventoryEys::start(const QString& startParam)
 {
-    if (!startup_.begin(this, startParam)) return false;
-    database = startup_.openDatabase(this);
-    if (!database) return false;
-    try {
-        openTables();
-        bindViews();
-    } catch (const db::Error& e) {
-        reportDbError(e);
-        startup_.close(nullptr);
+    if (!OpenProgram(startup_, this, startParam, database, [this] {
+            openTables();
+            bindViews();
+        }))
         return false;
-    }
     RefreshOn = true;
     startup_.locateSubject(this, *TblSbj);
     startup_.locateResult(*tblRslt);
@@ -497,17 +316,12 @@ void TInventoryEys::openTables()
         t->open();
         return t;
     };
-    TblSbj = table(QStringLiteral("tblSubjects.DB"));
-    // Linked before opening, so that only the current subject's rows are ever read.
-    tblRslt = std::make_unique<db::Table>(
-        database, TestCatalog::row(params_.NoTest).resultTable + QStringLiteral(".db"), this);
-    tblRslt->setMasterLink(TblSbj.get(), {kNoSbj}, {QStringLiteral("NoSubject")});
-    tblRslt->open();
+    OpenSubjectTables(database, TestCatalog::row(params_.NoTest).resultTable + QStringLiteral(".db"),
+                      this, TblSbj, tblRslt);
     TblQstn = table(params_.QstnTable);
     TblScl = table(params_.ScaleTable);
     if (!params_.TypesTable.isEmpty()) tblSpro = table(params_.TypesTable);
-    TblDPSName = std::make_unique<db::Table>(database, QStringLiteral("ProGroup3.db"), this);
-    tblName = table(QStringLiteral("DPSName.DB"));
+    OpenAttributeTables(database, this, TblDPSName, tblName);
     TblFont = std::make_unique<db::Table>(database, QStringLiteral("tblInit.DB"), this);
     if (TblFont->exists()) TblFont->open();
 }
@@ -516,7 +330,7 @@ void TInventoryEys::bindViews()
 {
     SbjIndex = new SubjectCardIndex(DBGridSbj, EditFind, TblSbj.get(),
                                     [this] {
-                                        if (cardDirty_) postCard();
+                                        if (cardDirty()) postCard();
                                     },
                                     this);
     SbjIndex->enableMultiSelection();
@@ -540,13 +354,9 @@ void TInventoryEys::bindViews()
 
 void TInventoryEys::displayInit()
 {
-    lblTestName->setText(params_.Caption);
     Pnl45->hide();
     GridScl->setHorizontalHeaderLabels(params_.ScaleAbbr);
-    for (int k = 0; k < 6; ++k)
-        lblPro[k]->setText(tblName->isEmpty()
-                               ? QString()
-                               : tblName->asString(QStringLiteral("Fld%1").arg(k + 1)));
+    card_->showAttributeCaptions(*tblName);
     refreshCounts();
     RefreshOn = true;
     fillCard();
@@ -570,21 +380,10 @@ void TInventoryEys::updateFilterCommands()
 
 void TInventoryEys::MkFilterClick()
 {
-    FilterOn = true;
-    if (cardDirty_) postCard();
-    const qint64 sbjKey = TblSbj->isEmpty() ? -1 : TblSbj->currentKey();
-    const qint64 rsltKey = tblRslt->isEmpty() ? -1 : tblRslt->currentKey();
+    if (cardDirty()) postCard();
     QStringList captions;
     for (QLabel* l : lblPro) captions << l->text();
-    {
-        TFormFilter0 dlg(this, *TblSbj, *tblRslt, captions);
-        dlg.exec();
-    }
-    SetCurrentDir(ProgramDir);
-    if (!FilterOn) {
-        if (sbjKey >= 0) TblSbj->locateKey(sbjKey);
-        if (rsltKey >= 0) tblRslt->locateKey(rsltKey);
-    }
+    RunSubjectFilter(this, *TblSbj, *tblRslt, captions);
     refreshCounts();
     updateFilterCommands();
     fillCard();
@@ -594,9 +393,7 @@ void TInventoryEys::MkFilterClick()
 
 void TInventoryEys::BtnUndoFltrClick()
 {
-    FilterOn = false;
-    TblSbj->setFiltered(false);
-    tblRslt->setFiltered(false);
+    UndoSubjectFilter(*TblSbj, *tblRslt);
     refreshCounts();
     updateFilterCommands();
     fillCard();
@@ -657,36 +454,15 @@ void TInventoryEys::DBEditTestChange()
     ShowCurrentRslt();
 }
 
-void TInventoryEys::fillCard()
-{
-    fillingCard_ = true;
-    const bool has = !TblSbj->isEmpty();
-    RegNo->setText(has ? TblSbj->asString(kNoSbj) : QString());
-    DBEditNm->setText(has ? TblSbj->asString(QStringLiteral("FIO")) : QString());
-    EditSex->setText(has ? TblSbj->asString(QStringLiteral("Sex")) : QString());
-    const QDate bday = has ? TblSbj->asDate(QStringLiteral("BDay")) : QDate();
-    EditBDay->setText(bday.isValid() ? bday.toString(QStringLiteral("dd.MM.yyyy")) : QString());
-    DBEditNote->setText(has ? TblSbj->asString(QStringLiteral("Note")) : QString());
-    for (QLineEdit* e : {DBEditNm, DBEditNote}) e->setCursorPosition(0);
-    cardDirty_ = false;
-    fillingCard_ = false;
-}
+void TInventoryEys::fillCard() { card_->fill(*TblSbj); }
+
+bool TInventoryEys::cardDirty() const { return card_->dirty(); }
 
 void TInventoryEys::postCard()
 {
-    if (!cardDirty_ || TblSbj->isEmpty()) return;
-    try {
-        const QString problem = StoreTypedCard(
-            *TblSbj, *tblRslt,
-            {DBEditNm->text(), EditSex->text(), EditBDay->text(), DBEditNote->text()});
-        if (!problem.isEmpty()) {
-            ui::error(this, problem);
-            return;
-        }
-        cardDirty_ = false;
-    } catch (const db::Error& e) {
-        reportDbError(e);
-    }
+    if (!cardDirty() || TblSbj->isEmpty()) return;
+    // A refused card stays as typed; after a store, or a failed one, the row is shown anew.
+    if (card_->post(this, *TblSbj, *tblRslt) == SubjectCardPanel::Post::Refused) return;
     ShowCurrentRslt();
 }
 
@@ -698,25 +474,7 @@ int TInventoryEys::subjectAgeToday() const
 
 QString TInventoryEys::ageText() const { return lblAge->text(); }
 
-void TInventoryEys::showAge()
-{
-    lblAge->clear();
-    if (tblRslt->isEmpty() || TblSbj->isEmpty() || tblRslt->isNull(QStringLiteral("Date")))
-        return;
-    // Shown from the dates; the stored Age is written when a row is made or saved.
-    const int months = ResultRowAge(*TblSbj, *tblRslt);
-    if (months < 0) {
-        ui::error(this, QStringLiteral("Дата теста либо дня рождения некорректны"));
-        return;
-    }
-    lblAge->setText(text::ageText(months));
-}
-
-void TInventoryEys::showAttributes()
-{
-    for (int k = 0; k < 6; ++k)
-        BoxLbl[k]->setText(SubjectAttribute(*TblSbj, k + 1, *TblDPSName).left(64));
-}
+void TInventoryEys::showAge() { card_->showAge(this, *TblSbj, *tblRslt); }
 
 void TInventoryEys::ShowCurrentRslt()
 {
@@ -731,14 +489,14 @@ void TInventoryEys::ShowCurrentRslt()
         item->setTextAlignment(Qt::AlignCenter);
         GridScl->setItem(0, i, item);
     }
-    showAttributes();
+    card_->showAttributes(*TblSbj, *TblDPSName);
     const QString state = answered < 1 ? QStringLiteral("Нет данных") : params_.MaxCorrAnswered;
     pnlMaxCorr->setAccessibleName(state);
     if (params_.MaxCorrShowsState) LblPROFILE->setText(state);
     lblNoAnsw->setText(answered == params_.ItemCount
                            ? QStringLiteral("Тест завершен")
                            : text::format(QStringLiteral("Вып. заданий - %d"), {answered}));
-    DBEditDate->setText(tblRslt->isEmpty() ? QString() : tblRslt->asString(QStringLiteral("Date")));
+    card_->showTestingDate(*tblRslt);
     showAge();
     drawChartsAndReselect();
     DBGrid1->viewport()->update();
@@ -879,17 +637,8 @@ void TInventoryEys::showNearest(bool found)
 // and the display come back afterwards.
 void TInventoryEys::withSelectedSubjects(const std::function<void()>& window)
 {
-    if (cardDirty_) postCard();
-    SlctCount = int(SlctSbj.size());
-    const qint64 sbjKey = TblSbj->currentKey();
-    const qint64 rsltKey = tblRslt->currentKey();
-    RefreshOn = false;
-    FilterSlctSbj(*TblSbj);
-    window();
-    RestoreSbjFilter(*TblSbj);
-    TblSbj->locateKey(sbjKey);
-    tblRslt->locateKey(rsltKey);
-    RefreshOn = true;
+    if (cardDirty()) postCard();
+    WithSelectedSubjects(*TblSbj, *tblRslt, window);
     refreshCounts();
     shownNoT_ = -2;
     ShowCurrentRslt();
@@ -917,34 +666,11 @@ void TInventoryEys::MnTTestClick()
 {
     if (cardDirty()) postCard();
     if (!CheckTestingAllowed(this)) return;
-    if (answeredCount() == params_.ItemCount) {
-        ui::showMessage(this, params_.CompletionMessage, ui::Icon::Information);
-        return;
-    }
-    SaveChoice = 0;
-    bool resume = false;
-    if (answeredCount() > 0) {
-        const ui::Button b = ui::showMessage(
-            this, QStringLiteral("Предыдущее тестирование не было полностью завершено. Завершить?"),
-            ui::Icon::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        if (b == QMessageBox::Yes) {
-            resume = true;
-            SaveChoice = 1;
-        } else if (b != QMessageBox::No) {
-            return;
-        }
-    }
-    if (!resume && !tblRslt->isEmpty()) SaveChoice = 1;
-    prepareAnswers(resume);
-    InstrSuffix.clear();
-    ShowTimeLeft = false;
-    if (tblRslt->isEmpty()) {
-        CurRsltSumm = 0;
-        CurRsltDate.clear();
-    } else {
-        CurRsltSumm = tblRslt->asInt(QStringLiteral("Summ"));
-        CurRsltDate = tblRslt->asString(QStringLiteral("Date"));
-    }
+    const TestingStart start = AskTestingStart(
+        this, answeredCount(), params_.ItemCount, params_.CompletionMessage,
+        QStringLiteral("Предыдущее тестирование не было полностью завершено. Завершить?"), *tblRslt);
+    if (start == TestingStart::Stop) return;
+    prepareAnswers(start == TestingStart::Resume);
     runItemScreen(true);
     SetCurrentDir(ProgramDir);
     SaveAfterTesting();
@@ -1044,20 +770,7 @@ void TInventoryEys::btnExpoKClick()
 void TInventoryEys::mnSendtoFClick()
 {
     if (cardDirty()) postCard();
-    RsltTextSubject subject;
-    if (!TblSbj->isEmpty()) {
-        subject.noSbj = TblSbj->asInt(QStringLiteral("NoSbj"));
-        subject.fio = TblSbj->asString(QStringLiteral("FIO"));
-        subject.sex = TblSbj->asString(QStringLiteral("Sex"));
-        subject.bday = text::dateToText(TblSbj->asDate(QStringLiteral("BDay")));
-        subject.note = TblSbj->asString(QStringLiteral("Note"));
-    }
-    subject.rowPosition = std::max(1, tblRslt->recNo());
-    if (!tblRslt->isEmpty()) subject.testDate = text::dateToText(tblRslt->asDate(QStringLiteral("Date")));
-    for (int k = 0; k < 6; ++k) {
-        subject.attrCaptions << lblPro[k]->text();
-        subject.attrValues << BoxLbl[k]->text();
-    }
+    const RsltTextSubject subject = card_->textSubject(*TblSbj, *tblRslt);
     QStringList lines;
     try {
         lines = RsltTextHeader(params_.FolderWord, subject) + resultTextLines(subject);
@@ -1075,16 +788,7 @@ void TInventoryEys::mnSendtoPrntClick()
 {
     if (answeredCount() < 1) return;
     if (cardDirty()) postCard();
-    ReportSubject s;
-    if (!TblSbj->isEmpty()) {
-        s.fio = TblSbj->asString(QStringLiteral("FIO"));
-        s.note = TblSbj->asString(QStringLiteral("Note"));
-        s.sex = TblSbj->asString(QStringLiteral("Sex"));
-        s.bday = text::dateToText(TblSbj->asDate(QStringLiteral("BDay")));
-    }
-    s.age = ageText();
-    if (!tblRslt->isEmpty()) s.testDate = text::dateToText(tblRslt->asDate(QStringLiteral("Date")));
-    printReport(s);
+    printReport(card_->reportSubject(*TblSbj, *tblRslt));
 }
 
 void TInventoryEys::mnSendQstnClick()

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "InventoryText.h"
+#include "MainWindowParts.h"
 #include "ReportBands.h"
 #include "SpclSclCalc.h"
 #include "StdProfiles.h"
@@ -22,19 +23,9 @@
 class QAction;
 class QBoxLayout;
 class QCheckBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
 class QMenu;
 class QPushButton;
-class QTableView;
 class QTableWidget;
-class QTextEdit;
-class QToolButton;
-
-namespace db {
-class Table;
-}
 
 namespace UnitC0mm0n {
 
@@ -87,7 +78,9 @@ struct TInventoryParams {
     QString QstnCopyTitle, QstnCopyAnswers;  // the questionnaire copy's title and answer line
 };
 
-class TInventoryEys : public QMainWindow {
+// The card index and the subject card's components (PnlDb, DBGridSbj, EditFind, PanelSBJ,
+// DBEditNm, EditBDay, lblAge, BoxLbl, ...) are the members of the framework's two structs.
+class TInventoryEys : public QMainWindow, public CardIndexPanel, public SubjectCardWidgets {
     Q_OBJECT
   public:
     ~TInventoryEys() override;
@@ -104,32 +97,7 @@ class TInventoryEys : public QMainWindow {
         TblFont;
 
     // Card index.
-    QFrame* PnlDb = nullptr;
-    QToolButton* BtnUndoFltr = nullptr;
-    QToolButton* btnFilter = nullptr;
-    QLabel* lblSbjCount = nullptr;
-    QToolButton* DBNavigator1 = nullptr;  // Post of the subject card
-    QToolButton* btnHelpK = nullptr;
-    QToolButton* btnExit = nullptr;
-    QTableView* DBGridSbj = nullptr;
-    QLineEdit* EditFind = nullptr;
     SubjectCardIndex* SbjIndex = nullptr;  // the grid's search, sorts and selection
-
-    // Subject card.
-    QFrame* PanelSBJ = nullptr;
-    QLabel* lblTestName = nullptr;
-    QLineEdit* RegNo = nullptr;
-    QToolButton* btnHelpS = nullptr;
-    QFrame* PnlAncet = nullptr;
-    QLineEdit* EditSex = nullptr;
-    QLineEdit* EditBDay = nullptr;
-    QLineEdit* DBEditDate = nullptr;
-    QLabel* lblAge = nullptr;
-    QLabel* lblPro[6] = {};
-    QLabel* BoxLbl[6] = {};
-    QLineEdit* DBEditNm = nullptr;
-    QLineEdit* DBEditNote = nullptr;
-    QToolButton* DBNvgtr = nullptr;  // Post of the result row
 
     // Profile: the program adds its charts to the panel's layout.
     QFrame* Panel2 = nullptr;
@@ -249,7 +217,7 @@ class TInventoryEys : public QMainWindow {
     void reportDbError(const db::Error& e);
     void showHelp(int context);
     void markNearestOutdated() { nearestCurrent_ = false; }
-    bool cardDirty() const { return cardDirty_; }
+    bool cardDirty() const;
     bool chartOn() const { return chartOn_; }
     int subjectAgeToday() const;
     QMenu* profilesMenu() const { return profilesMenu_; }
@@ -278,7 +246,6 @@ class TInventoryEys : public QMainWindow {
     void DBEditTestChange();
     void fillCard();
     void showAge();
-    void showAttributes();
     void drawChartsAndReselect();
     void SaveAfterTesting();
     void refreshCounts();
@@ -294,8 +261,7 @@ class TInventoryEys : public QMainWindow {
     bool chartOn_ = true;
     int markedScale_ = -1;
     qint64 shownNoT_ = -2;
-    bool cardDirty_ = false;
-    bool fillingCard_ = false;
+    SubjectCardPanel* card_ = nullptr;
     bool started_ = false;
     bool destroying_ = false;
     bool nearestCurrent_ = false;

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QTableView>
 #include <QTextEdit>
 #include <QToolButton>
@@ -14,6 +15,7 @@
 #include "framework/FormWidgets.h"
 #include "framework/ResultRows.h"
 #include "framework/SubjectCard.h"
+#include "framework/TestProgramStartup.h"
 #include "framework/UnitC0mm0n.h"
 #include "framework/UnitFilter0.h"
 #include "text/Dates.h"
@@ -22,7 +24,18 @@
 
 namespace UnitC0mm0n {
 
-void BuildCardIndexPanel(QWidget* parent, CardIndexPanel& p) {
+QFrame* BuildMainGround(QMainWindow* window) {
+    auto* ground = new QFrame(window);
+    ground->setObjectName(QStringLiteral("Pnl000"));
+    ground->setAutoFillBackground(true);
+    QPalette black = ground->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    ground->setPalette(black);
+    window->setCentralWidget(ground);
+    return ground;
+}
+
+void BuildCardIndexPanel(QWidget* parent, CardIndexPanel& p, CardIndexBar order) {
     p.PnlDb = MainPanel(parent, QStringLiteral("PnlDb"));
     auto* v = new QVBoxLayout(p.PnlDb);
     v->setContentsMargins(2, 2, 2, 2);
@@ -30,20 +43,41 @@ void BuildCardIndexPanel(QWidget* parent, CardIndexPanel& p) {
     auto* bar = new QHBoxLayout;
     bar->setSpacing(1);
     bar->addWidget(TitleBar(QStringLiteral("    Картотека"), p.PnlDb), 1);
-    p.lblSbjCount = new QLabel(p.PnlDb);
-    p.lblSbjCount->setObjectName(QStringLiteral("lblSbjCount"));
-    p.btnFilter = ToolButton(QStringLiteral("⚲"), QStringLiteral("Фильтрация"), p.PnlDb,
-                             QStringLiteral("btnFilter"));
-    p.BtnUndoFltr = ToolButton(QStringLiteral("⊘"), QStringLiteral("Отменить фильтрацию"),
-                               p.PnlDb, QStringLiteral("BtnUndoFltr"));
+    // Made in the order shown, which is also the order of the focus chain.
+    auto filter = [&] {
+        p.btnFilter = ToolButton(QStringLiteral("⚲"), QStringLiteral("Фильтрация"), p.PnlDb,
+                                 QStringLiteral("btnFilter"));
+    };
+    auto undo = [&] {
+        p.BtnUndoFltr = ToolButton(QStringLiteral("⊘"), QStringLiteral("Отменить фильтрацию"),
+                                   p.PnlDb, QStringLiteral("BtnUndoFltr"));
+    };
+    auto count = [&] {
+        p.lblSbjCount = new QLabel(p.PnlDb);
+        p.lblSbjCount->setObjectName(QStringLiteral("lblSbjCount"));
+    };
+    QList<QWidget*> head;
+    if (order == CardIndexBar::CountFirst) {
+        count();
+        filter();
+        undo();
+        head = {p.lblSbjCount, p.btnFilter, p.BtnUndoFltr};
+    } else {
+        undo();
+        filter();
+        head = {p.BtnUndoFltr, p.btnFilter};
+    }
     p.DBNavigator1 = ToolButton(QStringLiteral("✔"), QStringLiteral("Сохранить изменения"),
                                 p.PnlDb, QStringLiteral("DBNavigator1"));
     p.btnHelpK = ToolButton(QStringLiteral("?"), QStringLiteral("Помощь"), p.PnlDb,
                             QStringLiteral("btnHelpK"));
     p.btnExit = ToolButton(QStringLiteral("⏏"), QStringLiteral("Выход"), p.PnlDb,
                            QStringLiteral("btnExit"));
-    for (QWidget* w : std::initializer_list<QWidget*>{p.lblSbjCount, p.btnFilter, p.BtnUndoFltr,
-                                                      p.DBNavigator1, p.btnHelpK, p.btnExit})
+    if (order == CardIndexBar::FiltersFirst) {
+        count();
+        head << p.lblSbjCount;
+    }
+    for (QWidget* w : head + QList<QWidget*>{p.DBNavigator1, p.btnHelpK, p.btnExit})
         bar->addWidget(w);
     v->addLayout(bar);
 
@@ -59,6 +93,30 @@ void BuildCardIndexPanel(QWidget* parent, CardIndexPanel& p) {
     p.EditFind->setAccessibleName(QStringLiteral("Найти"));
     find->addWidget(p.EditFind, 1);
     v->addLayout(find);
+}
+
+ResultRowsParts BuildResultRows(QWidget* panel, QGridLayout* grid, const QString& title,
+                                const QString& helpName, const QString& rowsName, QObject* keys) {
+    ResultRowsParts r;
+    auto* bar = new QHBoxLayout;
+    r.title = TitleBar(title, panel);
+    bar->addWidget(r.title, 1);
+    r.BtnNewT = ToolButton(QStringLiteral("+"), QStringLiteral("Новое тестирование"), panel,
+                           QStringLiteral("BtnNewT"));
+    bar->addWidget(r.BtnNewT);
+    r.help = ToolButton(QStringLiteral("?"), QStringLiteral("Помощь"), panel, helpName);
+    bar->addWidget(r.help);
+    grid->addLayout(bar, 2, 1);
+
+    r.rows = new QTableView(panel);
+    r.rows->setObjectName(rowsName);
+    r.rows->verticalHeader()->setDefaultSectionSize(20);
+    r.rows->setContextMenuPolicy(Qt::CustomContextMenu);
+    r.rows->installEventFilter(keys);
+    grid->addWidget(r.rows, 3, 1);
+    grid->setRowStretch(3, 1);
+    grid->setColumnStretch(1, 1);
+    return r;
 }
 
 DescriptionPanel BuildDescriptionPanel(QWidget* parent, const QString& name,
@@ -210,21 +268,31 @@ void SubjectCardPanel::fill(const db::Table& sbj) {
     filling_ = false;
 }
 
-bool SubjectCardPanel::post(QWidget* window, db::Table& sbj, db::Table& rslt) {
-    if (!dirty_ || sbj.isEmpty()) return true;
+SubjectCardPanel::Post SubjectCardPanel::post(QWidget* window, db::Table& sbj, db::Table& rslt) {
+    if (!dirty_ || sbj.isEmpty()) return Post::Stored;
     try {
         const QString problem = StoreTypedCard(
             sbj, rslt, {w_.DBEditNm->text(), w_.EditSex->text(), w_.EditBDay->text(), w_.DBEditNote->text()});
         if (!problem.isEmpty()) {
             ui::error(window, problem);
-            return false;
+            return Post::Refused;
         }
         dirty_ = false;
     } catch (const db::Error& e) {
         ui::error(window, e.message());
-        return false;
+        return Post::Failed;
     }
-    return true;
+    return Post::Stored;
+}
+
+void SubjectCardPanel::updateRowAges(QWidget* window, db::Table& sbj, db::Table& rslt) {
+    if (rslt.isEmpty()) return;
+    try {
+        UpdateRowAges(sbj, rslt);
+    } catch (const db::Error& e) {
+        ui::error(window, e.message());
+    }
+    showAge(window, sbj, rslt);
 }
 
 void SubjectCardPanel::showAge(QWidget* window, const db::Table& sbj, const db::Table& rslt) {
@@ -285,6 +353,38 @@ ReportSubject SubjectCardPanel::reportSubject(const db::Table& sbj, const db::Ta
     s.age = w_.lblAge->text();
     if (!rslt.isEmpty()) s.testDate = text::dateToText(rslt.asDate(QStringLiteral("Date")));
     return s;
+}
+
+bool OpenProgram(TestProgramStartup& startup, QWidget* window, const QString& startParam,
+                 db::DatabasePtr& database, const std::function<void()>& open) {
+    if (!startup.begin(window, startParam)) return false;
+    database = startup.openDatabase(window);
+    if (!database) return false;
+    try {
+        open();
+    } catch (const db::Error& e) {
+        ui::error(window, e.message());
+        startup.close(nullptr);
+        return false;
+    }
+    return true;
+}
+
+void OpenSubjectTables(const db::DatabasePtr& database, const QString& resultTable,
+                       QObject* owner, std::unique_ptr<db::Table>& sbj,
+                       std::unique_ptr<db::Table>& rslt) {
+    sbj = std::make_unique<db::Table>(database, QStringLiteral("tblSubjects.DB"), owner);
+    sbj->open();
+    rslt = std::make_unique<db::Table>(database, resultTable, owner);
+    rslt->setMasterLink(sbj.get(), {QStringLiteral("NoSbj")}, {QStringLiteral("NoSubject")});
+    rslt->open();
+}
+
+void OpenAttributeTables(const db::DatabasePtr& database, QObject* owner,
+                         std::unique_ptr<db::Table>& proGroup, std::unique_ptr<db::Table>& names) {
+    proGroup = std::make_unique<db::Table>(database, QStringLiteral("ProGroup3.db"), owner);
+    names = std::make_unique<db::Table>(database, QStringLiteral("DPSName.DB"), owner);
+    names->open();
 }
 
 void RunSubjectFilter(QWidget* owner, db::Table& sbj, db::Table& rslt,

@@ -7,15 +7,18 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 #include "framework/ReportBands.h"
 #include "framework/SubjectCard.h"
 #include "framework/UnitTextFile.h"
+#include "db/Database.h"
 
 class QFrame;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QMainWindow;
 class QTableView;
 class QTextEdit;
 class QToolButton;
@@ -26,6 +29,11 @@ class Table;
 }
 
 namespace UnitC0mm0n {
+
+class TestProgramStartup;
+
+// The black ground the main window's panels lie on, made the window's central widget.
+QFrame* BuildMainGround(QMainWindow* window);
 
 // The card index: the title bar "Картотека" with the subject count, the filter buttons, the
 // card's store button, help and exit; the subject grid; "Найти" with the find box.
@@ -40,8 +48,23 @@ struct CardIndexPanel {
     QTableView* DBGridSbj = nullptr;
     QLineEdit* EditFind = nullptr;
 };
+// Where the title bar puts the subject count: before "filter, undo" or after "undo, filter".
+enum class CardIndexBar { CountFirst, FiltersFirst };
 // Builds the panel into the window's members (a main window derives from the struct).
-void BuildCardIndexPanel(QWidget* parent, CardIndexPanel& into);
+void BuildCardIndexPanel(QWidget* parent, CardIndexPanel& into,
+                         CardIndexBar order = CardIndexBar::CountFirst);
+
+// The result rows of the results panel, in its grid: the title bar (column 1, row 2) with "+"
+// (a new testing) and help, and the grid of rows under it (row 3, which takes the height; its
+// column takes the width). The grid's keys go to keys first; its popup menu is asked for.
+struct ResultRowsParts {
+    QLabel* title = nullptr;
+    QToolButton* BtnNewT = nullptr;
+    QToolButton* help = nullptr;
+    QTableView* rows = nullptr;
+};
+ResultRowsParts BuildResultRows(QWidget* panel, QGridLayout* grid, const QString& title,
+                                const QString& helpName, const QString& rowsName, QObject* keys);
 
 // The description that lies over the subject card's fields when shown: a title bar (the kind,
 // and, when asked for, the name of what is described), the close button, the score and the
@@ -92,8 +115,12 @@ class SubjectCardPanel : public QObject {
     void fill(const db::Table& sbj);
     bool dirty() const { return dirty_; }
     // Stores what was typed (StoreTypedCard); a refusal or a database error is shown to
-    // window. True when nothing typed is pending afterwards.
-    bool post(QWidget* window, db::Table& sbj, db::Table& rslt);
+    // window. Stored also when nothing typed was pending.
+    enum class Post { Stored, Refused, Failed };
+    Post post(QWidget* window, db::Table& sbj, db::Table& rslt);
+    // "Обновить возраст": the stored ages of the subject's rows follow the dates (a database
+    // error is shown to window), then the age is shown anew.
+    void updateRowAges(QWidget* window, db::Table& sbj, db::Table& rslt);
     // The age at the current row's date, from the dates and never written; a pair of dates that
     // gives none is reported.
     void showAge(QWidget* window, const db::Table& sbj, const db::Table& rslt);
@@ -114,6 +141,19 @@ class SubjectCardPanel : public QObject {
     bool dirty_ = false;
     bool filling_ = false;
 };
+
+// The start-up up to the open tables: the shell's start parameter, the database, then open
+// (database errors are shown to window and end the start). False when the program must end.
+bool OpenProgram(TestProgramStartup& startup, QWidget* window, const QString& startParam,
+                 db::DatabasePtr& database, const std::function<void()>& open);
+// The subject table and the test's result rows; the rows are linked before they open, so that
+// only the current subject's rows are ever read.
+void OpenSubjectTables(const db::DatabasePtr& database, const QString& resultTable,
+                       QObject* owner, std::unique_ptr<db::Table>& sbj,
+                       std::unique_ptr<db::Table>& rslt);
+// The attribute value lists (opened list by list when read) and the attribute captions.
+void OpenAttributeTables(const db::DatabasePtr& database, QObject* owner,
+                         std::unique_ptr<db::Table>& proGroup, std::unique_ptr<db::Table>& names);
 
 // "Фильтр ...": FilterOn set, the filter window over both tables; when no filter is in force
 // afterwards, both tables go back to the rows that were current.

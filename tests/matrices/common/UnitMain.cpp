@@ -23,6 +23,7 @@
 #include "framework/CardIndex.h"
 #include "framework/CardRows.h"
 #include "framework/FormWidgets.h"
+#include "framework/MainWindowParts.h"
 #include "framework/UnitC0mm0n.h"
 #include "help/Help.h"
 #include "text/Dates.h"
@@ -493,27 +494,17 @@ bool TFormR::start(const QString& startParam) {
 }
 
 void TFormR::openTables() {
-    auto table = [this](const QString& name) {
-        auto t = std::make_unique<db::Table>(database, name, this);
-        t->open();
-        return t;
-    };
     // Tables that may be missing from an installation stay closed; the program goes on.
     auto optional = [this](const QString& name) {
         auto t = std::make_unique<db::Table>(database, name, this);
         if (t->exists()) t->open();
         return t;
     };
-    TblSbj = table(QStringLiteral("tblSubjects.DB"));
-    // Linked before opening, so that only the current subject's rows are ever read.
-    TblScore = std::make_unique<db::Table>(database,
-                                           variant_->resultTable() + QStringLiteral(".db"), this);
-    TblScore->setMasterLink(TblSbj.get(), {kNoSbj}, {QStringLiteral("NoSubject")});
-    TblScore->open();
+    OpenSubjectTables(database, variant_->resultTable() + QStringLiteral(".db"), this, TblSbj,
+                      TblScore);
     tblFig = optional(variant_->figTable());
     tblNorms = optional(variant_->normTable);
-    TblDPSName = std::make_unique<db::Table>(database, QStringLiteral("ProGroup3.db"), this);
-    tblName = table(QStringLiteral("DPSName.DB"));
+    OpenAttributeTables(database, this, TblDPSName, tblName);
 }
 
 void TFormR::bindViews() {

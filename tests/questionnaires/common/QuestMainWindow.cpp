@@ -38,7 +38,6 @@ using namespace UnitC0mm0n;
 
 namespace {
 
-const QString kNoSbj = QStringLiteral("NoSbj");
 const QString kNoT = QStringLiteral("NoT");
 
 }  // namespace
@@ -58,13 +57,7 @@ QuestMainWindow::QuestMainWindow(QuestProgram program, QWidget* parent)
     setObjectName(QStringLiteral("FormEys"));
     setWindowTitle(program_.caption);
 
-    auto* Pnl000 = new QFrame(this);
-    Pnl000->setObjectName(QStringLiteral("Pnl000"));
-    Pnl000->setAutoFillBackground(true);
-    QPalette black = Pnl000->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    Pnl000->setPalette(black);
-    setCentralWidget(Pnl000);
+    QFrame* Pnl000 = BuildMainGround(this);
 
     buildCardIndex();
     buildSubjectCard();
@@ -110,13 +103,7 @@ void QuestMainWindow::buildSubjectCard() {
     connect(btnHelpS, &QToolButton::clicked, this, [this] { showHelp(program_.help.subject); });
     connect(DBNvgtr, &QToolButton::clicked, this, [this] {
         postCard();
-        if (tblRslt->isEmpty()) return;
-        try {
-            UpdateRowAges(*TblSbj, *tblRslt);
-        } catch (const db::Error& e) {
-            reportDbError(e);
-        }
-        showAge();
+        card_->updateRowAges(this, *TblSbj, *tblRslt);
     });
 
     const DescriptionPanel d = BuildDescriptionPanel(PanelSBJ, QStringLiteral("PnlDescript"),
@@ -181,27 +168,14 @@ void QuestMainWindow::buildResults() {
     g->addWidget(pnlStart, 2, 0, 2, 1, Qt::AlignTop);
     connect(pnlStart, &QPushButton::clicked, this, &QuestMainWindow::startTesting);
 
-    auto* bar = new QHBoxLayout;
-    auto* title = TitleBar(QStringLiteral("   Результаты"), Panel4);
-    bar->addWidget(title, 1);
-    BtnNewT = ToolButton(QStringLiteral("+"), QStringLiteral("Новое тестирование"), Panel4,
-                         QStringLiteral("BtnNewT"));
-    bar->addWidget(BtnNewT);
-    BtnHelpT = ToolButton(QStringLiteral("?"), QStringLiteral("Помощь"), Panel4,
-                          QStringLiteral("BtnHelpT"));
-    bar->addWidget(BtnHelpT);
-    g->addLayout(bar, 2, 1);
+    const ResultRowsParts rows = BuildResultRows(Panel4, g, QStringLiteral("   Результаты"),
+                                                 QStringLiteral("BtnHelpT"),
+                                                 QStringLiteral("DBGridDate"), this);
+    BtnNewT = rows.BtnNewT;
+    BtnHelpT = rows.help;
+    DBGridDate = rows.rows;
     connect(BtnNewT, &QToolButton::clicked, this, &QuestMainWindow::newRow);
     connect(BtnHelpT, &QToolButton::clicked, this, [this] { showHelp(program_.help.results); });
-
-    DBGridDate = new QTableView(Panel4);
-    DBGridDate->setObjectName(QStringLiteral("DBGridDate"));
-    DBGridDate->verticalHeader()->setDefaultSectionSize(20);
-    DBGridDate->setContextMenuPolicy(Qt::CustomContextMenu);
-    DBGridDate->installEventFilter(this);
-    g->addWidget(DBGridDate, 3, 1);
-    g->setRowStretch(3, 1);
-    g->setColumnStretch(1, 1);
     connect(DBGridDate, &QTableView::doubleClicked, this, [this] { toggleMarkedRow(); });
     connect(DBGridDate, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         pmenuRslt->popup(DBGridDate->viewport()->mapToGlobal(p));
@@ -275,18 +249,12 @@ void QuestMainWindow::buildMenus() {
 // ---- Start-up and close ------------------------------------------------------------------------
 
 bool QuestMainWindow::start(const QString& startParam) {
-    if (!startup_.begin(this, startParam)) return false;
-    database = startup_.openDatabase(this);
-    if (!database) return false;
-    try {
-        openTables();
-        bindViews();
-        buildDisplay();
-    } catch (const db::Error& e) {
-        reportDbError(e);
-        startup_.close(nullptr);
+    if (!OpenProgram(startup_, this, startParam, database, [this] {
+            openTables();
+            bindViews();
+            buildDisplay();
+        }))
         return false;
-    }
     card_->showAttributeCaptions(*tblName);
     loadDspSettings();
     RefreshOn = true;
@@ -305,16 +273,11 @@ void QuestMainWindow::openTables() {
         t->open();
         return t;
     };
-    TblSbj = table(QStringLiteral("tblSubjects.DB"));
-    // Linked before opening, so that only the current subject's rows are ever read.
-    tblRslt = std::make_unique<db::Table>(
-        database, TestCatalog::row(program_.shape.noTest).resultTable + QStringLiteral(".db"),
-        this);
-    tblRslt->setMasterLink(TblSbj.get(), {kNoSbj}, {QStringLiteral("NoSubject")});
-    tblRslt->open();
+    OpenSubjectTables(database,
+                      TestCatalog::row(program_.shape.noTest).resultTable + QStringLiteral(".db"),
+                      this, TblSbj, tblRslt);
     tblQstn = table(program_.itemTable);
-    TblDPSName = std::make_unique<db::Table>(database, QStringLiteral("ProGroup3.db"), this);
-    tblName = table(QStringLiteral("DPSName.DB"));
+    OpenAttributeTables(database, this, TblDPSName, tblName);
     tblFont = std::make_unique<db::Table>(database, QStringLiteral("tblInit.DB"), this);
     if (tblFont->exists()) tblFont->open();
 }
@@ -412,7 +375,9 @@ bool QuestMainWindow::descriptionShown() const { return PnlDescript->isVisible()
 void QuestMainWindow::fillCard() { card_->fill(*TblSbj); }
 
 void QuestMainWindow::postCard() {
-    if (card_->dirty() && card_->post(this, *TblSbj, *tblRslt)) showAge();
+    if (card_->dirty() &&
+        card_->post(this, *TblSbj, *tblRslt) == SubjectCardPanel::Post::Stored)
+        showAge();
 }
 
 int QuestMainWindow::subjectAgeToday() const {
