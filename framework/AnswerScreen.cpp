@@ -240,9 +240,11 @@ void AnswerScreen::layoutScreen() {
 
     LblInfo->setGeometry(0, ph - 48, pw, 40);
     btnHelp->move(pw - btnHelp->width() - 16, ph - 90);
-    btnExit->move(testing_ ? btnHelp->x() - btnHelp->width() - 16 : btnHelp->x(), ph - 90);
+    btnExit->move(testing_ || setup_.exitKeepsPlace ? btnHelp->x() - btnHelp->width() - 16
+                                                    : btnHelp->x(),
+                  ph - 90);
 
-    int textTop = (ph - 4 * textH_) / 2;
+    int textTop = (ph - setup_.textLines * textH_) / 2;
     if (lblSubTest) {
         // Title, five lines of instruction and the item's type above the item, none cut.
         const int titleH = QFontMetrics(lblSubTest->font()).height() + 4;
@@ -268,17 +270,19 @@ void AnswerScreen::layoutScreen() {
         const QFontMetrics m(font);
         for (AnswerPanel* p : panels) captions = std::max(captions, m.horizontalAdvance(p->text()) + 6);
     }
-    const int n = int(panels.size());
     const int w = std::max(CurDspSettings.BtnSz, captions);
     const int h = int(std::nearbyint(w * setup_.heightRatio));
     const int top = bvl1->y() + bvl1->height() + h;
-    // n panels with gaps of h between them.
+    // The columns with gaps of h between them.
+    const int n = columns();
     const int width = setup_.panelWidth ? setup_.panelWidth(w, h) : w + h;
     const int left = (pw - n * width - (n - 1) * h) / 2;
-    for (int i = 0; i < n; ++i) panels[i]->setGeometry(left + i * (width + h), top, width, h);
+    for (int i = 0; i < panels.size(); ++i)
+        panels[i]->setGeometry(left + i / setup_.rows * (width + h),
+                               top + i % setup_.rows * (h + setup_.rowGap), width, h);
     if (n > 0)
         DBNvgtr->move(Label0->x() + (Label0->width() - DBNvgtr->width()) / 2,
-                      panels[0]->y() + 2 * panels[0]->height());
+                      panels[0]->y() + setup_.navigatorBelow * panels[0]->height());
     centreText();
     showItemNumber();
     bvl1->raise();
@@ -305,6 +309,10 @@ void AnswerScreen::showHeading() {
     lblSubTest->setText(h.title);
     lblHead->setText(testing_ ? h.lines : QString());
     lblTypes->setText(testing_ ? QString() : h.type);
+}
+
+int AnswerScreen::columns() const {
+    return (int(panels.size()) + setup_.rows - 1) / setup_.rows;
 }
 
 AnswerPanel* AnswerScreen::panelOf(int answer) const {
@@ -384,7 +392,6 @@ void AnswerScreen::keyPressEvent(QKeyEvent* e) {
         finish();
         return;
     }
-    const int n = int(panels.size());
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -393,8 +400,10 @@ void AnswerScreen::keyPressEvent(QKeyEvent* e) {
         return;
     case Qt::Key_Down:
     case Qt::Key_Up:
-        if (!setup_.arrowsMove) return;
-        navigate(key == Qt::Key_Down ? Nav::Next : Nav::Prior);
+        if (setup_.arrowsMove)
+            navigate(key == Qt::Key_Down ? Nav::Next : Nav::Prior);
+        else if (setup_.rows > 1)
+            moveHighlight(key == Qt::Key_Up ? -1 : 1, 0, key == Qt::Key_Up ? 0 : 1, 0);
         return;
     case Qt::Key_PageDown:
         navigate(Nav::Next);
@@ -404,15 +413,10 @@ void AnswerScreen::keyPressEvent(QKeyEvent* e) {
         return;
     case Qt::Key_Left:
     case Qt::Key_Right: {
-        if (n == 0 || (!testing_ && !setup_.highlightInView)) return;
         const bool left = key == Qt::Key_Left;
         const int fromNone = left ? setup_.leftFromNone : setup_.rightFromNone;
-        int next = fromNone <= 0 ? n : std::min(fromNone, n);
-        if (isAnswer(selected_)) {
-            next = left ? (selected_ == 1 ? n : selected_ - 1) : (selected_ == n ? 1 : selected_ + 1);
-            release(selected_);
-        }
-        press(next);
+        const int n = columns();
+        moveHighlight(0, left ? -1 : 1, 0, fromNone <= 0 ? n - 1 : std::min(fromNone, n) - 1);
         return;
     }
     case Qt::Key_Escape:
@@ -421,6 +425,19 @@ void AnswerScreen::keyPressEvent(QKeyEvent* e) {
     default:
         QDialog::keyPressEvent(e);
     }
+}
+
+void AnswerScreen::moveHighlight(int dRow, int dColumn, int row, int column) {
+    if (panels.isEmpty() || (!testing_ && !setup_.highlightInView)) return;
+    const int rows = setup_.rows, n = columns();
+    if (isAnswer(selected_)) {
+        row = ((selected_ - 1) % rows + dRow + rows) % rows;
+        column = ((selected_ - 1) / rows + dColumn + n) % n;
+    }
+    const int next = column * rows + row + 1;
+    if (!isAnswer(next)) return;
+    release(selected_);
+    press(next);
 }
 
 void AnswerScreen::panelClick(int answer) {

@@ -1,8 +1,8 @@
 #pragma once
 // The test screen of the questionnaires and inventories: one item at a time with N answer
-// panels side by side. In testing mode the subject answers into the answers handed in; in view
-// mode the stored answers are shown and nothing changes. Answer code n (1..N) belongs to panel
-// n; any other code is an open item.
+// panels, side by side or in a block of rows. In testing mode the subject answers into the
+// answers handed in; in view mode the stored answers are shown and nothing changes. Answer code
+// n (1..N) belongs to panel n; any other code is an open item.
 
 #include <QDialog>
 #include <QLabel>
@@ -44,10 +44,22 @@ struct AnswerScreenSetup {
     // Height h of the panels and of the gaps between them for the caption width w:
     // h = round(w · ratio), halves to even; each panel is w + h wide.
     double heightRatio = 0.25 / 0.75;
-    // Up and Down move between items as PageUp and PageDown do.
+    // The panels fill columns of this many rows top down (panel n in row (n - 1) % rows); rows
+    // stand h + rowGap apart.
+    int rows = 1;
+    int rowGap = 8;
+    // The item frame is centred as if textLines frames high; the navigator stands
+    // navigatorBelow panel heights below the top of the panels.
+    int textLines = 4;
+    int navigatorBelow = 2;
+    // In view mode "Выход" stays where a testing puts it, instead of taking the place of "Помощь".
+    bool exitKeepsPlace = false;
+    // Up and Down move between items as PageUp and PageDown do; else, in a block of rows, they
+    // move the highlight to the other row (with none: Up the top panel, Down the one below it).
     bool arrowsMove = true;
-    // The panel Left and Right highlight when none is (1-based; 0: the last panel), and whether
-    // they move the highlight in view mode too.
+    // The column of the top row Left and Right highlight when none is (1-based; 0: the last),
+    // and whether the arrows move the highlight in view mode too. Left and Right go round the
+    // row of the highlight.
     int leftFromNone = 1;
     int rightFromNone = 2;
     bool highlightInView = true;
@@ -126,6 +138,10 @@ class AnswerScreen : public QDialog {
     AnswerPanel* panelOf(int answer) const;
     void applyLook(AnswerPanel* panel, bool pressed);
     bool isAnswer(int code) const { return code >= 1 && code <= panels.size(); }
+    int columns() const;
+    // The highlight one step along a row (dColumn) or a column (dRow), going round; with none
+    // the panel at row, column. Nothing where there is no panel.
+    void moveHighlight(int dRow, int dColumn, int row, int column);
     void showInstruction();
     void finish();
 
