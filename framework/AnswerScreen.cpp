@@ -35,12 +35,113 @@ AnswerScreen::AnswerScreen(QWidget* owner, db::Table& items, const AnswerScreenS
     : AnswerScreen(owner, items, setup, std::span<quint8>(answers.data(), answers.size()), testing,
                    answeredCount) {}
 
-AnswerScreen::AnswerScreen(QWidget* owner, db::Table& items, const AnswerScreenSetup& setup,
-                           std::span<quint8> answers, bool testing, int answeredCount)
-    : QDialog(owner), items_(items), setup_(setup), answers_(answers), testing_(testing),
-      answered_(answeredCount) {
+TestScreenBase::TestScreenBase(QWidget* owner, bool testing) : QDialog(owner), testing_(testing) {
     setObjectName(QStringLiteral("FormExp"));
     setWindowTitle(QStringLiteral("Тест"));
+}
+
+void PrepareTestScreen(QDialog* screen, bool testing) {
+    if (testing)
+        screen->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    else
+        screen->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowCloseButtonHint);
+    // Maximising is only a hint to the window manager; the geometry makes the screen whole
+    // even where no manager honours it.
+    if (QScreen* sc = screen->screen()) screen->setGeometry(sc->availableGeometry());
+    screen->setWindowState(Qt::WindowMaximized);
+}
+
+int TestScreenBase::exec() {
+    PrepareTestScreen(this, testing_);
+    return QDialog::exec();
+}
+
+void TestScreenBase::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (activated_) return;
+    activated_ = true;
+    activate();
+}
+
+void TestScreenBase::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    if (activated_) layoutScreen();
+}
+
+void TestScreenBase::addItemButtons(QWidget* parent, QSize navButton, bool flatButtons) {
+    DBNvgtr = new QWidget(parent);
+    DBNvgtr->setObjectName(QStringLiteral("DBNvgtr"));
+    auto* nav = new QHBoxLayout(DBNvgtr);
+    nav->setContentsMargins(0, 0, 0, 0);
+    nav->setSpacing(0);
+    const struct {
+        Nav nav;
+        QString text, name;
+    } buttons[] = {{Nav::First, QStringLiteral("|◀"), QStringLiteral("Первый")},
+                   {Nav::Prior, QStringLiteral("◀"), QStringLiteral("Предыдущий")},
+                   {Nav::Next, QStringLiteral("▶"), QStringLiteral("Следующий")},
+                   {Nav::Last, QStringLiteral("▶|"), QStringLiteral("Последний")}};
+    for (const auto& b : buttons) {
+        auto* tb = new QToolButton(DBNvgtr);
+        tb->setText(b.text);
+        tb->setToolTip(b.name);
+        tb->setAccessibleName(b.name);
+        tb->setFixedSize(navButton);
+        tb->setFocusPolicy(Qt::NoFocus);
+        const Nav n = b.nav;
+        connect(tb, &QToolButton::clicked, this, [this, n] { navigate(n); });
+        nav->addWidget(tb);
+    }
+    DBNvgtr->adjustSize();
+
+    btnExit = new QPushButton(QStringLiteral("Выход"), parent);
+    btnExit->setObjectName(QStringLiteral("btnExit"));
+    btnHelp = new QPushButton(QStringLiteral("Помощь"), parent);
+    btnHelp->setObjectName(QStringLiteral("btnHelp"));
+    for (QPushButton* b : {btnExit, btnHelp}) {
+        b->setFlat(flatButtons);
+        b->setAutoDefault(false);
+        b->resize(90, 28);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+}
+
+QStringList TestScreenBase::itemTexts(db::Table& items) {
+    QStringList texts;
+    items.forEach({QStringLiteral("field1")}, [&texts](const QVariantList& row) {
+        texts << row.value(0).toString();
+        return true;
+    });
+    return texts;
+}
+
+void TestScreenBase::finish() {
+    if (!finished_) {
+        finished_ = true;
+        finishing();
+    }
+    closing_ = true;
+    done(QDialog::Accepted);
+}
+
+void TestScreenBase::closeEvent(QCloseEvent* e) {
+    if (testing_ && !closing_) {
+        e->ignore();
+        return;
+    }
+    finished_ = true;
+    QDialog::closeEvent(e);
+}
+
+void TestScreenBase::reject() {
+    if (!testing_) finish();
+}
+
+AnswerScreen::AnswerScreen(QWidget* owner, db::Table& items, const AnswerScreenSetup& setup,
+                           std::span<quint8> answers, bool testing, int answeredCount)
+    : TestScreenBase(owner, testing), items_(items), setup_(setup), answers_(answers),
+      answered_(answeredCount) {
     setFocusPolicy(Qt::StrongFocus);
 
     Pnl0 = new QFrame(this);
@@ -106,39 +207,7 @@ AnswerScreen::AnswerScreen(QWidget* owner, db::Table& items, const AnswerScreenS
         lblTypes = label("lblTypes");
     }
 
-    DBNvgtr = new QWidget(Pnl0);
-    DBNvgtr->setObjectName(QStringLiteral("DBNvgtr"));
-    auto* nav = new QHBoxLayout(DBNvgtr);
-    nav->setContentsMargins(0, 0, 0, 0);
-    nav->setSpacing(0);
-    const struct {
-        Nav nav;
-        QString text, name;
-    } buttons[] = {{Nav::First, QStringLiteral("|◀"), QStringLiteral("Первый")},
-                   {Nav::Prior, QStringLiteral("◀"), QStringLiteral("Предыдущий")},
-                   {Nav::Next, QStringLiteral("▶"), QStringLiteral("Следующий")},
-                   {Nav::Last, QStringLiteral("▶|"), QStringLiteral("Последний")}};
-    for (const auto& b : buttons) {
-        auto* tb = new QToolButton(DBNvgtr);
-        tb->setText(b.text);
-        tb->setToolTip(b.name);
-        tb->setAccessibleName(b.name);
-        tb->setFixedSize(32, 26);
-        const Nav n = b.nav;
-        connect(tb, &QToolButton::clicked, this, [this, n] { navigate(n); });
-        nav->addWidget(tb);
-    }
-    DBNvgtr->adjustSize();
-
-    btnExit = new QPushButton(QStringLiteral("Выход"), Pnl0);
-    btnExit->setObjectName(QStringLiteral("btnExit"));
-    btnHelp = new QPushButton(QStringLiteral("Помощь"), Pnl0);
-    btnHelp->setObjectName(QStringLiteral("btnHelp"));
-    for (QPushButton* b : {btnExit, btnHelp}) {
-        b->setFlat(true);
-        b->setAutoDefault(false);
-        b->resize(90, 28);
-    }
+    addItemButtons(Pnl0, QSize(32, 26), true);
     connect(btnExit, &QPushButton::clicked, this, [this] {
         Pnl0->hide();
         finish();
@@ -150,39 +219,7 @@ AnswerScreen::AnswerScreen(QWidget* owner, db::Table& items, const AnswerScreenS
     // Keys belong to the window, never to a button that happens to have the focus.
     for (QWidget* w : findChildren<QWidget*>()) w->setFocusPolicy(Qt::NoFocus);
 
-    items_.forEach({QStringLiteral("field1")}, [this](const QVariantList& row) {
-        texts_ << row.value(0).toString();
-        return true;
-    });
-}
-
-void PrepareTestScreen(QDialog* screen, bool testing) {
-    if (testing)
-        screen->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    else
-        screen->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                               Qt::WindowCloseButtonHint);
-    // Maximising is only a hint to the window manager; the geometry makes the screen whole
-    // even where no manager honours it.
-    if (QScreen* sc = screen->screen()) screen->setGeometry(sc->availableGeometry());
-    screen->setWindowState(Qt::WindowMaximized);
-}
-
-int AnswerScreen::exec() {
-    PrepareTestScreen(this, testing_);
-    return QDialog::exec();
-}
-
-void AnswerScreen::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (activated_) return;
-    activated_ = true;
-    activate();
-}
-
-void AnswerScreen::resizeEvent(QResizeEvent* e) {
-    QDialog::resizeEvent(e);
-    if (activated_) layoutScreen();
+    texts_ = itemTexts(items_);
 }
 
 void AnswerScreen::activate() {
@@ -466,29 +503,6 @@ void AnswerScreen::showInstruction() {
     instr.exec();
     SetCurrentDir(ProgramDir);
     setFocus();
-}
-
-// Closing records a pressed but unrecorded answer.
-void AnswerScreen::finish() {
-    if (!finished_) {
-        finished_ = true;
-        record(false);
-    }
-    closing_ = true;
-    done(QDialog::Accepted);
-}
-
-void AnswerScreen::closeEvent(QCloseEvent* e) {
-    if (testing_ && !closing_) {
-        e->ignore();
-        return;
-    }
-    finished_ = true;
-    QDialog::closeEvent(e);
-}
-
-void AnswerScreen::reject() {
-    if (!testing_) finish();
 }
 
 }  // namespace UnitC0mm0n
