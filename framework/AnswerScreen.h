@@ -52,7 +52,7 @@ class TestScreenBase : public QDialog {
     void addItemButtons(QWidget* parent, QSize navButton, bool flatButtons);
     // The items' texts: field1 of the item table, in order.
     static QStringList itemTexts(db::Table& items);
-    // Called once, as the screen is about to close by finish().
+    // Called once, as finish() closes the screen (a view the frame closes skips it).
     virtual void finishing() {}
     void finish();
 
