@@ -35,12 +35,113 @@ AnswerScreen::AnswerScreen(QWidget* owner, db::Table& items, const AnswerScreenS
     : AnswerScreen(owner, items, setup, std::span<quint8>(answers.data(), answers.size()), testing,
                    answeredCount) {}
 
-AnswerScreen::AnswerScreen(QWidget* owner, db::Table& items, const AnswerScreenSetup& setup,
-                           std::span<quint8> answers, bool testing, int answeredCount)
-    : QDialog(owner), items_(items), setup_(setup), answers_(answers), testing_(testing),
-      answered_(answeredCount) {
+TestScreenBase::TestScreenBase(QWidget* owner, bool testing) : QDialog(owner), testing_(testing) {
     setObjectName(QStringLiteral("FormExp"));
     setWindowTitle(QStringLiteral("Тест"));
+}
+
+void PrepareTestScreen(QDialog* screen, bool testing) {
+    if (testing)
+        screen->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    else
+        screen->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowCloseButtonHint);
+    // Maximising is only a hint to the window manager; the geometry makes the screen whole
+    // even where no manager honours it.
+    if (QScreen* sc = screen->screen()) screen->setGeometry(sc->availableGeometry());
+    screen->setWindowState(Qt::WindowMaximized);
+}
+
+int TestScreenBase::exec() {
+    PrepareTestScreen(this, testing_);
+    return QDialog::exec();
+}
+
+void TestScreenBase::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (activated_) return;
+    activated_ = true;
+    activate();
+}
+
+void TestScreenBase::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    if (activated_) layoutScreen();
+}
+
+void TestScreenBase::addItemButtons(QWidget* parent, QSize navButton, bool flatButtons) {
+    DBNvgtr = new QWidget(parent);
+    DBNvgtr->setObjectName(QStringLiteral("DBNvgtr"));
+    auto* nav = new QHBoxLayout(DBNvgtr);
+    nav->setContentsMargins(0, 0, 0, 0);
+    nav->setSpacing(0);
+    const struct {
+        Nav nav;
+        QString text, name;
+    } buttons[] = {{Nav::First, QStringLiteral("|◀"), QStringLiteral("Первый")},
+                   {Nav::Prior, QStringLiteral("◀"), QStringLiteral("Предыдущий")},
+                   {Nav::Next, QStringLiteral("▶"), QStringLiteral("Следующий")},
+                   {Nav::Last, QStringLiteral("▶|"), QStringLiteral("Последний")}};
+    for (const auto& b : buttons) {
+        auto* tb = new QToolButton(DBNvgtr);
+        tb->setText(b.text);
+        tb->setToolTip(b.name);
+        tb->setAccessibleName(b.name);
+        tb->setFixedSize(navButton);
+        tb->setFocusPolicy(Qt::NoFocus);
+        const Nav n = b.nav;
+        connect(tb, &QToolButton::clicked, this, [this, n] { navigate(n); });
+        nav->addWidget(tb);
+    }
+    DBNvgtr->adjustSize();
+
+    btnExit = new QPushButton(QStringLiteral("Выход"), parent);
+    btnExit->setObjectName(QStringLiteral("btnExit"));
+    btnHelp = new QPushButton(QStringLiteral("Помощь"), parent);
+    btnHelp->setObjectName(QStringLiteral("btnHelp"));
+    for (QPushButton* b : {btnExit, btnHelp}) {
+        b->setFlat(flatButtons);
+        b->setAutoDefault(false);
+        b->resize(90, 28);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+}
+
+QStringList TestScreenBase::itemTexts(db::Table& items) {
+    QStringList texts;
+    items.forEach({QStringLiteral("field1")}, [&texts](const QVariantList& row) {
+        texts << row.value(0).toString();
+        return true;
+    });
+    return texts;
+}
+
+void TestScreenBase::finish() {
+    if (!finished_) {
+        finished_ = true;
+        finishing();
+    }
+    closing_ = true;
+    done(QDialog::Accepted);
+}
+
+void TestScreenBase::closeEvent(QCloseEvent* e) {
+    if (testing_ && !closing_) {
+        e->ignore();
+        return;
+    }
+    finished_ = true;
+    QDialog::closeEvent(e);
+}
+
+void TestScreenBase::reject() {
+    if (!testing_) finish();
+}
+
+AnswerScreen::AnswerScreen(QWidget* owner, db::Table& items, const AnswerScreenSetup& setup,
+                           std::span<quint8> answers, bool testing, int answeredCount)
+    : TestScreenBase(owner, testing), items_(items), setup_(setup), answers_(answers),
+      answered_(answeredCount) {
     setFocusPolicy(Qt::StrongFocus);
 
     Pnl0 = new QFrame(this);
@@ -106,39 +207,7 @@ AnswerScreen::AnswerScreen(QWidget* owner, db::Table& items, const AnswerScreenS
         lblTypes = label("lblTypes");
     }
 
-    DBNvgtr = new QWidget(Pnl0);
-    DBNvgtr->setObjectName(QStringLiteral("DBNvgtr"));
-    auto* nav = new QHBoxLayout(DBNvgtr);
-    nav->setContentsMargins(0, 0, 0, 0);
-    nav->setSpacing(0);
-    const struct {
-        Nav nav;
-        QString text, name;
-    } buttons[] = {{Nav::First, QStringLiteral("|◀"), QStringLiteral("Первый")},
-                   {Nav::Prior, QStringLiteral("◀"), QStringLiteral("Предыдущий")},
-                   {Nav::Next, QStringLiteral("▶"), QStringLiteral("Следующий")},
-                   {Nav::Last, QStringLiteral("▶|"), QStringLiteral("Последний")}};
-    for (const auto& b : buttons) {
-        auto* tb = new QToolButton(DBNvgtr);
-        tb->setText(b.text);
-        tb->setToolTip(b.name);
-        tb->setAccessibleName(b.name);
-        tb->setFixedSize(32, 26);
-        const Nav n = b.nav;
-        connect(tb, &QToolButton::clicked, this, [this, n] { navigate(n); });
-        nav->addWidget(tb);
-    }
-    DBNvgtr->adjustSize();
-
-    btnExit = new QPushButton(QStringLiteral("Выход"), Pnl0);
-    btnExit->setObjectName(QStringLiteral("btnExit"));
-    btnHelp = new QPushButton(QStringLiteral("Помощь"), Pnl0);
-    btnHelp->setObjectName(QStringLiteral("btnHelp"));
-    for (QPushButton* b : {btnExit, btnHelp}) {
-        b->setFlat(true);
-        b->setAutoDefault(false);
-        b->resize(90, 28);
-    }
+    addItemButtons(Pnl0, QSize(32, 26), true);
     connect(btnExit, &QPushButton::clicked, this, [this] {
         Pnl0->hide();
         finish();
@@ -150,39 +219,7 @@ AnswerScreen::AnswerScreen(QWidget* owner, db::Table& items, const AnswerScreenS
     // Keys belong to the window, never to a button that happens to have the focus.
     for (QWidget* w : findChildren<QWidget*>()) w->setFocusPolicy(Qt::NoFocus);
 
-    items_.forEach({QStringLiteral("field1")}, [this](const QVariantList& row) {
-        texts_ << row.value(0).toString();
-        return true;
-    });
-}
-
-void PrepareTestScreen(QDialog* screen, bool testing) {
-    if (testing)
-        screen->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    else
-        screen->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                               Qt::WindowCloseButtonHint);
-    // Maximising is only a hint to the window manager; the geometry makes the screen whole
-    // even where no manager honours it.
-    if (QScreen* sc = screen->screen()) screen->setGeometry(sc->availableGeometry());
-    screen->setWindowState(Qt::WindowMaximized);
-}
-
-int AnswerScreen::exec() {
-    PrepareTestScreen(this, testing_);
-    return QDialog::exec();
-}
-
-void AnswerScreen::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (activated_) return;
-    activated_ = true;
-    activate();
-}
-
-void AnswerScreen::resizeEvent(QResizeEvent* e) {
-    QDialog::resizeEvent(e);
-    if (activated_) layoutScreen();
+    texts_ = itemTexts(items_);
 }
 
 void AnswerScreen::activate() {
@@ -240,9 +277,11 @@ void AnswerScreen::layoutScreen() {
 
     LblInfo->setGeometry(0, ph - 48, pw, 40);
     btnHelp->move(pw - btnHelp->width() - 16, ph - 90);
-    btnExit->move(testing_ ? btnHelp->x() - btnHelp->width() - 16 : btnHelp->x(), ph - 90);
+    btnExit->move(testing_ || setup_.exitKeepsPlace ? btnHelp->x() - btnHelp->width() - 16
+                                                    : btnHelp->x(),
+                  ph - 90);
 
-    int textTop = (ph - 4 * textH_) / 2;
+    int textTop = (ph - setup_.textLines * textH_) / 2;
     if (lblSubTest) {
         // Title, five lines of instruction and the item's type above the item, none cut.
         const int titleH = QFontMetrics(lblSubTest->font()).height() + 4;
@@ -268,17 +307,19 @@ void AnswerScreen::layoutScreen() {
         const QFontMetrics m(font);
         for (AnswerPanel* p : panels) captions = std::max(captions, m.horizontalAdvance(p->text()) + 6);
     }
-    const int n = int(panels.size());
     const int w = std::max(CurDspSettings.BtnSz, captions);
     const int h = int(std::nearbyint(w * setup_.heightRatio));
     const int top = bvl1->y() + bvl1->height() + h;
-    // n panels with gaps of h between them.
+    // The columns with gaps of h between them.
+    const int n = columns();
     const int width = setup_.panelWidth ? setup_.panelWidth(w, h) : w + h;
     const int left = (pw - n * width - (n - 1) * h) / 2;
-    for (int i = 0; i < n; ++i) panels[i]->setGeometry(left + i * (width + h), top, width, h);
+    for (int i = 0; i < panels.size(); ++i)
+        panels[i]->setGeometry(left + i / setup_.rows * (width + h),
+                               top + i % setup_.rows * (h + setup_.rowGap), width, h);
     if (n > 0)
         DBNvgtr->move(Label0->x() + (Label0->width() - DBNvgtr->width()) / 2,
-                      panels[0]->y() + 2 * panels[0]->height());
+                      panels[0]->y() + setup_.navigatorBelow * panels[0]->height());
     centreText();
     showItemNumber();
     bvl1->raise();
@@ -305,6 +346,10 @@ void AnswerScreen::showHeading() {
     lblSubTest->setText(h.title);
     lblHead->setText(testing_ ? h.lines : QString());
     lblTypes->setText(testing_ ? QString() : h.type);
+}
+
+int AnswerScreen::columns() const {
+    return (int(panels.size()) + setup_.rows - 1) / setup_.rows;
 }
 
 AnswerPanel* AnswerScreen::panelOf(int answer) const {
@@ -384,7 +429,6 @@ void AnswerScreen::keyPressEvent(QKeyEvent* e) {
         finish();
         return;
     }
-    const int n = int(panels.size());
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -393,8 +437,10 @@ void AnswerScreen::keyPressEvent(QKeyEvent* e) {
         return;
     case Qt::Key_Down:
     case Qt::Key_Up:
-        if (!setup_.arrowsMove) return;
-        navigate(key == Qt::Key_Down ? Nav::Next : Nav::Prior);
+        if (setup_.arrowsMove)
+            navigate(key == Qt::Key_Down ? Nav::Next : Nav::Prior);
+        else if (setup_.rows > 1)
+            moveHighlight(key == Qt::Key_Up ? -1 : 1, 0, key == Qt::Key_Up ? 0 : 1, 0);
         return;
     case Qt::Key_PageDown:
         navigate(Nav::Next);
@@ -404,15 +450,10 @@ void AnswerScreen::keyPressEvent(QKeyEvent* e) {
         return;
     case Qt::Key_Left:
     case Qt::Key_Right: {
-        if (n == 0 || (!testing_ && !setup_.highlightInView)) return;
         const bool left = key == Qt::Key_Left;
         const int fromNone = left ? setup_.leftFromNone : setup_.rightFromNone;
-        int next = fromNone <= 0 ? n : std::min(fromNone, n);
-        if (isAnswer(selected_)) {
-            next = left ? (selected_ == 1 ? n : selected_ - 1) : (selected_ == n ? 1 : selected_ + 1);
-            release(selected_);
-        }
-        press(next);
+        const int n = columns();
+        moveHighlight(0, left ? -1 : 1, 0, fromNone <= 0 ? n - 1 : std::min(fromNone, n) - 1);
         return;
     }
     case Qt::Key_Escape:
@@ -421,6 +462,19 @@ void AnswerScreen::keyPressEvent(QKeyEvent* e) {
     default:
         QDialog::keyPressEvent(e);
     }
+}
+
+void AnswerScreen::moveHighlight(int dRow, int dColumn, int row, int column) {
+    if (panels.isEmpty() || (!testing_ && !setup_.highlightInView)) return;
+    const int rows = setup_.rows, n = columns();
+    if (isAnswer(selected_)) {
+        row = ((selected_ - 1) % rows + dRow + rows) % rows;
+        column = ((selected_ - 1) / rows + dColumn + n) % n;
+    }
+    const int next = column * rows + row + 1;
+    if (!isAnswer(next)) return;
+    release(selected_);
+    press(next);
 }
 
 void AnswerScreen::panelClick(int answer) {
@@ -449,29 +503,6 @@ void AnswerScreen::showInstruction() {
     instr.exec();
     SetCurrentDir(ProgramDir);
     setFocus();
-}
-
-// Closing records a pressed but unrecorded answer.
-void AnswerScreen::finish() {
-    if (!finished_) {
-        finished_ = true;
-        record(false);
-    }
-    closing_ = true;
-    done(QDialog::Accepted);
-}
-
-void AnswerScreen::closeEvent(QCloseEvent* e) {
-    if (testing_ && !closing_) {
-        e->ignore();
-        return;
-    }
-    finished_ = true;
-    QDialog::closeEvent(e);
-}
-
-void AnswerScreen::reject() {
-    if (!testing_) finish();
 }
 
 }  // namespace UnitC0mm0n

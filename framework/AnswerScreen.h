@@ -1,8 +1,8 @@
 #pragma once
 // The test screen of the questionnaires and inventories: one item at a time with N answer
-// panels side by side. In testing mode the subject answers into the answers handed in; in view
-// mode the stored answers are shown and nothing changes. Answer code n (1..N) belongs to panel
-// n; any other code is an open item.
+// panels, side by side or in a block of rows. In testing mode the subject answers into the
+// answers handed in; in view mode the stored answers are shown and nothing changes. Answer code
+// n (1..N) belongs to panel n; any other code is an open item.
 
 #include <QDialog>
 #include <QLabel>
@@ -24,6 +24,51 @@ namespace UnitC0mm0n {
 // ends by "Выход" or Alt+F10 only), else with the close icon; maximised over the whole screen.
 void PrepareTestScreen(QDialog* screen, bool testing);
 
+// What every test screen does as a window: shown as PrepareTestScreen makes it, closed in
+// testing mode by finish() only; activated once, when first shown, and laid out again on every
+// resize.
+class TestScreenBase : public QDialog {
+    Q_OBJECT
+  public:
+    TestScreenBase(QWidget* owner, bool testing);
+
+    int exec() override;
+
+    bool testing() const { return testing_; }
+
+    QWidget* DBNvgtr = nullptr;
+    QPushButton* btnExit = nullptr;
+    QPushButton* btnHelp = nullptr;
+
+  protected:
+    enum class Nav { First, Prior, Next, Last };
+
+    virtual void activate() = 0;
+    virtual void layoutScreen() = 0;
+    // Goes where a button of the navigator asks.
+    virtual void navigate(Nav nav) = 0;
+    // Puts the navigator "DBNvgtr" (its buttons of the size given) and the buttons "Выход" and
+    // "Помощь" on parent; none of them takes the focus.
+    void addItemButtons(QWidget* parent, QSize navButton, bool flatButtons);
+    // The items' texts: field1 of the item table, in order.
+    static QStringList itemTexts(db::Table& items);
+    // Called once, as finish() closes the screen (a view the frame closes skips it).
+    virtual void finishing() {}
+    void finish();
+
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+
+    const bool testing_;
+
+  private:
+    bool activated_ = false;
+    bool closing_ = false;
+    bool finished_ = false;
+};
+
 // An answer button drawn as a panel: raised when released, sunken when pressed.
 class AnswerPanel : public QLabel {
     Q_OBJECT
@@ -44,10 +89,22 @@ struct AnswerScreenSetup {
     // Height h of the panels and of the gaps between them for the caption width w:
     // h = round(w · ratio), halves to even; each panel is w + h wide.
     double heightRatio = 0.25 / 0.75;
-    // Up and Down move between items as PageUp and PageDown do.
+    // The panels fill columns of this many rows top down (panel n in row (n - 1) % rows); rows
+    // stand h + rowGap apart.
+    int rows = 1;
+    int rowGap = 8;
+    // The item frame is centred as if textLines frames high; the navigator stands
+    // navigatorBelow panel heights below the top of the panels.
+    int textLines = 4;
+    int navigatorBelow = 2;
+    // In view mode "Выход" stays where a testing puts it, instead of taking the place of "Помощь".
+    bool exitKeepsPlace = false;
+    // Up and Down move between items as PageUp and PageDown do; else, in a block of rows, they
+    // move the highlight to the other row (with none: Up the top panel, Down the one below it).
     bool arrowsMove = true;
-    // The panel Left and Right highlight when none is (1-based; 0: the last panel), and whether
-    // they move the highlight in view mode too.
+    // The column of the top row Left and Right highlight when none is (1-based; 0: the last),
+    // and whether the arrows move the highlight in view mode too. Left and Right go round the
+    // row of the highlight.
     int leftFromNone = 1;
     int rightFromNone = 2;
     bool highlightInView = true;
@@ -65,7 +122,7 @@ struct AnswerScreenSetup {
     std::function<Heading(int item)> heading;
 };
 
-class AnswerScreen : public QDialog {
+class AnswerScreen : public TestScreenBase {
     Q_OBJECT
   public:
     // items: the item table (one row per item, in order, text in field1); answers: one code per
@@ -76,14 +133,10 @@ class AnswerScreen : public QDialog {
     AnswerScreen(QWidget* owner, db::Table& items, const AnswerScreenSetup& setup,
                  std::span<quint8> answers, bool testing, int answeredCount);
 
-    // Shown maximised and modal.
-    int exec() override;
-
     // The answered count (testing mode: as the screen counted, also when it closed).
     int answeredCount() const { return answered_; }
     int currentItem() const { return cur_ + 1; }  // 1-based
     int selectedAnswer() const { return selected_; }  // 0 when no panel is pressed
-    bool testing() const { return testing_; }
 
     QFrame* Pnl0 = nullptr;
     QLabel* LblInfo = nullptr;
@@ -93,28 +146,21 @@ class AnswerScreen : public QDialog {
     QLabel* DBText1 = nullptr;
     QFrame* bvl1 = nullptr;
     QVector<AnswerPanel*> panels;
-    QWidget* DBNvgtr = nullptr;
-    QPushButton* btnExit = nullptr;
-    QPushButton* btnHelp = nullptr;
     // The heading's labels (only with AnswerScreenSetup::heading).
     QLabel* lblSubTest = nullptr;
     QLabel* lblHead = nullptr;
     QLabel* lblTypes = nullptr;
 
   protected:
-    void showEvent(QShowEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
+    void activate() override;
+    void layoutScreen() override;
+    void navigate(Nav nav) override;
+    // A pressed but unrecorded answer is recorded.
+    void finishing() override { record(false); }
 
   private:
-    enum class Nav { First, Prior, Next, Last };
-
-    void activate();
-    void layoutScreen();
     void panelClick(int answer);
-    void navigate(Nav nav);
     void record(bool jump);
     void gotoNextOpen();
     void gotoItem(int index);
@@ -126,21 +172,20 @@ class AnswerScreen : public QDialog {
     AnswerPanel* panelOf(int answer) const;
     void applyLook(AnswerPanel* panel, bool pressed);
     bool isAnswer(int code) const { return code >= 1 && code <= panels.size(); }
+    int columns() const;
+    // The highlight one step along a row (dColumn) or a column (dRow), going round; with none
+    // the panel at row, column. Nothing where there is no panel.
+    void moveHighlight(int dRow, int dColumn, int row, int column);
     void showInstruction();
-    void finish();
 
     db::Table& items_;
     AnswerScreenSetup setup_;
     std::span<quint8> answers_;
-    bool testing_;
     QStringList texts_;
     int cur_ = 0;
     int selected_ = 0;
     int answered_ = 0;
     int textW_ = 0, textH_ = 0;
-    bool activated_ = false;
-    bool closing_ = false;
-    bool finished_ = false;
 };
 
 }  // namespace UnitC0mm0n

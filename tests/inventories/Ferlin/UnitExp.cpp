@@ -1,30 +1,32 @@
 #include "UnitExp.h"
 
-#include "FerlinRows.h"
 #include "FerlinState.h"
 
 namespace ferlin {
 
-UnitC0mm0n::TItemScreenSetup ItemScreenSetup()
+namespace {
+
+// The panels in the order of their codes, which run down the columns.
+UnitC0mm0n::AnswerScreenSetup screenSetup(db::Table* tblInit)
 {
-    UnitC0mm0n::TItemScreenSetup s;
-    s.ItemCount = kItemCount;
-    s.Panels = {{kTrue, QStringLiteral("Верно"), QStringLiteral("PnlYes"), 0, 0},
-                {kRatherTrue, QStringLiteral("Пожалуй, верно"), QStringLiteral("PnlYes1"), 1, 0},
-                {kFalse, QStringLiteral("Неверно"), QStringLiteral("PnlNo"), 0, 1},
-                {kRatherFalse, QStringLiteral("Пожалуй, неверно"), QStringLiteral("PnlNo1"), 1, 1}};
-    s.NoAnswer = kNoAnswer;
-    s.PanelHeight = 0.2 / 0.8;
-    s.TextLines = 6;
-    s.NavigatorPanels = 3;
-    s.ExitKeepsPlace = true;
-    s.LoadSettings = LoadDspSettings;
+    UnitC0mm0n::AnswerScreenSetup s = UnitC0mm0n::InventoryScreenSetup(tblInit, kNoTest);
+    s.captions = {QStringLiteral("Верно"), QStringLiteral("Пожалуй, верно"),
+                  QStringLiteral("Неверно"), QStringLiteral("Пожалуй, неверно")};
+    s.panelNames = {QStringLiteral("PnlYes"), QStringLiteral("PnlYes1"), QStringLiteral("PnlNo"),
+                    QStringLiteral("PnlNo1")};
+    s.rows = 2;
+    s.heightRatio = 0.2 / 0.8;
+    s.textLines = 6;
+    s.navigatorBelow = 3;
+    s.exitKeepsPlace = true;
     return s;
 }
 
+}  // namespace
+
 TFormExp::TFormExp(QWidget* owner, db::Table& items, db::Table* tblInit)
-    : UnitC0mm0n::TItemScreen(owner, items, tblInit, ItemScreenSetup(),
-                              {ItemAnswers.data(), &AnsweredCount, TestingMode})
+    : UnitC0mm0n::TItemScreen(owner, items, screenSetup(tblInit),
+                              {ItemAnswers.data(), kItemCount}, AnsweredCount, TestingMode)
 {
 }
 

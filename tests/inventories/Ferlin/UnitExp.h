@@ -9,8 +9,6 @@ namespace ferlin {
 
 // The framework's item screen with the 46 statements and the block "Верно", "Неверно" above,
 // "Пожалуй, верно", "Пожалуй, неверно" below.
-UnitC0mm0n::TItemScreenSetup ItemScreenSetup();
-
 class TFormExp : public UnitC0mm0n::TItemScreen {
     Q_OBJECT
 public:

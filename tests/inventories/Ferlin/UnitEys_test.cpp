@@ -118,13 +118,13 @@ TEST_F(FerlinWindow, TestingWithTheArrowKeysSavesTheScoredRow)
         [](TFormExp& s) {
             pumpEvents(30);
             QTest::keyClick(&s, Qt::Key_Down);
-            EXPECT_EQ(s.curAnswer(), kRatherTrue);
+            EXPECT_EQ(s.selectedAnswer(), kRatherTrue);
             QTest::keyClick(&s, Qt::Key_Right);
-            EXPECT_EQ(s.curAnswer(), kRatherFalse);
+            EXPECT_EQ(s.selectedAnswer(), kRatherFalse);
             QTest::keyClick(&s, Qt::Key_Up);
-            EXPECT_EQ(s.curAnswer(), kFalse);
+            EXPECT_EQ(s.selectedAnswer(), kFalse);
             QTest::keyClick(&s, Qt::Key_Left);
-            EXPECT_EQ(s.curAnswer(), kTrue);
+            EXPECT_EQ(s.selectedAnswer(), kTrue);
             QTest::keyClick(&s, Qt::Key_Down);
             for (int i = 0; i < 23; ++i) {
                 if (i > 0) QTest::keyClick(&s, Qt::Key_Down);

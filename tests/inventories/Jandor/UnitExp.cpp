@@ -1,24 +1,12 @@
 #include "UnitExp.h"
 
-#include "JandorRows.h"
 #include "JandorState.h"
 
 namespace jandor {
 
-UnitC0mm0n::TItemScreenSetup ItemScreenSetup()
-{
-    UnitC0mm0n::TItemScreenSetup s;
-    s.ItemCount = kItemCount;
-    s.Panels = {{kTrue, QStringLiteral("Верно"), QStringLiteral("PnlYes"), 0, 0},
-                {kFalse, QStringLiteral("Неверно"), QStringLiteral("PnlNo"), 0, 1}};
-    s.NoAnswer = kNoAnswer;
-    s.LoadSettings = LoadDspSettings;
-    return s;
-}
-
 TFormExp::TFormExp(QWidget* owner, db::Table& items, db::Table* tblInit)
-    : UnitC0mm0n::TItemScreen(owner, items, tblInit, ItemScreenSetup(),
-                              {ItemAnswers.data(), &AnsweredCount, TestingMode})
+    : UnitC0mm0n::TItemScreen(owner, items, UnitC0mm0n::InventoryScreenSetup(tblInit, kNoTest),
+                              {ItemAnswers.data(), kItemCount}, AnsweredCount, TestingMode)
 {
 }
 

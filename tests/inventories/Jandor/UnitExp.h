@@ -7,9 +7,6 @@
 
 namespace jandor {
 
-// The framework's item screen with this inventory's 480 statements and two panels.
-UnitC0mm0n::TItemScreenSetup ItemScreenSetup();
-
 class TFormExp : public UnitC0mm0n::TItemScreen {
     Q_OBJECT
 public:

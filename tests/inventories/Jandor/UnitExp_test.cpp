@@ -83,7 +83,7 @@ TEST_F(TestScreen, TestingOpensOnTheFirstUnansweredItem)
         EXPECT_EQ(form->LblN0->text(), QString::number(c.item));
         EXPECT_TRUE(form->DBText1->text().contains(QString::number(c.item)));
         EXPECT_FALSE(form->btnExit->isVisible());
-        EXPECT_EQ(form->curAnswer(), kNoAnswer);
+        EXPECT_EQ(form->selectedAnswer(), 0);
     }
 }
 
@@ -95,30 +95,30 @@ TEST_F(TestScreen, KeysSelectAndEnterAnswers)
     EXPECT_EQ(ItemAnswers[0], kNoAnswer);
 
     key(Qt::Key_Right);
-    EXPECT_EQ(form->curAnswer(), kFalse);
+    EXPECT_EQ(form->selectedAnswer(), kFalse);
     key(Qt::Key_Right);  // switches to the other
-    EXPECT_EQ(form->curAnswer(), kTrue);
+    EXPECT_EQ(form->selectedAnswer(), kTrue);
     key(Qt::Key_Space);
     EXPECT_EQ(ItemAnswers[0], kTrue);
     EXPECT_EQ(form->currentItem(), 2);
-    EXPECT_EQ(form->curAnswer(), kNoAnswer);  // the next item shows nothing highlighted
+    EXPECT_EQ(form->selectedAnswer(), 0);  // the next item shows nothing highlighted
 
     key(Qt::Key_Left);
-    EXPECT_EQ(form->curAnswer(), kTrue);
+    EXPECT_EQ(form->selectedAnswer(), kTrue);
     key(Qt::Key_Left);
     key(Qt::Key_Enter);
     EXPECT_EQ(ItemAnswers[1], kFalse);
-    EXPECT_EQ(form->screenAnswered(), 2);
+    EXPECT_EQ(form->answeredCount(), 2);
 
     // Back to item 1 and change its answer: the count stays.
     key(Qt::Key_PageUp);
     key(Qt::Key_PageUp);
     EXPECT_EQ(form->currentItem(), 1);
-    EXPECT_EQ(form->curAnswer(), kTrue);  // its stored answer is highlighted
+    EXPECT_EQ(form->selectedAnswer(), kTrue);  // its stored answer is highlighted
     key(Qt::Key_Right);
     key(Qt::Key_Return);
     EXPECT_EQ(ItemAnswers[0], kFalse);
-    EXPECT_EQ(form->screenAnswered(), 2);
+    EXPECT_EQ(form->answeredCount(), 2);
     EXPECT_EQ(form->currentItem(), 3);  // next unanswered after item 1
 }
 
@@ -130,7 +130,7 @@ TEST_F(TestScreen, PageKeysEnterTheHighlightedAnswerWithoutSkipping)
     key(Qt::Key_PageDown);
     EXPECT_EQ(ItemAnswers[4], kTrue);
     EXPECT_EQ(form->currentItem(), 6);
-    EXPECT_EQ(form->screenAnswered(), 5);
+    EXPECT_EQ(form->answeredCount(), 5);
     key(Qt::Key_PageDown);  // nothing highlighted: nothing entered
     EXPECT_EQ(ItemAnswers[5], kNoAnswer);
     EXPECT_EQ(form->currentItem(), 7);
@@ -144,7 +144,7 @@ TEST_F(TestScreen, LastAnswerShowsExitAndStaysPageDownStopsAt480)
     ASSERT_EQ(form->currentItem(), 200);
     key(Qt::Key_Right);
     key(Qt::Key_Return);
-    EXPECT_EQ(form->screenAnswered(), 480);
+    EXPECT_EQ(form->answeredCount(), 480);
     EXPECT_EQ(form->currentItem(), 200);
     EXPECT_TRUE(form->btnExit->isVisible());
 
@@ -160,12 +160,12 @@ TEST_F(TestScreen, LastAnswerShowsExitAndStaysPageDownStopsAt480)
 TEST_F(TestScreen, FirstClickSelectsSecondClickEnters)
 {
     open(true, blankAnswers());
-    click(form->PnlNo);
-    EXPECT_EQ(form->curAnswer(), kFalse);
+    click(form->panels[1]);
+    EXPECT_EQ(form->selectedAnswer(), kFalse);
     EXPECT_EQ(ItemAnswers[0], kNoAnswer);
-    click(form->PnlYes);
-    EXPECT_EQ(form->curAnswer(), kTrue);
-    click(form->PnlYes);
+    click(form->panels[0]);
+    EXPECT_EQ(form->selectedAnswer(), kTrue);
+    click(form->panels[0]);
     EXPECT_EQ(ItemAnswers[0], kTrue);
     EXPECT_EQ(form->currentItem(), 2);
 }
@@ -187,13 +187,13 @@ TEST_F(TestScreen, ViewModeChangesNothing)
     EXPECT_EQ(form->currentItem(), 1);
     EXPECT_TRUE(form->btnExit->isVisible());
     EXPECT_FALSE(form->btnHelp->isVisible());
-    EXPECT_EQ(form->curAnswer(), kFalse);
+    EXPECT_EQ(form->selectedAnswer(), kFalse);
     key(Qt::Key_Left);
-    EXPECT_EQ(form->curAnswer(), kTrue);  // the highlight moves
+    EXPECT_EQ(form->selectedAnswer(), kTrue);  // the highlight moves
     key(Qt::Key_Return);
     key(Qt::Key_Space);
-    click(form->PnlYes);
-    click(form->PnlYes);
+    click(form->panels[0]);
+    click(form->panels[0]);
     key(Qt::Key_PageDown);
     EXPECT_EQ(form->currentItem(), 2);
     EXPECT_EQ(ItemAnswers, stored);
@@ -205,12 +205,12 @@ TEST_F(TestScreen, ViewModeChangesNothing)
 TEST_F(TestScreen, AnswerPanelsAreWPlusHWideWithAnHGap)
 {
     open(true, blankAnswers());
-    EXPECT_EQ(form->PnlYes->width(), 100);
-    EXPECT_EQ(form->PnlYes->height(), 35);
-    EXPECT_EQ(form->PnlNo->x() - (form->PnlYes->x() + form->PnlYes->width()), 35);
-    EXPECT_EQ(form->PnlYes->y(), form->bvl1->y() + form->bvl1->height() + 35);
+    EXPECT_EQ(form->panels[0]->width(), 100);
+    EXPECT_EQ(form->panels[0]->height(), 35);
+    EXPECT_EQ(form->panels[1]->x() - (form->panels[0]->x() + form->panels[0]->width()), 35);
+    EXPECT_EQ(form->panels[0]->y(), form->bvl1->y() + form->bvl1->height() + 35);
     // Panels centred in the window, the text frame holds the widest item.
-    EXPECT_NEAR(form->PnlYes->x() + (form->PnlNo->x() + 100 - form->PnlYes->x()) / 2.0,
+    EXPECT_NEAR(form->panels[0]->x() + (form->panels[1]->x() + 100 - form->panels[0]->x()) / 2.0,
                 form->Pnl0->width() / 2.0, 1.0);
     EXPECT_GE(form->Label0->width(), form->DBText1->width());
 }

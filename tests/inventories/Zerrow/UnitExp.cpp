@@ -9,22 +9,21 @@ bool LoadDspSettings(db::Table* tblInit)
     return UnitC0mm0n::LoadInventoryDspSettings(tblInit, kNoTest);
 }
 
-UnitC0mm0n::TItemScreenSetup ItemScreenSetup()
+namespace {
+
+UnitC0mm0n::AnswerScreenSetup screenSetup(db::Table* tblInit)
 {
-    UnitC0mm0n::TItemScreenSetup s;
-    s.ItemCount = kItemCount;
-    s.Panels = {{kTrue, QStringLiteral("Верно"), QStringLiteral("PnlYes"), 0, 0},
-                {kFalse, QStringLiteral("Неверно"), QStringLiteral("PnlNo"), 0, 1}};
-    s.NoAnswer = kNoAnswer;
-    s.UpDownMoveItems = true;
-    s.ExitKeepsPlace = true;
-    s.LoadSettings = LoadDspSettings;
+    UnitC0mm0n::AnswerScreenSetup s = UnitC0mm0n::InventoryScreenSetup(tblInit, kNoTest);
+    s.arrowsMove = true;
+    s.exitKeepsPlace = true;
     return s;
 }
 
+}  // namespace
+
 TFormExp::TFormExp(QWidget* owner, db::Table& items, db::Table* tblInit)
-    : UnitC0mm0n::TItemScreen(owner, items, tblInit, ItemScreenSetup(),
-                              {ItemAnswers.data(), &AnsweredCount, TestingMode})
+    : UnitC0mm0n::TItemScreen(owner, items, screenSetup(tblInit),
+                              {ItemAnswers.data(), kItemCount}, AnsweredCount, TestingMode)
 {
 }
 

@@ -7,8 +7,6 @@
 
 namespace zerrow {
 
-UnitC0mm0n::TItemScreenSetup ItemScreenSetup();
-
 class TFormExp : public UnitC0mm0n::TItemScreen {
     Q_OBJECT
 public:

@@ -1,15 +1,11 @@
 #include "UnitExp.h"
 
-#include <QCloseEvent>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
-#include <QToolButton>
 #include <cmath>
 
 #include "HestorCaptions.h"
@@ -46,9 +42,7 @@ int roundEven(double x) { return int(std::nearbyint(x)); }
 
 TFormExp::TFormExp(QWidget* owner, db::Table& items, QVector<quint8>& answers, bool testing,
                    int answered)
-    : QDialog(owner), items_(items), answers_(answers), testing_(testing), answered_(answered) {
-    setObjectName(QStringLiteral("FormExp"));
-    setWindowTitle(QStringLiteral("Тест"));
+    : TestScreenBase(owner, testing), items_(items), answers_(answers), answered_(answered) {
     Pnl0 = new QFrame(this);
     Pnl0->setObjectName(QStringLiteral("Pnl0"));
 
@@ -100,65 +94,19 @@ TFormExp::TFormExp(QWidget* owner, db::Table& items, QVector<quint8>& answers, b
         lists[k] = l;
     }
 
-    DBNvgtr = new QWidget(Pnl0);
-    DBNvgtr->setObjectName(QStringLiteral("DBNvgtr"));
-    auto* nav = new QHBoxLayout(DBNvgtr);
-    nav->setContentsMargins(0, 0, 0, 0);
-    nav->setSpacing(0);
-    const struct {
-        const char* text;
-        const char* tip;
-        int step;  // -2 first, -1 prior, 1 next, 2 last
-    } buttons[] = {{"|◀", "Первый", -2}, {"◀", "Предыдущий", -1}, {"▶", "Следующий", 1},
-                   {"▶|", "Последний", 2}};
-    for (const auto& b : buttons) {
-        auto* tb = new QToolButton(DBNvgtr);
-        tb->setText(QString::fromUtf8(b.text));
-        tb->setToolTip(QString::fromUtf8(b.tip));
-        tb->setFixedSize(40, 28);
-        tb->setFocusPolicy(Qt::NoFocus);  // Tab goes from list to list
-        nav->addWidget(tb);
-        const int step = b.step;
-        connect(tb, &QToolButton::clicked, this, [this, step] {
-            const int last = int(answers_.size()) - 1;
-            gotoItem(step == -2 ? 0 : step == 2 ? last : cur_ + step);
-        });
-    }
-    DBNvgtr->adjustSize();
-
-    btnExit = new QPushButton(QStringLiteral("Выход"), Pnl0);
-    btnExit->setObjectName(QStringLiteral("btnExit"));
-    btnHelp = new QPushButton(QStringLiteral("Помощь"), Pnl0);
-    btnHelp->setObjectName(QStringLiteral("btnHelp"));
-    for (QPushButton* b : {btnExit, btnHelp}) {
-        b->setAutoDefault(false);
-        b->resize(90, 28);
-        b->setFocusPolicy(Qt::NoFocus);
-    }
+    // Tab goes from list to list, never to a button.
+    addItemButtons(Pnl0, QSize(40, 28), false);
     connect(btnExit, &QPushButton::clicked, this, &TFormExp::finish);
     connect(btnHelp, &QPushButton::clicked, this, &TFormExp::showInstruction);
 
-    items_.forEach({QStringLiteral("field1")}, [this](const QVariantList& row) {
-        texts_ << row.value(0).toString();
-        return true;
-    });
+    texts_ = itemTexts(items_);
 }
 
-int TFormExp::exec() {
-    UnitC0mm0n::PrepareTestScreen(this, testing_);
-    return QDialog::exec();
-}
-
-void TFormExp::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (activated_) return;
-    activated_ = true;
-    activate();
-}
-
-void TFormExp::resizeEvent(QResizeEvent* e) {
-    QDialog::resizeEvent(e);
-    if (activated_) layoutScreen();
+void TFormExp::navigate(Nav nav) {
+    const int last = int(answers_.size()) - 1;
+    gotoItem(nav == Nav::First  ? 0
+             : nav == Nav::Last ? last
+                                : cur_ + (nav == Nav::Next ? 1 : -1));
 }
 
 void TFormExp::activate() {
@@ -339,24 +287,6 @@ void TFormExp::showInstruction() {
     instr.exec();
     SetCurrentDir(ProgramDir);
     lists[0]->setFocus();
-}
-
-void TFormExp::finish() {
-    closing_ = true;
-    done(QDialog::Accepted);
-}
-
-void TFormExp::closeEvent(QCloseEvent* e) {
-    // A testing ends by "Выход" or Alt+F10 only.
-    if (testing_ && !closing_) {
-        e->ignore();
-        return;
-    }
-    QDialog::closeEvent(e);
-}
-
-void TFormExp::reject() {
-    if (!testing_) finish();
 }
 
 }  // namespace hestor

@@ -3,15 +3,15 @@
 // three ratings (skill, attitude, wish) in three check lists side by side. Every grade chosen
 // goes into the item's rating byte at once, so a testing left early keeps what was rated.
 
-#include <QDialog>
 #include <QVector>
+
+#include "framework/AnswerScreen.h"
 
 class QFrame;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
-class QToolButton;
 
 namespace db {
 class Table;
@@ -19,15 +19,13 @@ class Table;
 
 namespace hestor {
 
-class TFormExp : public QDialog {
+class TFormExp : public UnitC0mm0n::TestScreenBase {
     Q_OBJECT
   public:
     // answers: one rating byte per item (changed in testing mode only); answered: the items
     // already carrying all three ratings.
     TFormExp(QWidget* owner, db::Table& items, QVector<quint8>& answers, bool testing,
              int answered);
-
-    int exec() override;  // maximised, modal
 
     // ScreenAnswered: the items with three ratings as the screen counts them.
     int answeredCount() const { return answered_; }
@@ -46,36 +44,26 @@ class TFormExp : public QDialog {
     QLabel* headings[3] = {};
     QLabel* questions[3] = {};
     QListWidget* lists[3] = {};
-    QWidget* DBNvgtr = nullptr;
-    QPushButton* btnExit = nullptr;
-    QPushButton* btnHelp = nullptr;
 
   protected:
-    void showEvent(QShowEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
+    void activate() override;
+    void layoutScreen() override;
+    void navigate(Nav nav) override;
 
   private:
-    void activate();
     void applyLook();
-    void layoutScreen();
     void showRatings();
     void showInstruction();
-    void finish();
 
     db::Table& items_;
     QVector<quint8>& answers_;
     QStringList texts_;
-    bool testing_;
     int answered_;
     int cur_ = 0;
     quint8 curByte_ = 0x80;
     int selection_[3] = {-1, -1, -1};
-    bool activated_ = false;
-    bool closing_ = false;
 };
 
 }  // namespace hestor
