@@ -4,8 +4,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -117,6 +122,100 @@ ResultRowsParts BuildResultRows(QWidget* panel, QGridLayout* grid, const QString
     grid->setRowStretch(3, 1);
     grid->setColumnStretch(1, 1);
     return r;
+}
+
+namespace {
+
+// Enter on a result row toggles its mark.
+class MarkOnEnter : public QObject {
+  public:
+    MarkOnEnter(QObject* parent, std::function<void()> toggle)
+        : QObject(parent), toggle_(std::move(toggle)) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                toggle_();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+  private:
+    std::function<void()> toggle_;
+};
+
+}  // namespace
+
+void WireResultRows(QTableView* rows, const std::function<void()>& toggle,
+                    const std::function<QMenu*()>& popup) {
+    rows->installEventFilter(new MarkOnEnter(rows, toggle));
+    QObject::connect(rows, &QTableView::doubleClicked, rows, [toggle] { toggle(); });
+    QObject::connect(rows, &QWidget::customContextMenuRequested, rows,
+                     [rows, popup](const QPoint& p) {
+                         popup()->popup(rows->viewport()->mapToGlobal(p));
+                     });
+}
+
+RawScoreParts BuildRawScores(QWidget* panel, QGridLayout* grid, int columns, int span,
+                             const QString& scoreSample, const QStringList& headers) {
+    RawScoreParts r;
+    auto* head = new QHBoxLayout;
+    head->addWidget(CaptionLabel(QStringLiteral("Сырые баллы"), panel));
+    head->addStretch(1);
+    r.lblNoAnsw = new QLabel(panel);
+    r.lblNoAnsw->setObjectName(QStringLiteral("lblNoAnsw"));
+    r.lblNoAnsw->setStyleSheet(QStringLiteral("color: maroon;"));
+    head->addWidget(r.lblNoAnsw);
+    grid->addLayout(head, 0, 0, 1, span);
+
+    QTableWidget* g = r.GridScl = new QTableWidget(1, columns, panel);
+    g->setObjectName(QStringLiteral("GridScl"));
+    if (!headers.isEmpty()) g->setHorizontalHeaderLabels(headers);
+    g->verticalHeader()->hide();
+    g->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g->setFixedHeight(g->horizontalHeader()->sizeHint().height() + 30);
+    // Every column whole at the smallest window: its heading or a raw score.
+    const QFontMetrics fm(g->font());
+    int column = fm.horizontalAdvance(scoreSample) + 8;
+    for (const QString& h : headers) column = std::max(column, fm.horizontalAdvance(h) + 12);
+    g->horizontalHeader()->setMinimumSectionSize(column);
+    g->setMinimumWidth(column * std::max(1, columns) + 2 * g->frameWidth());
+    grid->addWidget(g, 1, 0, 1, span);
+    return r;
+}
+
+QPushButton* BuildStartButton(QWidget* panel) {
+    auto* b = new QPushButton(QStringLiteral("СТАРТ"), panel);
+    b->setObjectName(QStringLiteral("pnlStart"));
+    b->setToolTip(QStringLiteral("Щелкните здесь, чтобы запустить тестирование"));
+    b->setMinimumHeight(48);
+    b->setStyleSheet(QStringLiteral(
+        "QPushButton { background: maroon; color: white; font-weight: bold; font-size: 14pt; }"));
+    return b;
+}
+
+CardIndexMenu AddCardIndexMenu(QMenuBar* bar, QObject* owner,
+                               const std::function<void()>& exportIndex,
+                               const std::function<void()>& filter,
+                               const std::function<void()>& undo) {
+    CardIndexMenu m;
+    QMenu* card = bar->addMenu(QStringLiteral("Картотека"));
+    auto add = [&](const QString& text, const std::function<void()>& handler) {
+        QAction* a = card->addAction(text);
+        QObject::connect(a, &QAction::triggered, owner, [handler] { handler(); });
+        return a;
+    };
+    m.MkExport = add(QStringLiteral("Экспорт картотеки ..."), exportIndex);
+    m.MkFilter = add(QStringLiteral("Фильтр ..."), filter);
+    m.mnUndoFltR = add(QStringLiteral("Отменить фильтр"), undo);
+    m.mnSort = card->addMenu(QStringLiteral("Сортировка"));
+    return m;
 }
 
 DescriptionPanel BuildDescriptionPanel(QWidget* parent, const QString& name,

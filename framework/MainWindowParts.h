@@ -19,7 +19,11 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QMainWindow;
+class QMenu;
+class QMenuBar;
+class QPushButton;
 class QTableView;
+class QTableWidget;
 class QTextEdit;
 class QToolButton;
 class QWidget;
@@ -65,6 +69,36 @@ struct ResultRowsParts {
 };
 ResultRowsParts BuildResultRows(QWidget* panel, QGridLayout* grid, const QString& title,
                                 const QString& helpName, const QString& rowsName, QObject* keys);
+// Enter and a double click on a result row toggle its mark (toggle); the rows' popup menu, the
+// one popup gives when asked, opens where it was asked for.
+void WireResultRows(QTableView* rows, const std::function<void()>& toggle,
+                    const std::function<QMenu*()>& popup);
+
+// The raw scores at the top of the results panel, over span columns of its grid: "Сырые баллы"
+// with the answered count at the right (row 0) and the one-row grid of scores (row 1), the
+// columns headed by headers (when given) and each wide enough for scoreSample and its heading.
+struct RawScoreParts {
+    QLabel* lblNoAnsw = nullptr;
+    QTableWidget* GridScl = nullptr;
+};
+RawScoreParts BuildRawScores(QWidget* panel, QGridLayout* grid, int columns, int span,
+                             const QString& scoreSample, const QStringList& headers);
+
+// The maroon "СТАРТ" button that starts a testing (pnlStart), at least 48 high.
+QPushButton* BuildStartButton(QWidget* panel);
+
+// "Картотека": the card index's export, filter and filter undo, and the "Сортировка" submenu
+// (filled when the card index is bound to its table).
+struct CardIndexMenu {
+    QAction* MkExport = nullptr;
+    QAction* MkFilter = nullptr;
+    QAction* mnUndoFltR = nullptr;
+    QMenu* mnSort = nullptr;
+};
+CardIndexMenu AddCardIndexMenu(QMenuBar* bar, QObject* owner,
+                               const std::function<void()>& exportIndex,
+                               const std::function<void()>& filter,
+                               const std::function<void()>& undo);
 
 // The description that lies over the subject card's fields when shown: a title bar (the kind,
 // and, when asked for, the name of what is described), the close button, the score and the

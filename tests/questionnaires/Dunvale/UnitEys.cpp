@@ -50,8 +50,6 @@ quest::QuestProgram DunvaleProgram() {
     p.itemTable = QStringLiteral("mybrQuest0.DB");
     p.guide = QStringLiteral("Drevel/16TL");
     p.fileFilters = QStringLiteral("Текстовые|*.txt|Drevel|*.mbr|Все файлы|*.*");
-    p.exportFilter = 2;
-    p.textFilter = 1;
     p.exportHeader = QStringLiteral("DrevelExport");
     for (int pole = 0; pole < kPoleCount; ++pole)
         p.gridHeaders << QStringLiteral("  ") + poleLetter(pole);
@@ -71,10 +69,10 @@ quest::QuestProgram DunvaleProgram() {
     p.messages.deleteSuffix = QStringLiteral(" удаляется из картатеки. Удалить?");
     p.messages.newRowNeedsNoFilter = true;
     p.messages.noRows = QStringLiteral("Пустое множество тестирований. Операция невозможна.");
-    p.help.menu = 1;
-    p.help.subject = 6;
-    p.help.results = 7;
-    p.help.cardIndex = 8;
+    p.help = {1, 6, 8, 7};
+    p.dspSettings = LoadDspSettings;
+    p.completeCount = false;
+    p.answeredFormat = QStringLiteral("Вып. заданий - %d");
     return p;
 }
 
@@ -114,11 +112,6 @@ void TFormEys::showResult() {
     // A result is sent only when it has a type.
     for (QAction* a : {mnExpoFile, mnExpoPrinter, mnSendtoF, mnSendtoPrnt})
         a->setEnabled(display_->hasType());
-}
-
-QString TFormEys::answeredText(int answered) const {
-    return answered == kItemCount ? QStringLiteral("Тест завершен")
-                                  : text::format(QStringLiteral("Вып. заданий - %d"), {answered});
 }
 
 void TFormEys::gridColumnSelected(int column) { display_->gridColumnSelected(column, true); }
@@ -171,7 +164,7 @@ QByteArray TFormEys::exportRowLine(const QVariantList& row) const {
 QStringList TFormEys::qstnCopyLines() const { return QstnCopyLines(ReadItems(*tblQstn)); }
 
 void TFormEys::showOptions() {
-    TFormOptn dlg(this, tblFont->isOpen() ? tblFont.get() : nullptr);
+    TFormOptn dlg(this, settingsTable());
     dlg.exec();
     SetCurrentDir(ProgramDir);
 }
@@ -185,10 +178,6 @@ void TFormEys::showStatistics() {
 }
 
 UnitSpclScl::TSpclSclTest TFormEys::distributionTest() const { return DunvaleSpclSclTest(); }
-
-bool TFormEys::loadDspSettings() {
-    return LoadDspSettings(tblFont->isOpen() ? tblFont.get() : nullptr);
-}
 
 int TFormEys::runTestScreen(quest::Codes& answers, bool testing, int answeredCount) {
     QVector<QstnRecord> items;

@@ -47,10 +47,8 @@ protected:
     void showOptions() override;
     void showStatistics() override;
     UnitSpclScl::TSpclSclTest distributionTest() const override;
-    bool loadDspSettings() override;
     int runTestScreen(quest::Codes& answers, bool testing, int answeredCount) override;
     QString answerWord(int code) const override;
-    QString answeredText(int answered) const override;
 
 private:
     void showTopic(int context);

@@ -11,7 +11,11 @@ namespace {
 
 const std::array<int, 4> kPartBounds = {0, 66, 132, 216};
 const QString kLetters = QStringLiteral("РИАСПК");
-const quest::PairCoding kCoding{3, 51};
+
+const quest::PairCodedResp<kItemCount>& resp() {
+    static const quest::PairCodedResp<kItemCount> r(kNoTest, {3, 51});
+    return r;
+}
 
 QString levelWord(int level)  // 0 high, 1 middle, 2 low
 {
@@ -142,20 +146,11 @@ quest::ScalesWords scalesWords(const TypeScores& scores) {
     return w;
 }
 
-QByteArray EncodeResp(const Answers& answers) { return quest::EncodePairCode(answers, kCoding); }
-
-QByteArray blankResp() { return quest::BlankPairCode(kItemCount, kCoding); }
-
-Answers DecodeResp(const QByteArray& resp, bool* olderForm) {
-    return quest::DecodePairCode<kItemCount>(resp, kCoding, olderForm);
-}
-
-const quest::PairCoding& respCoding() { return kCoding; }
-
-const quest::RowShape& rowShape() {
-    static const quest::RowShape shape{kNoTest, kItemCount, blankResp()};
-    return shape;
-}
+QByteArray EncodeResp(const Answers& answers) { return resp().encode(answers); }
+QByteArray blankResp() { return rowShape().blankResp; }
+Answers DecodeResp(const QByteArray& r, bool* olderForm) { return resp().decode(r, olderForm); }
+const quest::PairCoding& respCoding() { return resp().coding(); }
+const quest::RowShape& rowShape() { return resp().shape(); }
 
 quest::RowContent rowContent(const Answers& answers) {
     const TypeScores s = CalcGavrelTypes(answers);

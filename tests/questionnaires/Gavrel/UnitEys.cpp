@@ -56,8 +56,6 @@ quest::QuestProgram gavrelProgram() {
     p.itemTable = QStringLiteral("hollQstn.db");
     p.guide = QStringLiteral("Gavrel/GavrelHB");
     p.fileFilters = QStringLiteral("Text|*.txt|Gavrel|*.hld|Все файлы|*.*");
-    p.exportFilter = 2;
-    p.textFilter = 1;
     p.exportHeader = QStringLiteral("GavrelExport");
     for (int t = 1; t <= kTypeCount; ++t) p.gridHeaders << typeName(t).left(3);
     p.screen.captions = {QStringLiteral("Да"), QStringLiteral("Нет")};
@@ -72,25 +70,20 @@ quest::QuestProgram gavrelProgram() {
         return UnitC0mm0n::AnswerScreenSetup::Heading{
             partTitle(part), partLines(part), typeName(typeOfItem(item)) + QStringLiteral(" тип")};
     };
-    p.menu.fileMenu = QStringLiteral("Файл");
+    p.menu = quest::FileMenuTexts();
     p.menu.send = QStringLiteral("Послать результат");
-    p.menu.sendFile = QStringLiteral("Файл");
-    p.menu.sendPrinter = QStringLiteral("Принтер");
     p.menu.qstnCopy = QStringLiteral("Копировать опросник...");
     p.menu.exit = QStringLiteral("Выход ");
     p.menu.view = QStringLiteral("Просмотр записи ...");
     p.menu.viewPopup = QStringLiteral("Просмотр записи");
-    p.menu.rsltSend = QStringLiteral("Послать результаты");
-    p.menu.statistics = QStringLiteral("Статистика...");
-    p.menu.deleteRow = QStringLiteral("Удалить запись...");
     p.menu.sortNumber = QStringLiteral("Регистрационный номер");
     p.messages.complete =
         QStringLiteral("Тестирование завершено.\r\nДля повторного тестирования создайте сначала "
                        "новую запись:\r\nЩелкните по кнопке +.\r\n");
-    p.messages.unfinished =
-        QStringLiteral("Предыдущее тестирование не было полностью завершено. Завершить?");
     p.messages.deleteSuffix = QStringLiteral(" удаляется из картатеки. Удалить?");
-    p.help = {1, 6, 7, 8};
+    p.dspSettings = LoadDspSettings;
+    p.completeCount = false;
+    p.answeredFormat = QStringLiteral("Вып. заданий - %d");
     return p;
 }
 
@@ -107,15 +100,6 @@ TFormEys::TFormEys(QWidget* parent) : QuestMainWindow(gavrelProgram(), parent) {
 }
 
 TFormEys::~TFormEys() = default;
-
-bool TFormEys::loadDspSettings() {
-    return LoadDspSettings(tblFont && tblFont->isOpen() ? tblFont.get() : nullptr);
-}
-
-QString TFormEys::answeredText(int answered) const {
-    return answered == kItemCount ? QStringLiteral("Тест завершен")
-                                  : text::format(QStringLiteral("Вып. заданий - %d"), {answered});
-}
 
 void TFormEys::buildDisplay() {
     auto* v = new QVBoxLayout(displayArea);
@@ -335,14 +319,7 @@ QStringList TFormEys::resultTextLines() const { return ResultTextScores(scores_,
 
 QByteArray TFormEys::exportRowLine(const QVariantList& row) const { return ExportRowLine(row); }
 
-QStringList TFormEys::qstnCopyLines() const {
-    QStringList items;
-    tblQstn->forEach({QStringLiteral("field1")}, [&](const QVariantList& r) {
-        items << r.value(0).toString();
-        return true;
-    });
-    return QstnCopyLines(items);
-}
+QStringList TFormEys::qstnCopyLines() const { return QstnCopyLines(itemTexts()); }
 
 SampleStatistics TFormEys::sampleStatistics() const {
     return RunSampleStatistics(*TblSbj, *tblRslt, nullptr, UnitC0mm0n::SampleRule, scores_.score);
@@ -388,8 +365,7 @@ void TFormEys::showOptions() {
     model.optionCaption = QStringLiteral("Интерпретация сферы интересов по всем шкалам");
     model.optionName = QStringLiteral("allScales");
     {
-        TFormOptn dlg(this, tblFont->isOpen() ? tblFont.get() : nullptr,
-                      [this] { return loadDspSettings(); }, model);
+        TFormOptn dlg(this, settingsTable(), [this] { return loadDspSettings(); }, model);
         dlg.exec();
     }
     SetCurrentDir(ProgramDir);

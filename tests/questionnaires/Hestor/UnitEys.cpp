@@ -50,27 +50,14 @@ quest::QuestProgram hestorProgram() {
     p.itemTable = QStringLiteral("hestorQstn.db");
     p.guide = QStringLiteral("ZANDEL/ZandelHB");
     p.fileFilters = QStringLiteral("Text|*.txt|ОПГ|*.hestor|Все файлы|*.*");
-    p.exportFilter = 2;
-    p.textFilter = 1;
     p.exportHeader = QStringLiteral("ОПГExport");
     p.textWord = QStringLiteral("ОПГ");
     p.emptyTextRefused = true;
     for (int s = 1; s <= kSphereCount; ++s) p.gridHeaders << sphereName(s).left(3);
-    p.menu.fileMenu = QStringLiteral("Файл");
-    p.menu.send = QStringLiteral("Послать результаты");
-    p.menu.sendFile = QStringLiteral("Файл");
-    p.menu.sendPrinter = QStringLiteral("Принтер");
-    p.menu.qstnCopy = QStringLiteral("Копировать  опросник...");
-    p.menu.rsltSend = QStringLiteral("Послать результаты");
-    p.menu.viewPopup = QStringLiteral("Просмотр записи ...");
-    p.menu.statistics = QStringLiteral("Статистика...");
-    p.menu.sortNumber = QStringLiteral("Реграционный номер");
-    p.messages.complete = QStringLiteral(
-        "Тестирование завершено.\r\nДля повторного создайте сначала новую запись, щелкнув по "
-        "кнопке +");
-    p.messages.unfinished =
-        QStringLiteral("Предыдущее тестирование не было полностью завершено. Завершить?");
+    p.menu = quest::FileMenuTexts();
     p.help = {1, 6, 8, 7};
+    p.dspSettings = LoadDspSettings;
+    p.completeCount = false;
     return p;
 }
 
@@ -100,10 +87,6 @@ int categoryOf(int sphere) { return kSphereCount - sphere; }
 TFormEys::TFormEys(QWidget* parent) : QuestMainWindow(hestorProgram(), parent) {}
 
 TFormEys::~TFormEys() = default;
-
-bool TFormEys::loadDspSettings() {
-    return LoadDspSettings(tblFont && tblFont->isOpen() ? tblFont.get() : nullptr);
-}
 
 void TFormEys::buildDisplay() {
     auto* v = new QVBoxLayout(displayArea);
@@ -297,11 +280,6 @@ QString TFormEys::answerWord(int code) const {
     return w;
 }
 
-QString TFormEys::answeredText(int answered) const {
-    return answered == kItemCount ? QStringLiteral("Тест завершен")
-                                  : text::format(QStringLiteral("Вып. заданий %d"), {answered});
-}
-
 void TFormEys::showResult() {
     answers_ = toAnswers(answers());
     scores_ = CalcHestorSpheres(answers_);
@@ -375,14 +353,7 @@ QStringList TFormEys::resultTextLines() const { return ResultTextSpheres(scores_
 
 QByteArray TFormEys::exportRowLine(const QVariantList& row) const { return ExportRowLine(row); }
 
-QStringList TFormEys::qstnCopyLines() const {
-    QStringList items;
-    tblQstn->forEach({QStringLiteral("field1")}, [&](const QVariantList& r) {
-        items << r.value(0).toString();
-        return true;
-    });
-    return QstnCopyText(items);
-}
+QStringList TFormEys::qstnCopyLines() const { return QstnCopyText(itemTexts()); }
 
 void TFormEys::printReport() {
     if (answeredCount() < 1) {
@@ -401,15 +372,12 @@ void TFormEys::printReport() {
 void TFormEys::showOptions() {
     QStringList items;
     try {
-        tblQstn->forEach({QStringLiteral("field1")}, [&](const QVariantList& r) {
-            items << r.value(0).toString();
-            return true;
-        });
+        items = itemTexts();
     } catch (const db::Error& e) {
         reportDbError(e);
         return;
     }
-    TFormOptns dlg(this, tblFont && tblFont->isOpen() ? tblFont.get() : nullptr, items,
+    TFormOptns dlg(this, settingsTable(), items,
                    [this] { showHelp(4); });
     dlg.exec();
     SetCurrentDir(ProgramDir);

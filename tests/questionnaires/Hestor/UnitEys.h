@@ -61,9 +61,7 @@ class TFormEys : public quest::QuestMainWindow {
     QStringList qstnCopyLines() const override;
     int runTestScreen(quest::Codes& answers, bool testing, int answered) override;
     UnitSpclScl::TSpclSclTest distributionTest() const override;
-    bool loadDspSettings() override;
     QString answerWord(int code) const override;
-    QString answeredText(int answered) const override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:

@@ -181,24 +181,18 @@ ScaleLevels CalcScaleLevels(const OrvathScores& scores, int sexCode) {
 
 namespace {
 
-const quest::PairCoding kCoding{4, 68};
+const quest::PairCodedResp<kItemCount>& resp() {
+    static const quest::PairCodedResp<kItemCount> r(kNoTest, {4, 68});
+    return r;
+}
 
 }  // namespace
 
-QByteArray EncodeResp(const Answers& answers) { return quest::EncodePairCode(answers, kCoding); }
-
-QByteArray blankResp() { return quest::BlankPairCode(kItemCount, kCoding); }
-
-Answers DecodeResp(const QByteArray& resp, bool* olderForm) {
-    return quest::DecodePairCode<kItemCount>(resp, kCoding, olderForm);
-}
-
-const quest::PairCoding& respCoding() { return kCoding; }
-
-const quest::RowShape& rowShape() {
-    static const quest::RowShape shape{kNoTest, kItemCount, blankResp()};
-    return shape;
-}
+QByteArray EncodeResp(const Answers& answers) { return resp().encode(answers); }
+QByteArray blankResp() { return rowShape().blankResp; }
+Answers DecodeResp(const QByteArray& r, bool* olderForm) { return resp().decode(r, olderForm); }
+const quest::PairCoding& respCoding() { return resp().coding(); }
+const quest::RowShape& rowShape() { return resp().shape(); }
 
 quest::ScalesWords scalesWords(const OrvathScores& scores) {
     quest::ScalesWords w{};

@@ -51,37 +51,19 @@ quest::QuestProgram orvathProgram() {
     p.itemTable = QStringLiteral("OrvathQstn.db");
     p.guide = QStringLiteral("Orvath/OrvathHB");
     p.fileFilters = QStringLiteral("Text|*.txt|Orvath|*.orvath|Все файлы|*.*");
-    p.exportFilter = 2;
-    p.textFilter = 1;
     p.exportHeader = QStringLiteral("OrvathTestExport");
     p.qstnHeading = QStringLiteral("  Orvath-Вопросы");
-    p.qstnAnswers = QStringLiteral("     Да    Нет   Не могу выбрать");
     for (int s = 1; s <= kScaleCount; ++s) p.gridHeaders << scaleName(s).left(3);
-    p.screen.captions = {QStringLiteral("Да"), QStringLiteral("Нет"),
-                         QStringLiteral("Не могу выбрать")};
-    p.screen.panelNames = {QStringLiteral("PnlYes"), QStringLiteral("PnlNo"),
-                           QStringLiteral("PnlCNot")};
-    p.screen.heightRatio = 0.25 / 0.75;
+    quest::UseThreeAnswerScreen(p);
     // Right from no highlight starts at "Да", Left at "Не могу выбрать"; in view mode the
     // arrows highlight nothing.
     p.screen.rightFromNone = 1;
     p.screen.leftFromNone = 0;
     p.screen.highlightInView = false;
-    p.menu.fileMenu = QStringLiteral("Файл");
-    p.menu.send = QStringLiteral("Послать результаты");
-    p.menu.sendFile = QStringLiteral("Файл");
-    p.menu.sendPrinter = QStringLiteral("Принтер");
-    p.menu.qstnCopy = QStringLiteral("Копировать  опросник...");
-    p.menu.viewPopup = QStringLiteral("Просмотр записи ...");
-    p.menu.rsltSend = QStringLiteral("Послать результаты");
-    p.menu.statistics = QStringLiteral("Статистика...");
-    p.menu.sortNumber = QStringLiteral("Реграционный номер");
-    p.messages.complete = QStringLiteral(
-        "Тестирование завершено.\r\nДля повторного создайте сначала новую запись, щелкнув по "
-        "кнопке +");
-    p.messages.unfinished =
-        QStringLiteral("Предыдущее тестирование не было полностью завершено. Завершить?");
+    p.menu = quest::FileMenuTexts();
     p.help = {1, 6, 8, 7};
+    p.dspSettings = LoadDspSettings;
+    p.completeCount = false;
     return p;
 }
 
@@ -92,10 +74,6 @@ TFormEys::TFormEys(QWidget* parent) : QuestMainWindow(orvathProgram(), parent) {
 }
 
 TFormEys::~TFormEys() = default;
-
-bool TFormEys::loadDspSettings() {
-    return LoadDspSettings(tblFont && tblFont->isOpen() ? tblFont.get() : nullptr);
-}
 
 void TFormEys::buildDisplay() {
     TblScl = std::make_unique<db::Table>(database, QStringLiteral("OrvathtblScale.DB"), this);
@@ -132,11 +110,6 @@ Answers TFormEys::answerArray() const {
 
 quest::RowContent TFormEys::rowContent(const quest::Codes& answers) const {
     return orvath::rowContent(quest::CodesToArray<kItemCount>(answers, kNoAnswer));
-}
-
-QString TFormEys::answeredText(int answered) const {
-    return answered == kItemCount ? QStringLiteral("Тест завершен")
-                                  : text::format(QStringLiteral("Вып. заданий %d"), {answered});
 }
 
 void TFormEys::showResult() {
@@ -302,16 +275,13 @@ void TFormEys::showStatistics() {
 }
 
 void TFormEys::showOptions() {
-    TOptnModel model;
-    model.measureCaption = QStringLiteral("Не могу выбрать");
-    model.heightRatio = 0.25 / 0.75;
+    TOptnModel model = quest::ThreeAnswerOptions();
     model.pressedCaption = QStringLiteral("Кнопка нажата");
     model.releasedCaption = QStringLiteral("Кнопка отпущена");
     model.closeCaption = QStringLiteral("Закрыть");
     model.lookTester = true;
     model.keepUnstored = true;
-    TFormOptn dlg(this, tblFont->isOpen() ? tblFont.get() : nullptr,
-                  [this] { return loadDspSettings(); }, model);
+    TFormOptn dlg(this, settingsTable(), [this] { return loadDspSettings(); }, model);
     dlg.exec();
     SetCurrentDir(ProgramDir);
 }

@@ -55,8 +55,6 @@ class TFormEys : public quest::QuestMainWindow {
     void showOptions() override;
     void showStatistics() override;
     UnitSpclScl::TSpclSclTest distributionTest() const override;
-    bool loadDspSettings() override;
-    QString answeredText(int answered) const override;
 
   private:
     Answers answerArray() const;

@@ -114,7 +114,10 @@ const std::array<FactorDef, kFactorCount> kFactors = {{
     {"Ложь", "Ложь", 1680, 814},
 }};
 
-const quest::PairCoding kCoding{4, 68};
+const quest::PairCodedResp<kItemCount>& resp() {
+    static const quest::PairCodedResp<kItemCount> r(kNoTest, {4, 68});
+    return r;
+}
 
 // Nearest whole number of a fraction, halves to the even neighbour.
 qint64 roundHalfEven(const Fraction& f) {
@@ -282,20 +285,11 @@ quest::ScalesWords scalesWords(const EysScores& scores) {
     return w;
 }
 
-QByteArray EncodeResp(const Answers& answers) { return quest::EncodePairCode(answers, kCoding); }
-
-QByteArray blankResp() { return quest::BlankPairCode(kItemCount, kCoding); }
-
-Answers DecodeResp(const QByteArray& resp, bool* olderForm) {
-    return quest::DecodePairCode<kItemCount>(resp, kCoding, olderForm);
-}
-
-const quest::PairCoding& respCoding() { return kCoding; }
-
-const quest::RowShape& rowShape() {
-    static const quest::RowShape shape{kNoTest, kItemCount, blankResp()};
-    return shape;
-}
+QByteArray EncodeResp(const Answers& answers) { return resp().encode(answers); }
+QByteArray blankResp() { return rowShape().blankResp; }
+Answers DecodeResp(const QByteArray& r, bool* olderForm) { return resp().decode(r, olderForm); }
+const quest::PairCoding& respCoding() { return resp().coding(); }
+const quest::RowShape& rowShape() { return resp().shape(); }
 
 quest::RowContent rowContent(const Answers& answers) {
     const EysScores s = CalcEysFactors(answers);

@@ -49,24 +49,17 @@ quest::QuestProgram tormicProgram() {
     p.itemTable = QStringLiteral("EysQstn.db");
     p.guide = QStringLiteral("Tormic/TormicHB");
     p.fileFilters = QStringLiteral("Text Files|*.txt|Tormic Files|*.eys|All Files|*.*");
-    p.exportFilter = 2;
-    p.textFilter = 1;
     p.exportHeader = QStringLiteral("TormicExport");
     p.qstnHeading = QStringLiteral("  Tormi-Вопросы");
-    p.qstnAnswers = QStringLiteral("     Да    Нет   Не могу выбрать");
     for (int s = 1; s <= kScaleCount; ++s) p.gridHeaders << scaleAbbr(s);
-    p.screen.captions = {QStringLiteral("Да"), QStringLiteral("Нет"),
-                         QStringLiteral("Не могу выбрать")};
-    p.screen.panelNames = {QStringLiteral("PnlYes"), QStringLiteral("PnlNo"),
-                           QStringLiteral("PnlCNot")};
-    p.screen.heightRatio = 0.25 / 0.75;
+    quest::UseThreeAnswerScreen(p);
     p.messages.complete =
         QStringLiteral("Тестирование завершено.\r\nДля повторного исследования  создайте "
                        "сначала новую запись:\r\nМеню\\Результаты\\Новое тестирование.");
     p.messages.unfinished =
         QStringLiteral("Tестирование не было полностью завершено. Завершить?");
     p.messages.deleteSuffix = QStringLiteral(" удаляется из таблицы результатов. Удалить?");
-    p.help = {1, 6, 7, 8};
+    p.dspSettings = LoadDspSettings;
     return p;
 }
 
@@ -78,10 +71,6 @@ TFormEys::TFormEys(QWidget* parent) : QuestMainWindow(tormicProgram(), parent) {
 }
 
 TFormEys::~TFormEys() = default;
-
-bool TFormEys::loadDspSettings() {
-    return LoadDspSettings(tblFont && tblFont->isOpen() ? tblFont.get() : nullptr);
-}
 
 void TFormEys::buildDisplay() {
     auto open = [this](const QString& name) {
@@ -265,12 +254,9 @@ void TFormEys::printReport() {
 }
 
 void TFormEys::showOptions() {
-    TOptnModel model;
-    model.measureCaption = QStringLiteral("Не могу выбрать");
-    model.heightRatio = 0.25 / 0.75;
-    model.thirdCaption = QStringLiteral("Не могу выбрать");
-    TFormOptn dlg(this, tblFont->isOpen() ? tblFont.get() : nullptr,
-                  [this] { return loadDspSettings(); }, model);
+    TOptnModel model = quest::ThreeAnswerOptions();
+    model.thirdCaption = model.measureCaption;
+    TFormOptn dlg(this, settingsTable(), [this] { return loadDspSettings(); }, model);
     // Over the window's content, as the program places it.
     dlg.move(centralWidget()->mapToGlobal(QPoint(0, 0)));
     dlg.exec();

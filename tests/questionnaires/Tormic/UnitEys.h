@@ -53,7 +53,6 @@ class TFormEys : public quest::QuestMainWindow {
     QByteArray exportRowLine(const QVariantList& row) const override;
     void showOptions() override;
     UnitSpclScl::TSpclSclTest distributionTest() const override;
-    bool loadDspSettings() override;
 
   private:
     bool factorPage() const;

@@ -2,8 +2,6 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -39,8 +37,39 @@ using namespace UnitC0mm0n;
 namespace {
 
 const QString kNoT = QStringLiteral("NoT");
+const QString kCannotChoose = QStringLiteral("Не могу выбрать");
+constexpr double kThreeAnswerRatio = 0.25 / 0.75;
 
 }  // namespace
+
+QuestMenuTexts FileMenuTexts() {
+    QuestMenuTexts t;
+    t.fileMenu = QStringLiteral("Файл");
+    t.send = QStringLiteral("Послать результаты");
+    t.sendFile = QStringLiteral("Файл");
+    t.sendPrinter = QStringLiteral("Принтер");
+    t.qstnCopy = QStringLiteral("Копировать  опросник...");
+    t.viewPopup = QStringLiteral("Просмотр записи ...");
+    t.rsltSend = QStringLiteral("Послать результаты");
+    t.statistics = QStringLiteral("Статистика...");
+    t.sortNumber = QStringLiteral("Реграционный номер");
+    return t;
+}
+
+void UseThreeAnswerScreen(QuestProgram& p) {
+    p.qstnAnswers = QStringLiteral("     Да    Нет   ") + kCannotChoose;
+    p.screen.captions = {QStringLiteral("Да"), QStringLiteral("Нет"), kCannotChoose};
+    p.screen.panelNames = {QStringLiteral("PnlYes"), QStringLiteral("PnlNo"),
+                           QStringLiteral("PnlCNot")};
+    p.screen.heightRatio = kThreeAnswerRatio;
+}
+
+TOptnModel ThreeAnswerOptions() {
+    TOptnModel model;
+    model.measureCaption = kCannotChoose;
+    model.heightRatio = kThreeAnswerRatio;
+    return model;
+}
 
 QuestMainWindow::QuestMainWindow(QuestProgram program, QWidget* parent)
     : QMainWindow(parent),
@@ -126,45 +155,15 @@ void QuestMainWindow::buildResults() {
     g->setContentsMargins(2, 2, 2, 2);
     g->setSpacing(3);
 
-    auto* head = new QHBoxLayout;
-    head->addWidget(CaptionLabel(QStringLiteral("Сырые баллы"), Panel4));
-    head->addStretch(1);
-    lblNoAnsw = new QLabel(Panel4);
-    lblNoAnsw->setObjectName(QStringLiteral("lblNoAnsw"));
-    lblNoAnsw->setStyleSheet(QStringLiteral("color: maroon;"));
-    head->addWidget(lblNoAnsw);
-    g->addLayout(head, 0, 0, 1, 2);
-
-    const int columns = int(program_.gridHeaders.size());
-    GridScl = new QTableWidget(1, columns, Panel4);
-    GridScl->setObjectName(QStringLiteral("GridScl"));
-    GridScl->setHorizontalHeaderLabels(program_.gridHeaders);
-    GridScl->verticalHeader()->hide();
-    GridScl->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    GridScl->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridScl->setSelectionMode(QAbstractItemView::SingleSelection);
-    GridScl->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    GridScl->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    GridScl->setFixedHeight(GridScl->horizontalHeader()->sizeHint().height() + 30);
-    {
-        // Every column whole at the smallest window: its heading or a raw score.
-        const QFontMetrics fm(GridScl->font());
-        int column = fm.horizontalAdvance(QStringLiteral("999")) + 8;
-        for (const QString& h : program_.gridHeaders)
-            column = std::max(column, fm.horizontalAdvance(h) + 12);
-        GridScl->horizontalHeader()->setMinimumSectionSize(column);
-        GridScl->setMinimumWidth(column * std::max(1, columns) + 2 * GridScl->frameWidth());
-    }
-    g->addWidget(GridScl, 1, 0, 1, 2);
+    const RawScoreParts raw = BuildRawScores(Panel4, g, int(program_.gridHeaders.size()), 2,
+                                             QStringLiteral("999"), program_.gridHeaders);
+    lblNoAnsw = raw.lblNoAnsw;
+    GridScl = raw.GridScl;
     connect(GridScl, &QTableWidget::cellClicked, this,
             [this](int, int column) { gridColumnSelected(column); });
 
-    pnlStart = new QPushButton(QStringLiteral("СТАРТ"), Panel4);
-    pnlStart->setObjectName(QStringLiteral("pnlStart"));
-    pnlStart->setToolTip(QStringLiteral("Щелкните здесь, чтобы запустить тестирование"));
-    pnlStart->setMinimumSize(110, 48);
-    pnlStart->setStyleSheet(QStringLiteral(
-        "QPushButton { background: maroon; color: white; font-weight: bold; font-size: 14pt; }"));
+    pnlStart = BuildStartButton(Panel4);
+    pnlStart->setMinimumWidth(110);
     g->addWidget(pnlStart, 2, 0, 2, 1, Qt::AlignTop);
     connect(pnlStart, &QPushButton::clicked, this, &QuestMainWindow::startTesting);
 
@@ -176,10 +175,7 @@ void QuestMainWindow::buildResults() {
     DBGridDate = rows.rows;
     connect(BtnNewT, &QToolButton::clicked, this, &QuestMainWindow::newRow);
     connect(BtnHelpT, &QToolButton::clicked, this, [this] { showHelp(program_.help.results); });
-    connect(DBGridDate, &QTableView::doubleClicked, this, [this] { toggleMarkedRow(); });
-    connect(DBGridDate, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        pmenuRslt->popup(DBGridDate->viewport()->mapToGlobal(p));
-    });
+    WireResultRows(DBGridDate, [this] { toggleMarkedRow(); }, [this] { return pmenuRslt; });
 }
 
 void QuestMainWindow::buildMenus() {
@@ -219,13 +215,13 @@ void QuestMainWindow::buildMenus() {
     add(rslt, QStringLiteral("Пометить все с данной датой"), &mnMarkAll,
         &QuestMainWindow::markRowsOfDate);
 
-    QMenu* card = menuBar()->addMenu(QStringLiteral("Картотека"));
-    add(card, QStringLiteral("Экспорт картотеки ..."), &MkExport,
-        &QuestMainWindow::exportCardIndex);
-    add(card, QStringLiteral("Фильтр ..."), &MkFilter, &QuestMainWindow::filterSubjects);
-    add(card, QStringLiteral("Отменить фильтр"), &mnUndoFltR, &QuestMainWindow::undoFilter);
-    // Filled when the card index is bound to its table.
-    mnSort = card->addMenu(QStringLiteral("Сортировка"));
+    const CardIndexMenu card = AddCardIndexMenu(
+        menuBar(), this, [this] { exportCardIndex(); }, [this] { filterSubjects(); },
+        [this] { undoFilter(); });
+    MkExport = card.MkExport;
+    MkFilter = card.MkFilter;
+    mnUndoFltR = card.mnUndoFltR;
+    mnSort = card.mnSort;
 
     QMenu* opts = menuBar()->addMenu(QStringLiteral("Опции"));
     add(opts, QStringLiteral("Настройка..."), &mnSetup, [this] { showOptions(); });
@@ -414,9 +410,25 @@ UnitC0mm0n::ReportSubject QuestMainWindow::reportSubject() const {
 }
 
 QString QuestMainWindow::answeredText(int answered) const {
-    return answered == program_.shape.items
-               ? text::format(QStringLiteral("Тест завершен (%d)"), {answered})
-               : text::format(QStringLiteral("Вып. заданий %d"), {answered});
+    if (answered != program_.shape.items)
+        return text::format(program_.answeredFormat, {answered});
+    return program_.completeCount ? text::format(QStringLiteral("Тест завершен (%d)"), {answered})
+                                  : QStringLiteral("Тест завершен");
+}
+
+bool QuestMainWindow::loadDspSettings() { return program_.dspSettings(settingsTable()); }
+
+db::Table* QuestMainWindow::settingsTable() const {
+    return tblFont && tblFont->isOpen() ? tblFont.get() : nullptr;
+}
+
+QStringList QuestMainWindow::itemTexts() const {
+    QStringList items;
+    tblQstn->forEach({QStringLiteral("field1")}, [&](const QVariantList& r) {
+        items << r.value(0).toString();
+        return true;
+    });
+    return items;
 }
 
 QString QuestMainWindow::answerWord(int code) const {
@@ -427,13 +439,7 @@ QString QuestMainWindow::answerWord(int code) const {
 
 bool QuestMainWindow::eventFilter(QObject* watched, QEvent* e) {
     if (destroying_) return false;
-    if (watched == DBGridDate && e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            toggleMarkedRow();
-            return true;
-        }
-    } else if ((watched == lblScore || watched == DBRichEdit1->viewport()) &&
+    if ((watched == lblScore || watched == DBRichEdit1->viewport()) &&
                e->type() == QEvent::MouseButtonRelease) {
         showDescription(false);
     }
@@ -502,8 +508,7 @@ void QuestMainWindow::showAnswerDistribution() {
 }
 
 void QuestMainWindow::showOptions() {
-    TFormOptn dlg(this, tblFont->isOpen() ? tblFont.get() : nullptr,
-                  [this] { return loadDspSettings(); });
+    TFormOptn dlg(this, settingsTable(), [this] { return loadDspSettings(); });
     dlg.exec();
     SetCurrentDir(ProgramDir);
 }
@@ -656,12 +661,7 @@ void QuestMainWindow::writeResultText() {
 }
 
 QStringList QuestMainWindow::qstnCopyLines() const {
-    QStringList items;
-    tblQstn->forEach({QStringLiteral("field1")}, [&](const QVariantList& r) {
-        items << r.value(0).toString();
-        return true;
-    });
-    return QstnCopyLines(program_.qstnHeading, items, program_.qstnAnswers);
+    return QstnCopyLines(program_.qstnHeading, itemTexts(), program_.qstnAnswers);
 }
 
 void QuestMainWindow::writeQstnCopy() {

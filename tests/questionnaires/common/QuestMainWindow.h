@@ -17,6 +17,7 @@
 #include "framework/MainWindowParts.h"
 #include "framework/SpclSclCalc.h"
 #include "framework/TestProgramStartup.h"
+#include "framework/UnitOptn.h"
 #include "framework/UnitTextFile.h"
 
 class QAction;
@@ -57,12 +58,19 @@ struct QuestMenuTexts {
     QString sortNumber = QStringLiteral("Номер регистрации");
 };
 
+// The wording of the questionnaires whose first menu is "Файл", results sent by "Послать
+// результаты" and a statistics window.
+QuestMenuTexts FileMenuTexts();
+
 // The messages of the flow whose wording differs.
 struct QuestMessages {
     // A testing of a complete row is refused with this (information).
-    QString complete;
+    QString complete = QStringLiteral(
+        "Тестирование завершено.\r\nДля повторного создайте сначала новую запись, щелкнув по "
+        "кнопке +");
     // Asked before continuing an incomplete row (Yes continues, No starts afresh).
-    QString unfinished;
+    QString unfinished =
+        QStringLiteral("Предыдущее тестирование не было полностью завершено. Завершить?");
     // "Запись от <date>" + this asks before a row is deleted.
     QString deleteSuffix = QStringLiteral(" удаляется из таблицы результатов. Удалить?");
     // A new row is refused while a filter is in force (the filter may hide it).
@@ -89,6 +97,12 @@ struct QuestProgram {
     QString qstnAnswers;        // and the line under each item ("     Да    Нет ...")
     QStringList gridHeaders;    // the raw-score grid's columns
     QuestScreenSetup screen;     // the test screen's panels (settings: loadDspSettings)
+    // The program's display settings from tblInit (null when the database has none).
+    std::function<bool(db::Table* tblInit)> dspSettings;
+    // lblNoAnsw: a complete row "Тест завершен", with its count in brackets when completeCount;
+    // an incomplete one answeredFormat with the count.
+    bool completeCount = true;
+    QString answeredFormat = QStringLiteral("Вып. заданий %d");
     // A program whose Resp is not in the pair coding: the code of an item with no answer (-1:
     // the pair coding's unanswered code) and which codes are answers (empty: 1..m-1).
     int blankCode = -1;
@@ -99,6 +113,11 @@ struct QuestProgram {
         int menu = 1, subject = 6, cardIndex = 7, results = 8;
     } help;                     // contexts of the program's help file
 };
+
+// The screen of the questionnaires answered "Да", "Нет" or "Не могу выбрать": its three panels
+// a third as high as wide, the questionnaire copy's answers line, and the options window's model.
+void UseThreeAnswerScreen(QuestProgram& program);
+UnitC0mm0n::TOptnModel ThreeAnswerOptions();
 
 // The card index and the subject card's components (PnlDb, DBGridSbj, EditFind, PanelSBJ,
 // DBEditNm, EditBDay, lblAge, BoxLbl, ...) are the members of the framework's two structs.
@@ -209,18 +228,22 @@ class QuestMainWindow : public QMainWindow,
     // The answer distribution's description of the test (the result and item tables are the
     // program's when it leaves them empty).
     virtual UnitSpclScl::TSpclSclTest distributionTest() const = 0;
-    // The program's display settings (record noTest of tblInit).
-    virtual bool loadDspSettings() = 0;
+    // The program's display settings (record noTest of tblInit); the default is the program's
+    // dspSettings.
+    virtual bool loadDspSettings();
     // The test screen over answers (changed in testing mode only); returns the answered count
     // when it closed. The default is the N-panel QuestScreen.
     virtual int runTestScreen(Codes& answers, bool testing, int answeredCount);
     // The answer as the save's file of last resort writes it; empty for none.
     virtual QString answerWord(int code) const;
-    // The answered count as lblNoAnsw shows it; the default "Тест завершен (n)" for a complete
-    // row, else "Вып. заданий n".
+    // The answered count as lblNoAnsw shows it (completeCount, answeredFormat).
     virtual QString answeredText(int answered) const;
 
     // ---- Helpers for the programs ----
+    // tblInit when the database has it, else null.
+    db::Table* settingsTable() const;
+    // The items' texts (field1 of the item table); database errors pass.
+    QStringList itemTexts() const;
     // Sets the raw-score grid's values (one per column; empty leaves a cell blank).
     void setGridValues(const QStringList& values);
     // Shows or hides the description panel over the subject card.

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 
+#include "QuestShape.h"
+
 namespace quest {
 
 // Answer codes of one item: 1..m-1 are answers, m is "unanswered" (the pair code's last code).
@@ -62,5 +64,25 @@ std::array<quint8, N> DecodePairCode(const QByteArray& resp, const PairCoding& c
     std::copy(d.codes.begin(), d.codes.end(), answers.begin());
     return answers;
 }
+
+// The Resp of a questionnaire of N items in one pair coding: the coding, the row's shape (its
+// blank Resp) and the answers each way.
+template <std::size_t N>
+class PairCodedResp {
+  public:
+    using Answers = std::array<quint8, N>;
+    PairCodedResp(int noTest, PairCoding coding)
+        : coding_(coding), shape_{noTest, int(N), BlankPairCode(int(N), coding)} {}
+    const PairCoding& coding() const { return coding_; }
+    const RowShape& shape() const { return shape_; }
+    QByteArray encode(const Answers& answers) const { return EncodePairCode(answers, coding_); }
+    Answers decode(const QByteArray& resp, bool* olderForm) const {
+        return DecodePairCode<N>(resp, coding_, olderForm);
+    }
+
+  private:
+    PairCoding coding_;
+    RowShape shape_;
+};
 
 }  // namespace quest
