@@ -90,9 +90,7 @@ QPushButton* BuildStartButton(QWidget* panel);
 // "Картотека": the card index's export, filter and filter undo, and the "Сортировка" submenu
 // (filled when the card index is bound to its table).
 struct CardIndexMenu {
-    QAction* MkExport = nullptr;
-    QAction* MkFilter = nullptr;
-    QAction* mnUndoFltR = nullptr;
+    QAction *MkExport = nullptr, *MkFilter = nullptr, *mnUndoFltR = nullptr;
     QMenu* mnSort = nullptr;
 };
 CardIndexMenu AddCardIndexMenu(QMenuBar* bar, QObject* owner,

@@ -146,12 +146,6 @@ quest::ScalesWords scalesWords(const TypeScores& scores) {
     return w;
 }
 
-QByteArray EncodeResp(const Answers& answers) { return resp().encode(answers); }
-QByteArray blankResp() { return rowShape().blankResp; }
-Answers DecodeResp(const QByteArray& r, bool* olderForm) { return resp().decode(r, olderForm); }
-const quest::PairCoding& respCoding() { return resp().coding(); }
-const quest::RowShape& rowShape() { return resp().shape(); }
-
 quest::RowContent rowContent(const Answers& answers) {
     const TypeScores s = CalcGavrelTypes(answers);
     return {EncodeResp(answers), s.answered, scalesWords(s)};
@@ -186,5 +180,11 @@ double SampleStatistics::percentNotAbove(int type) const {
 double SampleStatistics::percentWithScore(int type, int score) const {
     return n_ > 0 ? hist_[type - 1][score] * 100.0 / n_ : 0;
 }
+
+QByteArray EncodeResp(const Answers& answers) { return resp().encode(answers); }
+QByteArray blankResp() { return rowShape().blankResp; }
+Answers DecodeResp(const QByteArray& r, bool* olderForm) { return resp().decode(r, olderForm); }
+const quest::PairCoding& respCoding() { return resp().coding(); }
+const quest::RowShape& rowShape() { return resp().shape(); }
 
 }  // namespace gavrel

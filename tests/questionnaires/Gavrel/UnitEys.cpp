@@ -88,9 +88,7 @@ quest::QuestProgram gavrelProgram() {
 }
 
 Answers toAnswers(const quest::Codes& codes) {
-    Answers a = blankAnswers();
-    for (int i = 0; i < kItemCount && i < codes.size(); ++i) a[i] = codes[i];
-    return a;
+    return quest::CodesToArray<kItemCount>(codes, kNoAnswer);
 }
 
 }  // namespace

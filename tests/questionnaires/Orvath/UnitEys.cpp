@@ -40,6 +40,9 @@ const QColor kNoAnswers = ToQColor(0x808080);
 const QString kEmptyRecord = QStringLiteral("Пустая запись");
 
 int scaleOfBar(int index) { return kScaleCount - index; }
+Answers toAnswers(const quest::Codes& codes) {
+    return quest::CodesToArray<kItemCount>(codes, kNoAnswer);
+}
 
 quest::QuestProgram orvathProgram() {
     quest::QuestProgram p;
@@ -104,12 +107,10 @@ void TFormEys::buildDisplay() {
     DBRichEdit1->setStyleSheet(QStringLiteral("color: black;"));
 }
 
-Answers TFormEys::answerArray() const {
-    return quest::CodesToArray<kItemCount>(answers(), kNoAnswer);
-}
+Answers TFormEys::answerArray() const { return toAnswers(answers()); }
 
 quest::RowContent TFormEys::rowContent(const quest::Codes& answers) const {
-    return orvath::rowContent(quest::CodesToArray<kItemCount>(answers, kNoAnswer));
+    return orvath::rowContent(toAnswers(answers));
 }
 
 void TFormEys::showResult() {

@@ -39,6 +39,9 @@ const QColor kNoAnswers = ToQColor(0x808080);
 
 int groupOfScale(int index) { return std::min(index / 3, 3); }
 int firstScaleOf(int factor) { return factor == 3 ? kLieScale - 1 : 3 * factor; }
+Answers toAnswers(const quest::Codes& codes) {
+    return quest::CodesToArray<kItemCount>(codes, kNoAnswer);
+}
 
 quest::QuestProgram tormicProgram() {
     quest::QuestProgram p;
@@ -122,12 +125,10 @@ void TFormEys::buildDisplay() {
 
 bool TFormEys::factorPage() const { return Page45->currentIndex() == 0; }
 
-Answers TFormEys::answerArray() const {
-    return quest::CodesToArray<kItemCount>(answers(), kNoAnswer);
-}
+Answers TFormEys::answerArray() const { return toAnswers(answers()); }
 
 quest::RowContent TFormEys::rowContent(const quest::Codes& answers) const {
-    return tormic::rowContent(quest::CodesToArray<kItemCount>(answers, kNoAnswer));
+    return tormic::rowContent(toAnswers(answers));
 }
 
 void TFormEys::showResult() {

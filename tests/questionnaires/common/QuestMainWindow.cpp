@@ -43,17 +43,16 @@ constexpr double kThreeAnswerRatio = 0.25 / 0.75;
 }  // namespace
 
 QuestMenuTexts FileMenuTexts() {
-    QuestMenuTexts t;
-    t.fileMenu = QStringLiteral("Файл");
-    t.send = QStringLiteral("Послать результаты");
-    t.sendFile = QStringLiteral("Файл");
-    t.sendPrinter = QStringLiteral("Принтер");
-    t.qstnCopy = QStringLiteral("Копировать  опросник...");
-    t.viewPopup = QStringLiteral("Просмотр записи ...");
-    t.rsltSend = QStringLiteral("Послать результаты");
-    t.statistics = QStringLiteral("Статистика...");
-    t.sortNumber = QStringLiteral("Реграционный номер");
-    return t;
+    const QString file = QStringLiteral("Файл"), send = QStringLiteral("Послать результаты");
+    return {.fileMenu = file,
+            .send = send,
+            .sendFile = file,
+            .sendPrinter = QStringLiteral("Принтер"),
+            .qstnCopy = QStringLiteral("Копировать  опросник..."),
+            .viewPopup = QStringLiteral("Просмотр записи ..."),
+            .rsltSend = send,
+            .statistics = QStringLiteral("Статистика..."),
+            .sortNumber = QStringLiteral("Реграционный номер")};
 }
 
 void UseThreeAnswerScreen(QuestProgram& p) {
