@@ -40,12 +40,8 @@ TestScreenBase::TestScreenBase(QWidget* owner, bool testing) : QDialog(owner), t
     setWindowTitle(QStringLiteral("Тест"));
 }
 
-void PrepareTestScreen(QDialog* screen, bool testing) {
-    if (testing)
-        screen->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    else
-        screen->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                               Qt::WindowCloseButtonHint);
+void PrepareTestScreen(QDialog* screen, Qt::WindowFlags frame) {
+    screen->setWindowFlags(frame);
     // Maximising is only a hint to the window manager; the geometry makes the screen whole
     // even where no manager honours it.
     if (QScreen* sc = screen->screen()) screen->setGeometry(sc->availableGeometry());
@@ -53,7 +49,7 @@ void PrepareTestScreen(QDialog* screen, bool testing) {
 }
 
 int TestScreenBase::exec() {
-    PrepareTestScreen(this, testing_);
+    PrepareTestScreen(this, testing_ ? testingFrame : viewFrame);
     return QDialog::exec();
 }
 
@@ -69,12 +65,12 @@ void TestScreenBase::resizeEvent(QResizeEvent* e) {
     if (activated_) layoutScreen();
 }
 
-void TestScreenBase::addItemButtons(QWidget* parent, QSize navButton, bool flatButtons) {
+void TestScreenBase::addItemButtons(QWidget* parent, const ItemButtons& look) {
     DBNvgtr = new QWidget(parent);
     DBNvgtr->setObjectName(QStringLiteral("DBNvgtr"));
     auto* nav = new QHBoxLayout(DBNvgtr);
     nav->setContentsMargins(0, 0, 0, 0);
-    nav->setSpacing(0);
+    if (look.navSpacing >= 0) nav->setSpacing(look.navSpacing);
     const struct {
         Nav nav;
         QString text, name;
@@ -85,9 +81,13 @@ void TestScreenBase::addItemButtons(QWidget* parent, QSize navButton, bool flatB
     for (const auto& b : buttons) {
         auto* tb = new QToolButton(DBNvgtr);
         tb->setText(b.text);
-        tb->setToolTip(b.name);
-        tb->setAccessibleName(b.name);
-        tb->setFixedSize(navButton);
+        const QString name = look.navWhat.isEmpty() ? b.name : b.name + u' ' + look.navWhat;
+        if (look.navTips) tb->setToolTip(name);
+        tb->setAccessibleName(name);
+        if (look.fixedNav)
+            tb->setFixedSize(look.navButton);
+        else
+            tb->setMinimumSize(look.navButton);
         tb->setFocusPolicy(Qt::NoFocus);
         const Nav n = b.nav;
         connect(tb, &QToolButton::clicked, this, [this, n] { navigate(n); });
@@ -100,9 +100,9 @@ void TestScreenBase::addItemButtons(QWidget* parent, QSize navButton, bool flatB
     btnHelp = new QPushButton(QStringLiteral("Помощь"), parent);
     btnHelp->setObjectName(QStringLiteral("btnHelp"));
     for (QPushButton* b : {btnExit, btnHelp}) {
-        b->setFlat(flatButtons);
+        b->setFlat(look.flat);
         b->setAutoDefault(false);
-        b->resize(90, 28);
+        if (!look.button.isEmpty()) b->resize(look.button);
         b->setFocusPolicy(Qt::NoFocus);
     }
 }
@@ -125,8 +125,32 @@ void TestScreenBase::finish() {
     done(QDialog::Accepted);
 }
 
+void TestScreenBase::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F10 && (e->modifiers() & Qt::AltModifier)) {
+        finish();
+        return;
+    }
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        enterAnswer();
+        return;
+    default:
+        // Escape comes to reject().
+        QDialog::keyPressEvent(e);
+    }
+}
+
+void TestScreenBase::showInstruction() {
+    TFormInstr instr(this);
+    instr.exec();
+    SetCurrentDir(ProgramDir);
+    setFocus();
+}
+
 void TestScreenBase::closeEvent(QCloseEvent* e) {
-    if (testing_ && !closing_) {
+    if (!closing_ && !closable()) {
         e->ignore();
         return;
     }
@@ -135,7 +159,7 @@ void TestScreenBase::closeEvent(QCloseEvent* e) {
 }
 
 void TestScreenBase::reject() {
-    if (!testing_) finish();
+    if (closable()) finish();
 }
 
 AnswerScreen::AnswerScreen(QWidget* owner, db::Table& items, const AnswerScreenSetup& setup,
@@ -425,16 +449,7 @@ void AnswerScreen::record(bool jump) {
 
 void AnswerScreen::keyPressEvent(QKeyEvent* e) {
     const int key = e->key();
-    if (key == Qt::Key_F10 && (e->modifiers() & Qt::AltModifier)) {
-        finish();
-        return;
-    }
     switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        record(true);
-        return;
     case Qt::Key_Down:
     case Qt::Key_Up:
         if (setup_.arrowsMove)
@@ -456,11 +471,8 @@ void AnswerScreen::keyPressEvent(QKeyEvent* e) {
         moveHighlight(0, left ? -1 : 1, 0, fromNone <= 0 ? n - 1 : std::min(fromNone, n) - 1);
         return;
     }
-    case Qt::Key_Escape:
-        if (!testing_) finish();
-        return;
     default:
-        QDialog::keyPressEvent(e);
+        TestScreenBase::keyPressEvent(e);
     }
 }
 
@@ -496,13 +508,6 @@ void AnswerScreen::navigate(Nav nav) {
     case Nav::Next: gotoItem(std::min(cur_ + 1, last)); break;
     case Nav::Last: gotoItem(last); break;
     }
-}
-
-void AnswerScreen::showInstruction() {
-    TFormInstr instr(this);
-    instr.exec();
-    SetCurrentDir(ProgramDir);
-    setFocus();
 }
 
 }  // namespace UnitC0mm0n

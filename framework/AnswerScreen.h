@@ -20,13 +20,20 @@ class Table;
 
 namespace UnitC0mm0n {
 
-// Makes a test screen ready to be shown modal: in testing mode without border icons (a testing
-// ends by "Выход" or Alt+F10 only), else with the close icon; maximised over the whole screen.
-void PrepareTestScreen(QDialog* screen, bool testing);
+// The frame of a test screen in testing mode: no border icons, as a testing ends by "Выход" or
+// Alt+F10 only; in view mode the close icon as well.
+inline constexpr Qt::WindowFlags kTestingFrame =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+inline constexpr Qt::WindowFlags kViewFrame =
+    Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
-// What every test screen does as a window: shown as PrepareTestScreen makes it, closed in
-// testing mode by finish() only; activated once, when first shown, and laid out again on every
-// resize.
+// Makes a test screen ready to be shown modal: with the frame given, maximised over the whole
+// screen.
+void PrepareTestScreen(QDialog* screen, Qt::WindowFlags frame);
+
+// What every test screen does as a window: shown as PrepareTestScreen makes it, closed by
+// finish() only until closable(); activated once, when first shown, and laid out again on every
+// resize. Alt+F10 finishes, Return, Enter and Space enter the answer.
 class TestScreenBase : public QDialog {
     Q_OBJECT
   public:
@@ -47,21 +54,45 @@ class TestScreenBase : public QDialog {
     virtual void layoutScreen() = 0;
     // Goes where a button of the navigator asks.
     virtual void navigate(Nav nav) = 0;
-    // Puts the navigator "DBNvgtr" (its buttons of the size given) and the buttons "Выход" and
-    // "Помощь" on parent; none of them takes the focus.
-    void addItemButtons(QWidget* parent, QSize navButton, bool flatButtons);
+    // Return, Enter and Space: the answer chosen is entered.
+    virtual void enterAnswer() {}
+    // Whether Escape and the frame may close the screen.
+    virtual bool closable() const { return !testing_; }
+
+    // How the navigator and the two buttons look where screens differ.
+    struct ItemButtons {
+        QSize navButton;          // the navigator's buttons
+        bool fixedNav = true;     // of that size exactly, else at least
+        int navSpacing = 0;       // between them; -1 the style's
+        QString navWhat;          // said after a navigator button's name ("вопрос")
+        bool navTips = true;      // the names shown as tool tips
+        bool flat = false;        // "Выход" and "Помощь" flat
+        QSize button{90, 28};     // their size; empty: as their captions ask
+    };
+    // Puts the navigator "DBNvgtr" and the buttons "Выход" and "Помощь" on parent; none of them
+    // takes the focus.
+    void addItemButtons(QWidget* parent, const ItemButtons& look);
+    void addItemButtons(QWidget* parent, QSize navButton, bool flatButtons) {
+        addItemButtons(parent, ItemButtons{.navButton = navButton, .flat = flatButtons});
+    }
+    // Shows the instruction over the screen and gives the focus back to it.
+    void showInstruction();
     // The items' texts: field1 of the item table, in order.
     static QStringList itemTexts(db::Table& items);
-    // Called once, as finish() closes the screen (a view the frame closes skips it).
+    // Called once, as finish() closes the screen (a close by the frame skips it).
     virtual void finishing() {}
     void finish();
 
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
 
     const bool testing_;
+    // The frame in testing and in view mode.
+    Qt::WindowFlags testingFrame = kTestingFrame;
+    Qt::WindowFlags viewFrame = kViewFrame;
 
   private:
     bool activated_ = false;
@@ -156,6 +187,7 @@ class AnswerScreen : public TestScreenBase {
     void activate() override;
     void layoutScreen() override;
     void navigate(Nav nav) override;
+    void enterAnswer() override { record(true); }
     // A pressed but unrecorded answer is recorded.
     void finishing() override { record(false); }
 
@@ -176,7 +208,6 @@ class AnswerScreen : public TestScreenBase {
     // The highlight one step along a row (dColumn) or a column (dRow), going round; with none
     // the panel at row, column. Nothing where there is no panel.
     void moveHighlight(int dRow, int dColumn, int row, int column);
-    void showInstruction();
 
     db::Table& items_;
     AnswerScreenSetup setup_;

@@ -2,10 +2,8 @@
 
 #include "FactorOutputs.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 
@@ -53,10 +51,11 @@ void fillColor(QWidget* w, const QColor& c) {
 
 TFormExp::TFormExp(QWidget* owner, const Setup& setup, const QVector<ScreenItem>& items,
                    ItemAnswers& answers, int& answeredCount)
-    : QDialog(owner), setup_(setup), items_(items), answers_(answers),
+    : TestScreenBase(owner, setup.testingMode), setup_(setup), items_(items), answers_(answers),
       answeredCount_(answeredCount) {
-    setWindowTitle(QStringLiteral("Тест"));
     setObjectName("TFormExp");
+    // A testing fills the screen without any frame.
+    testingFrame = Qt::Dialog | Qt::FramelessWindowHint;
     Pnl0 = new QFrame(this);
     Pnl0->setObjectName("Pnl0");
     Shape1 = new QLabel(Pnl0);
@@ -101,31 +100,8 @@ TFormExp::TFormExp(QWidget* owner, const Setup& setup, const QVector<ScreenItem>
         Label1->setWordWrap(true);  // the long hint stays whole on a narrow screen
         Label1->setStyleSheet("color: silver; background: navy; font-weight: bold;");
     }
-    DBNvgtr = new QWidget(Pnl0);
-    DBNvgtr->setObjectName("DBNvgtr");
-    auto* navLayout = new QHBoxLayout(DBNvgtr);
-    navLayout->setContentsMargins(0, 0, 0, 0);
-    navLayout->setSpacing(0);
-    const char* navText[4] = {"|◀", "◀", "▶", "▶|"};
-    const char* navName[4] = {"Первый", "Предыдущий", "Следующий", "Последний"};
-    for (int i = 0; i < 4; ++i) {
-        nav[i] = new QToolButton(DBNvgtr);
-        nav[i]->setText(QString::fromUtf8(navText[i]));
-        nav[i]->setAccessibleName(QString::fromUtf8(navName[i]));
-        nav[i]->setFixedSize(32, 25);
-        nav[i]->setFocusPolicy(Qt::NoFocus);
-        navLayout->addWidget(nav[i]);
-        connect(nav[i], &QToolButton::clicked, this, [this, i] { navigate(Nav(i)); });
-    }
-    DBNvgtr->adjustSize();
-    btnHelp = new QPushButton(QStringLiteral("Помощь"), Pnl0);
-    btnExit = new QPushButton(QStringLiteral("Выход"), Pnl0);
-    btnHelp->setObjectName("btnHelp");
-    btnExit->setObjectName("btnExit");
-    for (QPushButton* b : {btnHelp, btnExit}) {
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setAccessibleName(b->text());
-    }
+    addItemButtons(Pnl0, ItemButtons{.navButton = QSize(32, 25), .navTips = false, .button = {}});
+    for (int i = 0; auto* b : DBNvgtr->findChildren<QToolButton*>()) nav[i++] = b;
     connect(btnHelp, &QPushButton::clicked, this, &TFormExp::btnHelpClick);
     connect(btnExit, &QPushButton::clicked, this, &TFormExp::finish);
 
@@ -143,20 +119,7 @@ int TFormExp::currentItem() const {
 
 bool TFormExp::answered(int item) const { return isAnswer(answers_.at(item)); }
 
-void TFormExp::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (!activated_) {
-        activated_ = true;
-        FormActivate();
-    }
-}
-
-void TFormExp::resizeEvent(QResizeEvent* e) {
-    QDialog::resizeEvent(e);
-    if (activated_) layoutScreen();
-}
-
-void TFormExp::FormActivate() {
+void TFormExp::activate() {
     const auto& d = setup_.dsp;
     fillColor(Pnl0, ToQColor(d.clWnd));
     fillColor(PQstn, ToQColor(d.clFrm));
@@ -176,7 +139,6 @@ void TFormExp::FormActivate() {
                         Qt::AlignVCenter);
 
     if (setup_.testingMode) {
-        setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
         btnExit->hide();
         btnHelp->setVisible(true);
     } else {
@@ -205,14 +167,8 @@ void TFormExp::FormActivate() {
     ShowItem(cur_);
     SetAnswerState(true, answers_.at(currentItem()));
     layoutScreen();
-    // Maximising is only a hint to the window manager; the geometry fills the screen even
-    // where no manager honours it.
-    if (QScreen* sc = screen()) setGeometry(sc->availableGeometry());
-    setWindowState(windowState() | Qt::WindowMaximized);
-    if (setup_.testingMode) {
-        if (!isVisible()) show();
-        if (!adult() && setup_.showInstruction) QTimer::singleShot(0, this, setup_.showInstruction);
-    }
+    if (setup_.testingMode && !adult() && setup_.showInstruction)
+        QTimer::singleShot(0, this, setup_.showInstruction);
 }
 
 void TFormExp::layoutScreen() {
@@ -367,19 +323,14 @@ void TFormExp::navigate(Nav n) {
     }
 }
 
+void TFormExp::enterAnswer() {
+    if (setup_.testingMode && SelectedAnswer >= 1 && SelectedAnswer <= AnswerCount)
+        StoreAnswer(true);
+}
+
 void TFormExp::keyPressEvent(QKeyEvent* e) {
     const int key = e->key();
-    if (key == Qt::Key_F10 && (e->modifiers() & Qt::AltModifier)) {
-        finish();
-        return;
-    }
     switch (key) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Space:
-            if (setup_.testingMode && SelectedAnswer >= 1 && SelectedAnswer <= AnswerCount)
-                StoreAnswer(true);
-            return;
         case Qt::Key_PageUp: moveTo(cur_ - 1); return;
         case Qt::Key_PageDown: moveTo(cur_ + 1); return;
         case Qt::Key_Left:
@@ -398,7 +349,7 @@ void TFormExp::keyPressEvent(QKeyEvent* e) {
             SetAnswerState(true, next);
             return;
         }
-        default: QDialog::keyPressEvent(e);
+        default: TestScreenBase::keyPressEvent(e);
     }
 }
 
@@ -412,29 +363,9 @@ void TFormExp::btnHelpClick() {
     }
 }
 
-void TFormExp::finish() {
-    if (finished_) return;
-    finished_ = true;
+void TFormExp::finishing() {
     if (!adult() && isAnswer(SelectedAnswer)) StoreAnswer(false);
     if (setup_.testingMode) answeredCount_ = ScreenAnsweredCount;
-    QDialog::accept();
-}
-
-void TFormExp::reject() {
-    // A testing ends only by answering every item ("Выход") or by Alt+F10.
-    if (!setup_.testingMode) finish();
-}
-
-void TFormExp::closeEvent(QCloseEvent* e) {
-    if (finished_) {
-        QDialog::closeEvent(e);
-        return;
-    }
-    if (setup_.testingMode) {
-        e->ignore();
-        return;
-    }
-    finish();
 }
 
 }  // namespace factor

@@ -3,7 +3,6 @@
 // mark box in front. In testing mode the subject answers into ItemAnswers; in view mode an
 // operator pages through a stored result with its answers marked and nothing changes.
 
-#include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QVector>
@@ -11,6 +10,7 @@
 
 #include "Answers.h"
 #include "Scoring.h"
+#include "framework/AnswerScreen.h"
 #include "framework/UnitC0mm0n.h"
 
 class QPushButton;
@@ -43,7 +43,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
 };
 
-class TFormExp : public QDialog {
+class TFormExp : public UnitC0mm0n::TestScreenBase {
     Q_OBJECT
 public:
     struct Setup {
@@ -78,33 +78,25 @@ public:
     QLabel* lblOr2 = nullptr;
     QLabel* Img0 = nullptr;
     QLabel* Label1 = nullptr;
-    QWidget* DBNvgtr = nullptr;
     QToolButton* nav[4] = {};  // First, Prior, Next, Last
-    QPushButton* btnHelp = nullptr;
-    QPushButton* btnExit = nullptr;
-
-    void reject() override;  // Escape and the frame close only where a closing is allowed
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    void activate() override;
+    void layoutScreen() override;
+    void navigate(Nav nav) override;
+    void enterAnswer() override;
+    // The children's screen enters a highlighted answer; a testing gives its count back.
+    void finishing() override;
 
 private:
-    enum class Nav { First, Prior, Next, Last };
-
-    void FormActivate();
-    void layoutScreen();
     void ShowItem(int index);
     void SetAnswerState(bool pressed, int answer);
     void ClickAnswer(int answer);
     void StoreAnswer(bool advance);
     void GoToNextUnanswered();
-    void navigate(Nav nav);
     void moveTo(int index);  // leave the current item, show another with its answer pressed
     void btnHelpClick();
-    void finish();
     bool answered(int item) const;
     bool adult() const { return setup_.build == Build::Adult; }
 
@@ -118,8 +110,6 @@ private:
     int ScreenAnsweredCount = 0;
     int AnswerCount = 3;
     bool MarksOn = true;
-    bool activated_ = false;
-    bool finished_ = false;
 };
 
 }  // namespace factor

@@ -7,6 +7,7 @@
 #include "FactorDefs.h"
 #include "FactorDsp.h"
 #include "UnitExp.h"
+#include "framework/testsupport/ModalWatcher.h"
 
 using namespace factor;
 
@@ -215,4 +216,25 @@ TEST(FactorDspBits, BitsAndDefaults) {
     EXPECT_EQ(packedHeight(d.BtnSz), 25);
     EXPECT_EQ(d.FntPrss.Spare, 4);
     EXPECT_EQ(d.FntFree.Spare, 3);
+}
+
+// A testing fills the screen without any frame; a view keeps the close icon.
+TEST(FactorScreen, FramelessInTestingClosableInView) {
+    for (const bool testing : {true, false}) {
+        SCOPED_TRACE(testing ? "testing" : "view");
+        ItemAnswers answers(3);
+        int answered = 0;
+        TFormExp::Setup s;
+        s.testingMode = testing;
+        s.dsp = FillDefaultDspSettings();
+        TFormExp form(nullptr, s, makeItems(3), answers, answered);
+        Qt::WindowFlags shown;
+        testsupport::ModalWatcher watcher([&](QWidget* d) {
+            shown = d->windowFlags();
+            QTest::keyClick(d, Qt::Key_F10, Qt::AltModifier);
+        });
+        form.exec();
+        EXPECT_EQ(bool(shown & Qt::FramelessWindowHint), testing);
+        EXPECT_EQ(bool(shown & Qt::WindowCloseButtonHint), !testing);
+    }
 }

@@ -286,7 +286,7 @@ TEST(DunvaleItemWindow, KeysMarkMoveOnAndEndTheTesting) {
     EXPECT_EQ(w.navigator().item(), 15);
     EXPECT_EQ(w.lblNum->text(), QStringLiteral("15"));
     EXPECT_TRUE(w.LblPart->text().startsWith(QStringLiteral("Часть I\n")));
-    EXPECT_FALSE(w.sBtnExit->isVisible());
+    EXPECT_FALSE(w.btnExit->isVisible());
     EXPECT_TRUE(w.btnHelp->isVisible());
     QTest::keyClick(&w, Qt::Key_Right);
     QTest::keyClick(&w, Qt::Key_Return);
@@ -323,13 +323,13 @@ TEST(DunvaleItemWindow, ViewingShowsTheStoredAnswersOnly) {
     EXPECT_EQ(w.navigator().item(), 1);
     EXPECT_TRUE(w.Fig[1]->marked());
     EXPECT_TRUE(w.Fig[1]->focused());
-    EXPECT_TRUE(w.sBtnExit->isVisible());
+    EXPECT_TRUE(w.btnExit->isVisible());
     EXPECT_FALSE(w.btnHelp->isVisible());
     QTest::keyClick(&w, Qt::Key_Left);
     QTest::keyClick(&w, Qt::Key_Return);
     QTest::mouseClick(w.Fig[1], Qt::RightButton);
     EXPECT_EQ(a, before);
-    w.sBtnExit->click();
+    w.btnExit->click();
     EXPECT_FALSE(w.isVisible());
 }
 
@@ -390,4 +390,25 @@ TEST(DunvaleDisplayTest, LabelsAndTheTypeTableOpenTheirTopics) {
     QList<int> got;
     for (const auto& t : topics) got << t[0].toInt();
     EXPECT_EQ(got, (QList<int>{39, 18, 12, 28, 34}));
+}
+
+// The item window has no border icons in either mode: a viewing, too, ends by "Выход".
+TEST(DunvaleItemWindow, NoBorderIconsInEitherMode) {
+    for (const bool testing : {true, false}) {
+        SCOPED_TRACE(testing ? "testing" : "viewing");
+        Answers a = freshAnswers();
+        TFormTest w(nullptr, placeholderItems(), a, testing);
+        Qt::WindowFlags shown;
+        testsupport::ModalWatcher watcher([&](QWidget* d) {
+            if (d != &w) {
+                d->close();
+                return;
+            }
+            shown = w.windowFlags();
+            QTest::keyClick(&w, Qt::Key_F10, Qt::AltModifier);
+        });
+        w.exec();
+        EXPECT_FALSE(shown & Qt::WindowCloseButtonHint);
+        EXPECT_TRUE(shown & Qt::WindowTitleHint);
+    }
 }

@@ -86,12 +86,12 @@ class DunvaleWindow : public quest::QuestWindowTest<TFormEys> {
     // "Выход" shows, then leaves by "Выход" or Alt+F10.
     static std::function<void(TFormTest&)> firstOptions(int limit = kItemCount) {
         return [=](TFormTest& w) {
-            for (int i = 0; i < limit && !w.sBtnExit->isVisible(); ++i) {
+            for (int i = 0; i < limit && !w.btnExit->isVisible(); ++i) {
                 QTest::keyClick(&w, Qt::Key_Return);
                 QTest::keyClick(&w, Qt::Key_Return);
             }
-            if (w.sBtnExit->isVisible())
-                w.sBtnExit->click();
+            if (w.btnExit->isVisible())
+                w.btnExit->click();
             else
                 QTest::keyClick(&w, Qt::Key_F10, Qt::AltModifier);
         };
@@ -344,7 +344,7 @@ TEST_F(DunvaleWindow, NewRowsWaitForTheFilterAndViewingChangesNothing) {
                 shownItem = items->navigator().item();
                 marked = items->Fig[1]->marked();
                 QTest::keyClick(items, Qt::Key_Return);
-                items->sBtnExit->click();
+                items->btnExit->click();
             }
         });
         window->mnViewRslt->trigger();

@@ -1,19 +1,16 @@
 #include "UnitTest.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-#include <QToolButton>
 
 #include "UnitOptn.h"
 #include "db/Table.h"
 #include "framework/FormWidgets.h"
 #include "framework/UnitC0mm0n.h"
-#include "framework/Unitinstr.h"
 
 namespace dunvale {
 
@@ -65,7 +62,10 @@ QVector<QstnRecord> ReadItems(db::Table& qstn) {
 
 TFormTest::TFormTest(QWidget* owner, const QVector<QstnRecord>& items, Answers& answers,
                      bool testing)
-    : QDialog(owner), items_(items), nav_(std::make_unique<ItemNavigator>(answers, testing)) {
+    : TestScreenBase(owner, testing), items_(items),
+      nav_(std::make_unique<ItemNavigator>(answers, testing)) {
+    // No border icons in view mode either.
+    viewFrame = testingFrame;
     setObjectName(QStringLiteral("FormTest"));
     setWindowTitle(QStringLiteral("Тестирование"));
     setAccessibleName(windowTitle());
@@ -90,8 +90,13 @@ TFormTest::TFormTest(QWidget* owner, const QVector<QstnRecord>& items, Answers& 
     lblNum->setStyleSheet(QStringLiteral(
         "background: black; color: white; font-weight: bold; border: 1px solid white; "
         "border-radius: 20px;"));
-    btnHelp = makeButton(this, "btnHelp", QStringLiteral("Помощь"));
-    sBtnExit = makeButton(this, "sBtnExit", QStringLiteral("Выход"));
+    addItemButtons(this, ItemButtons{.navButton = QSize(36, 28),
+                                     .fixedNav = false,
+                                     .navSpacing = -1,
+                                     .navWhat = QStringLiteral("вопрос"),
+                                     .button = {}});
+    btnExit->setObjectName(QStringLiteral("sBtnExit"));
+    DBNvgtr->setObjectName(QStringLiteral("DBNav"));
 
     Pnl000 = named(new QFrame(this), QStringLiteral("Pnl000"), QStringLiteral("Вопрос"));
     Pnl000->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -120,39 +125,13 @@ TFormTest::TFormTest(QWidget* owner, const QVector<QstnRecord>& items, Answers& 
     }
     panel->setColumnStretch(1, 1);
 
-    DBNav = new QWidget(this);
-    DBNav->setObjectName(QStringLiteral("DBNav"));
-    auto* nav = new QHBoxLayout(DBNav);
-    nav->setContentsMargins(0, 0, 0, 0);
-    const struct {
-        const char* text;
-        const char* hint;
-        int target;  // 0 first, -1 prior, 1 next, 2 last
-    } buttons[] = {{"|◀", "Первый вопрос", 0},
-                   {"◀", "Предыдущий вопрос", -1},
-                   {"▶", "Следующий вопрос", 1},
-                   {"▶|", "Последний вопрос", 2}};
-    for (const auto& b : buttons) {
-        auto* t = new QToolButton(DBNav);
-        t->setText(QString::fromUtf8(b.text));
-        t->setToolTip(QString::fromUtf8(b.hint));
-        t->setAccessibleName(QString::fromUtf8(b.hint));
-        t->setMinimumSize(36, 28);
-        nav->addWidget(t);
-        const int target = b.target;
-        connect(t, &QToolButton::clicked, this, [this, target] {
-            const int n = nav_->item();
-            gotoItem(target == 0 ? 1 : target == 2 ? kItemCount : n + target);
-        });
-    }
-
     // The panel in the middle with the item number before it, the part's texts above, the
     // navigator below, the buttons at the top right.
     auto* top = new QHBoxLayout;
     top->addStretch(1);
     auto* corner = new QVBoxLayout;
     corner->addWidget(btnHelp);
-    corner->addWidget(sBtnExit);
+    corner->addWidget(btnExit);
     top->addLayout(corner);
     auto* middle = new QHBoxLayout;
     middle->addStretch(1);
@@ -168,14 +147,14 @@ TFormTest::TFormTest(QWidget* owner, const QVector<QstnRecord>& items, Answers& 
     layout->addWidget(LblXXX);
     layout->addSpacing(16);
     layout->addLayout(middle);
-    layout->addWidget(DBNav, 0, Qt::AlignHCenter);
+    layout->addWidget(DBNvgtr, 0, Qt::AlignHCenter);
     layout->addStretch(1);
     layout->addWidget(LblNote);
 
     connect(btnHelp, &QPushButton::clicked, this, [this] {
         if (nav_->testing()) showInstruction();
     });
-    connect(sBtnExit, &QPushButton::clicked, this, &TFormTest::closeNow);
+    connect(btnExit, &QPushButton::clicked, this, &TFormTest::finish);
     // Keys belong to the window, never to a button that happens to have the focus.
     for (QWidget* w : findChildren<QWidget*>()) w->setFocusPolicy(Qt::NoFocus);
     setFocusPolicy(Qt::StrongFocus);
@@ -183,28 +162,21 @@ TFormTest::TFormTest(QWidget* owner, const QVector<QstnRecord>& items, Answers& 
 
 TFormTest::~TFormTest() = default;
 
-int TFormTest::exec() {
-    // No close box: a testing ends by "Выход" or Alt+F10.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    if (QScreen* sc = screen()) setGeometry(sc->availableGeometry());
-    setWindowState(Qt::WindowMaximized);
-    return QDialog::exec();
-}
-
-void TFormTest::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (activated_) return;
-    activated_ = true;
-    FormActivate();
-}
-
-void TFormTest::FormActivate() {
+void TFormTest::activate() {
     sizePanel();
     btnHelp->setVisible(nav_->testing());
     nav_->start();
     showItem();
     setFocus();
     if (nav_->testing()) QTimer::singleShot(0, this, &TFormTest::showInstruction);
+}
+
+void TFormTest::navigate(Nav nav) {
+    const int n = nav_->item();
+    gotoItem(nav == Nav::First   ? 1
+             : nav == Nav::Prior ? n - 1
+             : nav == Nav::Next  ? n + 1
+                                 : kItemCount);
 }
 
 // The panel fits the largest texts of all items, so it keeps its size from item to item.
@@ -246,7 +218,7 @@ void TFormTest::showItem() {
         Fig[o - 1]->setMarked(optionChosen(word, o));
         Fig[o - 1]->setFocused(o == nav_->focus());
     }
-    sBtnExit->setVisible(nav_->exitVisible());
+    btnExit->setVisible(nav_->exitVisible());
 }
 
 void TFormTest::selectOption(int option) {
@@ -265,17 +237,7 @@ void TFormTest::gotoItem(int item) {
 }
 
 void TFormTest::keyPressEvent(QKeyEvent* e) {
-    const int key = e->key();
-    if (key == Qt::Key_F10 && (e->modifiers() & Qt::AltModifier)) {
-        closeNow();
-        return;
-    }
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        selectOption(nav_->focus());
-        return;
+    switch (e->key()) {
     case Qt::Key_Delete:
         clearOption(nav_->focus());
         return;
@@ -297,39 +259,12 @@ void TFormTest::keyPressEvent(QKeyEvent* e) {
         nav_->focusForward();
         showItem();
         return;
-    case Qt::Key_Escape:
-        if (sBtnExit->isVisible()) closeNow();
-        return;
     default:
-        QDialog::keyPressEvent(e);
+        TestScreenBase::keyPressEvent(e);
     }
 }
 
-void TFormTest::showInstruction() {
-    TFormInstr instr(this);
-    instr.exec();
-    SetCurrentDir(ProgramDir);
-    setFocus();
-}
-
-void TFormTest::closeNow() {
-    closing_ = true;
-    done(QDialog::Accepted);
-}
-
-// Only "Выход" (once offered) and Alt+F10 end the window.
-void TFormTest::closeEvent(QCloseEvent* e) {
-    if (!closing_ && !sBtnExit->isVisible()) {
-        e->ignore();
-        return;
-    }
-    closing_ = true;
-    QDialog::closeEvent(e);
-}
-
-void TFormTest::reject() {
-    if (sBtnExit->isVisible()) closeNow();
-}
+bool TFormTest::closable() const { return btnExit->isVisible(); }
 
 void ApplyDunvaleSettings(TFormTest& w) {
     const TDspSettings& s = CurDspSettings;

@@ -3,17 +3,15 @@
 // an answer box each. In testing mode the subject marks options (the answers change in place);
 // in viewing mode the stored answers are shown and nothing changes.
 
-#include <QDialog>
 #include <QLabel>
 #include <QVector>
 #include <memory>
 
 #include "DunvaleItems.h"
 #include "DunvaleText.h"
+#include "framework/AnswerScreen.h"
 
 class QFrame;
-class QPushButton;
-class QToolButton;
 
 namespace db {
 class Table;
@@ -49,15 +47,12 @@ private:
 // The item table's records in item order; database errors pass on.
 QVector<QstnRecord> ReadItems(db::Table& qstn);
 
-class TFormTest : public QDialog {
+class TFormTest : public UnitC0mm0n::TestScreenBase {
     Q_OBJECT
 public:
     // answers: the testing's answers (changed in testing mode); items: the 94 records.
     TFormTest(QWidget* owner, const QVector<QstnRecord>& items, Answers& answers, bool testing);
     ~TFormTest() override;
-
-    // Shown maximised and modal.
-    int exec() override;
 
     const ItemNavigator& navigator() const { return *nav_; }
 
@@ -65,13 +60,10 @@ public:
     QLabel* LblXXX = nullptr;
     QLabel* LblNote = nullptr;
     QLabel* lblNum = nullptr;
-    QPushButton* btnHelp = nullptr;
     QFrame* Pnl000 = nullptr;
     QLabel* Fld[4] = {};  // Fld1 question, Fld2..Fld4 options 1..3
     AnswerBox* Fig[3] = {};
     QLabel* LblOR[2] = {};
-    QWidget* DBNav = nullptr;
-    QPushButton* sBtnExit = nullptr;
 
     // The commands of the window (also reached by keys, boxes and buttons).
     void selectOption(int option);
@@ -79,22 +71,21 @@ public:
     void gotoItem(int item);
 
 protected:
-    void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
+    void activate() override;
+    // The window's layouts place everything.
+    void layoutScreen() override {}
+    void navigate(Nav nav) override;
+    void enterAnswer() override { selectOption(nav_->focus()); }
+    // Only "Выход", once offered, and Alt+F10 end the window.
+    bool closable() const override;
 
 private:
-    void FormActivate();
     void sizePanel();
     void showItem();
-    void showInstruction();
-    void closeNow();
 
     QVector<QstnRecord> items_;
     std::unique_ptr<ItemNavigator> nav_;
-    bool activated_ = false;
-    bool closing_ = false;
 };
 
 // Puts the display settings in force on a new item window: window and panel colours, the
