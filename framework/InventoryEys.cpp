@@ -20,6 +20,7 @@
 #include "SubjectCard.h"
 #include "UnitC0mm0n.h"
 #include "UnitFilter0.h"
+#include "UnitItemScreen.h"
 #include "UnitExport.h"
 #include "UnitOptn.h"
 #include "UnitSpclScl.h"
@@ -403,11 +404,13 @@ void TInventoryEys::BtnUndoFltrClick()
 
 void TInventoryEys::mnSetupClick()
 {
-    TFormOptn dlg(this, TblFont->isOpen() ? TblFont.get() : nullptr,
-                  [this] { return loadDspSettings(TblFont->isOpen() ? TblFont.get() : nullptr); });
+    TFormOptn dlg(this, fontTable(),
+                  [this] { return LoadInventoryDspSettings(fontTable(), params_.NoTest); });
     dlg.exec();
     SetCurrentDir(ProgramDir);
 }
+
+db::Table* TInventoryEys::fontTable() const { return TblFont->isOpen() ? TblFont.get() : nullptr; }
 
 void TInventoryEys::reportDbError(const db::Error& e) { ui::error(this, e.message()); }
 
@@ -647,7 +650,7 @@ void TInventoryEys::withSelectedSubjects(const std::function<void()>& window)
 void TInventoryEys::mnSpSclClick()
 {
     withSelectedSubjects([this] {
-        UnitSpclScl::TFormSpclScl dlg(spclSclTest(), database, *TblSbj, this);
+        UnitSpclScl::TFormSpclScl dlg(params_.SpclSclTest(), database, *TblSbj, this);
         dlg.exec();
     });
 }
@@ -699,7 +702,7 @@ void TInventoryEys::mnAddTestClick()
     if (TblSbj->isEmpty() || !CheckTestingAllowed(this)) return;
     RefreshOn = false;
     try {
-        newRow(true, subjectAgeToday());
+        params_.NewRow(true, *tblRslt, subjectAgeToday());
     } catch (const db::Error& e) {
         reportDbError(e);
     }
@@ -718,7 +721,7 @@ void TInventoryEys::MnDelRsltClick()
         return;
     RefreshOn = false;
     try {
-        deleteRow();
+        params_.DeleteRow(*TblSbj, *tblRslt);
     } catch (const db::Error& e) {
         reportDbError(e);
     }
@@ -757,7 +760,7 @@ void TInventoryEys::btnExpoKClick()
                     OpenCardSample(*TblSbj, ExportCardFields(), *tblRslt, ExportRowFields(),
                                    scope == 2 ? nullptr : &only),
                     params_.ExportWord,
-                    [this](const QVariantList& row) { return exportRowLine(row); }, out);
+                    params_.ExportRowLine, out);
             } catch (const db::Error& e) {
                 reportDbError(e);
                 return TextContent::Nothing;

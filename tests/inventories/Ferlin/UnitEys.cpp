@@ -51,7 +51,18 @@ TInventoryParams Params()
     p.ExportWord = QStringLiteral("FerlinExport");
     p.QstnCopyTitle = kQstnCopyTitle;
     p.QstnCopyAnswers = kQstnCopyAnswers;
+    p.NewRow = NewRsltRow;
+    p.DeleteRow = DeleteRsltRow;
+    p.ExportRowLine = exportRowLine;
+    p.SpclSclTest = SpclSclTest;
     return p;
+}
+
+// The questionnaire's scores take no sex.
+TInventoryAnswerRows<Answers, FerlinScores> AnswerRows()
+{
+    return {LoadItemAnswers, [](const Answers& answers, int) { return ScoreAnswers(answers); },
+            ScoreAndSaveRslt};
 }
 
 QString answerCaption(quint8 code)
@@ -67,14 +78,12 @@ QString answerCaption(quint8 code)
 
 }  // namespace
 
-TFormEys::TFormEys(QWidget* parent) : TInventoryEys(Params(), parent)
+TFormEys::TFormEys(QWidget* parent) : TInventoryForm(Params(), State, AnswerRows(), parent)
 {
     buildWindow();
     // The subject card takes the Ctrl and Shift clicks of the multi-selection too.
     PanelSBJ->installEventFilter(this);
 }
-
-void TFormEys::resetScoring() { InitScoring(); }
 
 void TFormEys::buildProfile(QBoxLayout* panel)
 {
@@ -85,21 +94,14 @@ void TFormEys::buildProfile(QBoxLayout* panel)
     connect(Chart1, &TFerlinChart::pointClicked, this, [this](int index) { selectScale(index, true); });
 }
 
-void TFormEys::loadCurrentRow(int)
+QVector<int> TFormEys::gridValues() const
 {
-    ItemAnswers = LoadItemAnswers(*tblRslt);
-    SavedAnswers = ItemAnswers;
-    Scores = ScoreAnswers(ItemAnswers);
-    AnsweredCount = Scores.answeredCount;
+    return {State.Scores.score.begin(), State.Scores.score.end()};
 }
-
-int TFormEys::answeredCount() const { return AnsweredCount; }
-
-QVector<int> TFormEys::gridValues() const { return {Scores.score.begin(), Scores.score.end()}; }
 
 void TFormEys::drawCharts()
 {
-    Chart1->setValues(chartPercentages(Scores), chartColors(mnfunny->isChecked()));
+    Chart1->setValues(chartPercentages(State.Scores), chartColors(mnfunny->isChecked()));
 }
 
 void TFormEys::showMarker(int column) { Chart1->setMarked(column); }
@@ -108,54 +110,29 @@ void TFormEys::showScale(int column)
 {
     const int scale = column + 1;
     PnlScl->setText(QStringLiteral(" Шкала ") + scaleName(scale));
-    memo1->setPlainText(ScaleText(*TblScl, scale, Scores.level(scale)));
-    lblScore->setText(scoreLine(scale, Scores));
+    memo1->setPlainText(ScaleText(*TblScl, scale, State.Scores.level(scale)));
+    lblScore->setText(scoreLine(scale, State.Scores));
 }
 
-void TFormEys::prepareAnswers(bool resume)
-{
-    PrepareTestingAnswers(ItemAnswers, SavedAnswers, AnsweredCount, blankAnswers(), resume);
-}
-
-void TFormEys::runItemScreen(bool testing)
-{
-    TestingMode = testing;
-    TFormExp screen(this, *TblQstn, TblFont.get());
-    screen.exec();
-}
-
-void TFormEys::storeTesting(bool newRow)
-{
-    ScoreAndSaveRslt(*TblSbj, *tblRslt, ItemAnswers, newRow);
-}
-
-QString TFormEys::answerWord(int item) const { return answerCaption(ItemAnswers[item - 1]); }
-
-void TFormEys::newRow(bool append, int ageMonths) { NewRsltRow(append, *tblRslt, ageMonths); }
-
-void TFormEys::deleteRow() { DeleteRsltRow(*TblSbj, *tblRslt); }
-
-bool TFormEys::loadDspSettings(db::Table* tblInit) { return LoadDspSettings(tblInit); }
-
-UnitSpclScl::TSpclSclTest TFormEys::spclSclTest() const { return SpclSclTest(); }
+QString TFormEys::answerWord(int item) const { return answerCaption(State.ItemAnswers[item - 1]); }
 
 void TFormEys::openProfiles()
 {
     // The window shows every profile's correlation with this result, also without answers.
     bringNearestUpToDate();
-    UnitSpro::TStdProfileEditor dlg(ProfileTest(Scores, database, *TblSbj, nearest_.Corr),
+    UnitSpro::TStdProfileEditor dlg(ProfileTest(State.Scores, database, *TblSbj, nearest_.Corr),
                                     *tblSpro, this);
     dlg.setGeometry(QRect(centralWidget()->mapToGlobal(QPoint(0, 38)),
                           centralWidget()->size() - QSize(0, 38)));
     dlg.exec();
 }
 
-QVector<int> TFormEys::profileScores() const { return typicalProfileScores(Scores); }
+QVector<int> TFormEys::profileScores() const { return typicalProfileScores(State.Scores); }
 
 QString TFormEys::nearestLevelText()
 {
     if (!nearest_.found || !tblSpro->locate(QStringLiteral("Notp"), nearest_.NoTp)) return {};
-    return tblSpro->asString(QStringLiteral("Lvl%1").arg(Scores.totalLevel()));
+    return tblSpro->asString(QStringLiteral("Lvl%1").arg(State.Scores.totalLevel()));
 }
 
 void TFormEys::showNearest(bool found)
@@ -178,18 +155,16 @@ std::optional<NearestTypicalText> TFormEys::nearestTypical()
     return NearestTypicalText{*n, nearestLevelText()};
 }
 
-QByteArray TFormEys::exportRowLine(const QVariantList& row) const { return ferlin::exportRowLine(row); }
-
 QStringList TFormEys::resultTextLines(const RsltTextSubject&)
 {
     QStringList texts;
-    for (int s = 1; s <= kScaleCount; ++s) texts << ScaleText(*TblScl, s, Scores.level(s));
-    return RsltTextScoreLines(Scores, texts, nearestTypical());
+    for (int s = 1; s <= kScaleCount; ++s) texts << ScaleText(*TblScl, s, State.Scores.level(s));
+    return RsltTextScoreLines(State.Scores, texts, nearestTypical());
 }
 
 void TFormEys::printReport(const ReportSubject& subject)
 {
-    TFormRep rep(subject, Scores, nearestTypical());
+    TFormRep rep(subject, State.Scores, nearestTypical());
     rep.preview(this);
 }
 
