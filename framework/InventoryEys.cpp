@@ -38,6 +38,17 @@ const QString kIntComm = QStringLiteral("IntComm");
 
 }  // namespace
 
+TInventoryParams::TInventoryParams(int noTest, const QString& folderWord, const QString& caption,
+                                   int itemCount)
+    : NoTest(noTest),
+      FolderWord(folderWord),
+      Caption(caption),
+      ItemCount(itemCount),
+      GuideFile(folderWord + QLatin1Char('/') + folderWord + QStringLiteral("HB")),
+      ExportWord(folderWord + QStringLiteral("Export"))
+{
+}
+
 TInventoryEys::TInventoryEys(const TInventoryParams& params, QWidget* parent)
     : QMainWindow(parent),
       params_(params),
@@ -650,7 +661,7 @@ void TInventoryEys::withSelectedSubjects(const std::function<void()>& window)
 void TInventoryEys::mnSpSclClick()
 {
     withSelectedSubjects([this] {
-        UnitSpclScl::TFormSpclScl dlg(params_.SpclSclTest(), database, *TblSbj, this);
+        UnitSpclScl::TFormSpclScl dlg(params_.Rows.SpclSclTest(), database, *TblSbj, this);
         dlg.exec();
     });
 }
@@ -702,7 +713,7 @@ void TInventoryEys::mnAddTestClick()
     if (TblSbj->isEmpty() || !CheckTestingAllowed(this)) return;
     RefreshOn = false;
     try {
-        params_.NewRow(true, *tblRslt, subjectAgeToday());
+        params_.Rows.NewRow(true, *tblRslt, subjectAgeToday());
     } catch (const db::Error& e) {
         reportDbError(e);
     }
@@ -721,7 +732,7 @@ void TInventoryEys::MnDelRsltClick()
         return;
     RefreshOn = false;
     try {
-        params_.DeleteRow(*TblSbj, *tblRslt);
+        params_.Rows.DeleteRow(*TblSbj, *tblRslt);
     } catch (const db::Error& e) {
         reportDbError(e);
     }
@@ -760,7 +771,7 @@ void TInventoryEys::btnExpoKClick()
                     OpenCardSample(*TblSbj, ExportCardFields(), *tblRslt, ExportRowFields(),
                                    scope == 2 ? nullptr : &only),
                     params_.ExportWord,
-                    params_.ExportRowLine, out);
+                    params_.Rows.ExportRowLine, out);
             } catch (const db::Error& e) {
                 reportDbError(e);
                 return TextContent::Nothing;

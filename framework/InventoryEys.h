@@ -33,6 +33,11 @@ class SubjectCardIndex;
 
 // What makes one inventory's main window its own, beside the hooks.
 struct TInventoryParams {
+    TInventoryParams() = default;
+    // The folder word also names the guide ("Jandor/JandorHB") and heads the export
+    // ("JandorExport").
+    TInventoryParams(int noTest, const QString& folderWord, const QString& caption, int itemCount);
+
     int NoTest = 0;
     QString FolderWord;   // "Jandor": the program's folder and the word of its result text
     QString Caption;      // the window's caption, also shown over the subject card
@@ -58,17 +63,22 @@ struct TInventoryParams {
     // Every change of subject clears the scale selection and the nearest profile and sends the
     // score panel back (else only a subject without rows does).
     bool ClearOnEverySubject = false;
-    QString CompletionMessage;   // a complete row asked to be tested again
+    // A complete row asked to be tested again.
+    QString CompletionMessage = QStringLiteral(
+        "Tестирование завершено.\r\nДля повторного тестирования создайте сначала новую "
+        "запись:\r\nщелкните по кнопке +.\r\n");
     QString TextFilters;         // "Jandor-files|*.jandor|Text|*.txt"
     QString ExportWord;          // "JandorExport"
     QString QstnCopyTitle, QstnCopyAnswers;  // the questionnaire copy's title and answer line
     // The program's result rows: a new (append) or reset row, the deletion of the current row
-    // with the status recomputation, and an export line of one row (the fields of
-    // ExportRowFields).
-    std::function<void(bool append, db::Table& rslt, int ageMonths)> NewRow;
-    std::function<void(db::Table& sbj, db::Table& rslt)> DeleteRow;
-    std::function<QByteArray(const QVariantList& row)> ExportRowLine;
-    std::function<UnitSpclScl::TSpclSclTest()> SpclSclTest;  // the answer-distribution window's
+    // with the status recomputation, an export line of one row (the fields of ExportRowFields)
+    // and the answer-distribution window's test.
+    struct RowFunctions {
+        std::function<void(bool append, db::Table& rslt, int ageMonths)> NewRow;
+        std::function<void(db::Table& sbj, db::Table& rslt)> DeleteRow;
+        std::function<QByteArray(const QVariantList& row)> ExportRowLine;
+        std::function<UnitSpclScl::TSpclSclTest()> SpclSclTest;
+    } Rows;
 };
 
 // The card index and the subject card's components (PnlDb, DBGridSbj, EditFind, PanelSBJ,

@@ -26,17 +26,12 @@ namespace {
 
 TInventoryParams Params()
 {
-    TInventoryParams p;
-    p.NoTest = kNoTest;
-    p.FolderWord = QString::fromLatin1(kFolderWord);
-    p.Caption = kWindowCaption;
-    p.ItemCount = kItemCount;
+    TInventoryParams p(kNoTest, QString::fromLatin1(kFolderWord), kWindowCaption, kItemCount);
     p.ScaleAbbr = TestCatalog::scaleAbbreviations(kNoTest);
     p.QstnTable = QStringLiteral("ferlinQstn.db");
     p.ScaleTable = QStringLiteral("ferlinScale.db");
     p.TypesTable = QStringLiteral("ferlinTypes.db");
     p.ProfileStore = ProfileStore();
-    p.GuideFile = QStringLiteral("Ferlin/FerlinHB");
     p.ProfilesMenu = QStringLiteral("Нормы");
     p.ProfilesCaption = QStringLiteral("Типичные профили...");
     p.MaxCorrCaption = QStringLiteral("НБT ПРОФИЛЬ");  // a Latin T, as designed
@@ -44,17 +39,10 @@ TInventoryParams Params()
     p.MaxCorrShowsState = true;
     p.MaxCorrHint =
         QStringLiteral("Щелкните здесь, чтобы получить наиболее близкий типичный профиль");
-    p.CompletionMessage = QStringLiteral("Tестирование завершено.\r\nДля повторного тестирования "
-                                         "создайте сначала новую запись:\r\nщелкните по кнопке "
-                                         "+.\r\n");
     p.TextFilters = QStringLiteral("Ferlin|*.frl|Text|*.txt");
-    p.ExportWord = QStringLiteral("FerlinExport");
     p.QstnCopyTitle = kQstnCopyTitle;
     p.QstnCopyAnswers = kQstnCopyAnswers;
-    p.NewRow = NewRsltRow;
-    p.DeleteRow = DeleteRsltRow;
-    p.ExportRowLine = exportRowLine;
-    p.SpclSclTest = SpclSclTest;
+    p.Rows = {NewRsltRow, DeleteRsltRow, exportRowLine, SpclSclTest};
     return p;
 }
 

@@ -25,29 +25,17 @@ namespace {
 
 TInventoryParams Params()
 {
-    TInventoryParams p;
-    p.NoTest = kNoTest;
-    p.FolderWord = QString::fromLatin1(kFolderWord);
-    p.Caption = kWindowCaption;
-    p.ItemCount = kItemCount;
+    TInventoryParams p(kNoTest, QString::fromLatin1(kFolderWord), kWindowCaption, kItemCount);
     for (int i = 1; i <= kScaleCount; ++i) p.ScaleAbbr << scaleAbbr(i);
     p.QstnTable = QStringLiteral("jandorQstn.db");
     p.ScaleTable = QStringLiteral("jandorScale.db");
     p.TypesTable = QStringLiteral("jandorTypes.db");
     p.ProfileStore = ProfileStore();
-    p.GuideFile = QStringLiteral("Jandor/JandorHB");
     p.SexRuleBox = true;
-    p.CompletionMessage = QStringLiteral("Tестирование завершено.\r\nДля повторного тестирования "
-                                         "создайте сначала новую запись:\r\nщелкните по кнопке "
-                                         "+.\r\n");
     p.TextFilters = QStringLiteral("Jandor-files|*.jandor|Text|*.txt");
-    p.ExportWord = QStringLiteral("JandorExport");
     p.QstnCopyTitle = kQstnCopyTitle;
     p.QstnCopyAnswers = kQstnCopyAnswers;
-    p.NewRow = NewRsltRow;
-    p.DeleteRow = DeleteRsltRow;
-    p.ExportRowLine = exportRowLine;
-    p.SpclSclTest = SpclSclTest;
+    p.Rows = {NewRsltRow, DeleteRsltRow, exportRowLine, SpclSclTest};
     return p;
 }
 

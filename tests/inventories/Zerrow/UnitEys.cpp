@@ -28,17 +28,12 @@ constexpr int kValidityScales = 3;  // L, F, K in Chart1; the clinical ones in C
 
 TInventoryParams Params()
 {
-    TInventoryParams p;
-    p.NoTest = kNoTest;
-    p.FolderWord = QString::fromLatin1(kFolderWord);
-    p.Caption = kWindowCaption;
-    p.ItemCount = kItemCount;
+    TInventoryParams p(kNoTest, QString::fromLatin1(kFolderWord), kWindowCaption, kItemCount);
     for (int i = 1; i <= kScaleCount; ++i) p.ScaleAbbr << scaleAbbr(i);
     p.QstnTable = QStringLiteral("zerrowQstn.DB");
     p.ScaleTable = QStringLiteral("ZerrowScale.DB");
     p.TypesTable = QStringLiteral("zerrowTypes.DB");
     p.ProfileStore = ProfileStore();
-    p.GuideFile = QStringLiteral("Zerrow/ZerrowHB");
     p.ProfilesMenu = QStringLiteral("Нормы");
     p.MultiColorCaption = QStringLiteral("MultiColor");
     p.MaxCorrCaption = QStringLiteral("НБС ПРОФИЛЬ");
@@ -49,13 +44,9 @@ TInventoryParams Params()
     p.CompletionMessage =
         QStringLiteral("Tестирование завершено.\r\nДля повторного тестирования щелкните по кнопке +\r\n");
     p.TextFilters = QStringLiteral("Zerrow|*.zrw|Text|*.txt");
-    p.ExportWord = QStringLiteral("ZerrowExport");
     p.QstnCopyTitle = kQstnCopyTitle;
     p.QstnCopyAnswers = kQstnCopyAnswers;
-    p.NewRow = NewRsltRow;
-    p.DeleteRow = DeleteRsltRow;
-    p.ExportRowLine = exportRowLine;
-    p.SpclSclTest = SpclSclTest;
+    p.Rows = {NewRsltRow, DeleteRsltRow, exportRowLine, SpclSclTest};
     return p;
 }
 
