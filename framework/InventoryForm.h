@@ -1,6 +1,7 @@
 #pragma once
 // The inventory main-window hooks that only move the answers and scores (TInventoryState)
-// between the result row, the item screen and the program's scoring. A program names its row functions and keeps its charts, texts and profiles.
+// between the result row, the item screen and the program's scoring. A program names its row
+// functions and keeps its charts, texts and profiles.
 
 #include <functional>
 
