@@ -20,6 +20,7 @@
 #include "SubjectCard.h"
 #include "UnitC0mm0n.h"
 #include "UnitFilter0.h"
+#include "UnitItemScreen.h"
 #include "UnitExport.h"
 #include "UnitOptn.h"
 #include "UnitSpclScl.h"
@@ -36,6 +37,17 @@ const QString kNoT = QStringLiteral("NoT");
 const QString kIntComm = QStringLiteral("IntComm");
 
 }  // namespace
+
+TInventoryParams::TInventoryParams(int noTest, const QString& folderWord, const QString& caption,
+                                   int itemCount)
+    : NoTest(noTest),
+      FolderWord(folderWord),
+      Caption(caption),
+      ItemCount(itemCount),
+      GuideFile(folderWord + QLatin1Char('/') + folderWord + QStringLiteral("HB")),
+      ExportWord(folderWord + QStringLiteral("Export"))
+{
+}
 
 TInventoryEys::TInventoryEys(const TInventoryParams& params, QWidget* parent)
     : QMainWindow(parent),
@@ -403,11 +415,13 @@ void TInventoryEys::BtnUndoFltrClick()
 
 void TInventoryEys::mnSetupClick()
 {
-    TFormOptn dlg(this, TblFont->isOpen() ? TblFont.get() : nullptr,
-                  [this] { return loadDspSettings(TblFont->isOpen() ? TblFont.get() : nullptr); });
+    TFormOptn dlg(this, fontTable(),
+                  [this] { return LoadInventoryDspSettings(fontTable(), params_.NoTest); });
     dlg.exec();
     SetCurrentDir(ProgramDir);
 }
+
+db::Table* TInventoryEys::fontTable() const { return TblFont->isOpen() ? TblFont.get() : nullptr; }
 
 void TInventoryEys::reportDbError(const db::Error& e) { ui::error(this, e.message()); }
 
@@ -647,7 +661,7 @@ void TInventoryEys::withSelectedSubjects(const std::function<void()>& window)
 void TInventoryEys::mnSpSclClick()
 {
     withSelectedSubjects([this] {
-        UnitSpclScl::TFormSpclScl dlg(spclSclTest(), database, *TblSbj, this);
+        UnitSpclScl::TFormSpclScl dlg(params_.Rows.SpclSclTest(), database, *TblSbj, this);
         dlg.exec();
     });
 }
@@ -699,7 +713,7 @@ void TInventoryEys::mnAddTestClick()
     if (TblSbj->isEmpty() || !CheckTestingAllowed(this)) return;
     RefreshOn = false;
     try {
-        newRow(true, subjectAgeToday());
+        params_.Rows.NewRow(true, *tblRslt, subjectAgeToday());
     } catch (const db::Error& e) {
         reportDbError(e);
     }
@@ -718,7 +732,7 @@ void TInventoryEys::MnDelRsltClick()
         return;
     RefreshOn = false;
     try {
-        deleteRow();
+        params_.Rows.DeleteRow(*TblSbj, *tblRslt);
     } catch (const db::Error& e) {
         reportDbError(e);
     }
@@ -757,7 +771,7 @@ void TInventoryEys::btnExpoKClick()
                     OpenCardSample(*TblSbj, ExportCardFields(), *tblRslt, ExportRowFields(),
                                    scope == 2 ? nullptr : &only),
                     params_.ExportWord,
-                    [this](const QVariantList& row) { return exportRowLine(row); }, out);
+                    params_.Rows.ExportRowLine, out);
             } catch (const db::Error& e) {
                 reportDbError(e);
                 return TextContent::Nothing;

@@ -31,22 +31,13 @@ namespace UnitC0mm0n {
 
 class SubjectCardIndex;
 
-// The answers a testing starts from: the current row's own (resume), or none with the count 0.
-template <class Answers>
-void PrepareTestingAnswers(Answers& items, Answers& saved, int& answeredCount,
-                           const Answers& blank, bool resume)
-{
-    if (resume) {
-        items = saved;
-    } else {
-        items = blank;
-        saved = items;
-        answeredCount = 0;
-    }
-}
-
 // What makes one inventory's main window its own, beside the hooks.
 struct TInventoryParams {
+    TInventoryParams() = default;
+    // The folder word also names the guide ("Jandor/JandorHB") and heads the export
+    // ("JandorExport").
+    TInventoryParams(int noTest, const QString& folderWord, const QString& caption, int itemCount);
+
     int NoTest = 0;
     QString FolderWord;   // "Jandor": the program's folder and the word of its result text
     QString Caption;      // the window's caption, also shown over the subject card
@@ -72,10 +63,22 @@ struct TInventoryParams {
     // Every change of subject clears the scale selection and the nearest profile and sends the
     // score panel back (else only a subject without rows does).
     bool ClearOnEverySubject = false;
-    QString CompletionMessage;   // a complete row asked to be tested again
+    // A complete row asked to be tested again.
+    QString CompletionMessage = QStringLiteral(
+        "Tестирование завершено.\r\nДля повторного тестирования создайте сначала новую "
+        "запись:\r\nщелкните по кнопке +.\r\n");
     QString TextFilters;         // "Jandor-files|*.jandor|Text|*.txt"
     QString ExportWord;          // "JandorExport"
     QString QstnCopyTitle, QstnCopyAnswers;  // the questionnaire copy's title and answer line
+    // The program's result rows: a new (append) or reset row, the deletion of the current row
+    // with the status recomputation, an export line of one row (the fields of ExportRowFields)
+    // and the answer-distribution window's test.
+    struct RowFunctions {
+        std::function<void(bool append, db::Table& rslt, int ageMonths)> NewRow;
+        std::function<void(db::Table& sbj, db::Table& rslt)> DeleteRow;
+        std::function<QByteArray(const QVariantList& row)> ExportRowLine;
+        std::function<UnitSpclScl::TSpclSclTest()> SpclSclTest;
+    } Rows;
 };
 
 // The card index and the subject card's components (PnlDb, DBGridSbj, EditFind, PanelSBJ,
@@ -197,18 +200,12 @@ class TInventoryEys : public QMainWindow, public CardIndexPanel, public SubjectC
     virtual void storeTesting(bool newRow) = 0;
     // The word of an item's answer in the file of unsaved answers; empty when unanswered.
     virtual QString answerWord(int item) const = 0;
-    virtual void newRow(bool append, int ageMonths) = 0;
-    virtual void deleteRow() = 0;  // with the status recomputation
-    virtual bool loadDspSettings(db::Table* tblInit) = 0;
-    virtual UnitSpclScl::TSpclSclTest spclSclTest() const = 0;
     // The profile window, run over the card index restricted to the selection.
     virtual void openProfiles() = 0;
     // The result's T × 100 per scale for the default nearest-profile search.
     virtual QVector<int> profileScores() const { return {}; }
     // The score panel for the nearest profile (bringNearestUpToDate is done).
     virtual void showNearest(bool found);
-    // An export line of one result row (the fields of ExportRowFields).
-    virtual QByteArray exportRowLine(const QVariantList& row) const = 0;
     // The result text after its head.
     virtual QStringList resultTextLines(const RsltTextSubject& subject) = 0;
     virtual void printReport(const ReportSubject& subject) = 0;
@@ -221,6 +218,8 @@ class TInventoryEys : public QMainWindow, public CardIndexPanel, public SubjectC
     bool chartOn() const { return chartOn_; }
     int subjectAgeToday() const;
     QMenu* profilesMenu() const { return profilesMenu_; }
+    // The display settings table, null when the installation has none.
+    db::Table* fontTable() const;
 
     bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

@@ -2,6 +2,7 @@
 
 #include "db/Table.h"
 #include "framework/InventoryScoring.h"
+#include "framework/InventoryTools.h"
 #include "framework/SpclSclVariants.h"
 #include "framework/TestCatalog.h"
 
@@ -73,17 +74,11 @@ NearestTypical FindNearestTypical(db::Table& types, const FerlinScores& scores)
 UnitSpro::TStdProfileTest ProfileTest(const FerlinScores& scores, const db::DatabasePtr& database,
                                       const db::Table& subjects, const QHash<int, int>& corr)
 {
-    UnitSpro::TStdProfileTest t;
-    t.Store = ProfileStore();
-    t.Corr = corr;
+    UnitSpro::TStdProfileTest t =
+        UnitC0mm0n::InventoryProfileTest(kNoTest, ProfileStore(), database, subjects, corr);
     t.Abbr = TestCatalog::scaleAbbreviations(kNoTest).mid(0, kProfileDigits);
     for (int k = 1; k <= kProfileDigits; ++k) t.ScaleNames << scaleName(k);
     t.SubjectT = typicalProfileScores(scores);
-    t.Database = database;
-    t.Subjects = &subjects;
-    t.RsltTable = TestCatalog::row(kNoTest).resultTable + QStringLiteral(".db");
-    t.HelpIndex = kNoTest;
-    t.HelpContext = 19;
     t.Title = QStringLiteral("Типичные профили");
     t.Kind = QStringLiteral("ТП");
     t.TextsTitle = QStringLiteral("  Описание ТП и уровней саморегуляции");

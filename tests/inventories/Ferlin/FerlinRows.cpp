@@ -49,9 +49,4 @@ QString ScaleText(const db::Table& scaleTable, int scale, int level)
     return scaleTable.valueAt(row - 1, u"CONT"_qs).toString();
 }
 
-bool LoadDspSettings(db::Table* tblInit)
-{
-    return UnitC0mm0n::LoadInventoryDspSettings(tblInit, kNoTest);
-}
-
 }  // namespace ferlin

@@ -29,8 +29,5 @@ void DeleteRsltRow(db::Table& sbj, db::Table& rslt);
 // missing.
 QString ScaleText(const db::Table& scaleTable, int scale, int level);
 
-// The program's display settings: its defaults, overridden by record 18 of tblInit.DB when the
-// table holds it (tblInit may be null).
-bool LoadDspSettings(db::Table* tblInit);
 
 }  // namespace ferlin

@@ -26,7 +26,8 @@ UnitC0mm0n::AnswerScreenSetup screenSetup(db::Table* tblInit)
 
 TFormExp::TFormExp(QWidget* owner, db::Table& items, db::Table* tblInit)
     : UnitC0mm0n::TItemScreen(owner, items, screenSetup(tblInit),
-                              {ItemAnswers.data(), kItemCount}, AnsweredCount, TestingMode)
+                              {State.ItemAnswers.data(), kItemCount}, State.AnsweredCount,
+                              State.TestingMode)
 {
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The test screen: one statement at a time with four answer panels in a two-by-two block. In
-// testing mode the subject answers into ferlin::ItemAnswers; in view mode the stored answers of
+// testing mode the subject answers into ferlin::State; in view mode the stored answers of
 // the current row are shown and nothing changes.
 
 #include "framework/UnitItemScreen.h"

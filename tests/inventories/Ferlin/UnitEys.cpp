@@ -26,17 +26,12 @@ namespace {
 
 TInventoryParams Params()
 {
-    TInventoryParams p;
-    p.NoTest = kNoTest;
-    p.FolderWord = QString::fromLatin1(kFolderWord);
-    p.Caption = kWindowCaption;
-    p.ItemCount = kItemCount;
+    TInventoryParams p(kNoTest, QString::fromLatin1(kFolderWord), kWindowCaption, kItemCount);
     p.ScaleAbbr = TestCatalog::scaleAbbreviations(kNoTest);
     p.QstnTable = QStringLiteral("ferlinQstn.db");
     p.ScaleTable = QStringLiteral("ferlinScale.db");
     p.TypesTable = QStringLiteral("ferlinTypes.db");
     p.ProfileStore = ProfileStore();
-    p.GuideFile = QStringLiteral("Ferlin/FerlinHB");
     p.ProfilesMenu = QStringLiteral("Нормы");
     p.ProfilesCaption = QStringLiteral("Типичные профили...");
     p.MaxCorrCaption = QStringLiteral("НБT ПРОФИЛЬ");  // a Latin T, as designed
@@ -44,14 +39,18 @@ TInventoryParams Params()
     p.MaxCorrShowsState = true;
     p.MaxCorrHint =
         QStringLiteral("Щелкните здесь, чтобы получить наиболее близкий типичный профиль");
-    p.CompletionMessage = QStringLiteral("Tестирование завершено.\r\nДля повторного тестирования "
-                                         "создайте сначала новую запись:\r\nщелкните по кнопке "
-                                         "+.\r\n");
     p.TextFilters = QStringLiteral("Ferlin|*.frl|Text|*.txt");
-    p.ExportWord = QStringLiteral("FerlinExport");
     p.QstnCopyTitle = kQstnCopyTitle;
     p.QstnCopyAnswers = kQstnCopyAnswers;
+    p.Rows = {NewRsltRow, DeleteRsltRow, exportRowLine, SpclSclTest};
     return p;
+}
+
+// The questionnaire's scores take no sex.
+TInventoryAnswerRows<Answers, FerlinScores> AnswerRows()
+{
+    return {LoadItemAnswers, [](const Answers& answers, int) { return ScoreAnswers(answers); },
+            ScoreAndSaveRslt};
 }
 
 QString answerCaption(quint8 code)
@@ -67,14 +66,12 @@ QString answerCaption(quint8 code)
 
 }  // namespace
 
-TFormEys::TFormEys(QWidget* parent) : TInventoryEys(Params(), parent)
+TFormEys::TFormEys(QWidget* parent) : TInventoryForm(Params(), State, AnswerRows(), parent)
 {
     buildWindow();
     // The subject card takes the Ctrl and Shift clicks of the multi-selection too.
     PanelSBJ->installEventFilter(this);
 }
-
-void TFormEys::resetScoring() { InitScoring(); }
 
 void TFormEys::buildProfile(QBoxLayout* panel)
 {
@@ -85,21 +82,14 @@ void TFormEys::buildProfile(QBoxLayout* panel)
     connect(Chart1, &TFerlinChart::pointClicked, this, [this](int index) { selectScale(index, true); });
 }
 
-void TFormEys::loadCurrentRow(int)
+QVector<int> TFormEys::gridValues() const
 {
-    ItemAnswers = LoadItemAnswers(*tblRslt);
-    SavedAnswers = ItemAnswers;
-    Scores = ScoreAnswers(ItemAnswers);
-    AnsweredCount = Scores.answeredCount;
+    return {State.Scores.score.begin(), State.Scores.score.end()};
 }
-
-int TFormEys::answeredCount() const { return AnsweredCount; }
-
-QVector<int> TFormEys::gridValues() const { return {Scores.score.begin(), Scores.score.end()}; }
 
 void TFormEys::drawCharts()
 {
-    Chart1->setValues(chartPercentages(Scores), chartColors(mnfunny->isChecked()));
+    Chart1->setValues(chartPercentages(State.Scores), chartColors(mnfunny->isChecked()));
 }
 
 void TFormEys::showMarker(int column) { Chart1->setMarked(column); }
@@ -108,54 +98,29 @@ void TFormEys::showScale(int column)
 {
     const int scale = column + 1;
     PnlScl->setText(QStringLiteral(" Шкала ") + scaleName(scale));
-    memo1->setPlainText(ScaleText(*TblScl, scale, Scores.level(scale)));
-    lblScore->setText(scoreLine(scale, Scores));
+    memo1->setPlainText(ScaleText(*TblScl, scale, State.Scores.level(scale)));
+    lblScore->setText(scoreLine(scale, State.Scores));
 }
 
-void TFormEys::prepareAnswers(bool resume)
-{
-    PrepareTestingAnswers(ItemAnswers, SavedAnswers, AnsweredCount, blankAnswers(), resume);
-}
-
-void TFormEys::runItemScreen(bool testing)
-{
-    TestingMode = testing;
-    TFormExp screen(this, *TblQstn, TblFont.get());
-    screen.exec();
-}
-
-void TFormEys::storeTesting(bool newRow)
-{
-    ScoreAndSaveRslt(*TblSbj, *tblRslt, ItemAnswers, newRow);
-}
-
-QString TFormEys::answerWord(int item) const { return answerCaption(ItemAnswers[item - 1]); }
-
-void TFormEys::newRow(bool append, int ageMonths) { NewRsltRow(append, *tblRslt, ageMonths); }
-
-void TFormEys::deleteRow() { DeleteRsltRow(*TblSbj, *tblRslt); }
-
-bool TFormEys::loadDspSettings(db::Table* tblInit) { return LoadDspSettings(tblInit); }
-
-UnitSpclScl::TSpclSclTest TFormEys::spclSclTest() const { return SpclSclTest(); }
+QString TFormEys::answerWord(int item) const { return answerCaption(State.ItemAnswers[item - 1]); }
 
 void TFormEys::openProfiles()
 {
     // The window shows every profile's correlation with this result, also without answers.
     bringNearestUpToDate();
-    UnitSpro::TStdProfileEditor dlg(ProfileTest(Scores, database, *TblSbj, nearest_.Corr),
+    UnitSpro::TStdProfileEditor dlg(ProfileTest(State.Scores, database, *TblSbj, nearest_.Corr),
                                     *tblSpro, this);
     dlg.setGeometry(QRect(centralWidget()->mapToGlobal(QPoint(0, 38)),
                           centralWidget()->size() - QSize(0, 38)));
     dlg.exec();
 }
 
-QVector<int> TFormEys::profileScores() const { return typicalProfileScores(Scores); }
+QVector<int> TFormEys::profileScores() const { return typicalProfileScores(State.Scores); }
 
 QString TFormEys::nearestLevelText()
 {
     if (!nearest_.found || !tblSpro->locate(QStringLiteral("Notp"), nearest_.NoTp)) return {};
-    return tblSpro->asString(QStringLiteral("Lvl%1").arg(Scores.totalLevel()));
+    return tblSpro->asString(QStringLiteral("Lvl%1").arg(State.Scores.totalLevel()));
 }
 
 void TFormEys::showNearest(bool found)
@@ -178,18 +143,16 @@ std::optional<NearestTypicalText> TFormEys::nearestTypical()
     return NearestTypicalText{*n, nearestLevelText()};
 }
 
-QByteArray TFormEys::exportRowLine(const QVariantList& row) const { return ferlin::exportRowLine(row); }
-
 QStringList TFormEys::resultTextLines(const RsltTextSubject&)
 {
     QStringList texts;
-    for (int s = 1; s <= kScaleCount; ++s) texts << ScaleText(*TblScl, s, Scores.level(s));
-    return RsltTextScoreLines(Scores, texts, nearestTypical());
+    for (int s = 1; s <= kScaleCount; ++s) texts << ScaleText(*TblScl, s, State.Scores.level(s));
+    return RsltTextScoreLines(State.Scores, texts, nearestTypical());
 }
 
 void TFormEys::printReport(const ReportSubject& subject)
 {
-    TFormRep rep(subject, Scores, nearestTypical());
+    TFormRep rep(subject, State.Scores, nearestTypical());
     rep.preview(this);
 }
 

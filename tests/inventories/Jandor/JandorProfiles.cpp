@@ -4,24 +4,15 @@
 #include <cmath>
 
 #include "db/Table.h"
-#include "framework/SpclSclVariants.h"
+#include "framework/InventoryTools.h"
 
 namespace jandor {
 
 UnitSpclScl::TSpclSclTest SpclSclTest()
 {
-    std::vector<int> key;
-    for (const ScaleKey& scale : ScaleKeyTable())
-        for (const KeySlot& slot : scale) key.push_back(slot.item);
-    QStringList abbr;
-    for (int k = 1; k <= kScaleCount; ++k) abbr << scaleAbbr(k);
-    return UnitSpclScl::TrueFalseInventorySpclScl(
-        kNoTest, kItemCount, kScaleCount, kScaleSlots, std::move(key), abbr,
-        [](const QByteArray& resp) {
-            const Answers a = DecodeResp(resp);
-            return std::vector<quint8>(a.begin(), a.begin() + kItemCount);
-        },
-        QStringLiteral("jandorQstn.db"));
+    return UnitC0mm0n::TrueFalseKeyedSpclScl(
+        kNoTest, kItemCount, ScaleKeyTable(), scaleAbbr,
+        [](const QByteArray& resp) { return DecodeResp(resp); }, QStringLiteral("jandorQstn.db"));
 }
 
 UnitSpro::TStdProfileStore ProfileStore()

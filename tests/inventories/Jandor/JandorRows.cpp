@@ -73,9 +73,4 @@ void DeleteRsltRow(db::Table& sbj, db::Table& rslt)
     UnitC0mm0n::DeleteRsltRow(sbj, rslt, kNoTest, rowComplete);
 }
 
-bool LoadDspSettings(db::Table* tblInit)
-{
-    return UnitC0mm0n::LoadInventoryDspSettings(tblInit, kNoTest);
-}
-
 }  // namespace jandor

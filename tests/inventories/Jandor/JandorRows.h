@@ -38,8 +38,5 @@ JandorScores ScoreAndSaveRslt(db::Table& sbj, db::Table& rslt, const Answers& an
 // of the subject remains, else "0"; an incomplete row leaves the status alone. One transaction.
 void DeleteRsltRow(db::Table& sbj, db::Table& rslt);
 
-// The program's display settings: its defaults, overridden by record 17 of tblInit.DB when the
-// table holds it (tblInit may be null). Fills UnitC0mm0n::DefDspSettings and CurDspSettings.
-bool LoadDspSettings(db::Table* tblInit);
 
 }  // namespace jandor

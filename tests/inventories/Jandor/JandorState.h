@@ -1,27 +1,12 @@
 #pragma once
-// Globals shared by the windows of the inventory program: the answers of the testing in
-// progress or of the current result row, and the scores shown.
+// The answers and scores shared by the windows of the program: those of the testing in progress
+// or of the current result row, and the scores shown.
 
 #include "JandorScoring.h"
+#include "framework/InventoryState.h"
 
 namespace jandor {
 
-inline Answers ItemAnswers = blankAnswers();
-// The answers of the current row as last read; a continued testing starts from them.
-inline Answers SavedAnswers = blankAnswers();
-inline int AnsweredCount = 0;
-inline int SexCode = 0;
-inline JandorScores Scores;
-// True while the test screen runs a testing, false when it shows a stored row.
-inline bool TestingMode = false;
-
-// Clears the answers and scores, as at start-up.
-inline void InitScoring()
-{
-    ItemAnswers = blankAnswers();
-    SavedAnswers = ItemAnswers;
-    AnsweredCount = 0;
-    Scores = JandorScores{};
-}
+inline UnitC0mm0n::TInventoryState<Answers, JandorScores> State{blankAnswers()};
 
 }  // namespace jandor

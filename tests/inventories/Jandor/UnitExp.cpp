@@ -6,7 +6,8 @@ namespace jandor {
 
 TFormExp::TFormExp(QWidget* owner, db::Table& items, db::Table* tblInit)
     : UnitC0mm0n::TItemScreen(owner, items, UnitC0mm0n::InventoryScreenSetup(tblInit, kNoTest),
-                              {ItemAnswers.data(), kItemCount}, AnsweredCount, TestingMode)
+                              {State.ItemAnswers.data(), kItemCount}, State.AnsweredCount,
+                              State.TestingMode)
 {
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The test screen: one statement at a time with the answer panels "Верно" and "Неверно". In
-// testing mode the subject answers into jandor::ItemAnswers; in view mode the stored answers of
+// testing mode the subject answers into jandor::State; in view mode the stored answers of
 // the current row are shown and nothing changes.
 
 #include "framework/UnitItemScreen.h"

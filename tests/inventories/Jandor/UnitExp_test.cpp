@@ -28,16 +28,16 @@ protected:
         items = std::make_unique<db::Table>(database, QStringLiteral("jandorQstn.db"));
         items->open();
         UnitC0mm0n::BtnTxtWidth = 65;
-        InitScoring();
+        State.reset();
     }
     void TearDown() override { form.reset(); }
 
     // Opens the screen as the flow does, with the answers given.
     TFormExp& open(bool testing, const Answers& answers)
     {
-        TestingMode = testing;
-        ItemAnswers = answers;
-        AnsweredCount = countAnswered(answers);
+        State.TestingMode = testing;
+        State.ItemAnswers = answers;
+        State.AnsweredCount = countAnswered(answers);
         form = std::make_unique<TFormExp>(nullptr, *items, nullptr);
         form->resize(1024, 768);
         ModalWatcher closeInstruction([](QWidget* w) { QTest::keyClick(w, Qt::Key_Space); });
@@ -92,14 +92,14 @@ TEST_F(TestScreen, KeysSelectAndEnterAnswers)
     open(true, blankAnswers());
     key(Qt::Key_Return);  // nothing highlighted: nothing entered
     EXPECT_EQ(form->currentItem(), 1);
-    EXPECT_EQ(ItemAnswers[0], kNoAnswer);
+    EXPECT_EQ(State.ItemAnswers[0], kNoAnswer);
 
     key(Qt::Key_Right);
     EXPECT_EQ(form->selectedAnswer(), kFalse);
     key(Qt::Key_Right);  // switches to the other
     EXPECT_EQ(form->selectedAnswer(), kTrue);
     key(Qt::Key_Space);
-    EXPECT_EQ(ItemAnswers[0], kTrue);
+    EXPECT_EQ(State.ItemAnswers[0], kTrue);
     EXPECT_EQ(form->currentItem(), 2);
     EXPECT_EQ(form->selectedAnswer(), 0);  // the next item shows nothing highlighted
 
@@ -107,7 +107,7 @@ TEST_F(TestScreen, KeysSelectAndEnterAnswers)
     EXPECT_EQ(form->selectedAnswer(), kTrue);
     key(Qt::Key_Left);
     key(Qt::Key_Enter);
-    EXPECT_EQ(ItemAnswers[1], kFalse);
+    EXPECT_EQ(State.ItemAnswers[1], kFalse);
     EXPECT_EQ(form->answeredCount(), 2);
 
     // Back to item 1 and change its answer: the count stays.
@@ -117,7 +117,7 @@ TEST_F(TestScreen, KeysSelectAndEnterAnswers)
     EXPECT_EQ(form->selectedAnswer(), kTrue);  // its stored answer is highlighted
     key(Qt::Key_Right);
     key(Qt::Key_Return);
-    EXPECT_EQ(ItemAnswers[0], kFalse);
+    EXPECT_EQ(State.ItemAnswers[0], kFalse);
     EXPECT_EQ(form->answeredCount(), 2);
     EXPECT_EQ(form->currentItem(), 3);  // next unanswered after item 1
 }
@@ -128,11 +128,11 @@ TEST_F(TestScreen, PageKeysEnterTheHighlightedAnswerWithoutSkipping)
     ASSERT_EQ(form->currentItem(), 5);
     key(Qt::Key_Left);
     key(Qt::Key_PageDown);
-    EXPECT_EQ(ItemAnswers[4], kTrue);
+    EXPECT_EQ(State.ItemAnswers[4], kTrue);
     EXPECT_EQ(form->currentItem(), 6);
     EXPECT_EQ(form->answeredCount(), 5);
     key(Qt::Key_PageDown);  // nothing highlighted: nothing entered
-    EXPECT_EQ(ItemAnswers[5], kNoAnswer);
+    EXPECT_EQ(State.ItemAnswers[5], kNoAnswer);
     EXPECT_EQ(form->currentItem(), 7);
 }
 
@@ -154,7 +154,7 @@ TEST_F(TestScreen, LastAnswerShowsExitAndStaysPageDownStopsAt480)
     EXPECT_TRUE(form->isVisible());
     click(form->btnExit);
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(AnsweredCount, 480);
+    EXPECT_EQ(State.AnsweredCount, 480);
 }
 
 TEST_F(TestScreen, FirstClickSelectsSecondClickEnters)
@@ -162,11 +162,11 @@ TEST_F(TestScreen, FirstClickSelectsSecondClickEnters)
     open(true, blankAnswers());
     click(form->panels[1]);
     EXPECT_EQ(form->selectedAnswer(), kFalse);
-    EXPECT_EQ(ItemAnswers[0], kNoAnswer);
+    EXPECT_EQ(State.ItemAnswers[0], kNoAnswer);
     click(form->panels[0]);
     EXPECT_EQ(form->selectedAnswer(), kTrue);
     click(form->panels[0]);
-    EXPECT_EQ(ItemAnswers[0], kTrue);
+    EXPECT_EQ(State.ItemAnswers[0], kTrue);
     EXPECT_EQ(form->currentItem(), 2);
 }
 
@@ -176,8 +176,8 @@ TEST_F(TestScreen, AltF10AbortsAndEntersTheHighlightedAnswer)
     key(Qt::Key_Left);
     key(Qt::Key_F10, Qt::AltModifier);
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(ItemAnswers[10], kTrue);
-    EXPECT_EQ(AnsweredCount, 11);
+    EXPECT_EQ(State.ItemAnswers[10], kTrue);
+    EXPECT_EQ(State.AnsweredCount, 11);
 }
 
 TEST_F(TestScreen, ViewModeChangesNothing)
@@ -196,10 +196,10 @@ TEST_F(TestScreen, ViewModeChangesNothing)
     click(form->panels[0]);
     key(Qt::Key_PageDown);
     EXPECT_EQ(form->currentItem(), 2);
-    EXPECT_EQ(ItemAnswers, stored);
+    EXPECT_EQ(State.ItemAnswers, stored);
     key(Qt::Key_Escape);
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(AnsweredCount, 3);
+    EXPECT_EQ(State.AnsweredCount, 3);
 }
 
 TEST_F(TestScreen, AnswerPanelsAreWPlusHWideWithAnHGap)

@@ -25,33 +25,32 @@ namespace {
 
 TInventoryParams Params()
 {
-    TInventoryParams p;
-    p.NoTest = kNoTest;
-    p.FolderWord = QString::fromLatin1(kFolderWord);
-    p.Caption = kWindowCaption;
-    p.ItemCount = kItemCount;
+    TInventoryParams p(kNoTest, QString::fromLatin1(kFolderWord), kWindowCaption, kItemCount);
     for (int i = 1; i <= kScaleCount; ++i) p.ScaleAbbr << scaleAbbr(i);
     p.QstnTable = QStringLiteral("jandorQstn.db");
     p.ScaleTable = QStringLiteral("jandorScale.db");
     p.TypesTable = QStringLiteral("jandorTypes.db");
     p.ProfileStore = ProfileStore();
-    p.GuideFile = QStringLiteral("Jandor/JandorHB");
     p.SexRuleBox = true;
-    p.CompletionMessage = QStringLiteral("Tестирование завершено.\r\nДля повторного тестирования "
-                                         "создайте сначала новую запись:\r\nщелкните по кнопке "
-                                         "+.\r\n");
     p.TextFilters = QStringLiteral("Jandor-files|*.jandor|Text|*.txt");
-    p.ExportWord = QStringLiteral("JandorExport");
     p.QstnCopyTitle = kQstnCopyTitle;
     p.QstnCopyAnswers = kQstnCopyAnswers;
+    p.Rows = {NewRsltRow, DeleteRsltRow, exportRowLine, SpclSclTest};
     return p;
+}
+
+TInventoryAnswerRows<Answers, JandorScores> AnswerRows()
+{
+    return {[](const db::Table& rslt) { return LoadItemAnswers(rslt); }, CalcScaleLevels,
+            ScoreAndSaveRslt};
 }
 
 }  // namespace
 
-TFormEys::TFormEys(QWidget* parent) : TInventoryEys(Params(), parent) { buildWindow(); }
-
-void TFormEys::resetScoring() { InitScoring(); }
+TFormEys::TFormEys(QWidget* parent) : TInventoryForm(Params(), State, AnswerRows(), parent)
+{
+    buildWindow();
+}
 
 void TFormEys::buildProfile(QBoxLayout* panel)
 {
@@ -78,18 +77,10 @@ void TFormEys::buildProfile(QBoxLayout* panel)
     watchChart(Chart1->viewport());
 }
 
-void TFormEys::loadCurrentRow(int sexCode)
+QVector<int> TFormEys::gridValues() const
 {
-    ItemAnswers = LoadItemAnswers(*tblRslt);
-    SavedAnswers = ItemAnswers;
-    SexCode = sexCode;
-    Scores = CalcScaleLevels(ItemAnswers, SexCode);
-    AnsweredCount = Scores.answeredCount;
+    return {State.Scores.raw.begin(), State.Scores.raw.end()};
 }
-
-int TFormEys::answeredCount() const { return AnsweredCount; }
-
-QVector<int> TFormEys::gridValues() const { return {Scores.raw.begin(), Scores.raw.end()}; }
 
 void TFormEys::drawCharts()
 {
@@ -98,7 +89,7 @@ void TFormEys::drawCharts()
     QList<QColor> pointColors;
     double lo = 20, hi = 80;
     for (int i = 0; i < kScaleCount; ++i) {
-        const double v = profilePointValue(Scores, i);
+        const double v = profilePointValue(State.Scores, i);
         values << v;
         lo = std::min(lo, std::floor(v / 10) * 10);
         hi = std::max(hi, std::ceil(v / 10) * 10);
@@ -107,7 +98,7 @@ void TFormEys::drawCharts()
             const int a = colours.bounded(256), b = colours.bounded(256), d = colours.bounded(256);
             c = QColor(d, 255 - b, 255 - a);
         }
-        if (AnsweredCount == 0) c = Qt::black;
+        if (State.AnsweredCount == 0) c = Qt::black;
         pointColors << c;
     }
     // Steps of 10 T, or 20 for a wide range, so the value labels keep their room.
@@ -139,14 +130,14 @@ void TFormEys::showScale(int column)
     QString text;
     if (TblScl->locate(QStringLiteral("NoScl"), scale) || TblScl->moveBy(scale - TblScl->recNo()))
         text = TblScl->asString(QStringLiteral("cont"));
-    if (Scores.answeredKeyed[i] > 0 && Scores.raw[i] >= 0) {
-        const int level = Scores.level[i];
+    if (State.Scores.answeredKeyed[i] > 0 && State.Scores.raw[i] >= 0) {
+        const int level = State.Scores.level[i];
         if (level > 0) text += QStringLiteral("\r\n") + TblScl->asString(QStringLiteral("contH"));
         if (level < 0) text += QStringLiteral("\r\n") + TblScl->asString(QStringLiteral("contL"));
-        lblScore->setText(text::format(QStringLiteral("Балл %d"), {Scores.raw[i]}) +
+        lblScore->setText(text::format(QStringLiteral("Балл %d"), {State.Scores.raw[i]}) +
                           QStringLiteral("\r\n") +
                           text::format(QStringLiteral("Стандартная оценка:  %1.2f ("),
-                                       {Scores.stdScore[i] / 100.0}) +
+                                       {State.Scores.stdScore[i] / 100.0}) +
                           levelName(level) + QStringLiteral(")"));
     } else {
         lblScore->setText(QStringLiteral("Балл\r\nСтандартная оценка"));
@@ -154,49 +145,17 @@ void TFormEys::showScale(int column)
     memo1->setPlainText(text);
 }
 
-void TFormEys::prepareAnswers(bool resume)
-{
-    PrepareTestingAnswers(ItemAnswers, SavedAnswers, AnsweredCount, blankAnswers(), resume);
-}
-
-void TFormEys::runItemScreen(bool testing)
-{
-    TestingMode = testing;
-    TFormExp screen(this, *TblQstn, TblFont.get());
-    screen.exec();
-}
-
-void TFormEys::storeTesting(bool newRow)
-{
-    ScoreAndSaveRslt(*TblSbj, *tblRslt, ItemAnswers, newRow);
-}
-
-QString TFormEys::answerWord(int item) const
-{
-    return TrueFalseWord(ItemAnswers[item - 1]);
-}
-
-void TFormEys::newRow(bool append, int ageMonths) { NewRsltRow(append, *tblRslt, ageMonths); }
-
-void TFormEys::deleteRow() { DeleteRsltRow(*TblSbj, *tblRslt); }
-
-bool TFormEys::loadDspSettings(db::Table* tblInit) { return LoadDspSettings(tblInit); }
-
-UnitSpclScl::TSpclSclTest TFormEys::spclSclTest() const { return SpclSclTest(); }
-
 void TFormEys::openProfiles()
 {
-    TFormSPro dlg(Scores, database, *TblSbj, *tblSpro,
-                  AnsweredCount > 0 ? nearest_.Corr : QHash<int, int>(), this);
+    TFormSPro dlg(State.Scores, database, *TblSbj, *tblSpro,
+                  State.AnsweredCount > 0 ? nearest_.Corr : QHash<int, int>(), this);
     dlg.exec();
 }
 
 QVector<int> TFormEys::profileScores() const
 {
-    return {Scores.stdScore.begin(), Scores.stdScore.end()};
+    return {State.Scores.stdScore.begin(), State.Scores.stdScore.end()};
 }
-
-QByteArray TFormEys::exportRowLine(const QVariantList& row) const { return jandor::exportRowLine(row); }
 
 QStringList TFormEys::resultTextLines(const RsltTextSubject&)
 {
@@ -204,12 +163,12 @@ QStringList TFormEys::resultTextLines(const RsltTextSubject&)
     for (const QVariantList& r : TblScl->readAll(
              {QStringLiteral("cont"), QStringLiteral("contH"), QStringLiteral("contL")}))
         texts << ScaleTexts{r[0].toString(), r[1].toString(), r[2].toString()};
-    return RsltTextBody(Scores, texts, std::nullopt);
+    return RsltTextBody(State.Scores, texts, std::nullopt);
 }
 
 void TFormEys::printReport(const ReportSubject& subject)
 {
-    TFormRep rep(subject, Scores, Chart1->chart(), std::nullopt);
+    TFormRep rep(subject, State.Scores, Chart1->chart(), std::nullopt);
     rep.preview(this);
 }
 

@@ -319,7 +319,7 @@ TEST_F(MainWindow, DiscardedTestingLeavesNoTrace)
     runTesting(answerSome(50), 2);
     EXPECT_EQ(rowsOf(8, "Summ").value(0).toInt(), 10);
     EXPECT_EQ(window->lblNoAnsw->text(), QStringLiteral("Вып. заданий - 10"));
-    EXPECT_EQ(ItemAnswers[20], kNoAnswer);  // the display reloaded the stored row
+    EXPECT_EQ(State.ItemAnswers[20], kNoAnswer);  // the display reloaded the stored row
 }
 
 TEST_F(MainWindow, DeletingTheLastCompleteRowClearsTheStatus)
@@ -644,7 +644,7 @@ TEST_F(MainWindow, NearestProfileFollowsTheSexRuleAndNamesNoneWhenNoneQualifies)
 {
     addRow(1, 480);  // a man
     start(1);
-    const QVector<int> own(Scores.stdScore.begin(), Scores.stdScore.end());
+    const QVector<int> own(State.Scores.stdScore.begin(), State.Scores.stdScore.end());
     QVector<int> reversed;
     for (int v : own) reversed << 10000 - v;
     addProfile(database, 1, QStringLiteral("Противоположный"), QStringLiteral("-"), reversed);
@@ -709,7 +709,7 @@ TEST_F(MainWindow, StandardProfilesWindowKeepsShippedProfiles)
     EXPECT_EQ(t.asInt("NoTp"), 22);
     // Both rows answered "Верно" throughout: the new profile is the men's T of those scores.
     const QVector<int> values = ProfileStore().ReadValues({t.asBytes("SScore")});
-    EXPECT_EQ(values[0], JandorTScore(kNormPooled, 1, Scores.raw[0]));
+    EXPECT_EQ(values[0], JandorTScore(kNormPooled, 1, State.Scores.raw[0]));
     EXPECT_EQ(window->TblSbj->asInt("NoSbj"), 1);
 }
 
@@ -878,7 +878,7 @@ TEST_F(MainWindow, ReportHoldsTheSubjectAndTheScaleLines)
     UnitC0mm0n::ReportSubject s{QStringLiteral("Испытуемый 03"), QStringLiteral("без примечаний"),
                                 QStringLiteral("м"), QStringLiteral("15.03.1980"),
                                 window->ageText(), QStringLiteral("15.03.2005")};
-    TFormRep rep(s, Scores, window->Chart1->chart(), std::nullopt);
+    TFormRep rep(s, State.Scores, window->Chart1->chart(), std::nullopt);
     const QString pdf = base + QStringLiteral("/rep.pdf");
     ASSERT_TRUE(rep.QuickRep1.savePdf(pdf));
     EXPECT_EQ(rep.QuickRep1.pageCount(), 1);
@@ -890,5 +890,5 @@ TEST_F(MainWindow, ReportHoldsTheSubjectAndTheScaleLines)
     // pdftotext -layout gives runs of blanks as it pleases.
     const QString flat = text.simplified();
     for (int i = 0; i < kScaleCount; ++i)
-        EXPECT_TRUE(flat.contains(reportScaleLine(Scores, i).simplified())) << i;
+        EXPECT_TRUE(flat.contains(reportScaleLine(State.Scores, i).simplified())) << i;
 }

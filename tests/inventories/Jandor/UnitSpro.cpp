@@ -1,16 +1,15 @@
 #include "UnitSpro.h"
 
 #include "JandorProfiles.h"
-#include "framework/TestCatalog.h"
+#include "framework/InventoryTools.h"
 
 namespace jandor {
 
 UnitSpro::TStdProfileTest ProfileTest(const JandorScores& scores, const db::DatabasePtr& database,
                                       const db::Table& subjects, const QHash<int, int>& corr)
 {
-    UnitSpro::TStdProfileTest t;
-    t.Corr = corr;
-    t.Store = ProfileStore();
+    UnitSpro::TStdProfileTest t =
+        UnitC0mm0n::InventoryProfileTest(kNoTest, ProfileStore(), database, subjects, corr);
     for (int k = 1; k <= kScaleCount; ++k) {
         t.Abbr << scaleAbbr(k);
         t.MaxRaw << maxRawScore100(k);
@@ -27,11 +26,6 @@ UnitSpro::TStdProfileTest ProfileTest(const JandorScores& scores, const db::Data
     t.RawFromT = [](int set, int scale, int t100, const QVector<int>&) {
         return RawFromT(set, scale, t100);
     };
-    t.Database = database;
-    t.Subjects = &subjects;
-    t.RsltTable = TestCatalog::row(kNoTest).resultTable + QStringLiteral(".db");
-    t.HelpIndex = kNoTest;
-    t.HelpContext = 19;
     return t;
 }
 

@@ -4,11 +4,6 @@
 
 namespace zerrow {
 
-bool LoadDspSettings(db::Table* tblInit)
-{
-    return UnitC0mm0n::LoadInventoryDspSettings(tblInit, kNoTest);
-}
-
 namespace {
 
 UnitC0mm0n::AnswerScreenSetup screenSetup(db::Table* tblInit)
@@ -23,7 +18,8 @@ UnitC0mm0n::AnswerScreenSetup screenSetup(db::Table* tblInit)
 
 TFormExp::TFormExp(QWidget* owner, db::Table& items, db::Table* tblInit)
     : UnitC0mm0n::TItemScreen(owner, items, screenSetup(tblInit),
-                              {ItemAnswers.data(), kItemCount}, AnsweredCount, TestingMode)
+                              {State.ItemAnswers.data(), kItemCount}, State.AnsweredCount,
+                              State.TestingMode)
 {
 }
 

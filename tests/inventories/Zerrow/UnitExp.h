@@ -1,7 +1,7 @@
 #pragma once
 // The test screen: one statement at a time with the answer panels "Верно" and "Неверно"; Up and
 // Down go to the previous and next statement. In testing mode the subject answers into
-// zerrow::ItemAnswers; in view mode the stored answers of the current row are shown.
+// zerrow::State; in view mode the stored answers of the current row are shown.
 
 #include "framework/UnitItemScreen.h"
 
@@ -15,7 +15,5 @@ public:
     TFormExp(QWidget* owner, db::Table& items, db::Table* tblInit);
 };
 
-// The program's display settings: the inventories' defaults and record 16 of tblInit.DB.
-bool LoadDspSettings(db::Table* tblInit);
 
 }  // namespace zerrow

@@ -28,17 +28,12 @@ constexpr int kValidityScales = 3;  // L, F, K in Chart1; the clinical ones in C
 
 TInventoryParams Params()
 {
-    TInventoryParams p;
-    p.NoTest = kNoTest;
-    p.FolderWord = QString::fromLatin1(kFolderWord);
-    p.Caption = kWindowCaption;
-    p.ItemCount = kItemCount;
+    TInventoryParams p(kNoTest, QString::fromLatin1(kFolderWord), kWindowCaption, kItemCount);
     for (int i = 1; i <= kScaleCount; ++i) p.ScaleAbbr << scaleAbbr(i);
     p.QstnTable = QStringLiteral("zerrowQstn.DB");
     p.ScaleTable = QStringLiteral("ZerrowScale.DB");
     p.TypesTable = QStringLiteral("zerrowTypes.DB");
     p.ProfileStore = ProfileStore();
-    p.GuideFile = QStringLiteral("Zerrow/ZerrowHB");
     p.ProfilesMenu = QStringLiteral("Нормы");
     p.MultiColorCaption = QStringLiteral("MultiColor");
     p.MaxCorrCaption = QStringLiteral("НБС ПРОФИЛЬ");
@@ -49,10 +44,17 @@ TInventoryParams Params()
     p.CompletionMessage =
         QStringLiteral("Tестирование завершено.\r\nДля повторного тестирования щелкните по кнопке +\r\n");
     p.TextFilters = QStringLiteral("Zerrow|*.zrw|Text|*.txt");
-    p.ExportWord = QStringLiteral("ZerrowExport");
     p.QstnCopyTitle = kQstnCopyTitle;
     p.QstnCopyAnswers = kQstnCopyAnswers;
+    p.Rows = {NewRsltRow, DeleteRsltRow, exportRowLine, SpclSclTest};
     return p;
+}
+
+TInventoryAnswerRows<Answers, ZerrowScores> AnswerRows()
+{
+    // An older Resp is converted in memory only; it is written in the new form when saved.
+    return {[](const db::Table& rslt) { return LoadItemAnswers(rslt); }, ScoreAnswers,
+            ScoreAndSaveRslt};
 }
 
 QStringList abbrRange(int from, int to)
@@ -64,9 +66,10 @@ QStringList abbrRange(int from, int to)
 
 }  // namespace
 
-TFormEys::TFormEys(QWidget* parent) : TInventoryEys(Params(), parent) { buildWindow(); }
-
-void TFormEys::resetScoring() { InitScoring(); }
+TFormEys::TFormEys(QWidget* parent) : TInventoryForm(Params(), State, AnswerRows(), parent)
+{
+    buildWindow();
+}
 
 void TFormEys::buildProfile(QBoxLayout* panel)
 {
@@ -106,20 +109,9 @@ void TFormEys::buildProfile(QBoxLayout* panel)
     ShMarker2 = marker(ChartScl, "ShMarker2");
 }
 
-void TFormEys::loadCurrentRow(int sexCode)
-{
-    // An older Resp is converted in memory only; it is written in the new form when saved.
-    ItemAnswers = LoadItemAnswers(*tblRslt);
-    SavedAnswers = ItemAnswers;
-    Scores = ScoreAnswers(ItemAnswers, sexCode);
-    AnsweredCount = Scores.answeredCount;
-}
-
-int TFormEys::answeredCount() const { return AnsweredCount; }
-
 QVector<int> TFormEys::gridValues() const
 {
-    return {Scores.corrected.begin(), Scores.corrected.end()};
+    return {State.Scores.corrected.begin(), State.Scores.corrected.end()};
 }
 
 void TFormEys::drawCharts()
@@ -134,11 +126,11 @@ void TFormEys::drawCharts()
     QList<QColor> pointColors;
     int lo = 30000, hi = -30000;
     for (int k = 1; k <= kScaleCount; ++k) {
-        lo = std::min(lo, Scores.t(k));
-        hi = std::max(hi, Scores.t(k));
+        lo = std::min(lo, State.Scores.t(k));
+        hi = std::max(hi, State.Scores.t(k));
     }
     for (int k = 1; k <= kScaleCount; ++k) {
-        values << (Scores.scored(k) ? Scores.t(k) : lo) / 100.0;
+        values << (State.Scores.scored(k) ? State.Scores.t(k) : lo) / 100.0;
         QColor c = ToQColor(0xF0CAA6);
         if (mnfunny->isChecked()) {
             const int x1 = colours.bounded(256), x2 = colours.bounded(256),
@@ -193,71 +185,30 @@ void TFormEys::showScale(int column)
 {
     const int scale = column + 1;
     PnlScl->setText(QStringLiteral(" Шкала ") + scaleName(scale));
-    lblScore->setText(scoreLine(scale, Scores));
-    memo1->setPlainText(scaleDisplayText(scale, Scores, scaleTexts()));
+    lblScore->setText(scoreLine(scale, State.Scores));
+    memo1->setPlainText(scaleDisplayText(scale, State.Scores, scaleTexts()));
 }
-
-void TFormEys::prepareAnswers(bool resume)
-{
-    if (resume) {
-        ItemAnswers = SavedAnswers;
-    } else {
-        ItemAnswers = blankAnswers();
-        SavedAnswers = ItemAnswers;
-        AnsweredCount = 0;
-    }
-}
-
-void TFormEys::runItemScreen(bool testing)
-{
-    TestingMode = testing;
-    TFormExp screen(this, *TblQstn, TblFont->isOpen() ? TblFont.get() : nullptr);
-    screen.exec();
-}
-
-void TFormEys::storeTesting(bool newRow)
-{
-    ScoreAndSaveRslt(*TblSbj, *tblRslt, ItemAnswers, newRow);
-}
-
-QString TFormEys::answerWord(int item) const
-{
-    return TrueFalseWord(ItemAnswers[item - 1]);
-}
-
-void TFormEys::newRow(bool append, int ageMonths) { NewRsltRow(append, *tblRslt, ageMonths); }
-
-void TFormEys::deleteRow() { DeleteRsltRow(*TblSbj, *tblRslt); }
-
-bool TFormEys::loadDspSettings(db::Table* tblInit) { return LoadDspSettings(tblInit); }
-
-UnitSpclScl::TSpclSclTest TFormEys::spclSclTest() const { return SpclSclTest(); }
 
 void TFormEys::openProfiles()
 {
-    TFormSPro dlg(Scores, database, *TblSbj, *tblSpro,
-                  AnsweredCount > 0 ? nearest_.Corr : QHash<int, int>(), this);
+    TFormSPro dlg(State.Scores, database, *TblSbj, *tblSpro,
+                  State.AnsweredCount > 0 ? nearest_.Corr : QHash<int, int>(), this);
     dlg.exec();
 }
 
 QVector<int> TFormEys::profileScores() const
 {
-    return {Scores.tScore.begin(), Scores.tScore.end()};
-}
-
-QByteArray TFormEys::exportRowLine(const QVariantList& row) const
-{
-    return zerrow::exportRowLine(row);
+    return {State.Scores.tScore.begin(), State.Scores.tScore.end()};
 }
 
 QStringList TFormEys::resultTextLines(const RsltTextSubject&)
 {
-    return RsltTextBody(Scores, scaleTexts(), nearestText());
+    return RsltTextBody(State.Scores, scaleTexts(), nearestText());
 }
 
 void TFormEys::printReport(const ReportSubject& subject)
 {
-    TFormRep rep(subject, Scores, ChartScl->chart(), Chart1->chart(), nearestText());
+    TFormRep rep(subject, State.Scores, ChartScl->chart(), Chart1->chart(), nearestText());
     rep.preview(this);
 }
 

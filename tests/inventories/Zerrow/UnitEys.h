@@ -6,7 +6,9 @@
 #include <QStringList>
 
 #include "ZerrowScoring.h"
-#include "framework/InventoryEys.h"
+#include "ZerrowState.h"
+#include "UnitExp.h"
+#include "framework/InventoryForm.h"
 
 class QFrame;
 
@@ -19,7 +21,7 @@ namespace zerrow {
 inline constexpr const char* kFolderWord = "Zerrow";
 inline const QString kWindowCaption = QStringLiteral("Методика многостороннего исследования личности");
 
-class TFormEys : public UnitC0mm0n::TInventoryEys {
+class TFormEys : public UnitC0mm0n::TInventoryForm<Answers, ZerrowScores, TFormExp> {
     Q_OBJECT
 public:
     explicit TFormEys(QWidget* parent = nullptr);
@@ -30,25 +32,13 @@ public:
     QFrame* ShMarker2 = nullptr;
 
 protected:
-    void resetScoring() override;
     void buildProfile(QBoxLayout* panel) override;
-    void loadCurrentRow(int sexCode) override;
-    int answeredCount() const override;
     QVector<int> gridValues() const override;
     void drawCharts() override;
     void showMarker(int column) override;
     void showScale(int column) override;
-    void prepareAnswers(bool resume) override;
-    void runItemScreen(bool testing) override;
-    void storeTesting(bool newRow) override;
-    QString answerWord(int item) const override;
-    void newRow(bool append, int ageMonths) override;
-    void deleteRow() override;
-    bool loadDspSettings(db::Table* tblInit) override;
-    UnitSpclScl::TSpclSclTest spclSclTest() const override;
     void openProfiles() override;
     QVector<int> profileScores() const override;
-    QByteArray exportRowLine(const QVariantList& row) const override;
     QStringList resultTextLines(const UnitC0mm0n::RsltTextSubject& subject) override;
     void printReport(const UnitC0mm0n::ReportSubject& subject) override;
 

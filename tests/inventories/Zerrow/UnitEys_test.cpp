@@ -127,8 +127,8 @@ TEST_F(ZerrowWindow, DisplayingNeverWrites)
     }
     const quint64 generation = database->generation();
     start(1);
-    EXPECT_EQ(window->GridScl->item(0, 0)->text(), QString::number(Scores.corrected[0]));
-    EXPECT_EQ(AnsweredCount, 2);
+    EXPECT_EQ(window->GridScl->item(0, 0)->text(), QString::number(State.Scores.corrected[0]));
+    EXPECT_EQ(State.AnsweredCount, 2);
     for (int c = 0; c < kScaleCount; ++c) window->selectScale(c, false);
     window->pnlMaxCorrClick();
     window->TblSbj->locate("NoSbj", 2);
@@ -163,7 +163,9 @@ TEST_F(ZerrowWindow, ScaleSelectionFromBothChartsAndTheGrid)
     window->selectScale(3, false);
     EXPECT_EQ(window->PnlScl->text(), QStringLiteral(" Шкала ипохондрии"));
     EXPECT_TRUE(window->lblScore->text().startsWith(
-        QStringLiteral("Балл %1 (%2)").arg(Scores.corrected[3]).arg(Scores.raw[3])));
+        QStringLiteral("Балл %1 (%2)")
+            .arg(State.Scores.corrected[3])
+            .arg(State.Scores.raw[3])));
     // The text is assembled from the scale's block: its first row is paragraph 0.
     EXPECT_TRUE(window->memo1->toPlainText().startsWith(QStringLiteral("14")));
     window->TblSbj->locate("NoSbj", 3);
@@ -197,7 +199,7 @@ TEST_F(ZerrowWindow, NearestProfileIsShownAndCorrIsNotWritten)
     window->TblSbj->locate("NoSbj", 1);
     int top = 1;
     for (int k = 2; k <= 10; ++k)
-        if (Scores.t(k) > Scores.t(top)) top = k;
+        if (State.Scores.t(k) > State.Scores.t(top)) top = k;
     window->pnlMaxCorrClick();
     EXPECT_TRUE(window->Pnl45->isVisible());
     EXPECT_EQ(window->PnlScl->text(), QStringLiteral(" Наиболее близкий стандартный"));
@@ -325,9 +327,9 @@ TEST_F(ZerrowWindow, TestScreenKeys)
     UnitC0mm0n::BaseDir = UnitC0mm0n::ProgramDir = base;
     QPoint testingExit, viewExit;
     for (bool testing : {true, false}) {
-        TestingMode = testing;
-        ItemAnswers = blankAnswers();
-        AnsweredCount = 0;
+        State.TestingMode = testing;
+        State.ItemAnswers = blankAnswers();
+        State.AnsweredCount = 0;
         TFormExp screen(nullptr, items, nullptr);
         screen.resize(1024, 768);
         ModalWatcher instruction([](QWidget* w) { QTest::keyClick(w, Qt::Key_Space); });
@@ -336,7 +338,7 @@ TEST_F(ZerrowWindow, TestScreenKeys)
         if (testing) {
             QTest::keyClick(&screen, Qt::Key_Left);
             QTest::keyClick(&screen, Qt::Key_Down);  // enters the highlighted answer
-            EXPECT_EQ(ItemAnswers[0], kTrue);
+            EXPECT_EQ(State.ItemAnswers[0], kTrue);
             EXPECT_EQ(screen.currentItem(), 2);
             QTest::keyClick(&screen, Qt::Key_Up);
             EXPECT_EQ(screen.currentItem(), 1);

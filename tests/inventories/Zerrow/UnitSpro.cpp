@@ -1,16 +1,15 @@
 #include "UnitSpro.h"
 
 #include "ZerrowProfiles.h"
-#include "framework/TestCatalog.h"
+#include "framework/InventoryTools.h"
 
 namespace zerrow {
 
 UnitSpro::TStdProfileTest ProfileTest(const ZerrowScores& scores, const db::DatabasePtr& database,
                                       const db::Table& subjects, const QHash<int, int>& corr)
 {
-    UnitSpro::TStdProfileTest t;
-    t.Corr = corr;
-    t.Store = ProfileStore();
+    UnitSpro::TStdProfileTest t =
+        UnitC0mm0n::InventoryProfileTest(kNoTest, ProfileStore(), database, subjects, corr);
     for (int k = 1; k <= kScaleCount; ++k) {
         t.Abbr << scaleAbbr(k);
         t.MaxRaw << 100 * maxCorrectedScore(k);
@@ -31,11 +30,6 @@ UnitSpro::TStdProfileTest ProfileTest(const ZerrowScores& scores, const db::Data
     t.NewCaption = QStringLiteral("Новый ");
     t.SplitAt = 3;
     t.ModePerWindow = true;
-    t.Database = database;
-    t.Subjects = &subjects;
-    t.RsltTable = TestCatalog::row(kNoTest).resultTable + QStringLiteral(".db");
-    t.HelpIndex = kNoTest;
-    t.HelpContext = 19;
     return t;
 }
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "db/Table.h"
-#include "framework/SpclSclVariants.h"
+#include "framework/InventoryTools.h"
 #include "text/Format.h"
 
 namespace zerrow {
@@ -28,18 +28,9 @@ double kShare100(int normSet, int scale, const QVector<int>& profile)
 
 UnitSpclScl::TSpclSclTest SpclSclTest()
 {
-    std::vector<int> key;
-    for (const ScaleKey& scale : ScaleKeyTable())
-        for (const KeySlot& slot : scale) key.push_back(slot.item);
-    QStringList abbr;
-    for (int k = 1; k <= kScaleCount; ++k) abbr << scaleAbbr(k);
-    return UnitSpclScl::TrueFalseInventorySpclScl(
-        kNoTest, kItemCount, kScaleCount, kScaleSlots, std::move(key), abbr,
-        [](const QByteArray& resp) {
-            const Answers a = DecodeResp(resp);
-            return std::vector<quint8>(a.begin(), a.begin() + kItemCount);
-        },
-        QStringLiteral("zerrowQstn.DB"));
+    return UnitC0mm0n::TrueFalseKeyedSpclScl(
+        kNoTest, kItemCount, ScaleKeyTable(), scaleAbbr,
+        [](const QByteArray& resp) { return DecodeResp(resp); }, QStringLiteral("zerrowQstn.DB"));
 }
 
 UnitSpro::TStdProfileStore ProfileStore()
