@@ -156,33 +156,11 @@ void TInventoryEys::buildResults()
     g->setContentsMargins(2, 2, 2, 2);
     g->setSpacing(3);
 
-    auto* Panel6 = new QHBoxLayout;
-    Panel6->addWidget(CaptionLabel(QStringLiteral("Сырые баллы"), Panel4));
-    Panel6->addStretch(1);
-    lblNoAnsw = new QLabel(QStringLiteral("Число ответов"), Panel4);
-    lblNoAnsw->setObjectName(QStringLiteral("lblNoAnsw"));
-    lblNoAnsw->setStyleSheet(QStringLiteral("color: maroon;"));
-    Panel6->addWidget(lblNoAnsw);
-    g->addLayout(Panel6, 0, 0, 1, 3);
-
-    GridScl = new QTableWidget(1, int(params_.ScaleAbbr.size()), Panel4);
-    GridScl->setObjectName(QStringLiteral("GridScl"));
-    GridScl->verticalHeader()->hide();
-    GridScl->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    GridScl->horizontalHeader()->setMinimumSectionSize(24);
-    GridScl->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridScl->setSelectionMode(QAbstractItemView::SingleSelection);
-    GridScl->setFixedHeight(GridScl->horizontalHeader()->sizeHint().height() + 30);
-    GridScl->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    GridScl->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Every scale's column whole at the smallest window: its abbreviation or a raw score.
-    {
-        const QFontMetrics fm(GridScl->font());
-        const int column = fm.horizontalAdvance(QStringLiteral("Wb")) + 8;
-        GridScl->horizontalHeader()->setMinimumSectionSize(column);
-        GridScl->setMinimumWidth(column * int(params_.ScaleAbbr.size()) + 2 * GridScl->frameWidth());
-    }
-    g->addWidget(GridScl, 1, 0, 1, 3);
+    const RawScoreParts raw =
+        BuildRawScores(Panel4, g, int(params_.ScaleAbbr.size()), 3, QStringLiteral("Wb"), {});
+    lblNoAnsw = raw.lblNoAnsw;
+    lblNoAnsw->setText(QStringLiteral("Число ответов"));
+    GridScl = raw.GridScl;
     connect(GridScl, &QTableWidget::cellClicked, this,
             [this](int, int column) { selectScale(column, false); });
 
@@ -204,12 +182,7 @@ void TInventoryEys::buildResults()
     LblPROFILE->installEventFilter(this);
     g->addWidget(pnlMaxCorr, 2, 2, 2, 1, Qt::AlignTop);
 
-    pnlStart = new QPushButton(QStringLiteral("СТАРТ"), Panel4);
-    pnlStart->setObjectName(QStringLiteral("pnlStart"));
-    pnlStart->setToolTip(QStringLiteral("Щелкните здесь, чтобы запустить тестирование"));
-    pnlStart->setMinimumHeight(48);
-    pnlStart->setStyleSheet(QStringLiteral(
-        "QPushButton { background: maroon; color: white; font-weight: bold; font-size: 14pt; }"));
+    pnlStart = BuildStartButton(Panel4);
     g->addWidget(pnlStart, 2, 0, 2, 1);
     connect(pnlStart, &QPushButton::clicked, this, &TInventoryEys::MnTTestClick);
 
@@ -222,9 +195,7 @@ void TInventoryEys::buildResults()
     DBGrid1 = rows.rows;
     connect(BtnNewT, &QToolButton::clicked, this, &TInventoryEys::mnAddTestClick);
     connect(btnHelpRslt, &QToolButton::clicked, this, [this] { showHelp(11); });
-    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { toggleMarkedRow(); });
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { pmenuRslt->popup(DBGrid1->viewport()->mapToGlobal(p)); });
+    WireResultRows(DBGrid1, [this] { toggleMarkedRow(); }, [this] { return pmenuRslt; });
 }
 
 void TInventoryEys::buildMenus()
@@ -265,12 +236,13 @@ void TInventoryEys::buildMenus()
         add(rslt, QStringLiteral("Пометить все с данной датой"), &mnMarkAll,
             &TInventoryEys::mnMarkAllClick);
 
-    QMenu* card = menuBar()->addMenu(QStringLiteral("Картотека"));
-    add(card, QStringLiteral("Экспорт картотеки ..."), &MkExport, &TInventoryEys::btnExpoKClick);
-    add(card, QStringLiteral("Фильтр ..."), &MkFilter, &TInventoryEys::MkFilterClick);
-    add(card, QStringLiteral("Отменить фильтр"), &mnUndoFltR, &TInventoryEys::BtnUndoFltrClick);
-    // Filled when the card index is bound to its table.
-    mnSort = card->addMenu(QStringLiteral("Сортировка"));
+    const CardIndexMenu card = AddCardIndexMenu(
+        menuBar(), this, [this] { btnExpoKClick(); }, [this] { MkFilterClick(); },
+        [this] { BtnUndoFltrClick(); });
+    MkExport = card.MkExport;
+    MkFilter = card.MkFilter;
+    mnUndoFltR = card.mnUndoFltR;
+    mnSort = card.mnSort;  // filled when the card index is bound to its table
 
     const bool ownMenu = params_.ProfilesMenu != QStringLiteral("Опции");
     if (ownMenu) profilesMenu_ = menuBar()->addMenu(params_.ProfilesMenu);
@@ -557,13 +529,7 @@ void TInventoryEys::watchChart(QWidget* viewport)
 bool TInventoryEys::eventFilter(QObject* watched, QEvent* e)
 {
     if (destroying_) return false;
-    if (watched == DBGrid1 && e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            toggleMarkedRow();
-            return true;
-        }
-    } else if (chartViews_.contains(watched) && e->type() == QEvent::Resize) {
+    if (chartViews_.contains(watched) && e->type() == QEvent::Resize) {
         // The points move with the chart's size; the marker follows after the new layout.
         QMetaObject::invokeMethod(
             this, [this] { if (markedScale_ >= 0) showMarker(markedScale_); },
