@@ -61,10 +61,10 @@ class TestScreenBase : public QDialog {
 
     // How the navigator and the two buttons look where screens differ.
     struct ItemButtons {
-        QSize navButton;          // the navigator's buttons
+        QSize navButton{};        // the navigator's buttons
         bool fixedNav = true;     // of that size exactly, else at least
         int navSpacing = 0;       // between them; -1 the style's
-        QString navWhat;          // said after a navigator button's name ("вопрос")
+        QString navWhat{};        // said after a navigator button's name ("вопрос")
         bool navTips = true;      // the names shown as tool tips
         bool flat = false;        // "Выход" and "Помощь" flat
         QSize button{90, 28};     // their size; empty: as their captions ask

@@ -143,10 +143,10 @@ TEST_F(CardRowsTest, TypedCardIsStoredWholeOrNotAtAll) {
         TypedCard card;
     } refused[] = {
         {"empty name", {QString(), good.sex, good.birthDay, good.note}},
-        {"name too long", {QString(65, QLatin1Char('Ф')), good.sex, good.birthDay, good.note}},
+        {"name too long", {QString(65, QChar(u'Ф')), good.sex, good.birthDay, good.note}},
         {"not a date", {good.fio, good.sex, QStringLiteral("31.02.1990"), good.note}},
         {"after the first testing", {good.fio, good.sex, QStringLiteral("16.03.2005"), good.note}},
-        {"note too long", {good.fio, good.sex, good.birthDay, QString(97, QLatin1Char('з'))}},
+        {"note too long", {good.fio, good.sex, good.birthDay, QString(97, QChar(u'з'))}},
     };
     for (const auto& c : refused) {
         EXPECT_FALSE(StoreTypedCard(*sbj, *rslt, c.card).isEmpty()) << c.what;

@@ -30,7 +30,7 @@ struct TextStyle {
     bool underline = false;
     Qt::Alignment align = Qt::AlignLeft;  // left, centre (AlignHCenter) or right
     QColor color = Qt::black;
-    QString family;  // empty: the report's family
+    QString family{};  // empty: the report's family
 };
 
 // One column of a detail row. width 0 shares what the sized columns leave.

@@ -251,10 +251,11 @@ TEST_F(FerlinWindow, EveryMenuCommandIsEnabled)
     QStringList menus;
     for (QAction* top : window->menuBar()->actions()) {
         menus << top->text();
-        for (QAction* a : top->menu()->actions())
+        for (QAction* a : top->menu()->actions()) {
             // "Отменить фильтр" comes on with a filter.
-            if (!a->isSeparator() && a != window->mnUndoFltR)
-                EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+            if (a->isSeparator() || a == window->mnUndoFltR) continue;
+            EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+        }
     }
     EXPECT_TRUE(menus.contains(QStringLiteral("Нормы")));
     EXPECT_EQ(window->mnSPro->text(), QStringLiteral("Типичные профили..."));

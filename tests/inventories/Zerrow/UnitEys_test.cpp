@@ -306,11 +306,11 @@ TEST_F(ZerrowWindow, MenusAreComplete)
     QStringList titles;
     for (QAction* a : window->menuBar()->actions()) {
         titles << a->text();
-        if (a->menu())
-            for (QAction* item : a->menu()->actions())
-                EXPECT_TRUE(item->isSeparator() || item->isEnabled() ||
-                            item == window->mnUndoFltR)
-                    << item->text().toStdString();
+        if (!a->menu()) continue;
+        for (QAction* item : a->menu()->actions()) {
+            EXPECT_TRUE(item->isSeparator() || item->isEnabled() || item == window->mnUndoFltR)
+                << item->text().toStdString();
+        }
     }
     EXPECT_TRUE(titles.contains(QStringLiteral("Нормы")));
     EXPECT_EQ(window->mnSPro->text(), QStringLiteral("Стандартные профили..."));

@@ -114,9 +114,10 @@ class QuestWindowTest : public testsupport::WindowTest<Window> {
     void expectEveryMenuCommandEnabled() {
         for (QAction* m : window->menuBar()->actions()) {
             ASSERT_TRUE(m->menu()) << m->text().toStdString();
-            for (QAction* a : m->menu()->actions())
-                if (!a->isSeparator() && a != window->mnUndoFltR)
-                    EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+            for (QAction* a : m->menu()->actions()) {
+                if (a->isSeparator() || a == window->mnUndoFltR) continue;
+                EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+            }
         }
     }
 
