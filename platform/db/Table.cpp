@@ -48,6 +48,7 @@ struct Table::Impl {
     // Prepared point queries (a locate, a row read), reused: preparing costs more than running.
     QHash<QString, std::shared_ptr<Statement>> statements;
     QString key;  // the row key column, as SQL
+    QStringList primaryKey;  // the primary key's columns, in key order
 
     void orderChanged() {
         orderSql.clear();
@@ -149,6 +150,12 @@ void Table::open() {
     for (const ColumnInfo& r : raw)
         fields_.push_back({r.name, typeFromDeclared(r.declared, r.pk > 0, pkCount), r.pk > 0});
     impl_->key = db_->engine().keyColumn(storedName_, raw);
+    QVector<QPair<int, QString>> pk;
+    for (const ColumnInfo& r : raw)
+        if (r.pk > 0) pk.push_back({r.pk, r.name});
+    std::sort(pk.begin(), pk.end());
+    impl_->primaryKey.clear();
+    for (const auto& p : pk) impl_->primaryKey << p.second;
     impl_->filterSqlValid = false;
     impl_->rows.clear();
     state_ = TableState::Browse;
@@ -366,11 +373,7 @@ QString Table::orderClause() const {
         for (const IndexInfo::Column& c : found->columns)
             cols.push_back({quoteIdent(c.name), c.collation, c.desc, nullable(c.name)});
     } else {
-        QVector<QPair<int, QString>> pk;
-        for (const ColumnInfo& c : engine.columns(storedName_))
-            if (c.pk > 0) pk.push_back({c.pk, c.name});
-        std::sort(pk.begin(), pk.end());
-        for (const auto& p : pk) cols.push_back({quoteIdent(p.second), {}, false, false});
+        for (const QString& name : impl_->primaryKey) cols.push_back({quoteIdent(name), {}, false, false});
     }
     QStringList sql;
     for (const OrderCol& c : cols) sql << engine.orderTerm(engine.collated(c.col, c.collate), c.desc, c.nullable);
