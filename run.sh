@@ -11,8 +11,4 @@ if [ ! -e "$demo/DBNetKvari0/tables.sqlite" ]; then
 fi
 cmake --install build --prefix "$demo" >/dev/null
 cd "$demo"
-if [ -x ./Ostrel ]; then
-  exec ./Ostrel
-fi
-# Until the shell is there, the reference test program runs for the first demo subject.
-exec ./Jandor/Jandor "0|1|17|"
+exec ./Ostrel

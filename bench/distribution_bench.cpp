@@ -94,8 +94,7 @@ void BM_MeanDistances2000(benchmark::State& state)
 }
 BENCHMARK(BM_MeanDistances2000)->Unit(benchmark::kMillisecond);
 
-// The nearest standard profile among 100 000 profiles (their correlations already stored
-// once, as after the first search).
+// The nearest standard profile among 100 000 profiles (after a first search has read them once).
 void BM_NearestProfile100000(benchmark::State& state)
 {
     auto d = benchDatabase();

@@ -1,7 +1,5 @@
 #include "StdProfiles.h"
 
-#include "ProfileMatch.h"
-
 #include <QSet>
 #include <cmath>
 
@@ -9,6 +7,31 @@
 #include "UnitC0mm0n.h"
 #include "db/Table.h"
 #include "text/Format.h"
+
+namespace UnitC0mm0n {
+
+double ProfileCorrelation(const QVector<double>& x, const QVector<double>& y) {
+    const int n = int(qMin(x.size(), y.size()));
+    if (n == 0) return 0;
+    double mx = 0, my = 0;
+    for (int i = 0; i < n; ++i) {
+        mx += x[i];
+        my += y[i];
+    }
+    mx /= n;
+    my /= n;
+    double sxy = 0, sxx = 0, syy = 0;
+    for (int i = 0; i < n; ++i) {
+        const double dx = x[i] - mx, dy = y[i] - my;
+        sxy += dx * dy;
+        sxx += dx * dx;
+        syy += dy * dy;
+    }
+    const double spread = std::sqrt(std::fabs(sxx * syy));
+    return spread <= 1e-6 ? 0 : sxy / spread;
+}
+
+}  // namespace UnitC0mm0n
 
 namespace UnitSpro {
 

@@ -17,6 +17,14 @@ namespace db {
 class Table;
 }
 
+namespace UnitC0mm0n {
+
+// Pearson r of two equally long value lists; 0 when either list is constant (the spread
+// sqrt(|Σdx² Σdy²|) is at most 1e-6).
+double ProfileCorrelation(const QVector<double>& x, const QVector<double>& y);
+
+}  // namespace UnitC0mm0n
+
 namespace UnitSpro {
 
 // How a program keeps its standard profiles: one row per profile, NoTp its number, SName,
@@ -67,7 +75,8 @@ struct TNearest {
 };
 // Correlates the result with every qualifying profile and moves the table to the best one
 // (the first of equal values). With none qualifying nothing is chosen and the table stays.
-// The search only reads: the correlations come back in Corr for display.
+// The search only reads: the correlations come back in Corr for display, never written into the
+// profile table (Corr there is what the editor shows for the subject at hand, not stored state).
 TNearest NearestStdProfile(db::Table& profiles, const TStdProfileStore& store,
                            const QVector<int>& subject, const QString& subjectSex, bool sexRule);
 

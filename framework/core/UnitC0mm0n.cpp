@@ -369,11 +369,10 @@ int SexCode(const QString& sex) {
 
 int CalcAgeMonths(const QDate& birthDay, const QDate& testDate) {
     if (!birthDay.isValid() || !testDate.isValid()) return -1;
-    int days = text::dateToDays(testDate) - text::dateToDays(birthDay);
-    if (days < 0)
-        days = text::dateToDays(QDate(2000, 1, 1)) - text::dateToDays(birthDay) +
-               text::dateToDays(testDate) + 1;
-    return text::ageMonthsByDays(days);
+    const int days = text::dateToDays(testDate) - text::dateToDays(birthDay);
+    // A testing before the birth (a two-digit year read into the wrong century) has no age: one
+    // counted from another date would be made up.
+    return days < 0 ? -1 : text::ageMonthsByDays(days);
 }
 
 bool OpenRsltTable(int noTest, const db::DatabasePtr& database, db::Table& table,

@@ -205,9 +205,9 @@ QString NewTestStatus();
 int SexCode(const QString& sex);
 
 // The age in months kept in a result row: the days from birthDay to testDate divided by 30.45,
-// halves to even. A testing date before the birth (a two-digit year read into the wrong
-// century) counts from 1 January 2000 instead. -1 when either date is invalid. The age text is
-// text::ageText.
+// halves to even. -1 (no age) when either date is invalid or the testing lies before the birth
+// (a two-digit year read into the wrong century): an age is never made up. The age text is
+// text::ageText. Every program's rows take their age from here (ResultRowAge).
 int CalcAgeMonths(const QDate& birthDay, const QDate& testDate);
 
 // Opens a result table: closes it, sets the database when given and the table name; test

@@ -9,6 +9,7 @@
 #include "text/Colors.h"
 #include "text/Dates.h"
 #include "framework/windows/UnitC0mm0nWindows.h"
+#include "framework/core/ResultRows.h"
 
 using namespace UnitC0mm0n;
 
@@ -493,8 +494,8 @@ TEST(PanelColor, SetPanelColor) {
 
 TEST(AgeAtTesting, MonthsAtTestingAndTheirText) {
     EXPECT_EQ(CalcAgeMonths(QDate(1980, 3, 15), QDate(2005, 3, 15)), 300);
-    // A date typed with a two-digit year that landed before the birth.
-    EXPECT_EQ(CalcAgeMonths(QDate(1990, 5, 10), QDate(1905, 5, 10)), 180);
+    // A date typed with a two-digit year that landed before the birth gives no age.
+    EXPECT_EQ(CalcAgeMonths(QDate(1990, 5, 10), QDate(1905, 5, 10)), -1);
     EXPECT_EQ(CalcAgeMonths(QDate(), QDate(2005, 3, 15)), -1);
     EXPECT_EQ(CalcAgeMonths(QDate(1980, 3, 15), QDate()), -1);
 

@@ -28,6 +28,7 @@
 #include "db/TableModel.h"
 #include "framework/windows/CardIndex.h"
 #include "framework/core/CardRows.h"
+#include "framework/core/ResultRows.h"
 #include "framework/windows/FormWidgets.h"
 #include "framework/windows/MainWindowParts.h"
 #include "framework/core/UnitC0mm0n.h"
@@ -684,7 +685,7 @@ void FactorEys::showAttributes() {
 int FactorEys::showAge() {
     lblVoz->clear();
     if (tblRslt->isEmpty() || tblRslt->isNull(QStringLiteral("Date"))) return -1;
-    const int months = rowAgeMonths(*tblSbj, *tblRslt);
+    const int months = UnitC0mm0n::ResultRowAge(*tblSbj, *tblRslt);
     if (months < 0) {
         ui::error(this, QStringLiteral("Дата теста либо дня рождения некорректны"));
         return -1;

@@ -59,38 +59,30 @@ QVector<qint16> scalesWords(Build build, int variant, const RawScores& raw) {
     return w;
 }
 
-bool WriteRsltRow(db::Table& rslt, int variant, const ItemAnswers& answers,
-                  const QVector<qint16>& scales) {
+namespace {
+
+UnitC0mm0n::ScoredRow scoredRow(int variant, const ItemAnswers& answers,
+                                const QVector<qint16>& scales) {
     const VariantDef& d = variantDef(variant);
-    const int answered = answers.answered();
-    const bool complete = answered == d.items;
     QVector<qint16> words = scales;
     words.resize(UnitC0mm0n::kScalesWords);
     words[32] = 15;
-    if (rslt.state() == db::TableState::Browse) rslt.edit();
-    rslt.setBytes("Resp", EncodeResp(answers, d.respLength));
-    rslt.setValue("Summ", answered);
-    rslt.setValue("Cmplt", complete);
-    rslt.setBytes("Scales", wordsBlob(words));
-    UnitC0mm0n::PostOrCancel(rslt);
-    return complete;
+    return {EncodeResp(answers, d.respLength), answers.answered(), d.items, wordsBlob(words), -1};
+}
+
+}  // namespace
+
+bool WriteRsltRow(db::Table& rslt, int variant, const ItemAnswers& answers,
+                  const QVector<qint16>& scales) {
+    return UnitC0mm0n::WriteResultRow(rslt, scoredRow(variant, answers, scales));
 }
 
 bool ScoreAndSaveRslt(db::Table& sbj, db::Table& rslt, Build build, int variant,
                       const ItemAnswers& answers) {
     const RawScores raw = CalcRawScores(variant, answers);
-    bool complete = false;
-    UnitC0mm0n::InTransaction(sbj, rslt, [&] {
-        complete = WriteRsltRow(rslt, variant, answers, scalesWords(build, variant, raw));
-        if (complete) UnitC0mm0n::WriteTestStatus(sbj, variant, QChar('*'));
-    });
-    return complete;
-}
-
-int rowAgeMonths(const db::Table& sbj, const db::Table& rslt) {
-    const QDate birth = sbj.asDate("BDay"), testing = rslt.asDate("Date");
-    if (birth.isValid() && testing.isValid() && testing < birth) return -1;
-    return UnitC0mm0n::ResultRowAge(sbj, rslt);
+    return UnitC0mm0n::SaveScoredRow(sbj, rslt, variant,
+                                     scoredRow(variant, answers, scalesWords(build, variant, raw)),
+                                     false, QByteArray(variantDef(variant).respLength, 'p'));
 }
 
 }  // namespace factor

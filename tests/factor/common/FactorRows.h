@@ -37,10 +37,4 @@ bool WriteRsltRow(db::Table& rslt, int variant, const ItemAnswers& answers,
 bool ScoreAndSaveRslt(db::Table& sbj, db::Table& rslt, Build build, int variant,
                       const ItemAnswers& answers);
 
-
-// Age in months at the current row's date from the subject's birth date; -1 when either date
-// is missing or the testing date lies before the birth, which gives no age rather than one
-// made up.
-int rowAgeMonths(const db::Table& sbj, const db::Table& rslt);
-
 }  // namespace factor

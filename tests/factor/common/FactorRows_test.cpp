@@ -8,6 +8,7 @@
 #include "FactorRows.h"
 #include "framework/core/UnitC0mm0n.h"
 #include "db/Table.h"
+#include "framework/core/ResultRows.h"
 
 using namespace factor;
 
@@ -210,14 +211,14 @@ TEST_F(FactorRowsTest, AgeAtTheRowsDate) {
     rslt->edit();
     rslt->setValue("Date", QDate(2021, 6, 1));
     rslt->post();
-    EXPECT_EQ(rowAgeMonths(*sbj, *rslt), 137);  // 4169 days / 30.45 = 136.9
+    EXPECT_EQ(UnitC0mm0n::ResultRowAge(*sbj, *rslt), 137);  // 4169 days / 30.45 = 136.9
     // A testing date before the birth gives no age, not one counted from another century.
     rslt->edit();
     rslt->setValue("Date", QDate(1921, 6, 1));
     rslt->post();
-    EXPECT_EQ(rowAgeMonths(*sbj, *rslt), -1);
+    EXPECT_EQ(UnitC0mm0n::ResultRowAge(*sbj, *rslt), -1);
     rslt->edit();
     rslt->setNull("Date");
     rslt->post();
-    EXPECT_EQ(rowAgeMonths(*sbj, *rslt), -1);
+    EXPECT_EQ(UnitC0mm0n::ResultRowAge(*sbj, *rslt), -1);
 }

@@ -4,7 +4,7 @@
 
 #include "InventoryScoring.h"
 #include "framework/core/RespCoding.h"
-#include "framework/core/ProfileMatch.h"
+#include "framework/core/StdProfiles.h"
 #include "framework/core/UnitC0mm0n.h"
 #include "text/Format.h"
 

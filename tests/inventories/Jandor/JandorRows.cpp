@@ -38,11 +38,6 @@ Answers LoadItemAnswers(const db::Table& rslt, bool* olderForm)
     return DecodeResp(rslt.asBytes(kResp), olderForm);
 }
 
-int rowAgeMonths(const db::Table& sbj, const db::Table& rslt)
-{
-    return UnitC0mm0n::ResultRowAge(sbj, rslt);
-}
-
 namespace {
 
 UnitC0mm0n::ScoredRow scoredRow(const Answers& answers, const JandorScores& scores, int ageMonths)

@@ -18,10 +18,6 @@ void NewRsltRow(bool append, db::Table& rslt, int ageMonths);
 // of the older one-byte-per-pair form is rewritten in pair code when it is next saved.
 Answers LoadItemAnswers(const db::Table& rslt, bool* olderForm = nullptr);
 
-// Age in months at the current row's date, from the subject's birth date; -1 when either date
-// is missing or invalid.
-int rowAgeMonths(const db::Table& sbj, const db::Table& rslt);
-
 // Writes Resp, Summ, cmplt, Age and Scales of the current row in one post; returns whether all
 // 480 items are answered. Throws db::Error; the row is then left as it was.
 bool WriteRsltRow(db::Table& rslt, const Answers& answers, const JandorScores& scores,
@@ -34,8 +30,9 @@ bool WriteRsltRow(db::Table& rslt, const Answers& answers, const JandorScores& s
 JandorScores ScoreAndSaveRslt(db::Table& sbj, db::Table& rslt, const Answers& answers,
                               bool appendRow = false);
 
-// Deletes the current row. When it was complete the status becomes "*" if another complete row
-// of the subject remains, else "0"; an incomplete row leaves the status alone. One transaction.
+// Deletes the current row by the shared rule (UnitC0mm0n::DeleteRsltRow): when it was complete, or
+// no row is left, the status becomes "*" if another complete row remains, else "0". One
+// transaction.
 void DeleteRsltRow(db::Table& sbj, db::Table& rslt);
 
 

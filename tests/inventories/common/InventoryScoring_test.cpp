@@ -4,7 +4,7 @@
 
 #include "framework/core/RespCoding.h"
 #include "framework/core/ResultRows.h"
-#include "framework/core/ProfileMatch.h"
+#include "framework/core/StdProfiles.h"
 
 using namespace UnitC0mm0n;
 

@@ -112,12 +112,7 @@ bool SaveTestingWithStatus(db::Table& sbj, db::Table& rslt, bool append,
 
 void DeleteCzRow(db::Table& sbj, db::Table& rslt)
 {
-    UnitC0mm0n::InTransaction(sbj, rslt, [&] {
-        const bool wasComplete = rslt.asBool(kCmplt);
-        rslt.remove();
-        if (wasComplete)
-            UnitC0mm0n::WriteTestStatus(sbj, kStatusPosition, CzStatusFromRows(rslt));
-    });
+    UnitC0mm0n::DeleteRsltRow(sbj, rslt, kStatusPosition);
 }
 
 void CompleteRowsScope::begin(db::Table& rslt)

@@ -47,7 +47,9 @@ QChar CzStatusFromRows(const db::Table& rslt);
 bool SaveTestingWithStatus(db::Table& sbj, db::Table& rslt, bool append,
                            const CzResponse& response);
 
-// Deletes the current row; a complete row sets the status from the rows left. One transaction.
+// Deletes the current row by the shared rule (UnitC0mm0n::DeleteRsltRow): when it was complete, or
+// no row is left, the status becomes "*" if another complete row remains, else "0". One
+// transaction.
 void DeleteCzRow(db::Table& sbj, db::Table& rslt);
 
 }  // namespace marvik

@@ -89,10 +89,9 @@ qint64 StoreLushEdit(const db::DatabasePtr& database, const LushEdit& edit, bool
 
 void DeleteLushRow(db::Table& sbj, db::Table& rslt)
 {
-    UnitC0mm0n::InTransaction(sbj, rslt, [&] {
-        rslt.remove();
-        UnitC0mm0n::WriteTestStatus(sbj, kStatusPosition, LushStatusFromRows(rslt));
-    });
+    // A row is complete when both choices were made (Summ 2).
+    UnitC0mm0n::DeleteRsltRow(sbj, rslt, kStatusPosition,
+                              [](const db::Table& t) { return t.asInt(kSumm) == 2; });
 }
 
 }  // namespace varnel

@@ -33,7 +33,9 @@ struct LushEdit {
 qint64 StoreLushEdit(const db::DatabasePtr& database, const LushEdit& edit, bool dateToday,
                      ColourResult& result);
 
-// Deletes the current row and sets the status from the rows left, in one transaction.
+// Deletes the current row by the shared rule (UnitC0mm0n::DeleteRsltRow): when it was complete, or
+// no row is left, the status becomes "*" if another complete row remains, else "0". One
+// transaction.
 void DeleteLushRow(db::Table& sbj, db::Table& rslt);
 
 }  // namespace varnel

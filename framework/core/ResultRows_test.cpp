@@ -1,0 +1,79 @@
+// The one rule every program's rows follow: the status mark after a delete and the age a row
+// keeps.
+#include "framework/core/ResultRows.h"
+
+#include <gtest/gtest.h>
+
+#include "db/Table.h"
+#include "framework/testsupport/RsltRowsFixture.h"
+
+using namespace UnitC0mm0n;
+
+namespace {
+
+constexpr int kNoTest = 5;
+
+class ResultRowsTest : public testsupport::RsltRowsFixture {
+  protected:
+    void SetUp() override { openRows(QStringLiteral("tormic.sql"), QStringLiteral("EysTblRslt")); }
+
+    void addRow(bool complete) {
+        NewResultRow(true, *rslt, 0, QByteArray(100, '\0'));
+        rslt->edit();
+        rslt->setValue(QStringLiteral("cmplt"), complete);
+        rslt->post();
+    }
+};
+
+// The status after a delete: '*' while a complete row remains, '0' when none does; deleting an
+// incomplete row among others leaves the mark alone, deleting the last row (complete or not)
+// sets it from what is left: nothing, so '0', whatever stale mark the card had.
+TEST_F(ResultRowsTest, DeleteSetsTheStatusFromTheCompleteRowsLeft) {
+    const struct {
+        const char* name;
+        std::vector<bool> complete;
+        int deleted;  // 0-based
+        QChar before, after;
+    } cases[] = {
+        {"the only complete row", {true}, 0, '*', '0'},
+        {"another complete row remains", {true, false, true}, 0, '*', '*'},
+        {"a complete row, only incomplete ones left", {false, true, false}, 1, '*', '0'},
+        {"an incomplete row among others: mark untouched", {false, true}, 0, '?', '?'},
+        {"the last row, incomplete, under a stale mark", {false}, 0, '*', '0'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        addSubject(QStringLiteral("ж"));
+        for (bool complete : c.complete) addRow(complete);
+        setStatus(kNoTest, c.before);
+        rslt->first();
+        rslt->moveBy(c.deleted);
+        DeleteRsltRow(*sbj, *rslt, kNoTest);
+        EXPECT_EQ(rslt->recordCount(), int(c.complete.size()) - 1);
+        EXPECT_EQ(status(kNoTest), c.after);
+    }
+}
+
+// A row's age counts whole days from the birth; a testing dated before the birth has no age.
+TEST_F(ResultRowsTest, AgeOfARowIsNeverMadeUp) {
+    addRow(false);
+    const struct {
+        QDate date;
+        int age;
+    } cases[] = {
+        {QDate(2005, 3, 15), 300},  // 9131 days / 30.45 = 299.9
+        {QDate(1980, 3, 15), 0},
+        {QDate(1980, 3, 14), -1},   // the day before the birth
+        {QDate(1905, 3, 15), -1},   // a two-digit year read into the wrong century
+        {QDate(), -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date.toString().toStdString());
+        rslt->edit();
+        rslt->setValue(QStringLiteral("Date"), c.date.isValid() ? QVariant(c.date) : QVariant());
+        rslt->post();
+        EXPECT_EQ(ResultRowAge(*sbj, *rslt), c.age);
+    }
+}
+
+}  // namespace
