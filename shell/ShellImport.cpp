@@ -80,7 +80,6 @@ SourceCheck OpenImportSource(const db::DatabasePtr& own, const QString& chosenFi
     s.dir = chosen.absolutePath();
     try {
         s.db = db::Database::openFolder(s.dir);
-        if (s.db->identity() == own->identity()) return SourceCheck::SelfImport;
         db::Table sbj(s.db, QStringLiteral("tblSubjects"));
         if (!sbj.exists()) return SourceCheck::Empty;
         sbj.open();
