@@ -41,7 +41,7 @@ sqlite3* openRaw(const QString& folder) {
     sqlite3_open((folder + "/tables.sqlite").toUtf8().constData(), &h);
     sqlite3_create_collation(h, "RU_NOCASE", SQLITE_UTF16, nullptr, ruNoCase);
     // The same journal settings as the table layer's connection.
-    sqlite3_exec(h, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(h, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     return h;
 }
 

@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <functional>
 
+#include <unistd.h>
+
 #include "BatteryBits.h"
 #include "ShellFixture.h"
 #include "UnitEditPro.h"
@@ -738,6 +740,55 @@ TEST_F(ImportTest, MergesMatchedRedirectedAndNewSubjects) {
     EXPECT_EQ(d.firstImported(), ivanov);
 }
 
+// Importing the same source again says how many of its rows the cards already hold and leaves
+// them out, unless the user asks for them twice.
+TEST_F(ImportTest, RowsAlreadyImportedAreCountedAndLeftOut) {
+    const int s1 = add(src, QStringLiteral("tblSubjects"), card(QStringLiteral("Иванов Иван"), QDate(1990, 5, 17)));
+    QVariantMap first = row(s1, 480, true);
+    first[QStringLiteral("Resp")] = QByteArray(240, 'a');
+    add(src, QStringLiteral("JandorRslt"), first);
+    QVariantMap second = row(s1, 480, true);
+    second[QStringLiteral("Resp")] = QByteArray(240, 'e');  // same day, other answers
+    add(src, QStringLiteral("JandorRslt"), second);
+    QVariantMap des = row(s1, 28, true);
+    des[QStringLiteral("NoExp")] = 9;
+    des[QStringLiteral("SclScrVal")] = QByteArray(148, '\x02');
+    add(src, QStringLiteral("ptsdRslt"), des);
+    const int ownRows = count(own, QStringLiteral("JandorRslt"));
+
+    const auto importAll = [this](std::deque<ui::Button> replies) {
+        imp.reset();  // the dialog before the window that owns it
+        window.reset();
+        TFormImport& d = dialog();
+        d.openSource();
+        d.openAttributePanel();
+        d.closeAttributePanel();
+        messages.clear();
+        answers = std::move(replies);
+        QTest::mouseClick(d.btnImport, Qt::LeftButton);
+        return messages;
+    };
+    QStringList said = importAll({});
+    EXPECT_EQ(said.filter(QStringLiteral("уже есть в картотеке")).size(), 0);
+    EXPECT_EQ(said.last(), QStringLiteral("Импортированы результаты 1 испытуемого. Всего тестов - 3."));
+
+    QVariantMap later = row(s1, 100, false);  // a testing made since
+    later[QStringLiteral("Date")] = QDate(2022, 5, 1);
+    add(src, QStringLiteral("JandorRslt"), later);
+    said = importAll({QMessageBox::Yes});
+    ASSERT_EQ(said.size(), 2);
+    EXPECT_TRUE(said[0].startsWith(QStringLiteral("Из 4 результатов тестов, выбранных для импорта, 3 уже есть в картотеке")))
+        << said[0].toStdString();
+    EXPECT_EQ(said.last(), QStringLiteral("Импортированы результаты 1 испытуемого. Всего тестов - 1."));
+    EXPECT_EQ(count(own, QStringLiteral("JandorRslt")), ownRows + 3);
+    EXPECT_EQ(count(own, QStringLiteral("ptsdRslt")), 1);
+
+    said = importAll({QMessageBox::No});  // asked for twice
+    EXPECT_TRUE(said[0].startsWith(QStringLiteral("Из 4 результатов тестов, выбранных для импорта, 4 уже есть")));
+    EXPECT_EQ(count(own, QStringLiteral("JandorRslt")), ownRows + 6);
+    EXPECT_EQ(count(own, QStringLiteral("ptsdRslt")), 2);
+}
+
 TEST_F(ImportTest, FaultMidImportLeavesTheTargetAsBeforeThatSubject) {
     const int s1 = add(src, QStringLiteral("tblSubjects"), card(QStringLiteral("Первый"), QDate(1990, 1, 1)));
     const int s2 = add(src, QStringLiteral("tblSubjects"), card(QStringLiteral("Второй"), QDate(1991, 1, 1)));
@@ -776,6 +827,47 @@ TEST_F(ImportTest, RefusesItsOwnDatabaseAndSourcesWithoutResults) {
     d.openSource();
     EXPECT_EQ(messages.last(), QStringLiteral("Файлы результатов не найдены. Импорт )невозможен."));
     EXPECT_FALSE(d.btnImport->isEnabled());
+}
+
+// Every path to the shell's own database file is refused before it is opened: a second
+// connection, once closed, took the shell's journal with it, and a hard link imported the
+// shell's own rows again.
+TEST_F(ImportTest, RefusesItsOwnDatabaseByAnyPathWithoutTouchingIt) {
+    const QString ownDir = target + QStringLiteral("/DBNetKvari0");
+    const QString ownFile = ownDir + QLatin1Char('/') + QString::fromLatin1(db::kDatabaseFileName);
+    const QString hardDir = dir.filePath(QStringLiteral("hard"));
+    ASSERT_TRUE(QDir().mkpath(hardDir));
+    const QString hardFile = hardDir + QLatin1Char('/') + QString::fromLatin1(db::kDatabaseFileName);
+    ASSERT_EQ(::link(QFile::encodeName(ownFile).constData(), QFile::encodeName(hardFile).constData()), 0);
+    ASSERT_TRUE(QFile::link(ownDir, dir.filePath(QStringLiteral("linked"))));
+    ASSERT_TRUE(QFile::link(ownFile, dir.filePath(QStringLiteral("file-link"))));
+
+    TFormImport& d = dialog();
+    const db::DatabasePtr shellDb = window->database();
+    const int before = add(shellDb, QStringLiteral("tblSubjects"), card(QStringLiteral("До"), QDate(1990, 1, 1)));
+    const int cards = count(shellDb, QStringLiteral("tblSubjects"));
+    for (const QString& chosen : {hardFile, dir.filePath(QStringLiteral("linked/")) + QString::fromLatin1(db::kDatabaseFileName),
+                                  dir.filePath(QStringLiteral("file-link")), hardDir}) {
+        SCOPED_TRACE(chosen.toStdString());
+        messages.clear();
+        d.chooseFile = [chosen] { return chosen; };
+        d.openSource();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages.last(), QStringLiteral("Попытка импортировать базу данных самое в себя. Импорт невозможен."));
+        EXPECT_FALSE(d.btnImport->isEnabled());
+    }
+    // The shell's connection keeps its journal: what it wrote before and writes after is seen
+    // by another program's connection.
+    const QString ours = QFileInfo(dir.path()).canonicalFilePath();
+    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System)) {
+        const QString open = fd.symLinkTarget();
+        if (open.startsWith(ours)) EXPECT_FALSE(open.endsWith(QStringLiteral(" (deleted)"))) << open.toStdString();
+    }
+    const int after = add(shellDb, QStringLiteral("tblSubjects"), card(QStringLiteral("После"), QDate(1990, 1, 2)));
+    const db::DatabasePtr other = db::Database::openAlias(target);
+    EXPECT_EQ(count(other, QStringLiteral("tblSubjects"), QStringLiteral("NoSbj=%1").arg(before)), 1);
+    EXPECT_EQ(count(other, QStringLiteral("tblSubjects"), QStringLiteral("NoSbj=%1").arg(after)), 1);
+    EXPECT_EQ(count(other, QStringLiteral("tblSubjects")), cards + 1);
 }
 
 TEST(ImportSuffix, FollowsTheCount) {

@@ -72,14 +72,14 @@ void narrowCursor(db::Table& t, const QString& filter) {
 }  // namespace
 
 SourceCheck OpenImportSource(const db::DatabasePtr& own, const QString& chosenFile, ImportSource& src) {
+    // Decided before anything is opened: a second connection to the open database would,
+    // when closed, take the shell's journal with it.
+    if (own->isSameDatabaseAs(chosenFile)) return SourceCheck::SelfImport;
     const QFileInfo chosen(chosenFile);
-    const QString ownFile = own->identity();
-    if (!ownFile.isEmpty() && chosen.canonicalFilePath() == ownFile) return SourceCheck::SelfImport;
     ImportSource s;
     s.dir = chosen.absolutePath();
     try {
         s.db = db::Database::openFolder(s.dir);
-        if (s.db->identity() == ownFile) return SourceCheck::SelfImport;
         db::Table sbj(s.db, QStringLiteral("tblSubjects"));
         if (!sbj.exists()) return SourceCheck::Empty;
         sbj.open();
@@ -257,10 +257,67 @@ void ImportRun::importSubject(int s, int target) {
     }
 }
 
+namespace {
+
+// A row's date and answers as one text: rows of one test that agree in both are one testing.
+QString rowKey(const QVariant& date, const QVariant& answers) {
+    return date.toDate().toString(Qt::ISODate) + QLatin1Char('|') +
+           QString::fromLatin1(answers.toByteArray().toHex());
+}
+
+QString answersField(const QStringList& fields) {
+    for (const char* f : {"Resp", "SclScrVal"})
+        if (fields.contains(QLatin1String(f))) return QString::fromLatin1(f);
+    return {};
+}
+
+}  // namespace
+
+bool ImportRun::narrowToCard(int target) {
+    narrowCursor(*sbj_, QStringLiteral("NoSbj=%1").arg(target));
+    return !sbj_->isEmpty();
+}
+
+QStringList ImportRun::cardRowKeys(int i) {
+    QStringList keys;
+    db::Table& rslt = *rslt_[i];
+    const QString answers = answersField(rows_[i].fields);
+    const bool hasDate = rows_[i].fields.contains(QStringLiteral("Date"));
+    for (rslt.first(); !rslt.eof(); rslt.next())
+        keys << rowKey(hasDate ? rslt.value(QStringLiteral("Date")) : QVariant(),
+                       answers.isEmpty() ? QVariant() : QVariant(rslt.asBytes(answers)));
+    return keys;
+}
+
+QString ImportRun::sourceRowKey(int i, int row) const {
+    const SourceRows& sr = rows_[i];
+    const QVariantList& r = sr.rows[row];
+    const int date = int(sr.fields.indexOf(QStringLiteral("Date")));
+    const int answers = int(sr.fields.indexOf(answersField(sr.fields)));
+    return rowKey(date >= 0 ? r[date + 1] : QVariant(), answers >= 0 ? r[answers + 1] : QVariant());
+}
+
+std::pair<int, int> ImportRun::presentRows(int s, int target) {
+    const int noSbj = src_.subjects[s][cNoSbj].toInt();
+    int rows = 0, present = 0;
+    const bool card = target != 0 && narrowToCard(target);
+    for (int i = 0; i < rows_.size(); ++i) {
+        const auto [b, e] = rows_[i].rowsOf(noSbj);
+        if (b == e || !rslt_[i]) continue;
+        rows += e - b;
+        if (!card) continue;
+        QStringList keys = cardRowKeys(i);
+        for (int r = b; r < e; ++r)
+            if (keys.removeOne(sourceRowKey(i, r))) ++present;
+    }
+    return {rows, present};
+}
+
 void ImportRun::importRows(int s, int target) {
     const QVariantList& from = src_.subjects[s];
     db::Table& sbj = *sbj_;
-    if (target == 0) {
+    const bool newCard = target == 0;
+    if (newCard) {
         // Keys only grow, so the new card is the one row above the highest number known.
         narrowCursor(sbj, QStringLiteral("NoSbj>%1").arg(maxNoSbj_));
         sbj.append();
@@ -278,7 +335,7 @@ void ImportRun::importRows(int s, int target) {
         sbj.last();
         target = sbj.asInt(QStringLiteral("NoSbj"));
         maxNoSbj_ = std::max(maxNoSbj_, qint64(target));
-    } else if (narrowCursor(sbj, QStringLiteral("NoSbj=%1").arg(target)), sbj.isEmpty()) {
+    } else if (!narrowToCard(target)) {
         throw db::Error(QStringLiteral("Карточка испытуемого № %1 не найдена в картотеке.").arg(target));
     }
 
@@ -306,8 +363,11 @@ void ImportRun::importRows(int s, int target) {
         if (b == e || !rslt_[i]) continue;
         db::Table& rslt = *rslt_[i];
         const int noExp = TestCatalog::row(sr.noTest).noExp;
+        // The card's rows of the test that an earlier import brought (a new card has none).
+        QStringList present = skipPresent && !newCard ? cardRowKeys(i) : QStringList();
         bool complete = false;
         for (int r = b; r < e; ++r) {
+            if (!present.isEmpty() && present.removeOne(sourceRowKey(i, r))) continue;
             const QVariantList& row = sr.rows[r];
             rslt.append();
             if (noExp) rslt.setValue(QStringLiteral("NoExp"), noExp);

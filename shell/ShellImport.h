@@ -42,9 +42,9 @@ struct ImportSource {
 
 enum class SourceCheck { Ok, SelfImport, Empty, NoResultFiles, NoNameFields };
 
-// The source database named by its file; refuses the shell's own database (compared as the
-// resolved file, not by the spelling of its folder). Throws nothing; the source is filled only
-// for Ok.
+// The source database named by its file; refuses the shell's own database (the same file on
+// disk by any path: a link, a hard link, another mount) before opening anything. Throws
+// nothing; the source is filled only for Ok.
 SourceCheck OpenImportSource(const db::DatabasePtr& own, const QString& chosenFile, ImportSource& src);
 
 // For each source subject, the NoSbj of the shell card with the same name (letter case
@@ -89,10 +89,21 @@ public:
     // complete row, in one transaction. On a database error nothing of this subject stays and
     // db::Error goes on.
     void importSubject(int s, int target);
+    // How many rows of the chosen tests source subject s brings, and how many of them the card
+    // target already holds (same test, date and answers: an earlier import of the same source).
+    // Reads only that card's rows.
+    std::pair<int, int> presentRows(int s, int target);
     ImportCounts counts;
+    // Rows the target card already holds are left out (the default), or imported again.
+    bool skipPresent = true;
 
 private:
     void importRows(int s, int target);
+    // Narrows the card cursor to card target; false when there is no such card.
+    bool narrowToCard(int target);
+    // The date and answers of each row of test entry i that the current card holds.
+    QStringList cardRowKeys(int i);
+    QString sourceRowKey(int i, int row) const;
     db::DatabasePtr own_;
     const ImportSource& src_;
     std::array<AttributeMap, 6> maps_;

@@ -695,6 +695,30 @@ void TFormImport::initializeMaps() {
 
 // ---- the run -----------------------------------------------------------------------------------
 
+// A source imported before brings its rows again: say how many the cards already hold and leave
+// them out unless the user wants them twice.
+void TFormImport::askAboutPresentRows(ImportRun& run) {
+    int rows = 0, present = 0;
+    for (int s = 0; s < src_.subjects.size(); ++s) {
+        if (!marked_[s]) continue;
+        const auto [r, p] = run.presentRows(s, targets_[s]);
+        rows += r;
+        present += p;
+    }
+    if (present == 0) return;
+    run.skipPresent =
+        ui::showMessage(this,
+                        QStringLiteral("Из %1 результатов тестов, выбранных для импорта, %2 уже есть в "
+                                       "картотеке (тот же испытуемый, тест, дата и ответы): по-видимому, "
+                                       "эти данные уже импортировались.\r\nПропустить их?\r\n"
+                                       "«Да» — импортировать только новые результаты, «Нет» — "
+                                       "импортировать все ещё раз.")
+                            .arg(rows)
+                            .arg(present),
+                        ui::Icon::Question, QMessageBox::Yes | QMessageBox::No, {},
+                        QMessageBox::Yes) != QMessageBox::No;
+}
+
 void TFormImport::importNow() {
     QVector<int> tests;
     if (checkedTests(&tests) == 0) {
@@ -742,6 +766,7 @@ void TFormImport::importNow() {
     try {
         ImportRun run(main_.database(), src_, maps_, tests);
         run.counts = counts_;
+        askAboutPresentRows(run);
         for (int s = 0; s < src_.subjects.size(); ++s) {
             if (s % 64 == 0) ProBar->setValue(s);
             if (!marked_[s]) continue;

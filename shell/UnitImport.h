@@ -82,6 +82,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void askAboutPresentRows(ImportRun& run);
     QString sourceText(int s) const;
     QString cardText(int index) const;
     void buildTargetList();

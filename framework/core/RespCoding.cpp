@@ -2,10 +2,21 @@
 
 namespace UnitC0mm0n {
 
+namespace {
+
+// The pair code's codes: 1 and 2 are answers, 3 is "unanswered".
+constexpr int kPairCodes = 3;
+
+quint8 pairCodeOrBlank(int code) { return quint8(code >= 1 && code <= kPairCodes ? code : kPairCodes); }
+// An older row's half: code 0 stays (it counts as unanswered, and the export shows it as "0").
+quint8 olderCodeOrBlank(int code) { return quint8(code <= kPairCodes ? code : kPairCodes); }
+
+}  // namespace
+
 QByteArray EncodePairResp(const quint8* answers, int pairCount) {
     QByteArray resp(pairCount, '\0');
     for (int i = 0; i < pairCount; ++i)
-        resp[i] = char(93 + 3 * answers[2 * i] + answers[2 * i + 1]);
+        resp[i] = char(93 + 3 * pairCodeOrBlank(answers[2 * i]) + pairCodeOrBlank(answers[2 * i + 1]));
     return resp;
 }
 
@@ -17,14 +28,18 @@ void DecodePairResp(const QByteArray& resp, int pairCount, quint8* answers, bool
     const bool older = pairCount > 0 && quint8(codes[0]) <= 51;
     for (int i = 0; i < pairCount; ++i) {
         const int k = quint8(codes[i]);
+        int a = kPairCodes, b = kPairCodes;
+        // A damaged character or half reads as unanswered: kept as it was, it would be stored
+        // as an answer by the next save.
         if (older) {
-            answers[2 * i] = quint8(k >> 4);
-            answers[2 * i + 1] = quint8(k & 15);
-        } else {
-            // Truncating division keeps codes below "a" from wrapping into valid answers.
-            answers[2 * i] = quint8((k - 97) / 3 + 1);
-            answers[2 * i + 1] = quint8((k - 97) % 3 + 1);
+            a = olderCodeOrBlank(k >> 4);
+            b = olderCodeOrBlank(k & 15);
+        } else if (k >= 97 && k < 97 + kPairCodes * kPairCodes) {
+            a = (k - 97) / kPairCodes + 1;
+            b = (k - 97) % kPairCodes + 1;
         }
+        answers[2 * i] = quint8(a);
+        answers[2 * i + 1] = quint8(b);
     }
     if (olderForm) *olderForm = older;
 }

@@ -401,6 +401,25 @@ QStringList scaleAbbreviations(int noTest) {
     return r ? r->abbreviations.mid(0, r->scaleCount) : QStringList();
 }
 
+ResultShape resultShape(int noTest) {
+    switch (noTest) {
+        case 1: return {120, 60};
+        case 2: return {142, 71};
+        case 3:
+        case 4: return {187, 94};
+        case 5:
+        case 6: return {200, 100};
+        case 7: return {94, 47};
+        case 9: return {216, 108};
+        case 16: return {377, 189};
+        case 17: return {480, 240};
+        case 18: return {46, 23};
+        case 22: return {50, 50};
+        case 26: return {18, 250};  // 162 bytes; the program reads up to 250
+        default: return {};
+    }
+}
+
 QString resultFilter(int noTest) {
     const Row* r = find(noTest);
     return r && r->noExp > 0 ? u"noExp="_qs + QString::number(r->noExp) : QString();

@@ -47,6 +47,19 @@ QStringList scaleAbbreviations(int noTest);
 // The filter that selects a test's rows in a shared result table ("noExp=4"), empty otherwise.
 QString resultFilter(int noTest);
 
+// What a result row of a test may hold: at most `answered` answered items in Summ and at most
+// respLength bytes of Resp; 0 where this suite does not know the test's form (its program lies
+// outside it, or Summ packs more than a count), and only the general bounds apply.
+struct ResultShape {
+    int answered = 0;
+    int respLength = 0;
+};
+ResultShape resultShape(int noTest);
+// Beyond any test's Resp: a longer one is damage, whatever the test.
+inline constexpr int kMaxRespLength = 1024;
+// The Scales blob: 33 little-endian words.
+inline constexpr int kScalesBytes = 66;
+
 // The program file of a test: rootDir/folder/program. File names on disk may differ in letter
 // case from the catalogue's spelling; an existing file that differs only so is returned.
 QString programPath(const QString& rootDir, int noTest);

@@ -23,6 +23,8 @@
 #include "framework/windows/FormWidgets.h"
 #include "db/Database.h"
 #include "framework/core/UnitC0mm0n.h"
+#include "framework/core/TestCatalog.h"
+#include "framework/core/UnitTextFile.h"
 #include "text/Codepage.h"
 #include "ui/Messages.h"
 #include "framework/windows/UnitC0mm0nWindows.h"
@@ -326,7 +328,8 @@ void TFormslct::BtnExitClick() {
     if (ui::showMessage(this,
                         u"Неверный пароль. Данные тестирования будут утрачены. Вы подтверждаете "
                         u"ВЫХОД ?"_qs,
-                        ui::Icon::Warning, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+                        ui::Icon::Warning, QMessageBox::Yes | QMessageBox::No, {},
+                        QMessageBox::No) == QMessageBox::Yes)
         finish(2);
     else
         EditPW->setFocus();
@@ -366,9 +369,9 @@ void TFormslct::btnNewPWClick() {
         if (written) {
             noPassword_ = false;
             unusable_.clear();
-            checked_ = EditPW->text();
-            checkedMatch_ = true;
-            setEditColors(Qt::green, Qt::green);
+            // The operator types the new password once more to pass: text left in the box,
+            // hidden, would be typed onto and then refused as a wrong password.
+            EditPW->clear();
         } else {
             ui::showMessage(this, u"Ошибка записи"_qs, ui::Icon::Error);
             EditPW->clear();
@@ -395,7 +398,8 @@ void TFormslct::btnOkClick() {
 
 void TFormslct::btnNotSaveClick() {
     if (ui::showMessage(this, u"Вы уверены, что не хотите сохранить результаты?"_qs,
-                        ui::Icon::Warning, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+                        ui::Icon::Warning, QMessageBox::Yes | QMessageBox::No, {},
+                        QMessageBox::No) == QMessageBox::Yes)
         finish(2);
 }
 
@@ -441,12 +445,19 @@ SaveAction AskSaveAction(QWidget* owner, bool hasRow, const std::function<void()
 
 namespace {
 
+// The program's name for people: the catalogue's, or its folder's for a test number outside it.
+QString programName() {
+    const TestCatalog::Row* row = TestCatalog::find(ParamNoTest);
+    return row && !row->programName.isEmpty() ? row->programName : QFileInfo(ProgramDir).fileName();
+}
+
 // Asks where to write the answers of a testing the database did not take and writes them
-// there; the file's path, empty when none was written (a failure is shown).
+// there, in code page 1251 with CR LF like the programs' other files for people; the file's
+// path, empty when none was written (a failure is shown).
 QString writeAnswersFile(QWidget* owner, const TestingSave& save, const QString& reason) {
     const QDateTime now = QDateTime::currentDateTime();
     const QString proposed = QDir(BaseDir).filePath(
-        QFileInfo(ProgramDir).fileName() + u'_' + QString::number(ParamNoSbj) + u'_' +
+        programName() + u'_' + QString::number(ParamNoSbj) + u'_' +
         now.toString(u"yyyyMMdd_hhmmss"_qs) + u".txt"_qs);
     QFileDialog chooser(owner, u"Записать ответы в файл"_qs, proposed,
                         u"Текстовые файлы (*.txt)"_qs);
@@ -461,14 +472,16 @@ QString writeAnswersFile(QWidget* owner, const TestingSave& save, const QString&
     const QString path = chooser.selectedFiles().constFirst();
     const QString text =
         u"Результаты тестирования, не записанные в базу данных\n"_qs + u"Тест № "_qs +
-        QString::number(ParamNoTest) + u" ("_qs + QFileInfo(ProgramDir).fileName() + u")\n"_qs +
+        QString::number(ParamNoTest) + u" ("_qs + programName() + u")\n"_qs +
         u"Испытуемый № "_qs + QString::number(ParamNoSbj) + u'\n' + u"Дата: "_qs +
         now.toString(u"dd.MM.yyyy hh:mm"_qs) + u'\n' + u"Причина: "_qs + reason + u'\n' +
         u"Ответы:\n"_qs + (save.answersText ? save.answersText() : QString());
-    QSaveFile f(path);
-    if (f.open(QIODevice::WriteOnly)) {
-        f.write(text.toUtf8());
-        if (f.commit()) {
+    TextFileWriter file(path);
+    if (file.open()) {
+        QStringList lines = text.split(u'\n');
+        if (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();
+        for (const QString& l : lines) file.line(l);
+        if (file.commit()) {
             ui::showMessage(owner,
                             u"Ответы записаны в файл "_qs + QDir::toNativeSeparators(path) + u'.',
                             ui::Icon::Information);
@@ -477,8 +490,7 @@ QString writeAnswersFile(QWidget* owner, const TestingSave& save, const QString&
     }
     ui::showMessage(owner,
                     u"Не удалось записать файл "_qs + QDir::toNativeSeparators(path) +
-                        u". Выберите другую папку, например на съёмном диске.\nПодробности: "_qs +
-                        f.errorString(),
+                        u". Выберите другую папку, например на съёмном диске."_qs,
                     ui::Icon::Error);
     return {};
 }
@@ -534,8 +546,8 @@ SaveAction SaveTesting(QWidget* owner, const TestingSave& save) {
         if (!file.isEmpty() ||
             ui::showMessage(owner,
                             u"Результаты тестирования будут утрачены. Отказаться от сохранения?"_qs,
-                            ui::Icon::Warning,
-                            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+                            ui::Icon::Warning, QMessageBox::Yes | QMessageBox::No, {},
+                            QMessageBox::No) == QMessageBox::Yes)
             return SaveAction::Discard;
     }
 }

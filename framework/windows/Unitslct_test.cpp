@@ -6,6 +6,8 @@
 #include <QButtonGroup>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +23,7 @@
 #include "db/Database.h"
 #include "framework/core/UnitC0mm0n.h"
 #include "framework/testsupport/ModalWatcher.h"
+#include "text/Codepage.h"
 #include "ui/Messages.h"
 
 using namespace UnitC0mm0n;
@@ -37,6 +40,7 @@ class SaveDialog : public ::testing::Test {
         CurRsltDate.clear();
         ui::setMessageHandler([this](const ui::MessageRequest& r) {
             messages.append(r.text);
+            defaults.append(r.defaultButton);
             return answers.isEmpty() ? QMessageBox::Ok : answers.takeFirst();
         });
     }
@@ -68,6 +72,7 @@ class SaveDialog : public ::testing::Test {
 
     QTemporaryDir dir;
     QStringList messages;
+    QList<ui::Button> defaults;  // the default button of each message, in order
     QList<ui::Button> answers;
 };
 
@@ -124,7 +129,10 @@ TEST_F(SaveDialog, ChangingThePasswordStoresTheHashForm) {
     EXPECT_FALSE(PasswordMatches(u"12"_qs, QString::fromLatin1(stored)));
     EXPECT_FALSE(PasswordMatches(u"пароль12"_qs, QString::fromLatin1(stored)));
 
-    // The new password passes the step, and another program reading the file accepts it.
+    // The new password, typed again into the emptied box, passes the step, and another program
+    // reading the file accepts it.
+    EXPECT_TRUE(d.EditPW->text().isEmpty());
+    type(d.EditPW, u"Пароль12"_qs);
     QTest::keyClick(d.EditPW, Qt::Key_Return);
     EXPECT_TRUE(onChoiceStep(d));
     ASSERT_TRUE(ReadWritePssWrd('r'));
@@ -172,9 +180,15 @@ TEST_F(SaveDialog, MissingOrEmptyFileLetsNobodyPassUntilAPasswordIsSet) {
         QTest::keyClick(d.EditPW, Qt::Key_Return);  // Enter saves in new-password mode
         EXPECT_FALSE(d.newPasswordMode());
         EXPECT_TRUE(fileContent().startsWith("$argon2id$"));
-        EXPECT_TRUE(green(d.EditPW));
+        // The box is emptied: the password typed again is the password, not its double.
+        EXPECT_TRUE(d.EditPW->text().isEmpty());
+        EXPECT_FALSE(green(d.EditPW));
+        for (QChar c : u"4711"_qs) QTest::keyClick(d.EditPW, c.toLatin1());
+        EXPECT_EQ(d.EditPW->text(), u"4711"_qs);
+        const int asked = messages.size();
         QTest::keyClick(d.EditPW, Qt::Key_Return);
         EXPECT_TRUE(onChoiceStep(d));
+        EXPECT_EQ(messages.size(), asked);  // no "wrong password" on the way
         d.done(0);
     }
 }
@@ -211,6 +225,92 @@ TEST_F(SaveDialog, WrongPasswordEitherReturnsOrDiscards) {
     QTest::mouseClick(d.BtnExit, Qt::LeftButton);
     EXPECT_EQ(SaveChoice, 2);
     EXPECT_FALSE(d.isVisible());
+}
+
+// Enter on any question that could drop the testing keeps it.
+TEST_F(SaveDialog, QuestionsThatDropTheTestingDefaultToKeepingIt) {
+    writeFile("12");
+    {
+        TFormslct d;
+        d.show();
+        type(d.EditPW, u"13"_qs);
+        answers = {QMessageBox::No};
+        QTest::keyClick(d.EditPW, Qt::Key_Return);
+        type(d.EditPW, u"12"_qs);
+        QTest::keyClick(d.EditPW, Qt::Key_Return);
+        ASSERT_TRUE(onChoiceStep(d));
+        answers = {QMessageBox::No};
+        QTest::mouseClick(d.btnNotSave, Qt::LeftButton);
+        EXPECT_TRUE(d.isVisible());
+        d.done(0);
+    }
+    QDir(BaseDir).mkpath(u"Prog"_qs);
+    ProgramDir = BaseDir + u"/Prog"_qs;
+    TestingSave save;
+    save.store = [](SaveAction) { throw db::Error(u"Сбой записи."_qs); };
+    testsupport::ModalWatcher watcher([&](QWidget* w) {
+        auto* d = qobject_cast<TFormslct*>(w);
+        ASSERT_NE(d, nullptr);
+        type(d->EditPW, u"12"_qs);
+        QTest::keyClick(d->EditPW, Qt::Key_Return);
+        answers = {QMessageBox::Cancel, QMessageBox::Yes};
+        QTest::mouseClick(d->btnOk, Qt::LeftButton);
+    });
+    EXPECT_EQ(SaveTesting(nullptr, save), SaveAction::Discard);
+
+    const QStringList dropping = {u"Неверный пароль. Данные тестирования будут утрачены"_qs,
+                                  u"Вы уверены, что не хотите сохранить результаты?"_qs,
+                                  u"Результаты тестирования не сохранены в базе данных"_qs,
+                                  u"Результаты тестирования будут утрачены"_qs};
+    ASSERT_EQ(messages.size(), defaults.size());
+    for (const QString& question : dropping) {
+        SCOPED_TRACE(question.toStdString());
+        int seen = 0;
+        for (int i = 0; i < messages.size(); ++i) {
+            if (!messages[i].startsWith(question)) continue;
+            ++seen;
+            EXPECT_TRUE(defaults[i] == QMessageBox::No || defaults[i] == QMessageBox::Retry);
+        }
+        EXPECT_EQ(seen, 1);
+    }
+}
+
+// The answers of a testing the database did not take go to a file like the programs' other
+// files for people (code page 1251, CR LF), named after the program.
+TEST_F(SaveDialog, AnswersFileIsInTheCodePageOfFilesForPeople) {
+    writeFile("12");
+    QDir(BaseDir).mkpath(u"Fraskel"_qs);
+    ProgramDir = BaseDir + u"/Fraskel"_qs;  // the folder of two programs
+    const int noTest = ParamNoTest, noSbj = ParamNoSbj;
+    ParamNoTest = 1;
+    ParamNoSbj = 5;
+    const QString file = BaseDir + u"/ответы.txt"_qs;
+    TestingSave save;
+    save.store = [](SaveAction) { throw db::Error(u"Сбой записи."_qs); };
+    save.answersText = [] { return AnswerLines(2, [](int i) { return i == 1 ? u"Да"_qs : QString(); }); };
+    QString proposed;
+    testsupport::ModalWatcher watcher([&](QWidget* w) {
+        if (auto* d = qobject_cast<TFormslct*>(w)) {
+            type(d->EditPW, u"12"_qs);
+            QTest::keyClick(d->EditPW, Qt::Key_Return);
+            answers = {QMessageBox::Save, QMessageBox::Cancel};
+            QTest::mouseClick(d->btnOk, Qt::LeftButton);
+        } else if (auto* f = qobject_cast<QFileDialog*>(w)) {
+            proposed = QFileInfo(f->selectedFiles().value(0)).fileName();
+            testsupport::answerFileDialog(f, file);
+        }
+    });
+    EXPECT_EQ(SaveTesting(nullptr, save), SaveAction::Discard);
+    ParamNoTest = noTest;
+    ParamNoSbj = noSbj;
+    EXPECT_TRUE(proposed.startsWith(u"Pellum_5_"_qs)) << proposed.toStdString();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n"));
+    const QString text = text::fromCp1251(bytes);
+    EXPECT_TRUE(text.contains(u"Тест № 1 (Pellum)\r\nИспытуемый № 5\r\n"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(u"Ответы:\r\n1: Да\r\n2: нет ответа\r\n"_qs)) << text.toStdString();
 }
 
 TEST_F(SaveDialog, ChoicesAndTheirQuestions) {
@@ -405,6 +505,7 @@ TEST_F(SaveDialog, UnusableStoredPasswordNamesTheFileToRemoveAndKeepsTheDialogOp
         ASSERT_TRUE(d.newPasswordMode());
         type(d.EditPW, u"4711"_qs);
         QTest::keyClick(d.EditPW, Qt::Key_Return);
+        type(d.EditPW, u"4711"_qs);
         QTest::keyClick(d.EditPW, Qt::Key_Return);
         EXPECT_TRUE(onChoiceStep(d));
         d.done(0);

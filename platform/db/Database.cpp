@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 #include "PgEngine.h"
 #include "SqliteEngine.h"
 
@@ -57,8 +59,14 @@ std::shared_ptr<Database> Database::openAlias(const QString& baseDir) {
     // The engine keeps its journal beside the file: without the right to write into the folder
     // nothing opens, and the tables would only seem to be missing.
     if (!QFileInfo(folder).isWritable()) throw Error(ErrorKind::ReadOnly, readOnlyFolderMessage(folder));
-    return std::shared_ptr<Database>(
-        new Database(folder, std::make_unique<SqliteEngine>(file, connectionName())));
+    std::shared_ptr<Database> db(new Database(folder, std::make_unique<SqliteEngine>(file, connectionName())));
+    // The installation's database always holds its tables: an empty file was cut short.
+    if (db->tableNames().isEmpty())
+        throw Error(ErrorKind::Corrupt,
+                    QStringLiteral("Файл базы данных %1 повреждён: в нём нет ни одной таблицы. "
+                                   "Восстановите базу данных из резервной копии.")
+                        .arg(QDir::toNativeSeparators(file)));
+    return db;
 }
 
 std::shared_ptr<Database> Database::openFolder(const QString& folder, bool create) {
@@ -81,6 +89,33 @@ QString Database::identity() const {
     if (const auto* e = dynamic_cast<const SqliteEngine*>(engine_.get()))
         return QFileInfo(e->file()).canonicalFilePath();
     return engine_->location();
+}
+
+namespace {
+
+bool sameFileOnDisk(const QString& a, const QString& b) {
+    struct stat sa {}, sb {};
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0) return false;
+    if (::stat(QFile::encodeName(b).constData(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+}  // namespace
+
+bool Database::isSameDatabaseAs(const QString& chosenFile) const {
+    const QFileInfo chosen(chosenFile);
+    const QString folder = chosen.isDir() ? chosen.filePath() : chosen.path();
+    if (isServer()) {
+        if (!isServerFolder(folder)) return false;
+        try {
+            return serverLocation(readServerSettings(settingsFile(folder))) == engine_->location();
+        } catch (const Error&) {
+            return false;
+        }
+    }
+    const QString own = filePath();
+    return sameFileOnDisk(chosenFile, own) || sameFileOnDisk(folder, QFileInfo(own).path()) ||
+           sameFileOnDisk(QDir(folder).filePath(QString::fromLatin1(kDatabaseFileName)), own);
 }
 
 sqlite3* Database::handle() const {

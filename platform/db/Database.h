@@ -63,6 +63,11 @@ public:
     // Equal for two connections to the same database: the file's canonical path, or the server
     // and database.
     QString identity() const;
+    // Whether a chosen table file, or the tables of its folder, are this database. Decided
+    // without opening anything, by the file's identity on disk (device and inode), so that a
+    // link, a hard link or another mount of the folder counts as the same file: a second
+    // connection to a file this process has open, once closed, would take its journal along.
+    bool isSameDatabaseAs(const QString& chosenFile) const;
 
     // Table names are looked up ignoring letter case and a ".db" ending.
     bool tableExists(const QString& name) const;

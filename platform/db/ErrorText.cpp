@@ -88,7 +88,9 @@ QString userMessage(ErrorKind kind, const QString& message, const QString& where
                        .arg(where);
             break;
     }
-    return text + QStringLiteral("\nПодробности: ") + message;
+    // The engine's text stays for whoever looks into the failure, headed as the database's own
+    // words (they are English).
+    return text + QStringLiteral("\nПодробности (сообщение самой базы данных): ") + message;
 }
 
 QString readOnlyFolderMessage(const QString& folder) {

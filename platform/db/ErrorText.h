@@ -25,7 +25,7 @@ enum class ErrorKind {
 ErrorKind errorKindOf(const QString& engineText);
 
 // The message for the user: for a recognised engine failure the Russian explanation and advice,
-// then "Подробности: " with the original message; any other message unchanged. where names the
+// then "Подробности (сообщение самой базы данных): " with the original message; any other message unchanged. where names the
 // server and database for the server's failures.
 QString userMessage(ErrorKind kind, const QString& message, const QString& where = {});
 

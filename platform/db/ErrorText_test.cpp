@@ -41,7 +41,9 @@ TEST(ErrorText, EngineTextsGetTheirKindAndARussianMessageWithTheDetails) {
         const Error e(original);
         EXPECT_EQ(e.kind(), c.kind) << c.engine;
         EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(c.begins))) << c.engine;
-        EXPECT_TRUE(e.message().endsWith(QStringLiteral("\nПодробности: ") + original)) << c.engine;
+        EXPECT_TRUE(e.message().endsWith(QStringLiteral("\nПодробности (сообщение самой базы данных): ") +
+                                         original))
+            << c.engine;
         EXPECT_EQ(QString::fromStdString(e.what()), e.message());
     }
     // Our own Russian messages stand as they are.
@@ -149,6 +151,62 @@ TEST(DatabaseFolder, ReadOnlyFolderOfTheAliasIsReportedAsSuch) {
                                                     QDir::toNativeSeparators(folder) +
                                                     QStringLiteral(" нельзя записывать.")))
         << failure.toStdString();
+}
+
+// A damaged alias database (garbage, cut short, emptied) is reported as a damaged file with
+// what to do, on opening it or on reading the card index, never as a missing table.
+TEST(DatabaseFolder, DamagedAliasFileIsReportedAsDamaged) {
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    const QString folder = QDir(base.path()).filePath(QString::fromLatin1(kAliasFolder));
+    const QString file = QDir(folder).filePath(QString::fromLatin1(kDatabaseFileName));
+    {
+        DatabasePtr db = Database::openFolder(folder, true);
+        db->executeScript(QStringLiteral(
+            "CREATE TABLE tblSubjects (NoSbj INTEGER PRIMARY KEY, FIO TEXT);"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+            "INSERT INTO tblSubjects (FIO) SELECT printf('Испытуемый %05d', i) FROM n;"
+            "PRAGMA wal_checkpoint(TRUNCATE);"));
+    }
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray whole = f.readAll();
+    f.close();
+    ASSERT_GT(whole.size(), 16384);
+    struct Case {
+        const char* name;
+        QByteArray content;
+    };
+    const Case cases[] = {
+        {"garbage", QByteArray(8192, 'x')},
+        {"cut within the header", whole.left(60)},
+        {"cut after the first pages", whole.left(8192)},
+        {"emptied", QByteArray()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(file + QStringLiteral("-wal"));
+        QFile::remove(file + QStringLiteral("-shm"));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(c.content);
+        out.close();
+        QString message;
+        try {
+            DatabasePtr db = Database::openAlias(base.path());
+            Table t(db, QStringLiteral("tblSubjects"));
+            t.open();
+            t.last();
+            (void)t.recordCount();
+        } catch (const Error& e) {
+            EXPECT_EQ(e.kind(), ErrorKind::Corrupt);
+            message = e.message();
+        }
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Файл базы данных"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("повреждён"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("Восстановите базу данных из резервной копии")));
+        EXPECT_FALSE(message.contains(QStringLiteral("не найдена")));
+    }
 }
 
 }  // namespace

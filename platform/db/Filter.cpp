@@ -94,8 +94,10 @@ struct Token {
 
 // Bracket levels the parser follows; past them an expression is refused, never a stack overflow.
 constexpr int kMaxNesting = 200;
-// Bracket levels of the SQL handed to the engine, whose own parser stops near 100.
-constexpr int kMaxSqlDepth = 40;
+// Levels (brackets and negations) of the SQL handed to the engine. The embedded engine's parser
+// has a fixed stack that an AND or OR inside every bracket fills at about 30 levels, so the
+// filter stops well before; ordinary filters use a handful.
+constexpr int kMaxSqlDepth = 24;
 // Terms of one AND or OR written side by side; longer runs are paired up so the engine's
 // expression tree stays shallow.
 constexpr int kFlatTerms = 16;

@@ -489,9 +489,11 @@ PgEngine::~PgEngine() {
     if (conn_) PQfinish(conn_);
 }
 
-QString PgEngine::location() const {
-    return QStringLiteral("%1:%2/%3").arg(settings_.host).arg(settings_.port).arg(settings_.database);
+QString serverLocation(const ServerSettings& settings) {
+    return QStringLiteral("%1:%2/%3").arg(settings.host).arg(settings.port).arg(settings.database);
 }
+
+QString PgEngine::location() const { return serverLocation(settings_); }
 
 PGconn* PgEngine::connection() {
     if (PQstatus(conn_) == CONNECTION_OK) return conn_;

@@ -30,6 +30,8 @@ inline constexpr const char* kServerSettingsFile = "server.ini";
 // holds a password.
 ServerSettings readServerSettings(const QString& file);
 void writeServerSettings(const QString& file, const ServerSettings& settings);
+// Where the settings point, as the engine's location() names it.
+QString serverLocation(const ServerSettings& settings);
 
 class PgEngine final : public Engine {
 public:

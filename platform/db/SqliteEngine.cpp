@@ -189,16 +189,37 @@ SqliteEngine::SqliteEngine(const QString& file, const QString& connectionName)
     conn_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connName_);
     conn_.setDatabaseName(file);
     conn_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    // A constructor that throws runs no destructor: the connection is closed here, or it would
+    // hold the file (and keep the next opening waiting on its locks).
+    const auto fail = [this](const QString& message) {
+        conn_.close();
+        conn_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connName_);
+        throw Error(message);
+    };
     if (!conn_.open())
-        throw Error(QStringLiteral("Не удалось открыть базу данных %1: %2")
-                        .arg(QDir::toNativeSeparators(file), conn_.lastError().text()));
+        fail(QStringLiteral("Не удалось открыть базу данных %1: %2")
+                 .arg(QDir::toNativeSeparators(file), conn_.lastError().text()));
     handle_ = handleOf(conn_);
-    if (!handle_) throw Error(QStringLiteral("Драйвер базы данных не поддерживается."));
+    if (!handle_) fail(QStringLiteral("Драйвер базы данных не поддерживается."));
     registerNoCase(handle_);
-    QSqlQuery q(conn_);
-    // WAL lets the shell read while a test program writes; the busy timeout waits out the rest.
-    q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-    q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    {
+        QSqlQuery q(conn_);
+        // WAL lets the shell read while a test program writes; the busy timeout waits out the
+        // rest. Switching reads the file's header first: a file that is no database says so
+        // here, rather than later as a table that seems to be missing.
+        if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL"))) {
+            const QString engineText = q.lastError().databaseText();
+            if (errorKindOf(engineText) == ErrorKind::Corrupt) {
+                q = QSqlQuery();
+                fail(QStringLiteral("Не удалось открыть базу данных %1: %2")
+                         .arg(QDir::toNativeSeparators(file), engineText));
+            }
+        }
+        // The log is synced at every commit: a row the program reported as stored survives a
+        // power cut, not only a crash of the program.
+        q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    }
 }
 
 SqliteEngine::~SqliteEngine() {
@@ -218,8 +239,11 @@ std::unique_ptr<Statement> SqliteEngine::prepare(const QString& sql, const QStri
 QStringList SqliteEngine::tableNames() {
     QStringList names;
     QSqlQuery q(conn_);
-    q.exec(QStringLiteral(
-        "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
+    // A catalog that cannot be read (a damaged file) is a failure, never an empty database.
+    if (!q.exec(QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name")))
+        throw Error(QStringLiteral("Не удалось прочитать список таблиц базы данных %1: %2")
+                        .arg(location(), q.lastError().databaseText()));
     while (q.next()) names << q.value(0).toString();
     return names;
 }

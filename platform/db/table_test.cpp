@@ -2,6 +2,7 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "Table.h"
 #include "TableModel.h"
@@ -165,6 +166,55 @@ TEST_P(TableTest, FilterSelectsRowsAndRejectsBadExpressions) {
         t.setFiltered(false);
     }
     EXPECT_TRUE(database->tableExists("tblSubjects"));
+}
+
+// Every nesting the filter takes runs on the engine; one level more is refused by the filter
+// with its own message, never by the engine's parser.
+TEST_P(TableTest, FilterNestingStopsBelowWhatTheEngineTakes) {
+    Table t(database, "tblSubjects");
+    t.open();
+    using Shape = std::function<QString(const QString& inner, int level)>;
+    const std::pair<const char*, Shape> shapes[] = {
+        {"and inside or", [](const QString& in, int i) {
+             return QStringLiteral("(Sex='м' and (%1 or NoSbj=%2))").arg(in).arg(i);
+         }},
+        {"or inside and", [](const QString& in, int i) {
+             return QStringLiteral("(NoSbj=%2 or (StrComm=1 and %1))").arg(in).arg(i);
+         }},
+        {"negations", [](const QString& in, int) { return QStringLiteral("not (") + in + QStringLiteral(")"); }},
+        {"negated groups", [](const QString& in, int i) {
+             return QStringLiteral("(NoSbj>%2 and not (%1 or Sex='ж'))").arg(in).arg(i);
+         }},
+        {"alternating negations", [](const QString& in, int i) {
+             return QStringLiteral("not (NoSbj=%2 or not (%1))").arg(in).arg(i);
+         }},
+        {"four operators a level", [](const QString& in, int i) {
+             return QStringLiteral("(NoSbj=%2 and (Sex='м' or (StrComm='1' and (NoSbj<%2 or %1))))").arg(in).arg(i);
+         }},
+    };
+    for (const auto& [name, wrap] : shapes) {
+        SCOPED_TRACE(name);
+        QString filter = QStringLiteral("NoSbj=1");
+        int levels = 0;
+        t.setFilter(filter);
+        t.setFiltered(true);
+        for (; levels < 200; ++levels) {
+            const QString deeper = wrap(filter, levels);
+            try {
+                t.setFilter(deeper);
+                t.first();
+                (void)t.recordCount();
+            } catch (const Error& e) {
+                EXPECT_TRUE(e.message().contains(QStringLiteral("слишком глубоко")))
+                    << "after " << levels << " levels: " << e.what();
+                break;
+            }
+            filter = deeper;
+        }
+        EXPECT_GE(levels, 4);  // ordinary filters stay well inside
+        EXPECT_LT(levels, 200);
+        t.setFiltered(false);
+    }
 }
 
 TEST_P(TableTest, AppendEditCancelAndDelete) {

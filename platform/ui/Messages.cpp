@@ -24,7 +24,7 @@ QMessageBox::Icon toQt(Icon icon) {
 
 Button showMessage(QWidget* parent, const QString& text, Icon icon, Buttons buttons,
                    const QString& title, Button defaultButton) {
-    if (handler()) return handler()(MessageRequest{text, title, icon, buttons});
+    if (handler()) return handler()(MessageRequest{text, title, icon, buttons, defaultButton});
     QMessageBox box(toQt(icon), title.isEmpty() ? QApplication::applicationName() : title, text,
                     buttons, parent);
     box.setObjectName(QStringLiteral("messageBox"));

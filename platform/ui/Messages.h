@@ -21,6 +21,7 @@ struct MessageRequest {
     QString title;
     Icon icon = Icon::None;
     Buttons buttons = QMessageBox::Ok;
+    Button defaultButton = QMessageBox::NoButton;  // the one Enter presses; none: the first
 };
 
 // Shows a modal message box (or asks the installed handler) and returns the button pressed.

@@ -54,6 +54,24 @@ void editOneRow(db::Table& t) {
     }
 }
 
+// Whether the result the work place left has its test's form. The work-place program lies
+// outside the suite: a damaged row would otherwise be stored, scored and marked complete.
+bool resultFitsTest(const db::Table& wp, int noTest) {
+    const TestCatalog::ResultShape shape = TestCatalog::resultShape(noTest);
+    const auto has = [&](const char* f) { return wp.hasField(QString::fromLatin1(f)) && !wp.isNull(QString::fromLatin1(f)); };
+    const qint64 summ = has("Summ") ? wp.value(QStringLiteral("Summ")).toLongLong() : 0;
+    if (summ < 0 || (shape.answered > 0 && summ > shape.answered)) return false;
+    if (has("Age") && wp.value(QStringLiteral("Age")).toLongLong() < 0) return false;
+    if (has("Resp") &&
+        wp.asBytes(QStringLiteral("Resp")).size() > (shape.respLength > 0 ? shape.respLength : TestCatalog::kMaxRespLength))
+        return false;
+    if (has("Scales")) {
+        const qsizetype n = wp.asBytes(QStringLiteral("Scales")).size();
+        if (n != 0 && n != TestCatalog::kScalesBytes) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 const QStringList& WpRsltFieldList() {
@@ -283,6 +301,11 @@ int ImportWpResult(db::Table& sbj, db::Table& rslt, const QString& wpPath, int e
         return -2;
     }
     if (!OpenSbjRsltTable(noTest, rslt)) return -3;
+    try {
+        if (!resultFitsTest(wp, noTest)) return -9;
+    } catch (const db::Error&) {
+        return -2;
+    }
 
     int code = 0;
     try {
@@ -341,6 +364,7 @@ QString WpErrorText(int code, const QString& subjectName) {
         case -3: return QStringLiteral("Запись не найдена. ");
         case -4: return QStringLiteral("Испытуемый ") + subjectName + QStringLiteral(" не найден . ");
         case -5: return QStringLiteral("Не удается создать новую запись. ");
+        case -9: return QStringLiteral("Результат тестирования на рабочем месте повреждён. ");
         default: return QStringLiteral("Неклассифицируемая ошибка. ");
     }
 }

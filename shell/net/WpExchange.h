@@ -92,8 +92,9 @@ using ConfirmCreate = std::function<bool()>;
 
 // Copies the finished result of the work place at wpPath into the subject current in sbj. The
 // result is taken only when it is the testing assigned there: the work-place row names this
-// subject (else -4), the subject's test (|WPlace|) and the row expectedNoT (else -3). rslt is
-// opened as the subject's detail. All writes to the installation's database are one
+// subject (else -4), the subject's test (|WPlace|) and the row expectedNoT (else -3), and in its
+// test's form: answered count, Resp and Scales within what the test can hold (else -9, the
+// result left in the work place). rslt is opened as the subject's detail. All writes to the installation's database are one
 // transaction: a failure leaves no new or half-filled row. Returns 0 or the code of WpErrorText.
 int ImportWpResult(db::Table& sbj, db::Table& rslt, const QString& wpPath, int expectedNoT,
                    const ConfirmCreate& confirmCreate);

@@ -247,6 +247,52 @@ TEST_F(NetTest, ImportAcceptsOnlyTheAssignedTesting) {
     }
 }
 
+// A result in a form its test cannot have is left in the work place, and nothing is stored.
+TEST_F(NetTest, ImportLeavesAResultThatDoesNotFitItsTest) {
+    struct Case {
+        const char* name;
+        const char* field;
+        QVariant value;
+        int code;
+    } cases[] = {
+        {"answered count past the items", "Summ", 100000, -9},
+        {"negative answered count", "Summ", -3, -9},
+        {"Resp far too long", "Resp", QByteArray(10 * 1024 * 1024, 'a'), -9},
+        {"Resp longer than the test's", "Resp", QByteArray(241, 'a'), -9},
+        {"Scales of one byte", "Scales", QByteArray(1, '\x01'), -9},
+        {"negative age", "Age", -1, -9},
+        {"the test's own form", "Scales", QByteArray(66, '\x00'), 0},
+    };
+    const QString wp = addWorkPlace(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int no = addAssigned(QString::fromUtf8(c.name), kJandor, 1);
+        const int noT = addResult("JandorRslt", no, 0, false);
+        setSubject(no, {{"DestTstng", noT}});
+        setWpField(wp, "NoSubject", no);
+        setWpField(wp, "noT", noT);
+        setWpField(wp, "WPlace", kJandor);
+        setWpField(wp, "Summ", 480);
+        setWpField(wp, "Cmplt", true);
+        setWpField(wp, "Age", 300);
+        setWpField(wp, "Resp", QByteArray(240, 'a'));
+        setWpField(wp, "Scales", QByteArray(66, '\x00'));
+        setWpField(wp, c.field, c.value);
+        db::Table sbj(db, QStringLiteral("tblSubjects")), rslt;
+        sbj.open();
+        ASSERT_TRUE(sbj.locate(QStringLiteral("NoSbj"), no));
+        rslt.setDatabase(db);
+        rslt.setMasterLink(&sbj, {QStringLiteral("NoSbj")}, {QStringLiteral("NoSubject")});
+        ASSERT_EQ(ImportWpResult(sbj, rslt, wp, noT, [] { return true; }), c.code);
+        const bool taken = c.code == 0;
+        EXPECT_EQ(fieldOf("JandorRslt", "NoT", noT, "Summ").toInt(), taken ? 480 : 0);
+        EXPECT_EQ(subjectField(no, "Test").toString()[kJandor - 1], taken ? '*' : '0');
+        EXPECT_EQ(wpField(wp, "noT").toInt(), noT);  // the work place keeps its result
+    }
+    EXPECT_EQ(WpErrorText(-9, QStringLiteral("Иванов")),
+              QStringLiteral("Результат тестирования на рабочем месте повреждён. "));
+}
+
 TEST_F(NetTest, ImportOfAMissingRowCreatesItOnlyWithConsent) {
     const QString wp = addWorkPlace(1);
     const int no = addAssigned(QStringLiteral("Сидоров"), kPtsd28, 1, 99);

@@ -491,7 +491,7 @@ TEST_F(MainWindow, FailedSaveKeepsTheTestingAndTheNextTryLandsWhole)
         runTesting(answerAll, 0);
         ASSERT_EQ(failures.size(), 2) << c.says;
         EXPECT_TRUE(failures[0].contains(QString::fromUtf8(c.says))) << failures[0].toStdString();
-        EXPECT_TRUE(failures[0].contains(QStringLiteral("\nПодробности: ")));
+        EXPECT_TRUE(failures[0].contains(QStringLiteral("\nПодробности (сообщение самой базы данных): ")));
         EXPECT_EQ(rowsWhileFailing, 0);
         ASSERT_EQ(rowsOf(c.subject, "Summ"), QVariantList{480});
         EXPECT_TRUE(rowsOf(c.subject, "cmplt").value(0).toBool());
@@ -531,11 +531,11 @@ TEST_F(MainWindow, AnswersTheDatabaseCannotTakeGoToAFileBeforeTheyAreGivenUp)
     EXPECT_TRUE(rowsOf(3, "NoT").isEmpty());
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(f.readAll());
-    EXPECT_TRUE(text.contains(QStringLiteral("Испытуемый № 3\n")));
+    const QString text = text::fromCp1251(f.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("Испытуемый № 3\r\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("Причина: База данных занята")));
-    EXPECT_TRUE(text.contains(QStringLiteral("\n1: Верно\n")));
-    EXPECT_TRUE(text.endsWith(QStringLiteral("\n480: Верно\n"))) << text.right(40).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\n1: Верно\r\n")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n480: Верно\r\n"))) << text.right(40).toStdString();
 }
 
 TEST_F(MainWindow, ShortStatusOfAnOlderCardIsLengthenedAndMarked)

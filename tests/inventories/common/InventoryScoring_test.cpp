@@ -5,6 +5,11 @@
 #include "framework/core/RespCoding.h"
 #include "framework/core/ResultRows.h"
 #include "framework/core/StdProfiles.h"
+#include <algorithm>
+#include <iterator>
+#include "RespCoding.h"
+#include "ResultRows.h"
+#include "ProfileMatch.h"
 
 using namespace UnitC0mm0n;
 
@@ -47,6 +52,41 @@ TEST(RespCoding, NibbleCodeKeepsTheFirstItemHigh) {
     DecodeNibbleResp(resp, 3, char(0xA9), back);  // a short Resp is completed with the blank
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(back), 6),
               QByteArray::fromHex("01040a090a09"));
+}
+
+// A damaged Resp reads the same before and after the next save: a code outside the pair code's
+// range is unanswered, and the answers beside it keep their own codes.
+TEST(RespCoding, DamagedPairCodeReadsAsUnansweredAndSurvivesASave) {
+    constexpr int kPairs = 4;
+    struct Case {
+        const char* name;
+        QByteArray resp;
+        QByteArray codes;  // 2 × kPairs answer codes as read
+    };
+    const Case cases[] = {
+        {"pair form intact", QByteArray("aeii"), QByteArray::fromHex("0101020203030303")},
+        {"pair form, a character past \"i\"", QByteArray("ajzi"), QByteArray::fromHex("0101030303030303")},
+        {"pair form, a character below \"a\"", QByteArray("a^bi"), QByteArray::fromHex("0101030301020303")},
+        {"older form, halves past 3", QByteArray::fromHex("07177133"), QByteArray::fromHex("0003010303010303")},
+        {"older form, code 0 kept", QByteArray::fromHex("12030000"), QByteArray::fromHex("0102000300000000")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        quint8 read[2 * kPairs] = {};
+        DecodePairResp(c.resp, kPairs, read, nullptr);
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(read), 2 * kPairs), c.codes);
+        quint8 again[2 * kPairs] = {};
+        DecodePairResp(EncodePairResp(read, kPairs), kPairs, again, nullptr);
+        for (int i = 0; i < 2 * kPairs; ++i) {
+            const bool answered = read[i] == 1 || read[i] == 2;
+            EXPECT_EQ(again[i], answered ? read[i] : quint8(3)) << "item " << i + 1;
+        }
+    }
+    // 189 bytes of 0x07: nothing answered, before and after a save.
+    quint8 read[378] = {}, again[378] = {};
+    DecodePairResp(QByteArray(189, '\x07'), 189, read, nullptr);
+    DecodePairResp(EncodePairResp(read, 189), 189, again, nullptr);
+    EXPECT_EQ(std::count_if(std::begin(again), std::end(again), [](quint8 c) { return c == 1 || c == 2; }), 0);
 }
 
 TEST(StdProfiles, CorrelationOfProfiles) {
