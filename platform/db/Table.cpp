@@ -613,10 +613,13 @@ QVector<qint64> Table::seek(qint64 from, bool forward, int want) const {
     return out;
 }
 
+// Counted from the rows after the row: their index ranges are open at the far end, so the
+// engine counts index entries without comparing each one with a bound (a name order compares
+// through its collation, which would cost far more than the count).
 int Table::countBefore(qint64 key) const {
-    int n = 0;
-    for (const SqlFragment& f : stretches(key, false)) n += countRows(f.sql, f.binds);
-    return n;
+    int after = 0;
+    for (const SqlFragment& f : stretches(key, true)) after += countRows(f.sql, f.binds);
+    return std::max(0, impl_->total - 1 - after);
 }
 
 const QVariantList& Table::storedRow(qint64 key) const {
