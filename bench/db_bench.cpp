@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,6 +22,7 @@
 
 #include "db/Table.h"
 #include "db/testsupport/TestServer.h"
+#include "Resident.h"
 
 namespace {
 
@@ -826,38 +826,33 @@ BENCHMARK(BM_Sql_WalkResults)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
 // ---- Every result row's Resp: a whole-table walk ----------------------------------------------
 
-// Resident memory now, in megabytes.
-double residentMb() {
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> parts = f.readAll().split(' ');
-    return parts.size() > 1 ? parts[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
-}
-
 void BM_ReadEveryResp(benchmark::State& state, const db::DatabasePtr& d) {
     db::Table r(d, "JandorRslt");
     r.open();
     // One pass untimed, as for the baseline: the file is in the system's cache for both.
     r.forEach({"Resp"}, [](const QVariantList&) { return true; });
-    const double before = residentMb();
-    double peak = before;
+    double peak = 0;
     qint64 rows = 0;
     for (auto _ : state) {
-        r.forEach({"Resp"}, [&](const QVariantList& row) {
-            benchmark::DoNotOptimize(row[0]);
-            if (++rows % 100000 == 0) peak = std::max(peak, residentMb());
-            return true;
-        });
+        peak = std::max(peak, bench::peakGrowthMb([&] {
+            r.forEach({"Resp"}, [&](const QVariantList& row) {
+                benchmark::DoNotOptimize(row[0]);
+                ++rows;
+                return true;
+            });
+        }));
     }
     state.counters["rows"] = double(rows) / double(state.iterations());
-    // What the walk adds to the resident memory at its highest, sampled every 100 000 rows.
-    state.counters["walk_MB"] = peak - before;
+    // What the walk adds to the resident memory at its highest.
+    state.counters["walk_MB"] = peak;
 }
 BENCHMARK_ON_BOTH_ENGINES(BM_ReadEveryResp, bySize, benchmark::kMillisecond, 1);
 
 void BM_Sql_ReadEveryResp(benchmark::State& state) {
     Raw q(rawHandle(subjectsOf(state)), "SELECT Resp FROM JandorRslt ORDER BY \"NoT\", rowid");
-    q.run();
+    db::Table r(benchDb(subjectsOf(state)), "JandorRslt");
+    r.open();
+    expectSame(state, q.run(), r.recordCount(), "rows");
     for (auto _ : state) q.run();
 }
 BENCHMARK(BM_Sql_ReadEveryResp)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(1);
