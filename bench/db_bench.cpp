@@ -584,7 +584,9 @@ BENCHMARK(BM_Sql_RecordNumber)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
 // ---- Switching the card index's order ---------------------------------------------------------
 
-// From a row in the middle: the count and the screen around the row in the other order.
+// From a row in the middle: the other order and the screen of rows around the row, read through
+// the cursor. Where the row stands in the order (the grid's scroll bar) is one count more:
+// BM_RecordNumberAfterLocate.
 void BM_SwitchOrder(benchmark::State& state, const db::DatabasePtr& d) {
     db::Table t(d, "tblSubjects");
     t.open();
@@ -593,9 +595,9 @@ void BM_SwitchOrder(benchmark::State& state, const db::DatabasePtr& d) {
     for (auto _ : state) {
         byName = !byName;
         t.setIndexName(byName ? QStringLiteral("IndxFIO") : QString());
-        // The grid scrolls to the row and shows the screen around it.
-        const int at = t.recNo() - 1;
-        for (int i = at - 15; i < at + 15; ++i) benchmark::DoNotOptimize(t.valueAt(i, "FIO"));
+        t.moveBy(-15);
+        for (int i = 0; i < 30; ++i, t.next()) benchmark::DoNotOptimize(t.asString("FIO"));
+        t.moveBy(-15);
     }
 }
 BENCHMARK_ON_BOTH_ENGINES(BM_SwitchOrder, bySize, benchmark::kMillisecond);
@@ -829,18 +831,16 @@ BENCHMARK(BM_Sql_WalkResults)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 void BM_ReadEveryResp(benchmark::State& state, const db::DatabasePtr& d) {
     db::Table r(d, "JandorRslt");
     r.open();
-    // One pass untimed, as for the baseline: the file is in the system's cache for both.
-    r.forEach({"Resp"}, [](const QVariantList&) { return true; });
-    double peak = 0;
+    // One pass untimed, as for the baseline: the file is in the system's cache for both. Its
+    // peak is the walk's memory (later passes reuse what the first one freed).
+    const double peak = bench::peakGrowthMb([&] { r.forEach({"Resp"}, [](const QVariantList&) { return true; }); });
     qint64 rows = 0;
     for (auto _ : state) {
-        peak = std::max(peak, bench::peakGrowthMb([&] {
-            r.forEach({"Resp"}, [&](const QVariantList& row) {
-                benchmark::DoNotOptimize(row[0]);
-                ++rows;
-                return true;
-            });
-        }));
+        r.forEach({"Resp"}, [&](const QVariantList& row) {
+            benchmark::DoNotOptimize(row[0]);
+            ++rows;
+            return true;
+        });
     }
     state.counters["rows"] = double(rows) / double(state.iterations());
     // What the walk adds to the resident memory at its highest.
