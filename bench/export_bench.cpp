@@ -129,7 +129,7 @@ void BM_Sql_SelectAndWrite(benchmark::State& state) {
                  "SELECT NoSbj, FIO, Sex, BDay, Group1, Group2, Group3, Group4, Group5, Group6, Note, "
                  "Test FROM tblSubjects ORDER BY NoSbj",
                  bytes) +
-            step(h, "SELECT NoSubject, NoT, Date, Summ, Resp, Scales FROM JandorRslt ORDER BY NoT", bytes);
+            step(h, "SELECT NoSubject, \"NoT\", Date, Summ, Resp, Scales FROM JandorRslt ORDER BY \"NoT\"", bytes);
         if (rows != layerRows) {
             state.SkipWithError("the baseline read other rows than the export walks");
             break;
