@@ -15,8 +15,8 @@
 #include "ScaleExport.h"
 #include "ShellImport.h"
 #include "db/Table.h"
-#include "framework/TestCatalog.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/TestCatalog.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "Resident.h"
 
 using namespace shell;
