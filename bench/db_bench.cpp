@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,11 +16,13 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QRandomGenerator>
+#include <QSet>
 #include <functional>
 #include <optional>
 
 #include "db/Table.h"
 #include "db/testsupport/TestServer.h"
+#include "Resident.h"
 
 namespace {
 
@@ -321,6 +322,20 @@ public:
         sqlite3_bind_text16(st_, i, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
         return *this;
     }
+    // The first column of the first row as a number (-1 when there is no row).
+    qint64 first() {
+        const qint64 v = sqlite3_step(st_) == SQLITE_ROW ? sqlite3_column_int64(st_, 0) : -1;
+        sqlite3_reset(st_);
+        return v;
+    }
+    // The first column of the first row as text.
+    QString text() {
+        QString v;
+        if (sqlite3_step(st_) == SQLITE_ROW)
+            v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st_, 0)));
+        sqlite3_reset(st_);
+        return v;
+    }
     // Steps through the rows reading every column of each; returns the number of rows.
     int run(int limit = -1) {
         int n = 0;
@@ -343,12 +358,19 @@ private:
 
 int subjectsOf(const benchmark::State& state) { return int(state.range(0)); }
 
-// An open reads only the first keys; the first locate reads the rest once (BM_SwitchOrder shows
-// what that costs). The steady cost of a search is measured after it.
+// A search after an open: the steady cost of a search, measured after a first one
+// (BM_FirstKeystroke times the first one, cold).
 void warmUp(db::Table& t) { benchmark::DoNotOptimize(t.recordCount() > 0 && t.locate("NoSbj", 1)); }
 int nextSubject(int& n, int subjects) { return n = int((qint64(n) * 7919 + 13) % subjects) + 1; }
 
 void sizes(benchmark::internal::Benchmark* b) { b->Arg(100000)->Arg(1000000); }
+
+// A baseline that found other rows than the table layer does not count.
+void expectSame(benchmark::State& state, qint64 baseline, qint64 layer, const char* what) {
+    if (baseline != layer)
+        state.SkipWithError(QStringLiteral("%1: the baseline found %2, the table layer %3")
+                                .arg(QLatin1String(what)).arg(baseline).arg(layer).toUtf8().constData());
+}
 
 // A table-layer operation, given the card index it works on; its size is the first argument.
 using Operation = void (*)(benchmark::State&, const db::DatabasePtr&);
@@ -403,9 +425,18 @@ void BM_LocateByNumber(benchmark::State& state, const db::DatabasePtr& d) {
 }
 BENCHMARK_ON_BOTH_ENGINES(BM_LocateByNumber, bySize, benchmark::kMicrosecond);
 
+// The key the table layer's cursor lands on after a locate in name order.
+qint64 layerLocate(int subjects, const QString& field, const QVariant& value, db::LocateOptions o = {}) {
+    db::Table t(benchDb(subjects), "tblSubjects");
+    t.setIndexName("IndxFIO");
+    t.open();
+    return t.locate(field, value, o) ? t.currentKey() : -1;
+}
+
 void BM_Sql_LocateByNumber(benchmark::State& state) {
     const int subjects = subjectsOf(state);
     Raw q(rawHandle(subjects), "SELECT rowid, * FROM tblSubjects WHERE NoSbj = ?");
+    expectSame(state, q.bind(1, subjects / 3).first(), layerLocate(subjects, "NoSbj", subjects / 3), "locate");
     int n = 1;
     for (auto _ : state) q.bind(1, nextSubject(n, subjects)).run();
 }
@@ -451,6 +482,12 @@ void BM_Sql_NameSearch(benchmark::State& state) {
               "FIO COLLATE RU_NOCASE < ?2 AND FIO >= ?1 AND FIO < ?3 "
               "ORDER BY FIO COLLATE RU_NOCASE, rowid LIMIT 1");
     Raw& q = c.caseInsensitive ? ci : cs;
+    db::LocateOptions o;
+    o.partialKey = true;
+    o.caseInsensitive = c.caseInsensitive;
+    q.bind16(1, text).bind16(2, text + QChar(0xFFFF));
+    if (!c.caseInsensitive) q.bind16(3, end);
+    expectSame(state, q.first(), layerLocate(subjectsOf(state), "FIO", text, o), "name search");
     // Each keystroke binds its text.
     for (auto _ : state) {
         q.bind16(1, text).bind16(2, text + QChar(0xFFFF));
@@ -462,61 +499,259 @@ BENCHMARK(BM_Sql_NameSearch)
     ->ArgsProduct({{100000, 1000000}, {0, 1, 2}})
     ->Unit(benchmark::kMicrosecond);
 
+// ---- The first keystroke after an open, cold ---------------------------------------------------
+
+// A new cursor each time: the open (the count and the first keys) and the first name search.
+void BM_FirstKeystroke(benchmark::State& state, const db::DatabasePtr& d) {
+    db::LocateOptions o;
+    o.partialKey = true;
+    for (auto _ : state) {
+        db::Table t(d, "tblSubjects");
+        t.setIndexName("IndxFIO");
+        t.open();
+        benchmark::DoNotOptimize(t.locate("FIO", QString::fromUtf8(kNames[0].text), o));
+    }
+}
+BENCHMARK_ON_BOTH_ENGINES(BM_FirstKeystroke, bySize, benchmark::kMillisecond);
+
+// The count, the first screen and the search, through statements prepared once.
+void BM_Sql_FirstKeystroke(benchmark::State& state) {
+    sqlite3* h = rawHandle(subjectsOf(state));
+    Raw count(h, "SELECT count(*) FROM tblSubjects");
+    Raw screen(h, "SELECT rowid, * FROM tblSubjects ORDER BY FIO COLLATE RU_NOCASE, rowid LIMIT 30");
+    Raw search(h, "SELECT rowid, * FROM tblSubjects WHERE FIO COLLATE RU_NOCASE >= ?1 AND "
+                  "FIO COLLATE RU_NOCASE < ?2 AND FIO >= ?1 AND FIO < ?3 "
+                  "ORDER BY FIO COLLATE RU_NOCASE, rowid LIMIT 1");
+    const QString text = QString::fromUtf8(kNames[0].text);
+    QString end = text;
+    end.back() = QChar(end.back().unicode() + 1);
+    db::LocateOptions o;
+    o.partialKey = true;
+    expectSame(state, search.bind16(1, text).bind16(2, text + QChar(0xFFFF)).bind16(3, end).first(),
+               layerLocate(subjectsOf(state), "FIO", text, o), "first keystroke");
+    for (auto _ : state) {
+        count.run();
+        screen.run();
+        search.bind16(1, text).bind16(2, text + QChar(0xFFFF)).bind16(3, end).run();
+    }
+}
+BENCHMARK(BM_Sql_FirstKeystroke)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
+// ---- The record number of a row found: what the grid's scroll bar needs -------------------------
+
+// Subjects spread over the name order, in turn.
+int spreadSubject(int& k, int subjects) { return int((qint64(++k) * 104729) % subjects) + 1; }
+
+void BM_RecordNumberAfterLocate(benchmark::State& state, const db::DatabasePtr& d) {
+    const int subjects = subjectsOf(state);
+    db::Table t(d, "tblSubjects");
+    t.setIndexName("IndxFIO");
+    t.open();
+    int k = 0;
+    for (auto _ : state) {
+        t.locate("NoSbj", spreadSubject(k, subjects));
+        benchmark::DoNotOptimize(t.recNo());
+    }
+}
+BENCHMARK_ON_BOTH_ENGINES(BM_RecordNumberAfterLocate, bySize, benchmark::kMillisecond);
+
+// The row, then the rows before it in name order: all of them less those after it (a greater
+// name, or the same name and a greater key); counting the rows before it directly would compare
+// every name on the way with the bound, which costs some times more.
+void BM_Sql_RecordNumber(benchmark::State& state) {
+    const int subjects = subjectsOf(state);
+    sqlite3* h = rawHandle(subjects);
+    Raw row(h, "SELECT FIO, rowid, * FROM tblSubjects WHERE NoSbj = ?");
+    Raw all(h, "SELECT count(*) FROM tblSubjects");
+    Raw greater(h, "SELECT count(*) FROM tblSubjects WHERE FIO COLLATE RU_NOCASE > ?");
+    Raw same(h, "SELECT count(*) FROM tblSubjects WHERE FIO COLLATE RU_NOCASE = ? AND rowid > ?");
+    const qint64 total = all.first();
+    const auto recNo = [&](int n) {
+        const QString fio = row.bind(1, n).text();
+        return total - greater.bind16(1, fio).first() - same.bind16(1, fio).bind(2, n).first();
+    };
+    {
+        db::Table t(benchDb(subjects), "tblSubjects");
+        t.setIndexName("IndxFIO");
+        t.open();
+        t.locate("NoSbj", subjects / 3);
+        expectSame(state, recNo(subjects / 3), t.recNo(), "record number");
+    }
+    int k = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(recNo(spreadSubject(k, subjects)));
+}
+BENCHMARK(BM_Sql_RecordNumber)->Apply(sizes)->Unit(benchmark::kMillisecond);
+
 // ---- Switching the card index's order ---------------------------------------------------------
 
+// From a row in the middle: the other order and the screen of rows around the row, read through
+// the cursor. Where the row stands in the order (the grid's scroll bar) is one count more:
+// BM_RecordNumberAfterLocate.
 void BM_SwitchOrder(benchmark::State& state, const db::DatabasePtr& d) {
     db::Table t(d, "tblSubjects");
     t.open();
+    t.locate("NoSbj", subjectsOf(state) / 2);
     bool byName = false;
     for (auto _ : state) {
         byName = !byName;
         t.setIndexName(byName ? QStringLiteral("IndxFIO") : QString());
+        t.moveBy(-15);
+        for (int i = 0; i < 30; ++i, t.next()) benchmark::DoNotOptimize(t.asString("FIO"));
+        t.moveBy(-15);
     }
 }
 BENCHMARK_ON_BOTH_ENGINES(BM_SwitchOrder, bySize, benchmark::kMillisecond);
 
+// The count and the first screen of the other order.
 void BM_Sql_SwitchOrder(benchmark::State& state) {
     sqlite3* h = rawHandle(subjectsOf(state));
-    Raw byName(h, "SELECT rowid FROM tblSubjects ORDER BY FIO COLLATE RU_NOCASE, rowid");
-    Raw byNumber(h, "SELECT rowid FROM tblSubjects ORDER BY NoSbj, rowid");
+    Raw count(h, "SELECT count(*) FROM tblSubjects");
+    Raw byName(h, "SELECT rowid, * FROM tblSubjects ORDER BY FIO COLLATE RU_NOCASE, rowid LIMIT 30");
+    Raw byNumber(h, "SELECT rowid, * FROM tblSubjects ORDER BY NoSbj, rowid LIMIT 30");
+    expectSame(state, count.first(), subjectsOf(state), "count");
     bool name = false;
     for (auto _ : state) {
         name = !name;
+        count.run();
         (name ? byName : byNumber).run();
     }
 }
 BENCHMARK(BM_Sql_SwitchOrder)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
-// ---- Editing one card and posting it ----------------------------------------------------------
+// ---- A post that moves its row in name order, and what follows it -----------------------------
 
-void BM_EditAndPost(benchmark::State& state, const db::DatabasePtr& d) {
-    const int subjects = subjectsOf(state);
+// Names changed by a benchmark, put back after it so that the card index stays as generated.
+void restoreNames(const db::DatabasePtr& d, const QSet<int>& subjects) {
     db::Table t(d, "tblSubjects");
-    t.setIndexName("IndxFIO");
     t.open();
-    warmUp(t);
-    int n = 1, k = 0;
-    for (auto _ : state) {
-        t.locate("NoSbj", nextSubject(n, subjects));
+    for (int n : subjects) {
+        if (!t.locate("NoSbj", n)) continue;
         t.edit();
-        t.setValue("Note", QStringLiteral("заметка %1").arg(++k));
+        t.setValue("FIO", nameOf(n));
         t.post();
     }
 }
-BENCHMARK_ON_BOTH_ENGINES(BM_EditAndPost, bySize, benchmark::kMicrosecond);
+
+// Another subject's name: the row moves far in name order.
+QString movedName(int n, int k) { return nameOf(n + 7 * k + 1); }
+
+// Locates by number after a post moved a row: the cursor never reads the order whole for them.
+void BM_LocateAfterMovingPost(benchmark::State& state, const db::DatabasePtr& d) {
+    const int subjects = subjectsOf(state);
+    {
+        db::Table t(d, "tblSubjects");
+        t.setIndexName("IndxFIO");
+        t.open();
+        t.setRecNo(10);
+        t.edit();
+        t.setValue("FIO", QStringLiteral("Яяя"));
+        t.post();
+        const qint64 moved = t.currentKey();
+        int n = 1;
+        for (auto _ : state) {
+            benchmark::DoNotOptimize(t.locate("NoSbj", nextSubject(n, subjects)));
+            benchmark::DoNotOptimize(t.asString("FIO"));
+        }
+        restoreNames(d, {int(moved)});
+    }
+}
+BENCHMARK_ON_BOTH_ENGINES(BM_LocateAfterMovingPost, bySize, benchmark::kMicrosecond);
+
+// ---- Appending a subject ------------------------------------------------------------------------
+
+// Subjects past the generated ones go again after a benchmark that appends them.
+void removeAppended(const db::DatabasePtr& d, int subjects) {
+    db::Table t(d, "tblSubjects");
+    t.setFilter(QStringLiteral("NoSbj>%1").arg(subjects));
+    t.setFiltered(true);
+    t.open();
+    db::Transaction tx(*d);
+    while (!t.isEmpty()) t.remove();
+    tx.commit();
+}
+
+void BM_AppendAndPost(benchmark::State& state, const db::DatabasePtr& d) {
+    const int subjects = subjectsOf(state);
+    {
+        db::Table t(d, "tblSubjects");
+        t.setIndexName("IndxFIO");
+        t.open();
+        warmUp(t);
+        int k = 0;
+        for (auto _ : state) {
+            t.append();
+            t.setValue("FIO", nameOf(subjects + ++k));
+            t.setValue("Sex", QStringLiteral("м"));
+            t.setValue("BDay", QDate(1990, 1, 1));
+            t.post();
+        }
+    }
+    removeAppended(d, subjects);
+}
+BENCHMARK_ON_BOTH_ENGINES(BM_AppendAndPost, bySize, benchmark::kMicrosecond);
+
+void BM_Sql_AppendAndPost(benchmark::State& state) {
+    const int subjects = subjectsOf(state);
+    sqlite3* h = rawHandle(subjects);
+    Raw insert(h, "INSERT INTO tblSubjects (FIO, Sex, BDay) VALUES (?, ?, ?)");
+    int k = 0;
+    for (auto _ : state)
+        insert.bind(1, nameOf(subjects + ++k).toUtf8()).bind(2, QByteArray("м")).bind(3, QByteArray("1990-01-01")).run();
+    removeAppended(benchDb(subjects), subjects);
+}
+BENCHMARK(BM_Sql_AppendAndPost)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+
+// ---- Editing one card and posting it ----------------------------------------------------------
+
+// 0: a note, the row stays in place; 1: the name, another subject's, the row moves far in name
+// order.
+const char* const kEditedField[] = {"Note", "FIO"};
+QString editedValue(int field, int n, int k) {
+    return field ? movedName(n, k) : QStringLiteral("заметка %1").arg(k);
+}
+
+void BM_EditAndPost(benchmark::State& state, const db::DatabasePtr& d) {
+    const int subjects = subjectsOf(state);
+    const int field = int(state.range(1));
+    QSet<int> touched;
+    {
+        db::Table t(d, "tblSubjects");
+        t.setIndexName("IndxFIO");
+        t.open();
+        warmUp(t);
+        int n = 1, k = 0;
+        for (auto _ : state) {
+            t.locate("NoSbj", nextSubject(n, subjects));
+            t.edit();
+            t.setValue(kEditedField[field], editedValue(field, n, ++k));
+            t.post();
+            touched.insert(n);
+        }
+    }
+    if (field) restoreNames(d, touched);
+}
+void byField(benchmark::internal::Benchmark* b, const std::vector<int64_t>& subjects) {
+    b->ArgsProduct({subjects, {0, 1}});
+}
+BENCHMARK_ON_BOTH_ENGINES(BM_EditAndPost, byField, benchmark::kMicrosecond);
 
 void BM_Sql_EditAndPost(benchmark::State& state) {
     const int subjects = subjectsOf(state);
+    const int field = int(state.range(1));
     sqlite3* h = rawHandle(subjects);
     Raw read(h, "SELECT rowid, * FROM tblSubjects WHERE NoSbj = ?");
-    Raw write(h, "UPDATE tblSubjects SET Note = ? WHERE rowid = ?");
+    Raw write(h, field ? "UPDATE tblSubjects SET FIO = ? WHERE rowid = ?"
+                       : "UPDATE tblSubjects SET Note = ? WHERE rowid = ?");
+    QSet<int> touched;
     int n = 1, k = 0;
     for (auto _ : state) {
         read.bind(1, nextSubject(n, subjects)).run();
-        write.bind(1, QStringLiteral("заметка %1").arg(++k).toUtf8()).bind(2, n).run();
+        write.bind(1, editedValue(field, n, ++k).toUtf8()).bind(2, n).run();
+        touched.insert(n);
     }
+    if (field) restoreNames(benchDb(subjects), touched);
 }
-BENCHMARK(BM_Sql_EditAndPost)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Sql_EditAndPost)->ArgsProduct({{100000, 1000000}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 // ---- Opening the card index in name order: the first screen ------------------------------------
 
@@ -542,13 +777,6 @@ void BM_Sql_OpenByName(benchmark::State& state) {
 }
 BENCHMARK(BM_Sql_OpenByName)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
-// The bare ordered read of every key, against which the key read of an open is held.
-void BM_Sql_OrderedKeys(benchmark::State& state) {
-    Raw keys(rawHandle(subjectsOf(state)),
-             "SELECT rowid FROM tblSubjects ORDER BY FIO COLLATE RU_NOCASE, rowid");
-    for (auto _ : state) keys.run();
-}
-BENCHMARK(BM_Sql_OrderedKeys)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
 // ---- One subject's result rows through the master link ----------------------------------------
 
@@ -600,38 +828,31 @@ BENCHMARK(BM_Sql_WalkResults)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 
 // ---- Every result row's Resp: a whole-table walk ----------------------------------------------
 
-// Resident memory now, in megabytes.
-double residentMb() {
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> parts = f.readAll().split(' ');
-    return parts.size() > 1 ? parts[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
-}
-
 void BM_ReadEveryResp(benchmark::State& state, const db::DatabasePtr& d) {
     db::Table r(d, "JandorRslt");
     r.open();
-    // One pass untimed, as for the baseline: the file is in the system's cache for both.
-    r.forEach({"Resp"}, [](const QVariantList&) { return true; });
-    const double before = residentMb();
-    double peak = before;
+    // One pass untimed, as for the baseline: the file is in the system's cache for both. Its
+    // peak is the walk's memory (later passes reuse what the first one freed).
+    const double peak = bench::peakGrowthMb([&] { r.forEach({"Resp"}, [](const QVariantList&) { return true; }); });
     qint64 rows = 0;
     for (auto _ : state) {
         r.forEach({"Resp"}, [&](const QVariantList& row) {
             benchmark::DoNotOptimize(row[0]);
-            if (++rows % 100000 == 0) peak = std::max(peak, residentMb());
+            ++rows;
             return true;
         });
     }
     state.counters["rows"] = double(rows) / double(state.iterations());
-    // What the walk adds to the resident memory at its highest, sampled every 100 000 rows.
-    state.counters["walk_MB"] = peak - before;
+    // What the walk adds to the resident memory at its highest.
+    state.counters["walk_MB"] = peak;
 }
 BENCHMARK_ON_BOTH_ENGINES(BM_ReadEveryResp, bySize, benchmark::kMillisecond, 1);
 
 void BM_Sql_ReadEveryResp(benchmark::State& state) {
     Raw q(rawHandle(subjectsOf(state)), "SELECT Resp FROM JandorRslt ORDER BY \"NoT\", rowid");
-    q.run();
+    db::Table r(benchDb(subjectsOf(state)), "JandorRslt");
+    r.open();
+    expectSame(state, q.run(), r.recordCount(), "rows");
     for (auto _ : state) q.run();
 }
 BENCHMARK(BM_Sql_ReadEveryResp)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(1);

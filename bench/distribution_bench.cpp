@@ -1,6 +1,7 @@
 // The answer distribution of 20 000 inventory results (480 items) as the window computes it
 // on opening, and the nearest standard profile among 100 000 profiles.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -11,6 +12,7 @@
 #include "db/Table.h"
 #include "framework/core/SpclSclCalc.h"
 #include "framework/core/StdProfiles.h"
+#include "Resident.h"
 
 namespace {
 
@@ -67,15 +69,63 @@ void BM_AnswerDistribution20000(benchmark::State& state)
     const UnitSpclScl::TSpclSclTest test = jandor::SpclSclTest();
     db::Table sbj(d, QStringLiteral("tblSubjects"));
     sbj.open();
+    double peak = 0;
     for (auto _ : state) {
-        const UnitSpclScl::TSample sample = UnitSpclScl::ReadSample(test, d, sbj);
-        UnitSpclScl::TDistribution dist(test, sample);
-        dist.countSample();
-        dist.evalReference(50);
-        benchmark::DoNotOptimize(dist.sampleStats());
+        peak = std::max(peak, bench::peakGrowthMb([&] {
+            const UnitSpclScl::TSample sample = UnitSpclScl::ReadSample(test, d, sbj);
+            UnitSpclScl::TDistribution dist(test, sample);
+            dist.countSample();
+            dist.evalReference(50);
+            benchmark::DoNotOptimize(dist.sampleStats());
+        }));
     }
+    // What opening the window adds to the resident memory at its highest (the sample included).
+    state.counters["walk_MB"] = peak;
 }
 BENCHMARK(BM_AnswerDistribution20000)->Unit(benchmark::kMillisecond);
+
+// The same rows through sqlite3: the subjects, their rows' answers decoded and counted per item
+// and option; it checks that it read the rows the window's sample holds.
+void BM_Sql_AnswerDistribution20000(benchmark::State& state)
+{
+    auto d = benchDatabase();
+    const UnitSpclScl::TSpclSclTest test = jandor::SpclSclTest();
+    qint64 sampleRows = 0;
+    {
+        db::Table sbj(d, QStringLiteral("tblSubjects"));
+        sbj.open();
+        sampleRows = UnitSpclScl::ReadSample(test, d, sbj).rowNoT.size();
+    }
+    sqlite3* h = nullptr;
+    sqlite3_open(d->filePath().toUtf8().constData(), &h);
+    sqlite3_stmt* subjects = nullptr;
+    sqlite3_stmt* rows = nullptr;
+    sqlite3_prepare_v2(h, "SELECT NoSbj, FIO, IntComm FROM tblSubjects ORDER BY NoSbj", -1, &subjects, nullptr);
+    sqlite3_prepare_v2(h, "SELECT \"NoT\", NoSubject, Resp FROM JandorRslt ORDER BY \"NoT\"", -1, &rows, nullptr);
+    std::vector<int> counts(size_t(test.ItemCount) * 256);
+    for (auto _ : state) {
+        qint64 n = 0;
+        while (sqlite3_step(subjects) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_text(subjects, 1));
+        sqlite3_reset(subjects);
+        std::fill(counts.begin(), counts.end(), 0);
+        while (sqlite3_step(rows) == SQLITE_ROW) {
+            const QByteArray resp(static_cast<const char*>(sqlite3_column_blob(rows, 2)), sqlite3_column_bytes(rows, 2));
+            const std::vector<quint8> codes = test.LoadItemAnswers(resp);
+            for (int i = 0; i < test.ItemCount && i < int(codes.size()); ++i) ++counts[size_t(i) * 256 + codes[i]];
+            ++n;
+        }
+        sqlite3_reset(rows);
+        benchmark::DoNotOptimize(counts.data());
+        if (n != sampleRows) {
+            state.SkipWithError("the baseline read other rows than the sample holds");
+            break;
+        }
+    }
+    sqlite3_finalize(subjects);
+    sqlite3_finalize(rows);
+    sqlite3_close(h);
+}
+BENCHMARK(BM_Sql_AnswerDistribution20000)->Unit(benchmark::kMillisecond);
 
 // The mean-distance bars at the largest sample the window compares pair by pair.
 void BM_MeanDistances2000(benchmark::State& state)

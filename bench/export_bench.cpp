@@ -11,6 +11,7 @@
 #include "JandorText.h"
 #include "db/Table.h"
 #include "framework/core/UnitTextFile.h"
+#include "Resident.h"
 
 namespace {
 
@@ -80,24 +81,32 @@ void BM_ExportCardIndex(benchmark::State& state) {
     sbj.open();
     db::Table rslt(d, QStringLiteral("JandorRslt"));
     rslt.open();
+    double peak = 0;
     for (auto _ : state) {
-        UnitC0mm0n::TextFileWriter out(exportPath());
-        out.open();
-        jandor::WriteCardExport(UnitC0mm0n::OpenCardSample(sbj, jandor::exportCardFields(), rslt,
-                                                           jandor::exportRowFields()),
-                                out);
-        if (!out.commit()) state.SkipWithError("write failed");
+        peak = std::max(peak, bench::peakGrowthMb([&] {
+            UnitC0mm0n::TextFileWriter out(exportPath());
+            out.open();
+            jandor::WriteCardExport(UnitC0mm0n::OpenCardSample(sbj, jandor::exportCardFields(), rslt,
+                                                               jandor::exportRowFields()),
+                                    out);
+            if (!out.commit()) state.SkipWithError("write failed");
+        }));
     }
+    // What the export adds to the resident memory at its highest.
+    state.counters["walk_MB"] = peak;
 }
 BENCHMARK(BM_ExportCardIndex)->Unit(benchmark::kMillisecond);
 
-void step(sqlite3* h, const char* sql, qint64& bytes) {
+// Steps through a query's rows; returns how many there were.
+int step(sqlite3* h, const char* sql, qint64& bytes) {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
     const int columns = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW)
+    int rows = 0;
+    for (; sqlite3_step(st) == SQLITE_ROW; ++rows)
         for (int c = 0; c < columns; ++c) bytes += sqlite3_column_bytes(st, c);
     sqlite3_finalize(st);
+    return rows;
 }
 
 void BM_Sql_SelectAndWrite(benchmark::State& state) {
@@ -106,14 +115,25 @@ void BM_Sql_SelectAndWrite(benchmark::State& state) {
     QFile exported(exportPath());
     const qint64 size = exported.exists() ? exported.size() : 100 * 1024 * 1024;
     const QByteArray data(size, 'x');
+    // The table layer's sample: its subjects, and the rows of those that have any.
+    auto d = db::Database::openFolder(folder(), false);
+    db::Table sbj(d, QStringLiteral("tblSubjects"));
+    sbj.open();
+    db::Table rslt(d, QStringLiteral("JandorRslt"));
+    rslt.open();
+    const int layerRows = sbj.recordCount() + rslt.recordCount();
     for (auto _ : state) {
         qint64 bytes = 0;
-        step(h,
-             "SELECT NoSbj, FIO, Sex, BDay, Group1, Group2, Group3, Group4, Group5, Group6, Note, "
-             "Test FROM tblSubjects ORDER BY NoSbj",
-             bytes);
-        step(h, "SELECT NoSubject, NoT, Date, Summ, Resp, Scales FROM JandorRslt ORDER BY NoT",
-             bytes);
+        const int rows =
+            step(h,
+                 "SELECT NoSbj, FIO, Sex, BDay, Group1, Group2, Group3, Group4, Group5, Group6, Note, "
+                 "Test FROM tblSubjects ORDER BY NoSbj",
+                 bytes) +
+            step(h, "SELECT NoSubject, \"NoT\", Date, Summ, Resp, Scales FROM JandorRslt ORDER BY \"NoT\"", bytes);
+        if (rows != layerRows) {
+            state.SkipWithError("the baseline read other rows than the export walks");
+            break;
+        }
         benchmark::DoNotOptimize(bytes);
         QFile f(benchDir().path() + QStringLiteral("/raw.txt"));
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);

@@ -16,6 +16,8 @@
 #include "ShellImport.h"
 #include "db/Table.h"
 #include "framework/core/TestCatalog.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "Resident.h"
 
 using namespace shell;
 
@@ -124,18 +126,30 @@ void BM_ScaleExport(benchmark::State& state) {
     ScaleExportRequest r;
     r.tests = s.all;
     const QString path = s.dir.filePath(QStringLiteral("scales.txt"));
+    double peak = 0;
     for (auto _ : state) {
         QString error;
-        if (!WriteScaleExport(s.d, sbj, r, path, &error)) state.SkipWithError(error.toUtf8().constData());
+        peak = std::max(peak, bench::peakGrowthMb([&] {
+            if (!WriteScaleExport(s.d, sbj, r, path, &error)) state.SkipWithError(error.toUtf8().constData());
+        }));
     }
     state.counters["bytes"] = QFileInfo(path).size();
+    // What the export adds to the resident memory at its highest.
+    state.counters["walk_MB"] = peak;
 }
 
-// The same columns through sqlite3: the subjects, then every test's rows in subject order.
+// The same columns through sqlite3: the subjects, then every test's rows in subject order, and a
+// file of the export's size written. It checks that it read the rows the export walks.
 void BM_ScaleExportBareSelect(benchmark::State& state) {
     ExportSetup& s = exportSetup();
     sqlite3* h = openRawDb(s.d);
     QStringList sqls = {QStringLiteral("SELECT NoSbj, FIO, BDay, Test FROM tblSubjects ORDER BY NoSbj")};
+    qint64 layerRows = 0;
+    {
+        db::Table sbj(s.d, QStringLiteral("tblSubjects"));
+        sbj.open();
+        layerRows += sbj.recordCount();
+    }
     for (int n : s.all) {
         const QString table = s.d->resolveTableName(TestCatalog::row(n).resultTable);
         if (table.isEmpty()) continue;
@@ -143,44 +157,74 @@ void BM_ScaleExportBareSelect(benchmark::State& state) {
         sqls << QStringLiteral("SELECT NoSubject, Date, Cmplt, Summ, %1 FROM \"%2\"%3 ORDER BY NoSubject, \"NoT\"")
                     .arg(noExp ? QStringLiteral("SclScrVal") : QStringLiteral("Scales"), table,
                          noExp ? QStringLiteral(" WHERE NoExp = %1").arg(noExp) : QString());
+        db::Table rslt(s.d);
+        UnitC0mm0n::OpenRsltTable(n, s.d, rslt, TestCatalog::row(n).resultTable);
+        layerRows += rslt.recordCount();
     }
+    const QString exported = s.dir.filePath(QStringLiteral("scales.txt"));
+    const QByteArray data(QFileInfo::exists(exported) ? QFileInfo(exported).size() : 64 << 20, 'x');
     for (auto _ : state) {
-        qint64 sum = 0;
+        qint64 sum = 0, rows = 0;
         for (const QString& q : sqls) {
             sqlite3_stmt* st = nullptr;
             sqlite3_prepare_v2(h, q.toUtf8().constData(), -1, &st, nullptr);
-            while (sqlite3_step(st) == SQLITE_ROW)
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                ++rows;
                 for (int c = 0; c < sqlite3_column_count(st); ++c) sum += sqlite3_column_bytes(st, c);
+            }
             sqlite3_finalize(st);
         }
         benchmark::DoNotOptimize(sum);
+        QFile f(s.dir.filePath(QStringLiteral("raw.txt")));
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(data);
+        f.close();
+        if (rows != layerRows) {
+            state.SkipWithError(QStringLiteral("the baseline read %1 rows, the table layer counts %2")
+                                    .arg(rows).arg(layerRows).toUtf8().constData());
+            break;
+        }
     }
     sqlite3_close(h);
 }
 
-// The reads alone, through the table layer's bulk read: what of the export is not formatting.
+// The reads alone, through the table layer's streamed walk: what of the export is not formatting.
 void BM_ScaleExportReadsOnly(benchmark::State& state) {
     ExportSetup& s = exportSetup();
+    const auto count = [](const db::Table& t, const QStringList& fields) {
+        qint64 n = 0;
+        t.forEach(fields, [&n](const QVariantList&) {
+            ++n;
+            return true;
+        });
+        return n;
+    };
     for (auto _ : state) {
         qint64 n = 0;
         db::Table sbj(s.d, QStringLiteral("tblSubjects"));
         sbj.open();
-        n += readWholeTable(sbj, {QStringLiteral("NoSbj"), QStringLiteral("FIO"), QStringLiteral("BDay"),
-                                  QStringLiteral("Test")}).size();
+        n += count(sbj, {QStringLiteral("NoSbj"), QStringLiteral("FIO"), QStringLiteral("BDay"), QStringLiteral("Test")});
         for (int t : s.all) {
             db::Table rslt(s.d);
-            if (!s.d->tableExists(TestCatalog::row(t).resultTable)) continue;
-            rslt.setTableName(TestCatalog::row(t).resultTable);
-            if (TestCatalog::row(t).noExp) {
-                rslt.setFilter(TestCatalog::resultFilter(t));
-                rslt.setFiltered(true);
-            }
-            rslt.open();
+            if (!UnitC0mm0n::OpenRsltTable(t, s.d, rslt, TestCatalog::row(t).resultTable)) continue;
             rslt.setIndexFields({QStringLiteral("NoSubject"), QStringLiteral("NoT")});
-            n += readWholeTable(rslt, valueFields(t)).size();
+            n += count(rslt, valueFields(t));
         }
         benchmark::DoNotOptimize(n);
     }
+}
+
+// An empty installation and another one with 10 000 subjects and 50 000 rows of one test.
+std::pair<db::DatabasePtr, db::DatabasePtr> importInstallations(const QTemporaryDir& dir) {
+    db::DatabasePtr own = makeInstallation(dir.filePath(QStringLiteral("own")));
+    db::DatabasePtr src = makeInstallation(dir.filePath(QStringLiteral("field")));
+    sqlite3* h = openRawDb(src);
+    sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+    fillSubjects(h, kImportSubjects);
+    fillRows(src, h, 17, kImportRows, kImportSubjects);
+    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+    return {own, src};
 }
 
 // 10 000 subjects, all new, with 50 000 rows of one test into an empty installation.
@@ -188,14 +232,7 @@ void BM_Import(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        db::DatabasePtr own = makeInstallation(dir.filePath(QStringLiteral("own")));
-        db::DatabasePtr src = makeInstallation(dir.filePath(QStringLiteral("field")));
-        sqlite3* h = openRawDb(src);
-        sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
-        fillSubjects(h, kImportSubjects);
-        fillRows(src, h, 17, kImportRows, kImportSubjects);
-        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(h);
+        auto [own, src] = importInstallations(dir);
         state.ResumeTiming();
 
         ImportSource source;
@@ -212,12 +249,47 @@ void BM_Import(benchmark::State& state) {
     }
 }
 
+// The same rows copied through sqlite3 with two set-based statements: the floor under the import
+// (which matches each subject, maps its attributes and checks its rows one by one).
+void BM_Sql_Import(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        auto [own, src] = importInstallations(dir);
+        const QString table = own->resolveTableName(TestCatalog::row(17).resultTable);
+        own.reset();
+        state.ResumeTiming();
+
+        sqlite3* o = nullptr;
+        sqlite3_open((dir.filePath(QStringLiteral("own")) + QStringLiteral("/DBNetKvari0/tables.sqlite")).toUtf8().constData(), &o);
+        sqlite3_create_collation(o, "RU_NOCASE", SQLITE_UTF16, nullptr, foldedOrder);
+        const QByteArray attach = "ATTACH '" + src->filePath().toUtf8() + "' AS src";
+        sqlite3_exec(o, attach.constData(), nullptr, nullptr, nullptr);
+        sqlite3_exec(o, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_exec(o, "INSERT INTO tblSubjects (NoSbj, FIO, Sex, BDay, Test) "
+                        "SELECT NoSbj, FIO, Sex, BDay, Test FROM src.tblSubjects ORDER BY NoSbj",
+                     nullptr, nullptr, nullptr);
+        const QByteArray rows = QStringLiteral("INSERT INTO main.\"%1\" (NoSubject, Date, Cmplt, Summ, Scales) "
+                                               "SELECT NoSubject, Date, Cmplt, Summ, Scales FROM src.\"%1\" "
+                                               "ORDER BY \"NoT\"").arg(table).toUtf8();
+        sqlite3_exec(o, rows.constData(), nullptr, nullptr, nullptr);
+        const int copied = sqlite3_total_changes(o);
+        sqlite3_exec(o, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(o);
+        if (copied != kImportSubjects + kImportRows) {
+            state.SkipWithError(QStringLiteral("the baseline copied %1 rows").arg(copied).toUtf8().constData());
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_ScaleExport)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScaleExportBareSelect)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScaleExportReadsOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Sql_Import)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QLocale>
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "ResultValues.h"
 #include "ResultsInfo.h"
@@ -35,19 +37,37 @@ struct TestRows {
     bool packed = false;
 };
 
-TestRows readTestRows(const db::DatabasePtr& database, int noTest) {
-    TestRows out;
+// One test's result table, opened once for every batch of the export; no table when the
+// database lacks it.
+struct TestSource {
+    int noTest = 0;
+    std::unique_ptr<db::Table> table;
+    QStringList fields;
+};
+
+TestSource openTestSource(const db::DatabasePtr& database, int noTest) {
+    TestSource s;
+    s.noTest = noTest;
+    auto t = std::make_unique<db::Table>(database);
+    if (!UnitC0mm0n::OpenRsltTable(noTest, database, *t, TestCatalog::row(noTest).resultTable))
+        return s;  // a table that is not there adds no blocks
+    s.fields = valueFields(noTest);
+    if (!t->hasField(valueRuleOf(noTest).blobField)) s.fields.removeLast();
+    t->setIndexFields({QStringLiteral("NoSubject"), QStringLiteral("NoT")});
+    s.table = std::move(t);
+    return s;
+}
+
+// The rows of a batch of subjects, streamed into the compact rows: the table's values are
+// never held as variants.
+void readTestRows(const TestSource& source, const QVariantList& subjects, TestRows& out) {
+    const int noTest = source.noTest;
+    out.rows.resize(0);
+    out.values.resize(0);
     out.n = TestCatalog::row(noTest).scaleCount;
     out.packed = valueRuleOf(noTest).kind == ValueKind::PackedPairs;
-    db::Table t(database);
-    if (!UnitC0mm0n::OpenRsltTable(noTest, database, t, TestCatalog::row(noTest).resultTable))
-        return out;  // a table that is not there adds no blocks
-    const ValueRule rule = valueRuleOf(noTest);
-    QStringList fields = valueFields(noTest);
-    if (!t.hasField(rule.blobField)) fields.removeLast();
-    t.setIndexFields({QStringLiteral("NoSubject"), QStringLiteral("NoT")});
-    // Streamed into the compact rows: the table's values are never held as variants.
-    t.forEach(fields, [&](const QVariantList& r) {
+    if (!source.table) return;
+    source.table->forEachIn(source.fields, QStringLiteral("NoSubject"), subjects, [&](const QVariantList& r) {
         TestRows::Row row;
         row.noSubject = r[0].toInt();
         row.date = r[1].toDate();
@@ -59,7 +79,6 @@ TestRows readTestRows(const db::DatabasePtr& database, int noTest) {
         out.rows.push_back(row);
         return true;
     });
-    return out;
 }
 
 // The rows of one subject: [begin, end) in rows.
@@ -113,14 +132,10 @@ bool WriteScaleExport(const db::DatabasePtr& database, const db::Table& sbj,
     tests.erase(std::unique(tests.begin(), tests.end()), tests.end());
     const bool blocks = request.mode != ExportSubjectsOnly;
 
-    QVector<QVariantList> subjects;
-    QVector<TestRows> rows(tests.size());
+    std::vector<TestSource> sources;
     try {
-        subjects = readWholeTable(sbj, {QStringLiteral("NoSbj"), QStringLiteral("FIO"),
-                                        QStringLiteral("BDay"), QStringLiteral("Test")});
         if (blocks)
-            for (int i = 0; i < tests.size(); ++i)
-                rows[i] = readTestRows(database, tests[i]);
+            for (int n : tests) sources.push_back(openTestSource(database, n));
     } catch (const db::Error& e) {
         if (error) *error = e.message();
         return false;
@@ -152,7 +167,13 @@ bool WriteScaleExport(const db::DatabasePtr& database, const db::Table& sbj,
     out.line(QStringLiteral("КВАРИОН   ") + text::dateToText(request.today));
     out.line(QString());
     int written = 0;
-    for (const QVariantList& s : subjects) {
+    // The subjects a batch at a time, each test's rows of the batch read by one query: memory
+    // follows the batch, not the card index.
+    constexpr int kBatch = 512;
+    QVector<QVariantList> batch;
+    QVariantList numbers;
+    QVector<TestRows> rows(tests.size());
+    const auto writeSubject = [&](const QVariantList& s) {
         const int noSbj = s[0].toInt();
         out.line(fixedWidth(QString::number(noSbj), 6) + QLatin1Char('\t') +
                  fixedWidth(s[1].toString(), 32) + QStringLiteral("\t\t") +
@@ -201,6 +222,29 @@ bool WriteScaleExport(const db::DatabasePtr& database, const db::Table& sbj,
         }
         ++written;
         if (progress && (written % 512 == 0)) progress(written);
+    };
+    const auto writeBatch = [&] {
+        if (blocks)
+            for (int i = 0; i < tests.size(); ++i) readTestRows(sources[i], numbers, rows[i]);
+        for (const QVariantList& s : std::as_const(batch)) writeSubject(s);
+        batch.clear();
+        numbers.clear();
+    };
+    try {
+        sbj.forEach({QStringLiteral("NoSbj"), QStringLiteral("FIO"), QStringLiteral("BDay"), QStringLiteral("Test")},
+                    [&](const QVariantList& s) {
+                        batch << s;
+                        numbers << s[0];
+                        if (batch.size() >= kBatch) writeBatch();
+                        return true;
+                    });
+        if (!batch.isEmpty()) writeBatch();
+    } catch (const db::Error& e) {
+        // A half-written file is no export.
+        f.close();
+        f.remove();
+        if (error) *error = e.message();
+        return false;
     }
     out.line(QString());
     out.line(QStringLiteral("Всего испытуемых - %1").arg(written));

@@ -1,7 +1,8 @@
 #pragma once
 // The scale export file: every subject of the card index (as filtered and ordered) with the
 // scale values of its result rows of the chosen tests, tab-separated, code page 1251, CR LF.
-// Each result table is read once in bulk, not once per subject.
+// The card index is walked a batch of subjects at a time, each result table read once per batch
+// (never once per subject), so memory stays flat however large the card index.
 
 #include <QDate>
 #include <QString>

@@ -1,7 +1,10 @@
 #include "SpclSclCalc.h"
 
+#include <QDate>
 #include <QHash>
+#include <QSet>
 #include <cmath>
+#include <vector>
 
 #include "db/Table.h"
 #include "text/Format.h"
@@ -70,13 +73,23 @@ TSample ReadSample(const TSpclSclTest& test, const db::DatabasePtr& database,
 {
     TSample sample;
     sample.itemCount = test.ItemCount;
-    const QVector<QVariantList> sbj = subjects.readAll(
-        {QStringLiteral("NoSbj"), QStringLiteral("FIO"), QStringLiteral("IntComm")});
+    // The subjects in the card index's order, streamed.
+    struct Card {
+        int noSbj = 0;
+        QString fio;
+        int intComm = 0;
+    };
+    QVector<Card> sbj;
     QVector<int> numbers;
-    numbers.reserve(sbj.size());
-    for (const QVariantList& s : sbj) numbers.append(s.value(0).toInt());
+    subjects.forEach({QStringLiteral("NoSbj"), QStringLiteral("FIO"), QStringLiteral("IntComm")},
+                     [&](const QVariantList& s) {
+                         sbj.push_back({s.value(0).toInt(), s.value(1).toString(), s.value(2).toInt()});
+                         numbers.append(sbj.back().noSbj);
+                         return true;
+                     });
     if (numbers.isEmpty()) return sample;
-    // The result rows, grouped by subject in the table's order.
+    // The result rows, grouped by subject in the table's order; each row's answers decoded as
+    // it streams past, never the table held as variants.
     db::Table rslt(database, test.RsltTable);
     OpenRowsOf(rslt, numbers);
     if (!test.RsltFilter.isEmpty()) {
@@ -87,27 +100,35 @@ TSample ReadSample(const TSpclSclTest& test, const db::DatabasePtr& database,
     }
     QStringList fields = {QStringLiteral("NoT"), QStringLiteral("NoSubject"), test.RespField};
     if (test.ShowTestingItem) fields << QStringLiteral("Date");
-    const QVector<QVariantList> rows = rslt.readAll(fields);
-    QHash<int, QVector<int>> rowsOf;
-    rowsOf.reserve(rows.size());
-    for (int i = 0; i < rows.size(); ++i) rowsOf[rows[i].value(1).toInt()].append(i);
+    struct Row {
+        int noT = 0;
+        QDate date;
+        std::vector<quint8> codes;
+    };
+    const QSet<int> listed(numbers.cbegin(), numbers.cend());
+    QHash<int, QVector<Row>> rowsOf;
+    rslt.forEach(fields, [&](const QVariantList& r) {
+        if (!listed.contains(r.value(1).toInt())) return true;
+        Row row{r.value(0).toInt(), test.ShowTestingItem ? r.value(3).toDate() : QDate(),
+                test.LoadItemAnswers(r.value(2).toByteArray())};
+        row.codes.resize(size_t(test.ItemCount), 0);
+        rowsOf[r.value(1).toInt()].push_back(std::move(row));
+        return true;
+    });
 
-    for (const QVariantList& s : sbj) {
-        const auto it = rowsOf.constFind(s.value(0).toInt());
+    for (const Card& s : std::as_const(sbj)) {
+        const auto it = rowsOf.constFind(s.noSbj);
         if (it == rowsOf.constEnd()) continue;
         TSample::Subject subject;
-        subject.noSbj = s.value(0).toInt();
-        subject.fio = s.value(1).toString();
-        subject.intComm = s.value(2).toInt();
+        subject.noSbj = s.noSbj;
+        subject.fio = s.fio;
+        subject.intComm = s.intComm;
         subject.firstRow = int(sample.rowNoT.size());
         subject.rowCount = int(it->size());
-        for (int r : *it) {
-            sample.rowNoT.push_back(rows[r].value(0).toInt());
-            if (test.ShowTestingItem) sample.rowDate.push_back(rows[r].value(3).toDate());
-            std::vector<quint8> codes = test.LoadItemAnswers(rows[r].value(2).toByteArray());
-            codes.resize(size_t(test.ItemCount), 0);
-            sample.codes.insert(sample.codes.end(), codes.begin(),
-                                codes.begin() + test.ItemCount);
+        for (const Row& r : *it) {
+            sample.rowNoT.push_back(r.noT);
+            if (test.ShowTestingItem) sample.rowDate.push_back(r.date);
+            sample.codes.insert(sample.codes.end(), r.codes.begin(), r.codes.begin() + test.ItemCount);
         }
         sample.subjects.push_back(subject);
     }

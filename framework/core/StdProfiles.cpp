@@ -44,7 +44,8 @@ double ProfileCorrelation(const QVector<int>& subject, const QVector<int>& profi
     return UnitC0mm0n::ProfileCorrelation(x, y);
 }
 
-QVector<TProfileRow> ReadProfiles(const db::Table& profiles, const TStdProfileStore& store)
+void ForEachProfile(const db::Table& profiles, const TStdProfileStore& store,
+                    const std::function<void(const TProfileRow&)>& visit)
 {
     QStringList fields{QStringLiteral("NoTp"), QStringLiteral("SName"), QStringLiteral("Corr"),
                        QStringLiteral("SDescr")};
@@ -53,8 +54,7 @@ QVector<TProfileRow> ReadProfiles(const db::Table& profiles, const TStdProfileSt
     fields += store.TextFields;
     const int values = int(fields.size());
     fields += store.ValueFields;
-    QVector<TProfileRow> rows;
-    for (const QVariantList& r : profiles.readAll(fields)) {
+    profiles.forEach(fields, [&](const QVariantList& r) {
         TProfileRow p;
         p.NoTp = r.value(0).toInt();
         p.SName = r.value(1).toString();
@@ -64,8 +64,15 @@ QVector<TProfileRow> ReadProfiles(const db::Table& profiles, const TStdProfileSt
         for (int i = texts; i < values; ++i) p.Texts << r.value(i).toString();
         p.Values = store.ReadValues(r.mid(values));
         if (p.Values.size() < store.ScaleCount) p.Values = QVector<int>(store.ScaleCount, 0);
-        rows.append(p);
-    }
+        visit(p);
+        return true;
+    });
+}
+
+QVector<TProfileRow> ReadProfiles(const db::Table& profiles, const TStdProfileStore& store)
+{
+    QVector<TProfileRow> rows;
+    ForEachProfile(profiles, store, [&rows](const TProfileRow& p) { rows.append(p); });
     return rows;
 }
 
@@ -79,8 +86,8 @@ TNearest NearestStdProfile(db::Table& profiles, const TStdProfileStore& store,
                            const QVector<int>& subject, const QString& subjectSex, bool sexRule)
 {
     TNearest best;
-    for (const TProfileRow& p : ReadProfiles(profiles, store)) {
-        if (!ProfileQualifies(p.TSex, subjectSex, sexRule)) continue;
+    ForEachProfile(profiles, store, [&](const TProfileRow& p) {
+        if (!ProfileQualifies(p.TSex, subjectSex, sexRule)) return;
         const double r = ProfileCorrelation(subject, p.Values);
         best.Corr.insert(p.NoTp, text::roundHalfEven(r * 100));
         if (!best.found || r > best.r) {
@@ -90,7 +97,7 @@ TNearest NearestStdProfile(db::Table& profiles, const TStdProfileStore& store,
             best.SName = p.SName;
             best.SDescr = p.SDescr;
         }
-    }
+    });
     if (best.found) profiles.locate(QStringLiteral("NoTp"), best.NoTp);
     return best;
 }
@@ -103,24 +110,26 @@ TSampleMean SampleScalesMean(const db::DatabasePtr& database, const db::Table& s
     m.sums = QVector<qint64>(scaleCount, 0);
     QSet<int> listed;
     QVector<int> numbers;
-    for (const QVariantList& s : subjects.readAll({QStringLiteral("NoSbj")})) {
+    subjects.forEach({QStringLiteral("NoSbj")}, [&](const QVariantList& s) {
         listed.insert(s.value(0).toInt());
         numbers.append(s.value(0).toInt());
-    }
+        return true;
+    });
     if (numbers.isEmpty()) return m;
     db::Table rslt(database, rsltTable);
     UnitSpclScl::OpenRowsOf(rslt, numbers);
     QVector<qint64> sums(scaleCount, 0);
     std::array<qint16, UnitC0mm0n::kScalesWords> words{};
-    for (const QVariantList& r : rslt.readAll({QStringLiteral("NoSubject"), QStringLiteral("Summ"),
-                                               QStringLiteral("Scales")})) {
-        // A row without answers has no scores to average.
-        if (!listed.contains(r.value(0).toInt()) || r.value(1).toInt() <= 0) continue;
-        words.fill(0);
-        UnitC0mm0n::BytesToWords(r.value(2).toByteArray(), words.data(), int(words.size()));
-        for (int k = 0; k < scaleCount && k + 1 < int(words.size()); ++k) sums[k] += words[k + 1];
-        ++m.n;
-    }
+    rslt.forEach({QStringLiteral("NoSubject"), QStringLiteral("Summ"), QStringLiteral("Scales")},
+                 [&](const QVariantList& r) {
+                     // A row without answers has no scores to average.
+                     if (!listed.contains(r.value(0).toInt()) || r.value(1).toInt() <= 0) return true;
+                     words.fill(0);
+                     UnitC0mm0n::BytesToWords(r.value(2).toByteArray(), words.data(), int(words.size()));
+                     for (int k = 0; k < scaleCount && k + 1 < int(words.size()); ++k) sums[k] += words[k + 1];
+                     ++m.n;
+                     return true;
+                 });
     if (m.n > 0)
         for (int k = 0; k < scaleCount; ++k) m.mean[k] = double(sums[k]) / m.n;
     m.sums = sums;

@@ -59,7 +59,10 @@ struct TProfileRow {
     QVector<int> Values;
     QStringList Texts;  // the store's TextFields in order
 };
-// Every profile in table order, in one read.
+// Every profile of the table in its order, streamed: one row at a time.
+void ForEachProfile(const db::Table& profiles, const TStdProfileStore& store,
+                    const std::function<void(const TProfileRow&)>& visit);
+// Every profile in table order, in one read (the profile editor's list).
 QVector<TProfileRow> ReadProfiles(const db::Table& profiles, const TStdProfileStore& store);
 
 // Whether a profile takes part for a subject of sex ("м"/"ж"): with the sex rule on, a profile

@@ -91,7 +91,10 @@ void MarkFilterStatus(const db::DatabasePtr& database, const QString& sbjTable,
         rows.setFiltered(true);
     }
     QSet<int> withRows;
-    for (const QVariantList& r : rows.readAll({u"NoSubject"_qs})) withRows.insert(r[0].toInt());
+    rows.forEach({u"NoSubject"_qs}, [&withRows](const QVariantList& r) {
+        withRows.insert(r[0].toInt());
+        return true;
+    });
 
     const bool anyStatus = onlyTested || notTested;
     MarkSubjects(database, sbjTable, [&](int noSbj, const QString& test) {
@@ -106,18 +109,19 @@ void MarkSubjects(const db::DatabasePtr& database, const QString& sbjTable,
                   const std::function<bool(int noSbj, const QString& test)>& pass) {
     db::Table subjects(database, sbjTable);
     subjects.open();
-    const QVector<QVariantList> cards =
-        subjects.readAll({u"NoSbj"_qs, u"Test"_qs, u"StrComm"_qs});
-    // The cursor walks in step with the bulk read (same order), writing only what changes.
-    subjects.first();
-    for (const QVariantList& c : cards) {
-        const QString mark = pass(c[0].toInt(), c[1].toString()) ? u"1"_qs : u"0"_qs;
-        if (c[2].isNull() || c[2].toString() != mark) {
-            subjects.edit();
-            subjects.setValue(u"StrComm"_qs, mark);
-            PostOrCancel(subjects);
-        }
-        subjects.next();
+    // The walk streams the cards and notes only the marks that change; they are written after
+    // it, each row found through the key's index.
+    QVector<QPair<int, bool>> changes;
+    subjects.forEach({u"NoSbj"_qs, u"Test"_qs, u"StrComm"_qs}, [&](const QVariantList& c) {
+        const bool mark = pass(c[0].toInt(), c[1].toString());
+        if (c[2].isNull() || c[2].toString() != (mark ? u"1"_qs : u"0"_qs)) changes.push_back({c[0].toInt(), mark});
+        return true;
+    });
+    for (const auto& [noSbj, mark] : std::as_const(changes)) {
+        if (!subjects.locate(u"NoSbj"_qs, noSbj)) continue;
+        subjects.edit();
+        subjects.setValue(u"StrComm"_qs, mark ? u"1"_qs : u"0"_qs);
+        PostOrCancel(subjects);
     }
 }
 

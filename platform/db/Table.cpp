@@ -18,6 +18,7 @@ struct OrderCol {
     QString collate;  // empty for the column's own
     bool desc = false;
     bool nullable = true;
+    int field = -1;
 };
 
 }  // namespace
@@ -25,33 +26,36 @@ struct OrderCol {
 struct Table::Impl {
     QHash<qint64, QVariantList> rows;  // stored form, by key
     quint64 rowsGeneration = ~quint64(0);
+    // The window's index of each of its keys, built when a long window is searched.
     QHash<qint64, int> keyPos;
     bool keyPosValid = false;
-    // Keys were put in or taken out one at a time since the last read: keyPos would need
-    // rebuilding, so positions are found by a search through the order instead.
-    bool keysShifted = false;
     SqlFragment filterSql;
     bool filterSqlValid = false;
     QList<QMetaObject::Connection> masterConnections;
     QVariantList lastLinkValues;  // the master's link values the detail rows were read for
     QString orderSql;  // cached: reading the index layout costs more than a keyed look-up
+    QString reversedOrderSql;
     QString selectSql;  // the field list, cached for point queries
     QVector<OrderCol> order;
     std::unique_ptr<Statement> beforeStmt;  // "row a before row b" in the active order
     int lastFetchPos = -2;
-    bool keysComplete = true;
-    int total = 0;  // the count while only the first keys are read
-    // Where keys sit in keys_: by key minus posBase when the keys are dense (row numbers
-    // mostly are), else through keyPos.
-    QVector<int> posByKey;
-    qint64 posBase = 0;
-    // Prepared point queries (a locate, a row read), reused: preparing costs more than running.
+    // The window: the position of its first key in the order (-1 until counted), whether it
+    // reaches the first and the last row of the order, and the count of the order's rows.
+    qint64 start = 0;
+    bool atStart = true, atEnd = true;
+    int total = 0;
+    // Keys far from the window that a grid showed (positions from peekStart on).
+    QVector<qint64> peek;
+    qint64 peekStart = 0;
+    // Prepared point queries (a locate, a row read, a seek), reused: preparing costs more than
+    // running.
     QHash<QString, std::shared_ptr<Statement>> statements;
     QString key;  // the row key column, as SQL
     QStringList primaryKey;  // the primary key's columns, in key order
 
     void orderChanged() {
         orderSql.clear();
+        reversedOrderSql.clear();
         order.clear();
         beforeStmt.reset();
     }
@@ -60,10 +64,18 @@ struct Table::Impl {
     std::shared_ptr<Statement> statement(Database& db, const QString& sql, const QString& failure) {
         auto it = statements.find(sql);
         if (it != statements.end()) return *it;
-        if (statements.size() >= 32) statements.clear();
+        if (statements.size() >= 64) statements.clear();
         auto s = std::shared_ptr<Statement>(db.engine().prepare(sql, failure, false));
         statements.insert(sql, s);
         return s;
+    }
+    // The row cache, emptied when the database was written or it grew too big.
+    QHash<qint64, QVariantList>& rowCache(const Database& db, int limit) {
+        if (rowsGeneration != db.generation() || rows.size() > limit) {
+            rows.clear();
+            rowsGeneration = db.generation();
+        }
+        return rows;
     }
 };
 
@@ -74,10 +86,6 @@ struct ResetAfter {
     Statement& s;
     ~ResetAfter() { s.reset(); }
 };
-
-}  // namespace
-
-namespace {
 
 }  // namespace
 
@@ -108,6 +116,16 @@ bool isText(FieldType t) { return t == FieldType::String || t == FieldType::Memo
 constexpr int kFetchBlock = 64;
 constexpr int kFirstKeys = 256;  // keys read by an open: more than a screen
 constexpr int kCacheLimit = 4096;
+constexpr int kAround = 32;  // keys read on each side of the current row: a screen around it
+
+// Rows around pos of a run of keys, read ahead in blocks.
+std::pair<int, int> blockAround(int pos, int size, int block) {
+    const int from = block > 1 ? std::max(0, pos - block / 4) : pos;
+    return {from, std::min(size, from + block)};
+}
+
+// The current row's position in the order, when known without counting.
+int knownPosition(qint64 start, int pos) { return start >= 0 && pos >= 0 ? int(start) + pos : 0; }
 
 QString readFailure(const QString& table) {
     return QStringLiteral("Ошибка чтения таблицы %1: ").arg(table);
@@ -184,6 +202,10 @@ void Table::close() {
     impl_->rows.clear();
     impl_->keyPos.clear();
     impl_->keyPosValid = false;
+    impl_->peek.clear();
+    impl_->start = 0;
+    impl_->atStart = impl_->atEnd = true;
+    impl_->total = 0;
     ++keysVersion_;
     emit stateChanged();
 }
@@ -224,7 +246,7 @@ void Table::setIndexName(const QString& indexName) {
     orderFields_.clear();
     if (isOpen()) {
         ensureBrowse("order");
-        reloadKeys(currentKey(), 0);
+        reloadKeys(currentKey(), 0, false);
         emitScroll();
     }
 }
@@ -235,7 +257,7 @@ void Table::setIndexFields(const QStringList& fields) {
     indexName_.clear();
     if (isOpen()) {
         ensureBrowse("order");
-        reloadKeys(currentKey(), 0);
+        reloadKeys(currentKey(), 0, false);
         emitScroll();
     }
 }
@@ -357,7 +379,7 @@ QString Table::orderClause() const {
     if (!orderFields_.isEmpty()) {
         for (const QString& f : orderFields_) {
             const QString name = fields_[fieldIndex(f)].name;
-            cols.push_back({quoteIdent(name), {}, false, nullable(name)});
+            cols.push_back({quoteIdent(name), {}, false, nullable(name), fieldIndex(name)});
         }
     } else if (!indexName_.isEmpty()) {
         // Index names are per table in the programs but global in the engines, so the schema
@@ -371,16 +393,29 @@ QString Table::orderClause() const {
         if (!found)
             throw Error(QStringLiteral("Индекс %1 таблицы %2 не найден.").arg(indexName_, tableName_));
         for (const IndexInfo::Column& c : found->columns)
-            cols.push_back({quoteIdent(c.name), c.collation, c.desc, nullable(c.name)});
+            cols.push_back({quoteIdent(c.name), c.collation, c.desc, nullable(c.name), fieldIndex(c.name)});
     } else {
-        for (const QString& name : impl_->primaryKey) cols.push_back({quoteIdent(name), {}, false, false});
+        for (const QString& name : impl_->primaryKey)
+            cols.push_back({quoteIdent(name), {}, false, false, fieldIndex(name)});
     }
-    QStringList sql;
-    for (const OrderCol& c : cols) sql << engine.orderTerm(engine.collated(c.col, c.collate), c.desc, c.nullable);
+    QStringList sql, reversed;
+    for (const OrderCol& c : cols) {
+        const QString expr = engine.collated(c.col, c.collate);
+        sql << engine.orderTerm(expr, c.desc, c.nullable);
+        reversed << engine.orderTerm(expr, !c.desc, c.nullable);
+    }
     sql << impl_->key;
+    reversed << impl_->key + QStringLiteral(" DESC");
     impl_->order = cols;
     impl_->orderSql = QStringLiteral(" ORDER BY ") + sql.join(QStringLiteral(", "));
+    impl_->reversedOrderSql = QStringLiteral(" ORDER BY ") + reversed.join(QStringLiteral(", "));
     return impl_->orderSql;
+}
+
+// The active order walked backwards, nulls and all.
+QString Table::reversedOrderClause() const {
+    orderClause();
+    return impl_->reversedOrderSql;
 }
 
 QString Table::selectList() const {
@@ -392,96 +427,280 @@ QString Table::selectList() const {
     return impl_->selectSql;
 }
 
-void Table::invalidateKeyPos() {
+void Table::setWindow(QVector<qint64> keys, qint64 start, bool atStart, bool atEnd, int pos) const {
+    keys_ = std::move(keys);
+    impl_->atStart = atStart;
+    impl_->atEnd = atEnd;
+    if (atStart && atEnd) impl_->total = int(keys_.size());
+    impl_->start = atStart ? 0 : (atEnd ? std::max<qint64>(0, impl_->total - keys_.size()) : start);
+    pos_ = keys_.isEmpty() ? -1 : std::clamp(pos, 0, int(keys_.size()) - 1);
     impl_->keyPosValid = false;
     impl_->keyPos.clear();
-    impl_->posByKey.clear();
+    impl_->lastFetchPos = -2;
 }
 
-void Table::reloadKeys(std::optional<qint64> keepKey, int fallbackPos, bool whole) {
+void Table::reloadKeys(std::optional<qint64> keepKey, int fallbackPos, bool recount) {
+    impl_->peek.clear();
+    ++keysVersion_;
+    if (master_) {
+        // A detail set is small: read it whole, its rows with the keys.
+        QVector<qint64> keys = readKeys({}, {}, false, 0, std::numeric_limits<int>::max(), true);
+        int pos = keepKey ? int(keys.indexOf(*keepKey)) : -1;
+        setWindow(std::move(keys), 0, true, true, pos < 0 ? fallbackPos : pos);
+    } else {
+        const bool keep = keepKey && *keepKey >= 0 && rowPasses(*keepKey);
+        if (!keep && fallbackPos < kFirstKeys / 2) {
+            // The first keys, and the count only when there are more of them.
+            QVector<qint64> first = readKeys({}, {}, false, 0, kFirstKeys, false);
+            const bool all = first.size() < kFirstKeys;
+            if (all) impl_->total = int(first.size());
+            else if (recount) impl_->total = countRows({}, {});
+            setWindow(std::move(first), 0, true, all, fallbackPos);
+        } else {
+            if (recount) impl_->total = countRows({}, {});
+            if (keep) windowAround(*keepKey);
+            else windowAt(fallbackPos);
+        }
+    }
+    bof_ = keys_.isEmpty() || (pos_ == 0 && impl_->atStart);
+    eof_ = keys_.isEmpty();
+}
+
+void Table::windowAround(qint64 key) const {
+    const QVector<qint64> before = seek(key, false, kAround);
+    const QVector<qint64> after = seek(key, true, kAround);
+    QVector<qint64> keys;
+    keys.reserve(before.size() + 1 + after.size());
+    for (auto it = before.crbegin(); it != before.crend(); ++it) keys << *it;
+    keys << key;
+    keys << after;
+    setWindow(std::move(keys), -1, before.size() < kAround, after.size() < kAround, int(before.size()));
+}
+
+void Table::windowAt(qint64 position) const {
+    const qint64 n = impl_->total;
+    if (n <= 0) {
+        setWindow({}, 0, true, true, -1);
+        return;
+    }
+    position = std::clamp<qint64>(position, 0, n - 1);
+    const qint64 from = std::clamp<qint64>(position - kFetchBlock / 2, 0, std::max<qint64>(0, n - kFetchBlock));
+    QVector<qint64> keys = keysAt(from, kFetchBlock);
+    const bool atEnd = from + keys.size() >= n || keys.size() < kFetchBlock;
+    setWindow(std::move(keys), from, from == 0, atEnd, int(position - from));
+}
+
+QVector<qint64> Table::keysAt(qint64 from, int want) const {
+    const qint64 n = impl_->total;
+    // From whichever end is nearer: the engine steps over the rows before the offset.
+    if (from + want / 2 <= n / 2) return readKeys({}, {}, false, from, want, want <= 2 * kFetchBlock);
+    const qint64 offset = std::max<qint64>(0, n - from - want);
+    QVector<qint64> keys = readKeys({}, {}, true, offset, int(n - from - offset), want <= 2 * kFetchBlock);
+    std::reverse(keys.begin(), keys.end());
+    return keys;
+}
+
+QVector<qint64> Table::readKeys(const QString& tail, const QVariantList& tailBinds, bool reversed,
+                                qint64 offset, int want, bool withRows) const {
+    QVector<qint64> keys;
+    if (want <= 0) return keys;
     QVariantList binds;
-    // A detail set is small: read its rows with the keys and save a second query.
-    const bool withRows = master_ != nullptr;
-    // Nothing to keep and no place to reach deep in the order: the first keys and the count do.
-    const bool firstOnly =
-        !whole && !withRows && (!keepKey || *keepKey < 0) && fallbackPos < kFirstKeys / 2;
-    const QString where = whereClause(binds);
+    QString where = whereClause(binds);
+    if (!tail.isEmpty()) {
+        where += (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + tail;
+        binds << tailBinds;
+    }
+    const bool whole = want == std::numeric_limits<int>::max() && offset == 0;
     const QString sql = QStringLiteral("SELECT ") + impl_->key +
                         (withRows ? QStringLiteral(", ") + selectList() : QString()) +
-                        QStringLiteral(" FROM ") + quoteIdent(storedName_) + where + orderClause() +
-                        (firstOnly ? QStringLiteral(" LIMIT %1").arg(kFirstKeys) : QString());
+                        QStringLiteral(" FROM ") + quoteIdent(storedName_) + where +
+                        (reversed ? reversedOrderClause() : orderClause()) +
+                        (whole ? QString() : QStringLiteral(" LIMIT ? OFFSET ?"));
+    if (!whole) binds << qint64(want) << offset;
     auto statement = impl_->statement(*db_, sql, readFailure(tableName_));
     Statement& q = *statement;
     ResetAfter done{q};
     q.bind(binds);
-    if (withRows && (impl_->rowsGeneration != db_->generation() || impl_->rows.size() > kCacheLimit)) {
-        impl_->rows.clear();
-        impl_->rowsGeneration = db_->generation();
-    }
-    QVector<qint64> keys;
-    keys.reserve(std::max(int(keys_.size()), impl_->keysComplete ? 0 : impl_->total));
-    const qint64 wanted = keepKey ? *keepKey : -1;
-    int pos = -1;
+    QHash<qint64, QVariantList>* rows = withRows ? &impl_->rowCache(*db_, kCacheLimit) : nullptr;
     while (q.step()) {
         const qint64 key = q.int64(0);
-        if (key == wanted) pos = int(keys.size());
         keys.push_back(key);
-        if (withRows) {
+        if (rows) {
             QVariantList row;
             row.reserve(fields_.size());
             for (int i = 0; i < fields_.size(); ++i) row << q.value(i + 1);
-            impl_->rows.insert(key, row);
+            rows->insert(key, row);
         }
     }
-    keys_ = std::move(keys);
-    impl_->keysComplete = true;
-    if (firstOnly && keys_.size() == kFirstKeys) {
-        q.reset();
-        auto count = db_->engine().prepare(
-            QStringLiteral("SELECT count(*) FROM ") + quoteIdent(storedName_) + where, readFailure(tableName_));
-        count->bind(binds);
-        impl_->total = count->step() ? int(count->int64(0)) : 0;
-        impl_->keysComplete = impl_->total <= keys_.size();
-    }
-    invalidateKeyPos();
-    impl_->keysShifted = false;
-    impl_->lastFetchPos = -2;
-    ++keysVersion_;
-    if (pos < 0 && !keys_.isEmpty()) pos = std::clamp(fallbackPos, 0, int(keys_.size()) - 1);
-    pos_ = keys_.isEmpty() ? -1 : pos;
-    bof_ = keys_.isEmpty() || pos_ == 0;
-    eof_ = keys_.isEmpty();
+    return keys;
 }
 
-void Table::completeKeys() const {
-    if (impl_->keysComplete) return;
-    auto* self = const_cast<Table*>(this);
-    const quint64 version = keysVersion_;
-    const int expected = impl_->total;
-    const bool bof = bof_, eof = eof_;
-    self->reloadKeys(currentKey(), pos_, true);
-    self->bof_ = bof && pos_ == 0;
-    self->eof_ = eof || keys_.isEmpty();
-    // The same rows as counted: the grids showing them need no reset.
-    if (keys_.size() == expected) self->keysVersion_ = version;
+int Table::countRows(const QString& extra, const QVariantList& extraBinds) const {
+    QVariantList binds;
+    QString where = whereClause(binds);
+    if (!extra.isEmpty()) {
+        where += (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + extra;
+        binds << extraBinds;
+    }
+    auto count = impl_->statement(*db_, QStringLiteral("SELECT count(*) FROM ") + quoteIdent(storedName_) + where,
+                                  readFailure(tableName_));
+    ResetAfter done{*count};
+    count->bind(binds);
+    return count->step() ? int(count->int64(0)) : 0;
+}
+
+QVector<SqlFragment> Table::stretches(qint64 key, bool forward) const {
+    orderClause();
+    Engine& engine = db_->engine();
+    const QVariantList row = storedRow(key);
+    const QVector<OrderCol>& order = impl_->order;
+    // "Equal to the row's value" for each order column, under the column's order.
+    QVector<SqlFragment> equal(order.size());
+    QVector<QString> compared(order.size()), param(order.size());
+    for (int i = 0; i < order.size(); ++i) {
+        const OrderCol& c = order[i];
+        const QVariant v = row.value(c.field);
+        compared[i] = engine.collated(c.col, c.collate);
+        param[i] = c.collate.isEmpty() ? QStringLiteral("?") : engine.noCaseParam();
+        if (v.isNull()) {
+            equal[i].sql = c.col + QStringLiteral(" IS NULL");
+        } else {
+            equal[i].sql = compared[i] + QStringLiteral(" = ") + param[i];
+            equal[i].binds << v;
+        }
+    }
+    auto withPrefix = [&](int n, const QString& sql, const QVariantList& binds) {
+        SqlFragment f;
+        QStringList parts;
+        for (int j = 0; j < n; ++j) {
+            parts << equal[j].sql;
+            f.binds << equal[j].binds;
+        }
+        parts << sql;
+        f.sql = parts.join(QStringLiteral(" AND "));
+        f.binds << binds;
+        return f;
+    };
+    QVector<SqlFragment> out;
+    // The rows equal in every column come first: the key decides among them (unless the key
+    // is the order's last column itself).
+    if (order.isEmpty() || order.back().col != impl_->key)
+        out << withPrefix(int(order.size()), impl_->key + (forward ? QStringLiteral(" > ?") : QStringLiteral(" < ?")),
+                          {key});
+    // Then, column by column from the last, the rows that share the columns before it and lie
+    // beyond the row's value in it. Nulls sort before every value, in both directions.
+    for (int i = int(order.size()) - 1; i >= 0; --i) {
+        const OrderCol& c = order[i];
+        const QVariant v = row.value(c.field);
+        const bool towardGreater = forward != c.desc;
+        if (towardGreater) {
+            if (v.isNull()) out << withPrefix(i, c.col + QStringLiteral(" IS NOT NULL"), {});
+            else out << withPrefix(i, compared[i] + QStringLiteral(" > ") + param[i], {v});
+        } else if (!v.isNull()) {
+            out << withPrefix(i, compared[i] + QStringLiteral(" < ") + param[i], {v});
+            if (c.nullable) out << withPrefix(i, c.col + QStringLiteral(" IS NULL"), {});
+        }
+    }
+    return out;
+}
+
+QVector<qint64> Table::seek(qint64 from, bool forward, int want) const {
+    QVector<qint64> out;
+    for (const SqlFragment& f : stretches(from, forward)) {
+        if (out.size() >= want) break;
+        out << readKeys(f.sql, f.binds, !forward, 0, want - int(out.size()), want <= 2 * kFetchBlock);
+    }
+    return out;
+}
+
+// Counted from the rows after the row: their index ranges are open at the far end, so the
+// engine counts index entries without comparing each one with a bound (a name order compares
+// through its collation, which would cost far more than the count).
+int Table::countBefore(qint64 key) const {
+    int after = 0;
+    for (const SqlFragment& f : stretches(key, true)) after += countRows(f.sql, f.binds);
+    return std::max(0, impl_->total - 1 - after);
+}
+
+const QVariantList& Table::storedRow(qint64 key) const {
+    const QHash<qint64, QVariantList>& rows = impl_->rowCache(*db_, kCacheLimit);
+    if (!rows.contains(key)) fetchRows({key}, 0, 1);
+    return impl_->rows[key];
+}
+
+int Table::extendWindow(bool forward, int want) const {
+    if (keys_.isEmpty() || (forward ? impl_->atEnd : impl_->atStart)) return 0;
+    const QVector<qint64> got = seek(forward ? keys_.last() : keys_.first(), forward, want);
+    if (forward) {
+        keys_ << got;
+        if (got.size() < want) {
+            impl_->atEnd = true;
+            if (impl_->start < 0) impl_->start = std::max<qint64>(0, impl_->total - keys_.size());
+        }
+    } else {
+        QVector<qint64> keys;
+        keys.reserve(got.size() + keys_.size());
+        for (auto it = got.crbegin(); it != got.crend(); ++it) keys << *it;
+        keys << keys_;
+        keys_ = std::move(keys);
+        pos_ += int(got.size());
+        if (impl_->start >= 0) impl_->start = std::max<qint64>(0, impl_->start - got.size());
+        if (got.size() < want) {
+            impl_->atStart = true;
+            impl_->start = 0;
+        }
+        impl_->lastFetchPos = -2;
+    }
+    if (impl_->atStart && impl_->atEnd) impl_->total = int(keys_.size());
+    impl_->keyPosValid = false;
+    return int(got.size());
+}
+
+qint64 Table::windowStart() const {
+    if (impl_->start < 0) impl_->start = keys_.isEmpty() ? 0 : countBefore(keys_.first());
+    return impl_->start;
+}
+
+int Table::indexInWindow(qint64 key) const {
+    if (keys_.size() <= kFetchBlock) return int(keys_.indexOf(key));
+    if (!impl_->keyPosValid) {
+        impl_->keyPos.clear();
+        impl_->keyPos.reserve(keys_.size());
+        for (int i = 0; i < keys_.size(); ++i) impl_->keyPos.insert(keys_[i], i);
+        impl_->keyPosValid = true;
+    }
+    return impl_->keyPos.value(key, -1);
 }
 
 const QVector<qint64>& Table::keys() const {
-    completeKeys();
+    if (!isOpen() || (impl_->atStart && impl_->atEnd)) return keys_;
+    const quint64 version = keysVersion_;
+    const int expected = impl_->total;
+    const qint64 current = currentKey();
+    QVector<qint64> all = readKeys({}, {}, false, 0, std::numeric_limits<int>::max(), false);
+    const int pos = int(all.indexOf(current));
+    setWindow(std::move(all), 0, true, true, pos);
+    // The same rows as counted: the grids showing them need no reset.
+    if (keys_.size() != expected) const_cast<Table*>(this)->keysVersion_ = version + 1;
     return keys_;
 }
 
 bool Table::rowPasses(qint64 key) const {
-    QVariantList binds;
+    QVariantList binds{key};
     const QString c = conditions(binds);
-    if (c.isEmpty()) return true;
-    binds.prepend(key);
-    auto s = impl_->statement(
-        *db_, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND ").arg(quoteIdent(storedName_), impl_->key) + c,
-        readFailure(tableName_));
+    auto s = impl_->statement(*db_,
+                              QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 = ?")
+                                      .arg(impl_->key, selectList(), quoteIdent(storedName_)) +
+                                  (c.isEmpty() ? QString() : QStringLiteral(" AND ") + c),
+                              readFailure(tableName_));
     ResetAfter done{*s};
     s->bind(binds);
-    return s->step();
+    if (!s->step()) return false;
+    QVariantList row;
+    row.reserve(fields_.size());
+    for (int i = 0; i < fields_.size(); ++i) row << s->value(i + 1);
+    impl_->rowCache(*db_, kCacheLimit).insert(key, row);
+    return true;
 }
 
 bool Table::rowBefore(qint64 a, qint64 b) const {
@@ -513,65 +732,78 @@ bool Table::rowBefore(qint64 a, qint64 b) const {
     return before;
 }
 
-int Table::insertionPos(qint64 key, int hint) const {
-    const int n = int(keys_.size());
-    // Most writes leave the row where it was, or add it at an end: try that place first.
-    if (hint >= 0 && hint <= n && (hint == 0 || rowBefore(keys_[hint - 1], key)) &&
-        (hint == n || rowBefore(key, keys_[hint])))
-        return hint;
-    int lo = 0, hi = n;
-    while (lo < hi) {
-        const int mid = lo + (hi - lo) / 2;
-        if (rowBefore(keys_[mid], key)) lo = mid + 1;
-        else hi = mid;
-    }
-    return lo;
-}
-
-void Table::placeKey(qint64 key, int oldPos) {
-    const int n = int(keys_.size());
-    // Most edits leave the row where it was: then the keys stay as they are.
-    if (oldPos >= 0 && oldPos < n && rowPasses(key) &&
-        (oldPos == 0 || rowBefore(keys_[oldPos - 1], key)) &&
-        (oldPos == n - 1 || rowBefore(key, keys_[oldPos + 1]))) {
-        impl_->lastFetchPos = -2;
+void Table::placeKey(qint64 key, int oldPos, bool inserted) {
+    const bool conditional = (filtered_ && !filterText_.trimmed().isEmpty()) || master_ != nullptr;
+    const bool passes = !conditional || rowPasses(key);
+    impl_->lastFetchPos = -2;
+    // Most edits leave the row where it was: then the window stays as it is.
+    if (oldPos >= 0 && passes &&
+        (oldPos > 0 ? rowBefore(keys_[oldPos - 1], key) : impl_->atStart) &&
+        (oldPos < keys_.size() - 1 ? rowBefore(key, keys_[oldPos + 1]) : impl_->atEnd)) {
         pos_ = oldPos;
-        bof_ = pos_ == 0;
+        bof_ = pos_ == 0 && impl_->atStart;
         eof_ = false;
         return;
     }
-    if (oldPos >= 0 && oldPos < n) keys_.remove(oldPos);
-    int pos;
-    if (rowPasses(key)) {
-        pos = insertionPos(key, oldPos >= 0 ? oldPos : int(keys_.size()));
-        keys_.insert(pos, key);
-    } else {
-        pos = keys_.isEmpty() ? -1 : std::clamp(pos_, 0, int(keys_.size()) - 1);
-    }
-    if (oldPos < 0 || pos != oldPos || keys_.value(pos) != key) {
-        invalidateKeyPos();
-        impl_->keysShifted = true;
-    }
-    impl_->lastFetchPos = -2;
     ++keysVersion_;
-    pos_ = pos;
-    bof_ = keys_.isEmpty() || pos_ == 0;
-    eof_ = keys_.isEmpty();
+    impl_->peek.clear();
+    impl_->keyPosValid = false;
+    // A window of only this row says nothing of where it went.
+    const bool wasAll = impl_->atStart && impl_->atEnd;
+    if (oldPos >= 0) {
+        keys_.remove(oldPos);
+        if (!passes) --impl_->total;
+    } else if (inserted && passes) {
+        ++impl_->total;
+    }
+    if (!passes) {
+        // The row left the set: the row after it takes its place.
+        if (oldPos >= 0) pos_ = oldPos;
+        pos_ = keys_.isEmpty() ? -1 : std::clamp(pos_, 0, int(keys_.size()) - 1);
+        bof_ = keys_.isEmpty() || (pos_ == 0 && impl_->atStart);
+        eof_ = keys_.isEmpty();
+        return;
+    }
+    const int n = int(keys_.size());
+    int at = -1;
+    if (n == 0) {
+        if (wasAll) at = 0;
+    } else if ((impl_->atEnd || rowBefore(key, keys_[n - 1])) && (impl_->atStart || rowBefore(keys_[0], key))) {
+        // Inside the window: its place there, tried first where it was (an edit) or at the end
+        // (an append), else found by halves.
+        const int hint = oldPos >= 0 ? std::min(oldPos, n) : n;
+        if ((hint == 0 || rowBefore(keys_[hint - 1], key)) && (hint == n || rowBefore(key, keys_[hint]))) {
+            at = hint;
+        } else {
+            int lo = 0, hi = n;
+            while (lo < hi) {
+                const int mid = lo + (hi - lo) / 2;
+                if (rowBefore(keys_[mid], key)) lo = mid + 1;
+                else hi = mid;
+            }
+            at = lo;
+        }
+    }
+    if (at >= 0) {
+        keys_.insert(at, key);
+        pos_ = at;
+        if (impl_->atStart && impl_->atEnd) impl_->total = int(keys_.size());
+    } else {
+        // Elsewhere in the order: the window is the row alone, its place counted when asked.
+        setWindow({key}, -1, false, false, 0);
+    }
+    bof_ = pos_ == 0 && impl_->atStart;
+    eof_ = false;
 }
 
-void Table::fetchRows(int pos, int block) const {
-    if (impl_->rowsGeneration != db_->generation() || impl_->rows.size() > kCacheLimit) {
-        impl_->rows.clear();
-        impl_->rowsGeneration = db_->generation();
-    }
-    const int from = block > 1 ? std::max(0, pos - block / 4) : pos;
-    const int to = std::min(int(keys_.size()), from + block);
+void Table::fetchRows(const QVector<qint64>& keys, int from, int to) const {
+    QHash<qint64, QVariantList>& rows = impl_->rowCache(*db_, kCacheLimit);
     QStringList marks;
     QVariantList binds;
     for (int i = from; i < to; ++i) {
-        if (impl_->rows.contains(keys_[i])) continue;
+        if (rows.contains(keys[i])) continue;
         marks << QStringLiteral("?");
-        binds << keys_[i];
+        binds << keys[i];
     }
     if (marks.isEmpty()) return;
     auto s = impl_->statement(*db_,
@@ -587,12 +819,11 @@ void Table::fetchRows(int pos, int block) const {
         QVariantList row;
         row.reserve(fields_.size());
         for (int i = 0; i < fields_.size(); ++i) row << q.value(i + 1);
-        impl_->rows.insert(q.int64(0), row);
+        rows.insert(q.int64(0), row);
     }
     // A row deleted by another program since the keys were read reads as empty.
     for (const QVariant& b : binds)
-        if (!impl_->rows.contains(b.toLongLong()))
-            impl_->rows.insert(b.toLongLong(), QVariantList(fields_.size()));
+        if (!rows.contains(b.toLongLong())) rows.insert(b.toLongLong(), QVariantList(fields_.size()));
 }
 
 const QVariantList& Table::currentRow() const {
@@ -600,10 +831,11 @@ const QVariantList& Table::currentRow() const {
     if (state_ == TableState::Edit || state_ == TableState::Insert) return buffer_;
     if (pos_ < 0 || pos_ >= keys_.size()) return empty;
     const qint64 key = keys_[pos_];
-    if (impl_->rowsGeneration != db_->generation() || !impl_->rows.contains(key)) {
+    if (!impl_->rowCache(*db_, kCacheLimit).contains(key)) {
         // A walk reads ahead in blocks; a jump (a locate, the master moving) reads its row only.
         const bool walking = std::abs(pos_ - impl_->lastFetchPos) == 1;
-        fetchRows(pos_, walking ? kFetchBlock : 1);
+        const auto [from, to] = blockAround(pos_, int(keys_.size()), walking ? kFetchBlock : 1);
+        fetchRows(keys_, from, to);
     }
     impl_->lastFetchPos = pos_;
     auto it = impl_->rows.constFind(key);
@@ -641,7 +873,9 @@ void Table::enableControls() {
 void Table::first() {
     ensureOpen();
     ensureBrowse("first");
+    if (!impl_->atStart) windowAt(0);
     pos_ = keys_.isEmpty() ? -1 : 0;
+    impl_->lastFetchPos = -2;
     bof_ = true;
     eof_ = keys_.isEmpty();
     emitScroll();
@@ -650,8 +884,9 @@ void Table::first() {
 void Table::last() {
     ensureOpen();
     ensureBrowse("last");
-    completeKeys();
+    if (!impl_->atEnd) windowAt(impl_->total - 1);
     pos_ = keys_.isEmpty() ? -1 : int(keys_.size()) - 1;
+    impl_->lastFetchPos = -2;
     eof_ = true;
     bof_ = keys_.isEmpty();
     emitScroll();
@@ -667,8 +902,12 @@ int Table::moveBy(int distance) {
         bof_ = eof_ = true;
         return 0;
     }
-    if (pos_ + distance >= keys_.size()) completeKeys();
-    const int target = std::clamp(pos_ + distance, 0, int(keys_.size()) - 1);
+    // Past the window: it grows by the keys between, read from its end by a seek.
+    if (distance > 0 && pos_ + qint64(distance) >= keys_.size())
+        extendWindow(true, std::max(int(pos_ + qint64(distance) - keys_.size() + 1), kFetchBlock));
+    else if (distance < 0 && pos_ + qint64(distance) < 0)
+        extendWindow(false, std::max(int(-(pos_ + qint64(distance))), kFetchBlock));
+    const int target = int(std::clamp<qint64>(pos_ + qint64(distance), 0, keys_.size() - 1));
     const int moved = target - pos_;
     bof_ = distance < 0 && moved != distance;
     eof_ = distance > 0 && moved != distance;
@@ -679,27 +918,37 @@ int Table::moveBy(int distance) {
     return moved;
 }
 
-int Table::recNo() const { return pos_ < 0 ? 0 : pos_ + 1; }
+int Table::recNo() const { return pos_ < 0 ? 0 : int(windowStart()) + pos_ + 1; }
 
 void Table::setRecNo(int recNo) {
     ensureOpen();
     ensureBrowse("recno");
     if (keys_.isEmpty()) return;
-    if (recNo > keys_.size()) completeKeys();
+    const qint64 target = std::clamp<qint64>(recNo - 1, 0, std::max(0, impl_->total - 1));
+    const qint64 start = windowStart();
+    if (target >= start && target < start + keys_.size()) {
+        pos_ = int(target - start);
+    } else if (!impl_->peek.isEmpty() && target >= impl_->peekStart &&
+               target < impl_->peekStart + impl_->peek.size()) {
+        // A row the grid shows: its keys become the window.
+        const qint64 peekStart = impl_->peekStart;
+        const bool atEnd = peekStart + impl_->peek.size() >= impl_->total;
+        setWindow(std::move(impl_->peek), peekStart, peekStart == 0, atEnd, int(target - peekStart));
+        impl_->peek.clear();
+    } else {
+        windowAt(target);
+    }
     bof_ = eof_ = false;
-    setPos(std::clamp(recNo - 1, 0, int(keys_.size()) - 1));
+    emitScroll();
 }
 
-int Table::recordCount() const {
-    if (!isOpen()) return 0;
-    return impl_->keysComplete ? int(keys_.size()) : impl_->total;
-}
+int Table::recordCount() const { return isOpen() ? impl_->total : 0; }
 
 void Table::refresh() {
     ensureOpen();
     ensureBrowse("refresh");
     impl_->rows.clear();
-    reloadKeys(currentKey(), pos_);
+    reloadKeys(currentKey(), knownPosition(impl_->start, pos_));
     emitScroll();
 }
 
@@ -796,57 +1045,29 @@ bool Table::locate(const QStringList& fields, const QVariantList& values, Locate
         row.reserve(fields_.size());
         for (int i = 0; i < fields_.size(); ++i) row << s->value(i + 1);
     }
-    if (impl_->rowsGeneration != db_->generation() || impl_->rows.size() > kCacheLimit) {
-        impl_->rows.clear();
-        impl_->rowsGeneration = db_->generation();
+    impl_->rowCache(*db_, kCacheLimit).insert(found, row);
+    // The row passes: land on it, in the window or as a window of its own.
+    int pos = indexInWindow(found);
+    if (pos < 0) {
+        setWindow({found}, -1, false, false, 0);
+        pos = 0;
     }
-    impl_->rows.insert(found, row);
-    return locateKey(found);
+    bof_ = eof_ = false;
+    setPos(pos);
+    return true;
 }
 
 bool Table::locateKey(qint64 key) {
     ensureOpen();
     ensureBrowse("locate");
-    completeKeys();
-    int pos = -1;
-    if (impl_->keysShifted) {
-        // The order itself finds the row; a row changed by another program since the keys were
-        // read may be out of place, so a miss is looked for in full.
-        int lo = 0, hi = int(keys_.size());
-        while (lo < hi) {
-            const int mid = lo + (hi - lo) / 2;
-            if (keys_[mid] != key && rowBefore(keys_[mid], key)) lo = mid + 1;
-            else hi = mid;
-        }
-        if (lo < keys_.size() && keys_[lo] == key) pos = lo;
-        else pos = int(keys_.indexOf(key));
-    } else {
-        if (!impl_->keyPosValid) {
-            impl_->keyPos.clear();
-            impl_->posByKey.clear();
-            qint64 lo = std::numeric_limits<qint64>::max(), hi = std::numeric_limits<qint64>::min();
-            for (qint64 k : keys_) {
-                lo = std::min(lo, k);
-                hi = std::max(hi, k);
-            }
-            if (!keys_.isEmpty() && hi - lo < 4 * qint64(keys_.size()) + 1024) {
-                impl_->posBase = lo;
-                impl_->posByKey.fill(-1, int(hi - lo + 1));
-                for (int i = 0; i < keys_.size(); ++i) impl_->posByKey[int(keys_[i] - lo)] = i;
-            } else {
-                impl_->keyPos.reserve(keys_.size());
-                for (int i = 0; i < keys_.size(); ++i) impl_->keyPos.insert(keys_[i], i);
-            }
-            impl_->keyPosValid = true;
-        }
-        if (!impl_->posByKey.isEmpty()) {
-            const qint64 at = key - impl_->posBase;
-            pos = at >= 0 && at < impl_->posByKey.size() ? impl_->posByKey[int(at)] : -1;
-        } else {
-            pos = impl_->keyPos.value(key, -1);
-        }
+    int pos = indexInWindow(key);
+    if (pos < 0) {
+        // Not in the window: the order's own index finds it; a whole window that lacks it
+        // means it is not in the set.
+        if ((impl_->atStart && impl_->atEnd) || !rowPasses(key)) return false;
+        setWindow({key}, -1, false, false, 0);
+        pos = 0;
     }
-    if (pos < 0) return false;
     bof_ = eof_ = false;
     setPos(pos);
     return true;
@@ -932,9 +1153,14 @@ void Table::post() {
                   .arg(quoteIdent(storedName_), sets.join(QStringLiteral(", ")), impl_->key);
         binds << editKey_;
     }
-    // The keys are made whole before the write, so that the written row is placed only once.
-    completeKeys();
     const bool inserted = state_ == TableState::Insert;
+    // Before the write, while the row still sits at its old place: when its position is known
+    // or it may leave the set, have its neighbours in the window, so that a row that stays
+    // keeps its position and one that leaves hands its place to the next.
+    if (!inserted && mayMove && pos_ >= 0 && (impl_->start >= 0 || filtered_ || master_)) {
+        if (pos_ == keys_.size() - 1) extendWindow(true, 1);
+        if (pos_ == 0) extendWindow(false, 1);
+    }
     qint64 key = editKey_;
     {
         auto s = impl_->statement(*db_, sql,
@@ -955,7 +1181,7 @@ void Table::post() {
         oldPos = pos_ >= 0 && pos_ < keys_.size() && keys_[pos_] == key ? pos_ : int(keys_.indexOf(key));
     }
     if (inserted || mayMove || oldPos < 0) {
-        placeKey(key, oldPos);
+        placeKey(key, oldPos, inserted);
     } else {
         pos_ = oldPos;
         impl_->lastFetchPos = -2;
@@ -982,7 +1208,9 @@ void Table::remove() {
     }
     if (state_ == TableState::Edit) cancel();
     if (keys_.isEmpty()) throw Error(QStringLiteral("Таблица %1 пуста: нечего удалять.").arg(tableName_));
-    completeKeys();
+    // The row after it takes its place (the one before it at the end): have it in the window.
+    if (pos_ == keys_.size() - 1) extendWindow(true, 1);
+    if (pos_ == keys_.size() - 1 && pos_ == 0) extendWindow(false, 1);
     {
         auto s = impl_->statement(*db_,
                                   QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoteIdent(storedName_), impl_->key),
@@ -993,12 +1221,13 @@ void Table::remove() {
     }
     db_->touch();
     keys_.remove(pos_);
-    invalidateKeyPos();
-    impl_->keysShifted = true;
+    --impl_->total;
+    impl_->keyPosValid = false;
+    impl_->peek.clear();
     impl_->lastFetchPos = -2;
     ++keysVersion_;
     pos_ = keys_.isEmpty() ? -1 : std::clamp(pos_, 0, int(keys_.size()) - 1);
-    bof_ = keys_.isEmpty() || pos_ == 0;
+    bof_ = keys_.isEmpty() || (pos_ == 0 && impl_->atStart);
     eof_ = keys_.isEmpty();
     emit afterDelete();
     emitScroll();
@@ -1054,13 +1283,40 @@ void Table::setNull(const QString& field) { setValue(field, QVariant()); }
 void Table::setBytes(const QString& field, const QByteArray& bytes) { setValue(field, bytes); }
 
 QVariant Table::valueAt(int pos, const QString& field) const {
-    if (pos >= keys_.size() && isOpen()) completeKeys();
-    if (pos < 0 || pos >= keys_.size()) return QVariant();
-    if (pos == pos_ && state_ != TableState::Browse) return value(field);
+    if (!isOpen() || pos < 0 || pos >= impl_->total) return QVariant();
+    if (state_ != TableState::Browse && pos == recNo() - 1) return value(field);
     const int i = fieldIndex(field);
-    const qint64 key = keys_[pos];
-    if (impl_->rowsGeneration != db_->generation() || !impl_->rows.contains(key))
-        fetchRows(pos, kFetchBlock);
+    // The window, grown when the row lies just past it; else the grid's own run of keys.
+    qint64 at = pos - windowStart();
+    if (at >= keys_.size() && at < keys_.size() + kFetchBlock)
+        extendWindow(true, kFetchBlock);
+    else if (at < 0 && at >= -kFetchBlock)
+        at += extendWindow(false, kFetchBlock);
+    const QVector<qint64>* run = &keys_;
+    if (at < 0 || at >= keys_.size()) {
+        QVector<qint64>& peek = impl_->peek;
+        qint64 p = pos - impl_->peekStart;
+        if (!peek.isEmpty() && p >= peek.size() && p < peek.size() + kFetchBlock && peek.size() < kCacheLimit) {
+            peek << seek(peek.last(), true, kFetchBlock);
+        } else if (!peek.isEmpty() && p < 0 && p >= -kFetchBlock && peek.size() < kCacheLimit) {
+            const QVector<qint64> got = seek(peek.first(), false, kFetchBlock);
+            QVector<qint64> keys;
+            for (auto it = got.crbegin(); it != got.crend(); ++it) keys << *it;
+            peek = keys << peek;
+            impl_->peekStart -= got.size();
+        } else if (peek.isEmpty() || p < 0 || p >= peek.size()) {
+            impl_->peekStart = std::clamp<qint64>(pos - kFetchBlock / 4, 0, std::max(0, impl_->total - kFetchBlock));
+            peek = keysAt(impl_->peekStart, kFetchBlock);
+        }
+        at = pos - impl_->peekStart;
+        if (at < 0 || at >= peek.size()) return QVariant();
+        run = &peek;
+    }
+    const qint64 key = (*run)[int(at)];
+    if (!impl_->rowCache(*db_, kCacheLimit).contains(key)) {
+        const auto [from, to] = blockAround(int(at), int(run->size()), kFetchBlock);
+        fetchRows(*run, from, to);
+    }
     auto it = impl_->rows.constFind(key);
     if (it == impl_->rows.constEnd() || i >= it->size()) return QVariant();
     return fromStorage(i, (*it)[i]);
@@ -1210,7 +1466,7 @@ int Table::updateChanged(int fi, const QString& value, const QVariantList& value
     q.reset();
     tx.commit();
     db_->touch();
-    if (changed > 0) reloadKeys(currentKey(), pos_);
+    if (changed > 0) reloadKeys(currentKey(), knownPosition(impl_->start, pos_));
     emitScroll();
     return changed;
 }

@@ -26,6 +26,8 @@ struct FieldDef {
     bool primaryKey = false;
 };
 
+struct SqlFragment;
+
 enum class TableState { Inactive, Browse, Edit, Insert };
 
 struct LocateOptions {
@@ -133,9 +135,9 @@ public:
     void enableControls();
     bool controlsDisabled() const { return controlsDisabled_ > 0; }
 
-    // Changes whenever the ordered set of rows is read again (grids reset on a change).
+    // Changes whenever the ordered set of rows changes or is read again (grids reset on a change).
     quint64 keysVersion() const { return keysVersion_; }
-    // The row keys of the active order and filter, in order (bulk walks read through these).
+    // The row keys of the active order and filter, in order: every key is read (prefer forEach).
     const QVector<qint64>& keys() const;
     // Reads the given fields of every row of the active order and filter in one query
     // (sample walks: statistics, exports), without moving the cursor.
@@ -179,7 +181,9 @@ signals:
 
 private:
     struct Impl;
-    void reloadKeys(std::optional<qint64> keepKey, int fallbackPos = 0, bool whole = false);
+    // Reads the row set again: the window around keepKey when it still passes, else the window
+    // at position fallbackPos; recount when the set of rows may have changed.
+    void reloadKeys(std::optional<qint64> keepKey, int fallbackPos = 0, bool recount = true);
     // Field fi := value (an expression with valueBinds) in every row of the active filter and
     // master link that meets where (a condition followed by " AND ", or empty) and whose value
     // changes; one transaction. Returns the number of rows changed.
@@ -196,20 +200,42 @@ private:
     QString selectList() const;
     QVariant fromStorage(int field, const QVariant& stored) const;
     void setPos(int pos);
-    void fetchRows(int pos, int block) const;
     QString conditions(QVariantList& binds) const;  // filter and master link, AND-joined
     void walk(const QStringList& fields, const QString& extra, const QVariantList& extraBinds,
               const std::function<bool(const QVariantList& row)>& visit) const;
     QString jsonList(int field, const QVariantList& values) const;
-    // Incremental upkeep of keys_ after one row was written or deleted.
-    void placeKey(qint64 key, int oldPos);
+
+    // The cursor holds a window of the active order: consecutive keys around the current row,
+    // read by index seeks from a row's place. Where the window starts in the order is counted
+    // only when a record number needs it; nothing but keys() reads every key.
+    //
+    // Up to want keys next to the row `from` (after it when forward, else before it, nearest
+    // first); a row read with its key lands in the row cache.
+    QVector<qint64> seek(qint64 from, bool forward, int want) const;
+    // Up to want keys from position from of the order on.
+    QVector<qint64> keysAt(qint64 from, int want) const;
+    // Keys of the rows that also meet tail, in the order (or reversed), from offset on.
+    QVector<qint64> readKeys(const QString& tail, const QVariantList& tailBinds, bool reversed,
+                             qint64 offset, int want, bool withRows) const;
+    int countRows(const QString& extra, const QVariantList& extraBinds) const;
+    int countBefore(qint64 key) const;
+    // The order's columns and the key compared with those of a row: the stretches of rows that
+    // lie after it (or before it), nearest first, each one index range.
+    QVector<SqlFragment> stretches(qint64 key, bool forward) const;
+    QString reversedOrderClause() const;
+    const QVariantList& storedRow(qint64 key) const;
+    // The window grown by up to want keys at one end; returns how many it got.
+    int extendWindow(bool forward, int want) const;
+    void setWindow(QVector<qint64> keys, qint64 start, bool atStart, bool atEnd, int pos) const;
+    void windowAround(qint64 key) const;
+    void windowAt(qint64 position) const;
+    qint64 windowStart() const;  // counts it when unknown
+    int indexInWindow(qint64 key) const;
+    // Incremental upkeep of the window after one row was written.
+    void placeKey(qint64 key, int oldPos, bool inserted);
     bool rowPasses(qint64 key) const;
     bool rowBefore(qint64 a, qint64 b) const;  // a comes before b in the active order
-    int insertionPos(qint64 key, int hint) const;
-    void invalidateKeyPos();
-    // An open reads the first screen of keys and the count; the rest of the keys are read in
-    // one pass when something needs them (a move past them, a locate, a write).
-    void completeKeys() const;
+    void fetchRows(const QVector<qint64>& keys, int from, int to) const;
     // DISTINCT values of a field under the filter and master link and condition ("%1" stands
     // for the column), ascending.
     QVariantList distinctValues(int field, const QString& condition, const QVariantList& binds) const;
@@ -225,8 +251,8 @@ private:
     bool filtered_ = false;
     Table* master_ = nullptr;
     QStringList masterFields_, detailFields_;
-    QVector<qint64> keys_;
-    int pos_ = -1;
+    mutable QVector<qint64> keys_;  // the window
+    mutable int pos_ = -1;          // the current row's index in the window
     bool bof_ = true, eof_ = true;
     int controlsDisabled_ = 0;
     quint64 keysVersion_ = 0;

@@ -741,6 +741,169 @@ TEST_P(KeyUpkeepTest, KeysPastTheFirstScreenAreReadWhenReached) {
     }
 }
 
+// A card index of more rows than the cursor reads at once: after every kind of move and
+// write, in orders with repeated and null values, under a filter or not, the cursor's row,
+// record number, count, neighbours and the grid's rows are those of a fresh read of the order.
+TEST_P(KeyUpkeepTest, WindowedCursorAgreesWithTheWholeOrder) {
+    {
+        Transaction tx(*database);
+        Table w(database, "tblSubjects");
+        w.open();
+        for (int i = 0; i < 1200; ++i) {
+            w.append();
+            if (i % 50 != 7) w.setValue("FIO", QStringLiteral("Фамилия %1").arg(i % 37, 3, 10, QLatin1Char('0')));
+            if (i % 7 != 3) w.setValue("BDay", QDate(1960, 1, 1).addDays(i % 90));
+            w.setValue("Sex", i % 3 ? QStringLiteral("м") : QStringLiteral("ж"));
+            w.post();
+        }
+        tx.commit();
+    }
+    // The order's keys as a fresh table reads them whole.
+    const auto wholeOrder = [](Table& t) {
+        Table fresh(t.database(), t.tableName());
+        if (!t.indexFields().isEmpty()) fresh.setIndexFields(t.indexFields());
+        else fresh.setIndexName(t.indexName());
+        fresh.setFilter(t.filter());
+        fresh.setFiltered(t.filtered());
+        fresh.open();
+        return fresh.keys();
+    };
+    const auto expectInPlace = [&](Table& t, const char* step) {
+        SCOPED_TRACE(step);
+        const QVector<qint64> whole = wholeOrder(t);
+        ASSERT_EQ(t.recordCount(), whole.size());
+        const int at = int(whole.indexOf(t.currentKey()));
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(t.recNo(), at + 1);
+        for (int p : {0, at / 2, at + 45, int(whole.size()) / 2 + 3, int(whole.size()) - 1})
+            if (p < whole.size()) {
+                EXPECT_EQ(t.valueAt(p, "NoSbj").toLongLong(), whole[p]) << p;
+            }
+        if (at + 1 < whole.size()) {
+            t.next();
+            EXPECT_EQ(t.currentKey(), whole[at + 1]);
+            t.prior();
+        }
+        if (at > 0) {
+            t.prior();
+            EXPECT_EQ(t.currentKey(), whole[at - 1]);
+            t.next();
+        }
+        EXPECT_EQ(t.currentKey(), whole[at]);
+    };
+    const auto editCurrent = [](Table& t, const char* fio, QDate bday, const char* sex) {
+        t.edit();
+        if (fio) t.setValue("FIO", QString::fromUtf8(fio));
+        if (bday.isValid()) t.setValue("BDay", bday);
+        if (sex) t.setValue("Sex", QString::fromUtf8(sex));
+        t.setValue("Note", QStringLiteral("изменено"));
+        t.post();
+    };
+    struct Step {
+        const char* what;
+        std::function<void(Table&)> act;
+    };
+    const Step steps[] = {
+        {"open", [](Table&) {}},
+        {"locate a number", [](Table& t) { ASSERT_TRUE(t.locate("NoSbj", 601)); }},
+        {"move forward past the window", [](Table& t) {
+             const int moved = t.moveBy(300);
+             EXPECT_TRUE(moved == 300 || t.eof()) << moved;
+         }},
+        {"move back past the window", [](Table& t) {
+             const int moved = t.moveBy(-500);
+             EXPECT_TRUE(moved == -500 || t.bof()) << moved;
+         }},
+        {"a record number far away", [](Table& t) { t.setRecNo(t.recordCount() * 2 / 3); }},
+        {"last", [](Table& t) { t.last(); }},
+        {"first", [](Table& t) { t.first(); }},
+        {"locate a name ignoring case",
+         [](Table& t) { ASSERT_TRUE(t.locate("FIO", QStringLiteral("фамилия 020"), {true, true})); }},
+        {"a post that moves the row to the end",
+         [&](Table& t) { editCurrent(t, "Яяя Последний", QDate(2030, 1, 1), nullptr); }},
+        {"locate after the row moved", [](Table& t) { ASSERT_TRUE(t.locate("NoSbj", 302)); }},
+        {"a post that moves the row to the start",
+         [&](Table& t) { editCurrent(t, "Ааа Первый", QDate(1900, 1, 1), nullptr); }},
+        {"a record number, then a post that moves the row a little",
+         [&](Table& t) {
+             t.setRecNo(t.recordCount() / 2);
+             editCurrent(t, "Фамилия 018 Б", QDate(1960, 2, 1), nullptr);
+         }},
+        {"a post that does not move the row", [&](Table& t) { editCurrent(t, nullptr, QDate(), nullptr); }},
+        {"a null name and date", [](Table& t) {
+             t.setRecNo(100);
+             t.edit();
+             t.setNull("FIO");
+             t.setNull("BDay");
+             t.post();
+         }},
+        {"append", [](Table& t) {
+             t.append();
+             t.setValue("FIO", QStringLiteral("Миронов Пётр"));
+             t.setValue("BDay", QDate(1960, 1, 20));
+             t.setValue("Sex", QStringLiteral("м"));
+             t.post();
+             EXPECT_EQ(t.asString("FIO"), QStringLiteral("Миронов Пётр"));
+         }},
+        {"remove in the middle", [](Table& t) {
+             t.setRecNo(500);
+             const int recNo = t.recNo();
+             t.remove();
+             EXPECT_EQ(t.recNo(), recNo);
+         }},
+        {"remove after a locate", [](Table& t) {
+             ASSERT_TRUE(t.locate("NoSbj", 778));
+             t.remove();
+         }},
+        {"remove the last", [](Table& t) {
+             t.last();
+             t.remove();
+         }},
+        {"a post that leaves the filter", [&](Table& t) {
+             t.setRecNo(400);
+             editCurrent(t, nullptr, QDate(), "ж");
+         }},
+        {"a post that leaves the filter after a locate", [&](Table& t) {
+             ASSERT_TRUE(t.locate("NoSbj", 902));
+             editCurrent(t, nullptr, QDate(), "ж");
+         }},
+        {"the order switched", [](Table& t) {
+             const qint64 key = t.currentKey();
+             if (t.indexName() == QLatin1String("IndxFIO")) t.setIndexFields({"BDay", "FIO"});
+             else t.setIndexName("IndxFIO");
+             EXPECT_EQ(t.currentKey(), key);
+         }},
+        {"refresh", [](Table& t) { t.refresh(); }},
+    };
+    struct Order {
+        const char* index;
+        QStringList fields;
+        const char* filter;
+    };
+    const Order orders[] = {{"", {}, ""},
+                            {"IndxFIO", {}, ""},
+                            {"IndxBDay", {}, ""},
+                            {"", {"BDay", "FIO"}, ""},
+                            {"IndxFIO", {}, "Sex='м'"},
+                            {"", {"BDay", "FIO"}, "Sex='м'"}};
+    for (const Order& o : orders) {
+        SCOPED_TRACE(std::string(o.index) + " " + o.fields.join(';').toStdString() + " " + o.filter);
+        // Every order starts from the same rows.
+        Transaction tx(*database);
+        Table t(database, "tblSubjects");
+        if (!o.fields.isEmpty()) t.setIndexFields(o.fields);
+        else t.setIndexName(QString::fromLatin1(o.index));
+        t.setFilter(QString::fromUtf8(o.filter));
+        t.setFiltered(true);
+        t.open();
+        for (const Step& step : steps) {
+            step.act(t);
+            expectInPlace(t, step.what);
+            if (HasFatalFailure()) return;
+        }
+    }
+}
+
 namespace {
 std::string engineSuffix(const ::testing::TestParamInfo<EngineKind>& info) {
     return test::engineName(info.param);
