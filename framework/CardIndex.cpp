@@ -66,7 +66,9 @@ QVector<int> SubjectNumbersBetween(const db::Table& subjects, int from, int to) 
 }
 
 void SubjectClick(int noSbj, Qt::KeyboardModifiers modifiers,
-                  const std::function<QVector<int>(int from, int to)>& existing) {
+                  const std::function<QVector<int>(int from, int to)>& existing,
+                  const std::function<qint64(int noSbj)>& position) {
+    const auto pos = [&position](int n) { return position ? position(n) : qint64(n); };
     if (modifiers & Qt::ControlModifier) {
         if (SlctFrom == 0) SlctFrom = SlctTo = noSbj;
         ToggleSlctSbj(noSbj);
@@ -78,15 +80,15 @@ void SubjectClick(int noSbj, Qt::KeyboardModifiers modifiers,
         SlctSbj = {noSbj};
         return;
     }
-    if (noSbj < SlctFrom)
-        SlctFrom = noSbj;
-    else if (noSbj > SlctTo)
-        SlctTo = noSbj;
-    else if (noSbj == SlctFrom || noSbj == SlctTo)
+    if (noSbj == SlctFrom || noSbj == SlctTo)
         SlctFrom = SlctTo = noSbj;
+    else if (pos(noSbj) < pos(SlctFrom))
+        SlctFrom = noSbj;
+    else if (pos(noSbj) > pos(SlctTo))
+        SlctTo = noSbj;
     else
         SlctTo = noSbj;
-    if (SlctTo < SlctFrom) std::swap(SlctFrom, SlctTo);
+    if (pos(SlctTo) < pos(SlctFrom)) std::swap(SlctFrom, SlctTo);
     SlctSbj.clear();
     if (SlctFrom == SlctTo) {
         SlctFrom = SlctTo = 0;

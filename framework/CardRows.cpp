@@ -10,11 +10,33 @@ namespace UnitC0mm0n {
 
 void SubjectRangeClick(db::Table& subjects, Qt::KeyboardModifiers modifiers) {
     if (subjects.isEmpty()) return;
-    SubjectClick(subjects.asInt(u"NoSbj"_qs), modifiers, [&subjects](int from, int to) {
-        const QVector<int> numbers = SubjectNumbersBetween(subjects, from, to);
-        if (!numbers.isEmpty()) subjects.locate(u"NoSbj"_qs, numbers.back());
-        return numbers;
-    });
+    const int noSbj = subjects.asInt(u"NoSbj"_qs);
+    // The range runs between the two clicked rows as the card index shows them, in its sort
+    // order: the rows' keys are the subjects' numbers, so positions come from the keys alone.
+    if (subjects.currentKey() != noSbj) {
+        SubjectClick(noSbj, modifiers, [&subjects](int from, int to) {
+            const QVector<int> numbers = SubjectNumbersBetween(subjects, from, to);
+            if (!numbers.isEmpty()) subjects.locate(u"NoSbj"_qs, numbers.back());
+            return numbers;
+        });
+        return;
+    }
+    const QVector<qint64>& keys = subjects.keys();
+    // A subject not shown (any more) stands after every shown one.
+    const auto position = [&keys](int n) {
+        const qsizetype p = keys.indexOf(n);
+        return p >= 0 ? qint64(p) : qint64(keys.size()) + n;
+    };
+    SubjectClick(
+        noSbj, modifiers,
+        [&](int from, int to) {
+            QVector<int> numbers;
+            const qint64 last = std::min<qint64>(position(to), keys.size() - 1);
+            for (qint64 p = position(from); p <= last; ++p) numbers << int(keys[p]);
+            if (!numbers.isEmpty()) subjects.locate(u"NoSbj"_qs, numbers.back());
+            return numbers;
+        },
+        position);
 }
 
 bool IsMarkedRow(const db::Table& subjects, const db::Table& rslt, int row) {
