@@ -435,7 +435,7 @@ void TFormEys::showOptions() {
     SetCurrentDir(ProgramDir);
 }
 
-UnitSpclScl::TSpclSclTest TFormEys::distributionTest() const {
+UnitSpclScl::TSpclSclTest BrantisDistribution() {
     std::vector<int> key;
     for (const ScaleKey& k : BrantisKeyTable())
         for (const KeyEntry& e : k) key.push_back(e.item);
@@ -454,6 +454,8 @@ UnitSpclScl::TSpclSclTest TFormEys::distributionTest() const {
     };
     return t;
 }
+
+UnitSpclScl::TSpclSclTest TFormEys::distributionTest() const { return BrantisDistribution(); }
 
 // ---- Compatibility -------------------------------------------------------------------------------
 

@@ -20,6 +20,8 @@ inline const QString kWindowCaption = QStringLiteral("Опросник межл�
 
 // The norm editor's parameters in this program.
 interpersonal::NormTableSpec NormSpec();
+// The answer-distribution window's description of the questionnaire.
+UnitSpclScl::TSpclSclTest BrantisDistribution();
 
 class TFormEys : public quest::QuestMainWindow {
     Q_OBJECT

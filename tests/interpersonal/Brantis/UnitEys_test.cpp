@@ -16,6 +16,7 @@
 #include "UnitComp.h"
 #include "db/Table.h"
 #include "framework/AnswerScreen.h"
+#include "framework/SpclSclStore.h"
 
 namespace brantis {
 namespace {
@@ -219,6 +220,44 @@ TEST_F(BrantisWindow, TheReportRendersTheResult) {
     EXPECT_TRUE(text.contains(QStringLiteral("Пол: мужской")));
     EXPECT_TRUE(text.contains(QStringLiteral("Шкала 1. Экстремально высокий балл 9 (10)")));
     EXPECT_TRUE(text.contains(QStringLiteral("Высокий текст 1")));
+}
+
+// A special scale keeps the framework's layout of the distribution, item after item with the
+// options in order: (item 1, answer 1) is the first word, (item 54, answer 6) word 323.
+TEST_F(BrantisWindow, ASpecialScaleRoundTripsInTheFrameworksLayout) {
+    Answers a = blankAnswers();
+    a[0] = 1;
+    a[53] = 6;
+    a[1] = 3;
+    addRow(1, EncodeResp(a), 3, kItemCount);
+    UnitSpclScl::TSpclSclTest test = BrantisDistribution();
+    test.RsltTable = QStringLiteral("BrantisRslt");
+    test.QstnTable = QStringLiteral("BrantisQStns");
+    db::Table sbj(database, QStringLiteral("tblSubjects"));
+    sbj.open();
+    const UnitSpclScl::TSample sample = UnitSpclScl::ReadSample(test, database, sbj);
+    UnitSpclScl::TDistribution d(test, sample);  // it keeps a reference to the sample
+    d.countSample();
+    UnitSpclScl::TSpclScale scale;
+    scale.NameScl = QStringLiteral("Проба");
+    scale.Smpl = d.sampleSize();
+    ASSERT_TRUE(d.toValScl(scale.ValScl));
+    db::Table sp(database, QStringLiteral("TblSpScale"));
+    UnitSpclScl::OpenSpclSclTable(sp, kNoTest);
+    const int no = UnitSpclScl::SaveScaleAs(sp, kNoTest, scale);
+    UnitSpclScl::TSpclScale back;
+    ASSERT_TRUE(UnitSpclScl::LoadScale(sp, no, back));
+    EXPECT_EQ(sp.asInt("NoTest"), kNoTest);
+    EXPECT_EQ(back.ValScl[0], 1);
+    EXPECT_EQ(back.ValScl[6 + 3 - 1], 1);
+    EXPECT_EQ(back.ValScl[323], 1);
+    EXPECT_EQ(back.ValScl[324], 0);
+    UnitSpclScl::TSample none;
+    none.itemCount = kItemCount;
+    UnitSpclScl::TDistribution stored(test, none);
+    stored.loadStored(back.ValScl, back.Smpl, 0, 0, {});
+    EXPECT_EQ(stored.count(6, 54), 1);
+    EXPECT_EQ(stored.count(1, 1), 1);
 }
 
 }  // namespace
