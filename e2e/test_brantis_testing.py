@@ -97,21 +97,17 @@ def main():
     e2e.screenshot("brantis_scale_text")
 
     # The dyads of the subject with the demo subjects that have complete rows.
-    e2e.press(e2e.find("Результаты", "menu", app="Brantis"))
-    e2e.press(e2e.find("Совместимость в диадах...", "menu item", app="Brantis"))
+    e2e.press(e2e.find("Совместимость в диадах...", "menu item", app="Brantis", showing=False))
     dyads = e2e.find("Совместимость в диадах", "dialog", app="Brantis", timeout=30)
     e2e.screenshot("brantis_dyads")
     e2e.press(e2e.find("Выход", "push button", within=dyads))
-    e2e.press(e2e.find("Результаты", "menu", app="Brantis"))
-    e2e.press(e2e.find("Совместимость c группой...", "menu item", app="Brantis"))
+    e2e.press(e2e.find("Совместимость c группой...", "menu item", app="Brantis", showing=False))
     group = e2e.find("Совместимость с группой", "dialog", app="Brantis", timeout=30)
     e2e.screenshot("brantis_group")
     e2e.press(e2e.find("Выход", "push button", within=group))
 
     # The printed result, through the preview's print to a PDF file.
-    e2e.press(e2e.find("Файл", "menu", app="Brantis"))
-    e2e.press(e2e.find("Послать результаты", "menu", app="Brantis"))
-    e2e.press(e2e.find("Принтер", "menu item", app="Brantis"))
+    e2e.press(e2e.find("Принтер", "menu item", app="Brantis", showing=False))
     preview = e2e.find("Отчет", "dialog", app="Brantis", timeout=30)
     e2e.screenshot("brantis_report")
     pdf = os.path.join(inst.root, "brantis.pdf")

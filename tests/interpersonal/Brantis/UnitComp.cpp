@@ -83,9 +83,15 @@ CompWindow::CompWindow(QWidget* owner, db::Table& sbj, db::Table& rslt, const QS
     strGridComp->setVerticalHeaderLabels(kinds);
     strGridComp->verticalHeader()->show();
     strGridComp->setSelectionMode(QAbstractItemView::NoSelection);
-    for (int c = 0; c < 3; ++c) strGridComp->setColumnWidth(c, 130);
-    strGridComp->setFixedHeight(strGridComp->horizontalHeader()->sizeHint().height() +
-                                4 * strGridComp->verticalHeader()->defaultSectionSize() + 6);
+    // The whole grid in view: four kinds by three areas, no scroll bars.
+    strGridComp->horizontalHeader()->setStretchLastSection(false);
+    strGridComp->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strGridComp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strGridComp->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    for (int c = 0; c < 3; ++c) strGridComp->setColumnWidth(c, 110);
+    strGridComp->setFixedSize(strGridComp->verticalHeader()->sizeHint().width() + 3 * 110 + 6,
+                              strGridComp->horizontalHeader()->sizeHint().height() +
+                                  4 * strGridComp->verticalHeader()->defaultSectionSize() + 6);
 
     Label4 = new QLabel(QStringLiteral("Разные типы совместимости [%] по областям"), this);
     lblDiad = named(new QLabel(this), QStringLiteral("lblDiad"), QStringLiteral("Диада"));
