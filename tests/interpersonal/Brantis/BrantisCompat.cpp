@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 
 #include "db/Table.h"
-#include "framework/UnitTextFile.h"
+#include "framework/core/UnitTextFile.h"
 
 namespace brantis {
 

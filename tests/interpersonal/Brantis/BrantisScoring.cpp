@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "db/Table.h"
-#include "framework/ResultRows.h"
-#include "framework/RespCoding.h"
+#include "framework/core/ResultRows.h"
+#include "framework/core/RespCoding.h"
 #include "text/Colors.h"
 #include "text/Dates.h"
 #include "text/Format.h"

@@ -11,7 +11,7 @@
 #include <array>
 #include <optional>
 
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
 
 namespace db {
 class Table;

@@ -14,12 +14,14 @@
 #include <QTableWidget>
 
 #include "db/Table.h"
-#include "framework/CardIndex.h"
-#include "framework/CardRows.h"
-#include "framework/FormWidgets.h"
-#include "framework/MainWindowParts.h"
-#include "framework/UnitC0mm0n.h"
-#include "framework/UnitTextFile.h"
+#include "framework/windows/CardIndex.h"
+#include "framework/core/CardRows.h"
+#include "framework/windows/FormWidgets.h"
+#include "framework/windows/MainWindowParts.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
+#include "framework/core/UnitTextFile.h"
+#include "framework/windows/UnitTextFileWindows.h"
 #include "ui/Messages.h"
 
 namespace brantis {

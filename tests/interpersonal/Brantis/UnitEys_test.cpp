@@ -15,8 +15,8 @@
 #include "QuestWindowTest.h"
 #include "UnitComp.h"
 #include "db/Table.h"
-#include "framework/AnswerScreen.h"
-#include "framework/SpclSclStore.h"
+#include "framework/windows/AnswerScreen.h"
+#include "framework/core/SpclSclStore.h"
 
 namespace brantis {
 namespace {
