@@ -11,6 +11,7 @@
 
 #include "framework/ReportBands.h"
 #include "framework/SubjectCard.h"
+#include "framework/UnitFilter0.h"
 #include "framework/UnitTextFile.h"
 #include "db/Database.h"
 
@@ -190,7 +191,8 @@ void OpenAttributeTables(const db::DatabasePtr& database, QObject* owner,
 // "Фильтр ...": FilterOn set, the filter window over both tables; when no filter is in force
 // afterwards, both tables go back to the rows that were current.
 void RunSubjectFilter(QWidget* owner, db::Table& sbj, db::Table& rslt,
-                      const QStringList& captions);
+                      const QStringList& captions,
+                      FilterButtons buttons = FilterButtons::ResetAndClose);
 // "Отменить фильтр": both tables unfiltered, FilterOn cleared.
 void UndoSubjectFilter(db::Table& sbj, db::Table& rslt);
 

@@ -467,7 +467,7 @@ void QuestMainWindow::filterSubjects() {
     postCard();
     QStringList captions;
     for (QLabel* l : lblPro) captions << l->text();
-    RunSubjectFilter(this, *TblSbj, *tblRslt, captions);
+    RunSubjectFilter(this, *TblSbj, *tblRslt, captions, program_.filterButtons);
     refreshCounts();
     updateFilterCommands();
     fillCard();
@@ -518,7 +518,10 @@ void QuestMainWindow::startTesting() {
     postCard();
     if (!CheckTestingAllowed(this)) return;
     const int items = program_.shape.items;
-    const TestingStart start = AskTestingStart(this, answered_, items, program_.messages.complete,
+    // Answers begun before anything counted are continued too, never silently blanked.
+    const int progress =
+        answered_ == 0 && program_.begun && program_.begun(answers_) ? 1 : answered_;
+    const TestingStart start = AskTestingStart(this, progress, items, program_.messages.complete,
                                                program_.messages.unfinished, *tblRslt);
     if (start == TestingStart::Stop) return;
     Codes answers = answers_;
@@ -547,7 +550,7 @@ void QuestMainWindow::saveAfterTesting() {
                     action == SaveAction::NewRow);
     };
     save.answersText = [&] {
-        return AnswerLines(program_.shape.items,
+        return AnswerLines(int(answers.size()),
                            [&](int i) { return answerWord(answers[i - 1]); });
     };
     RefreshOn = false;
@@ -608,10 +611,12 @@ QuestScreenSetup QuestMainWindow::screenSetup() {
 
 Codes QuestMainWindow::blankCodes() const {
     const int blank = program_.blankCode >= 0 ? program_.blankCode : program_.coding.codes;
-    return Codes(program_.shape.items, quint8(blank));
+    return Codes(program_.answerCodes > 0 ? program_.answerCodes : program_.shape.items,
+                 quint8(blank));
 }
 
 int QuestMainWindow::countAnswered(const Codes& codes) const {
+    if (program_.progress) return program_.progress(codes);
     int n = 0;
     for (quint8 c : codes)
         n += (program_.isAnswered ? program_.isAnswered(c)

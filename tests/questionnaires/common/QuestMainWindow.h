@@ -17,6 +17,7 @@
 #include "framework/MainWindowParts.h"
 #include "framework/SpclSclCalc.h"
 #include "framework/TestProgramStartup.h"
+#include "framework/UnitFilter0.h"
 #include "framework/UnitOptn.h"
 #include "framework/UnitTextFile.h"
 
@@ -107,6 +108,15 @@ struct QuestProgram {
     // the pair coding's unanswered code) and which codes are answers (empty: 1..m-1).
     int blankCode = -1;
     std::function<bool(quint8 code)> isAnswered;
+    // A program whose answers are not one code per item (the cells of pictured situations): how
+    // many codes its answers hold (0: shape.items), how far a testing got as Summ counts it
+    // (shape.items = complete; empty: the answered codes), and whether answers are begun that
+    // a new testing may continue although nothing counts yet (empty: progress above 0).
+    int answerCodes = 0;
+    std::function<int(const Codes& answers)> progress;
+    std::function<bool(const Codes& answers)> begun;
+    // The filter window's buttons.
+    UnitC0mm0n::FilterButtons filterButtons = UnitC0mm0n::FilterButtons::ResetAndClose;
     QuestMenuTexts menu;
     QuestMessages messages;
     struct {
