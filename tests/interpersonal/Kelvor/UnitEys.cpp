@@ -250,7 +250,8 @@ void TFormEys::drawChart() {
     }
     series->append(normal);
     series->append(lime);
-    charts::addHorizontalBars(chart, series, labels, 0, 9);
+    // The full names stand whole beside the bars.
+    charts::addHorizontalBars(chart, series, labels, 0, 9, 8);
     if (QValueAxis* axis = charts::valueAxis(chart, Qt::Horizontal)) {
         axis->setTickCount(10);
         axis->setLabelFormat(QStringLiteral("%d"));
