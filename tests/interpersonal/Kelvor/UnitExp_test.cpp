@@ -6,12 +6,14 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "KelvorOptn.h"
 #include "KelvorRows.h"
 #include "framework/UnitC0mm0n.h"
 #include "framework/testsupport/ModalWatcher.h"
 #include "ui/Messages.h"
 
 using namespace kelvor;
+using UnitC0mm0n::CurDspSettings;
 
 namespace {
 
@@ -119,4 +121,39 @@ TEST_F(SituationScreen, ViewWrapsAndChangesNothing) {
         EXPECT_TRUE(s.LblInfo->text().contains(QStringLiteral("PageDn")));
     });
     EXPECT_EQ(cells, before);
+}
+
+// BtnSz packs the wider width and the taller height, negated when the ordinary font is the
+// taller one; the screen then lays its boxes in that font.
+TEST(KelvorOptions, PackedSizeAndTooLargeFont) {
+    EXPECT_EQ(PackedBtnSz(QSize(595, 18), QSize(500, 16)), 0x00120253);
+    EXPECT_EQ(PackedBtnSz(QSize(500, 16), QSize(595, 18)), -0x00120253);
+    EXPECT_EQ(PackedBtnSz(QSize(500, 18), QSize(595, 18)), 0x00120253);
+
+    LoadDspSettings(nullptr);
+    QStringList messages;
+    ui::setMessageHandler([&](const ui::MessageRequest& m) {
+        messages << m.text;
+        return ui::Button(QMessageBox::Ok);
+    });
+    TFormOptn w(nullptr, nullptr, QByteArray());
+    QFont huge(QStringLiteral("Liberation Sans"));
+    huge.setPixelSize(40);
+    const QFont before = w.LblPress->font();
+    EXPECT_FALSE(w.setSampleFont(true, huge));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Слишком большой размер шрифта.")});
+    EXPECT_EQ(w.LblPress->font(), before);
+
+    // A larger ordinary font, accepted without a record 26: in force for this run, BtnSz negative.
+    QFont big(QStringLiteral("Liberation Sans"));
+    big.setPixelSize(17);
+    ASSERT_TRUE(w.setSampleFont(false, big));
+    w.btnOkClick();
+    EXPECT_LT(CurDspSettings.BtnSz, 0);
+    EXPECT_EQ(UnitC0mm0n::CurDspSettings.FntFree.Name, big.family());
+    ASSERT_TRUE(UnitC0mm0n::UnstoredDspSettings);
+    w.btnDefClick();
+    EXPECT_EQ(CurDspSettings.BtnSz, 0x00120253);
+    UnitC0mm0n::UnstoredDspSettings.reset();
+    ui::setMessageHandler({});
 }

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "KelvorOptn.h"
 #include "KelvorReport.h"
 #include "KelvorRows.h"
 #include "UnitExp.h"
@@ -213,6 +214,10 @@ void TFormEys::showResult() {
     for (int r : result_.scores.raw) raw << QString::number(r);
     setGridValues(raw);
     drawChart();
+    // A testing dated before the birth has no age (never a made-up one).
+    if (!tblRslt->isEmpty() && !TblSbj->isEmpty() &&
+        tblRslt->asDate(QStringLiteral("Date")) < TblSbj->asDate(QStringLiteral("BDay")))
+        lblAge->clear();
     if (descriptionShown()) {
         if (result_.scores.scaleMarked[described_ - 1])
             describe(described_);
@@ -363,5 +368,11 @@ void TFormEys::printMaterials() {
 }
 
 UnitSpclScl::TSpclSclTest TFormEys::distributionTest() const { return DistributionTest(); }
+
+void TFormEys::showOptions() {
+    TFormOptn dlg(this, settingsTable(), pictures().value(0));
+    dlg.exec();
+    SetCurrentDir(ProgramDir);
+}
 
 }  // namespace kelvor

@@ -61,6 +61,7 @@ class TFormEys : public quest::QuestMainWindow {
     void printReport() override;
     QByteArray exportRowLine(const QVariantList& row) const override;
     UnitSpclScl::TSpclSclTest distributionTest() const override;
+    void showOptions() override;
     int runTestScreen(quest::Codes& answers, bool testing, int answeredCount) override;
     QString answerWord(int code) const override;
 
