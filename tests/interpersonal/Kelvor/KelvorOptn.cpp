@@ -1,7 +1,5 @@
 #include "KelvorOptn.h"
 
-#include <QColorDialog>
-#include <QFontDialog>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -13,6 +11,7 @@
 
 #include "KelvorScoring.h"
 #include "db/Table.h"
+#include "framework/UnitOptn.h"
 #include "ui/Messages.h"
 
 namespace kelvor {
@@ -21,23 +20,7 @@ using namespace UnitC0mm0n;
 
 namespace {
 
-TColor toTColor(const QColor& c) { return TColor(c.red() | c.green() << 8 | c.blue() << 16); }
-
 QString longest() { return KelvorStatements().value(16); }
-
-void setBack(QLabel* l, const QColor& c) {
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::Window, c);
-    l->setPalette(pal);
-}
-
-TFontSetting settingOf(const QFont& f, const QColor& ink, const QColor& back, int charset) {
-    const int style = (f.bold() ? fsBold : 0) | (f.italic() ? fsItalic : 0) |
-                      (f.underline() ? fsUnderline : 0) | (f.strikeOut() ? fsStrikeOut : 0);
-    TFontSetting s;
-    SetFontSetting(f.family(), f.pointSize(), style, charset, toTColor(ink), toTColor(back), 0, s);
-    return s;
-}
 
 }  // namespace
 
@@ -101,73 +84,65 @@ TFormOptn::TFormOptn(QWidget* owner, db::Table* tblInit, const QByteArray& pictu
             [] { ShowHelpTopic(kNoTest, ProgramDir, 4); SetCurrentDir(ProgramDir); });
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
 
+    shown_ = CurDspSettings;
     applySamples();
     btnOk->setEnabled(false);
 }
 
-QSize TFormOptn::measure(const QFont& f) const {
-    const QFontMetrics m(f);
+QSize TFormOptn::measure(const TFontSetting& f) {
+    QFont font;
+    ApplyFontSetting(f, font);
+    const QFontMetrics m(font);
     return QSize(m.horizontalAdvance(longest()), m.height());
 }
 
 void TFormOptn::applySamples() {
-    const TDspSettings& s = CurDspSettings;
-    window_ = ToQColor(s.clWnd);
-    QPalette pal = Pnl0->palette();
-    pal.setColor(QPalette::Window, window_);
-    Pnl0->setPalette(pal);
-    const TFontSetting* fonts[2] = {&s.FntFree, &s.FntPrss};
+    PaintBackground(Pnl0, shown_.clWnd);
+    const TFontSetting* fonts[2] = {&shown_.FntFree, &shown_.FntPrss};
     QLabel* labels[2] = {lblFree, LblPress};
     for (int i = 0; i < 2; ++i) {
         ApplyFontSetting(*fonts[i], labels[i]);
-        back_[i] = ToQColor(fonts[i]->BkColor);
-        setBack(labels[i], back_[i]);
+        PaintBackground(labels[i], fonts[i]->BkColor);
     }
 }
 
-void TFormOptn::setWindowColour(const QColor& c) {
-    window_ = c;
-    QPalette pal = Pnl0->palette();
-    pal.setColor(QPalette::Window, c);
-    Pnl0->setPalette(pal);
+void TFormOptn::setWindowColour(TColor c) {
+    shown_.clWnd = c;
+    applySamples();
     btnOk->setEnabled(true);
 }
 
-bool TFormOptn::setSampleFont(bool pressed, const QFont& font) {
+bool TFormOptn::setSampleFont(bool pressed, const TFontSetting& font) {
+    btnOk->setEnabled(true);
     const QSize size = measure(font);
     if (size.height() >= 22 || size.width() >= 761) {
         ui::showMessage(this, QStringLiteral("Слишком большой размер шрифта."), ui::Icon::Warning);
-        btnOk->setEnabled(true);
         return false;
     }
-    (pressed ? LblPress : lblFree)->setFont(font);
-    btnOk->setEnabled(true);
+    (pressed ? shown_.FntPrss : shown_.FntFree) = font;
+    applySamples();
     return true;
 }
 
-void TFormOptn::setSampleBack(bool pressed, const QColor& c) {
-    back_[pressed ? 1 : 0] = c;
-    setBack(pressed ? LblPress : lblFree, c);
+void TFormOptn::setSampleBack(bool pressed, TColor c) {
+    (pressed ? shown_.FntPrss : shown_.FntFree).BkColor = c;
+    applySamples();
     btnOk->setEnabled(true);
 }
 
 void TFormOptn::btnOkClick() {
-    TDspSettings& s = CurDspSettings;
-    s.clWnd = toTColor(window_);
-    s.BtnSz = PackedBtnSz(measure(LblPress->font()), measure(lblFree->font()));
-    s.FntPrss = settingOf(LblPress->font(), LblPress->palette().color(QPalette::WindowText),
-                          back_[1], s.FntPrss.Charset);
-    s.FntFree = settingOf(lblFree->font(), lblFree->palette().color(QPalette::WindowText),
-                          back_[0], s.FntFree.Charset);
+    shown_.BtnSz = PackedBtnSz(measure(shown_.FntPrss), measure(shown_.FntFree));
+    shown_.FntPrss.Spare = shown_.FntFree.Spare = 0;
+    CurDspSettings = shown_;
     btnOk->setEnabled(false);
     // Without the test's record the settings hold for this run only.
     if (!DspRowFound || !tblInit_) {
-        UnstoredDspSettings = s;
+        UnstoredDspSettings = CurDspSettings;
         return;
     }
     try {
         tblInit_->setRecNo(kNoTest);
-        WriteDspSettings(*tblInit_, s);
+        WriteDspSettings(*tblInit_, CurDspSettings);
     } catch (const db::Error& e) {
         tblInit_->cancel();
         ui::error(this, e.message());
@@ -176,29 +151,25 @@ void TFormOptn::btnOkClick() {
 
 void TFormOptn::btnDefClick() {
     CurDspSettings = DefDspSettings;
+    shown_ = CurDspSettings;
     applySamples();
     btnOk->setEnabled(true);
 }
 
 bool TFormOptn::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() != QEvent::MouseButtonPress) return QDialog::eventFilter(watched, e);
-    const auto* me = static_cast<QMouseEvent*>(e);
     if (watched == Pnl0) {
-        const QColor c = QColorDialog::getColor(window_, this, QStringLiteral("Цвет окна"));
-        if (c.isValid()) setWindowColour(c);
+        TColor c = shown_.clWnd;
+        if (ChooseColour(this, c)) setWindowColour(c);
         return true;
     }
     if (watched == LblPress || watched == lblFree) {
         const bool pressed = watched == LblPress;
-        auto* label = static_cast<QLabel*>(watched);
-        if (me->button() == Qt::RightButton) {
-            const QColor c =
-                QColorDialog::getColor(back_[pressed ? 1 : 0], this, QStringLiteral("Цвет фона"));
-            if (c.isValid()) setSampleBack(pressed, c);
-        } else {
-            bool ok = false;
-            const QFont f = QFontDialog::getFont(&ok, label->font(), this, QStringLiteral("Шрифт"));
-            if (ok) setSampleFont(pressed, f);
+        TFontSetting f = pressed ? shown_.FntPrss : shown_.FntFree;
+        if (static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
+            if (ChooseColour(this, f.BkColor)) setSampleBack(pressed, f.BkColor);
+        } else if (ChooseFontSetting(this, f)) {
+            setSampleFont(pressed, f);
         }
         return true;
     }

@@ -39,11 +39,11 @@ class TFormOptn : public QDialog {
     QPushButton* Button1 = nullptr;
 
     // The choices the colour and font dialogs hand over.
-    void setWindowColour(const QColor& c);
-    // A font for a sample; refused (false, with the warning) when the longest statement would be
-    // 22 pixels high or 761 wide in it.
-    bool setSampleFont(bool pressed, const QFont& font);
-    void setSampleBack(bool pressed, const QColor& c);
+    void setWindowColour(UnitC0mm0n::TColor c);
+    // A font for a sample (its colours stay); refused (false, with the warning) when the longest
+    // statement would be 22 pixels high or 761 wide in it.
+    bool setSampleFont(bool pressed, const UnitC0mm0n::TFontSetting& font);
+    void setSampleBack(bool pressed, UnitC0mm0n::TColor c);
     void btnOkClick();
     void btnDefClick();
 
@@ -52,10 +52,11 @@ class TFormOptn : public QDialog {
 
   private:
     void applySamples();
-    QSize measure(const QFont& f) const;
+    static QSize measure(const UnitC0mm0n::TFontSetting& f);
 
     db::Table* tblInit_;
-    QColor window_, back_[2];
+    UnitC0mm0n::TDspSettings shown_;  // what the samples show
+
 };
 
 }  // namespace kelvor

@@ -137,20 +137,20 @@ TEST(KelvorOptions, PackedSizeAndTooLargeFont) {
         return ui::Button(QMessageBox::Ok);
     });
     TFormOptn w(nullptr, nullptr, QByteArray());
-    QFont huge(QStringLiteral("Liberation Sans"));
-    huge.setPixelSize(40);
+    UnitC0mm0n::TFontSetting huge = CurDspSettings.FntPrss;
+    huge.Size = 30;
     const QFont before = w.LblPress->font();
     EXPECT_FALSE(w.setSampleFont(true, huge));
     EXPECT_EQ(messages, QStringList{QStringLiteral("Слишком большой размер шрифта.")});
     EXPECT_EQ(w.LblPress->font(), before);
 
     // A larger ordinary font, accepted without a record 26: in force for this run, BtnSz negative.
-    QFont big(QStringLiteral("Liberation Sans"));
-    big.setPixelSize(17);
+    UnitC0mm0n::TFontSetting big = CurDspSettings.FntFree;
+    big.Size = 13;
     ASSERT_TRUE(w.setSampleFont(false, big));
     w.btnOkClick();
     EXPECT_LT(CurDspSettings.BtnSz, 0);
-    EXPECT_EQ(UnitC0mm0n::CurDspSettings.FntFree.Name, big.family());
+    EXPECT_EQ(CurDspSettings.FntFree.Size, 13);
     ASSERT_TRUE(UnitC0mm0n::UnstoredDspSettings);
     w.btnDefClick();
     EXPECT_EQ(CurDspSettings.BtnSz, 0x00120253);
