@@ -103,7 +103,7 @@ void fillDemo(const db::DatabasePtr& database) {
                             for (int s = 1; s <= done[k]; ++s)
                                 for (int j = 1; j <= kelvor::kStatements; ++j)
                                     c[kelvor::cellIndex(s, j)] =
-                                        (s * 5 + j * 3 + k) % 3 == 0 ? kelvor::kSecond
+                                        (s * 7 + j * j + k) % 3 == 0 ? kelvor::kSecond
                                                                      : kelvor::kFirst;
                             kelvor::SaveKelvorRow(sbj, rslt, c, true);
                         });

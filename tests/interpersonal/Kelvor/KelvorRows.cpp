@@ -90,9 +90,9 @@ UnitSpclScl::TSpclSclTest DistributionTest() {
             out[size_t(i)] = c[i] == kFirst ? 1 : c[i] == kSecond ? 2 : 0;
         return out;
     };
+    // A page a situation: cells (s - 1)·18 + 1 .. s·18.
     t.ItemsPerPage = kStatements;
-    t.ItemAxisTitle = QStringLiteral("у т в е р ж д е н и я   (по ситуациям)");
-    t.ItemAxisLabel = [](int item) { return QString::number((item - 1) % kStatements + 1); };
+    t.ItemAxisTitle = QStringLiteral("я ч е й к и  (по ситуациям)");
     t.RefItemsCaption = QStringLiteral("Референтные утверждения");
     t.DescribeItem = [](int item, int code) {
         const int s = (item - 1) / kStatements + 1, j = (item - 1) % kStatements + 1;

@@ -1,5 +1,6 @@
 #include "UnitExp.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -87,7 +88,6 @@ TFormExp::TFormExp(QWidget* owner, Cells& cells, const QVector<QByteArray>& pict
     btnPrior->setObjectName(QStringLiteral("btnPrior"));
     btnNext = new QPushButton(QStringLiteral("Следующая ситуация"), Pnl0);
     btnNext->setObjectName(QStringLiteral("btnNext"));
-    for (QPushButton* b : {btnPrior, btnNext}) b->setFlat(true);
     connect(btnPrior, &QPushButton::clicked, this, &TFormExp::priorSituation);
     connect(btnNext, &QPushButton::clicked, this, &TFormExp::nextSituation);
 
@@ -152,7 +152,16 @@ void TFormExp::layoutScreen() {
     const qint64 v = s.BtnSz < 0 ? -qint64(s.BtnSz) : qint64(s.BtnSz);
     const int w = int(v & 0xFFFF), h = std::max(int(v >> 16), 10);
     const int box = h + 4;
-    const int labelWidth = std::max(int(std::lround(3.0 * w / 4)) - 2 * box, 200);
+    // At least as wide as the longest statement in either font, so that no statement is cut
+    // where the fonts run wider than those the packed width was measured with.
+    int labelWidth = int(std::lround(3.0 * w / 4)) - 2 * box;
+    for (const TFontSetting* f : {&s.FntPrss, &s.FntFree}) {
+        QFont font;
+        ApplyFontSetting(*f, font);
+        labelWidth = std::max(labelWidth, QFontMetrics(font).horizontalAdvance(
+                                              KelvorStatements().value(16)) + 8);
+    }
+    labelWidth = std::min(labelWidth, width() - 2 * box - 48);
     const int pitch = h + 6;
     Pnl0->setGeometry(rect());
     const int pw = Pnl0->width(), ph = Pnl0->height();

@@ -256,7 +256,7 @@ void TFormEys::drawChart() {
     series->append(normal);
     series->append(lime);
     // The full names stand whole beside the bars.
-    charts::addHorizontalBars(chart, series, labels, 0, 9, 8);
+    charts::addHorizontalBars(chart, series, labels, 0, 9, 7);
     if (QValueAxis* axis = charts::valueAxis(chart, Qt::Horizontal)) {
         axis->setTickCount(10);
         axis->setLabelFormat(QStringLiteral("%d"));

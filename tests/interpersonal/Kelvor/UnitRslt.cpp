@@ -75,12 +75,16 @@ void setCell(QTableWidget* g, int row, int column, const QString& text) {
     g->setItem(row, column, item);
 }
 
+// Columns at least as wide as given and as their texts need, so that no text is cut.
 void fitGrid(QTableWidget* g, int firstWidth, int width, int height) {
-    g->setColumnWidth(0, firstWidth);
-    for (int c = 1; c < g->columnCount(); ++c) g->setColumnWidth(c, width);
+    g->resizeColumnsToContents();
+    int total = 2 * g->frameWidth();
+    for (int c = 0; c < g->columnCount(); ++c) {
+        g->setColumnWidth(c, std::max(g->columnWidth(c), c == 0 ? firstWidth : width));
+        total += g->columnWidth(c);
+    }
     for (int r = 0; r < g->rowCount(); ++r) g->setRowHeight(r, height);
-    g->setFixedSize(firstWidth + width * (g->columnCount() - 1) + 2 * g->frameWidth(),
-                    height * g->rowCount() + 2 * g->frameWidth());
+    g->setFixedSize(total, height * g->rowCount() + 2 * g->frameWidth());
 }
 
 }  // namespace
@@ -116,6 +120,11 @@ TFormRslt::TFormRslt(QWidget* owner, const Cells& cells, const KelvorResult& res
         l->setFont(f);
     }
 
+    // The two sphere tables share their columns' widths: the widest heading or abbreviation.
+    int sphereWidth = 48;
+    for (int m = 1; m <= kSpheres; ++m)
+        sphereWidth = std::max(sphereWidth, fontMetrics().horizontalAdvance(sphereName(m).left(7)) + 14);
+    const int firstWidth = std::max(26, fontMetrics().horizontalAdvance(scaleAbbr(2)) + 14);
     auto* Label5 = new QLabel(QStringLiteral("Сферы активности"), this);
     auto* Label2 = new QLabel(QStringLiteral("У\nт\nв\nе\nр\nж\nд\nе\nн\nи\nя"), this);
     Label2->setAlignment(Qt::AlignCenter);
@@ -127,7 +136,7 @@ TFormRslt::TFormRslt(QWidget* owner, const Cells& cells, const KelvorResult& res
         for (int m = 1; m <= kSpheres; ++m)
             setCell(strGridA, r, m, QStringLiteral("    ") + QString::number(spheres[m - 1][r - 1]));
     }
-    fitGrid(strGridA, 26, 56, 18);
+    fitGrid(strGridA, firstWidth, sphereWidth, 18);
 
     strGridB = fixedGrid(this, 7, 3, QStringLiteral("strGridB"));
     strGridB->setAccessibleName(QStringLiteral("Шкалы по сферам"));
@@ -142,7 +151,7 @@ TFormRslt::TFormRslt(QWidget* owner, const Cells& cells, const KelvorResult& res
             setCell(strGridB, k - 1, m, QStringLiteral("   ") + QString::number(v));
         }
     }
-    fitGrid(strGridB, 26, 56, 18);
+    fitGrid(strGridB, firstWidth, sphereWidth, 18);
 
     Chart1 = new QChartView(new QChart, this);
     Chart1->setObjectName(QStringLiteral("Chart1"));
