@@ -102,15 +102,7 @@ void TFormEys::buildDisplay() {
     TblNorm = std::make_unique<db::Table>(database, QStringLiteral("KelvorNorms.DB"), this);
     TblNorm->open();
 
-    auto* v = new QVBoxLayout(displayArea);
-    v->setContentsMargins(2, 2, 2, 2);
-    auto* bar = new QHBoxLayout;
-    bar->addWidget(TitleBar(QStringLiteral("    Шкалы  мотивации достижения"), displayArea), 1);
-    btnHelp3 = ToolButton(QStringLiteral("?"), QStringLiteral("Помощь"), displayArea,
-                          QStringLiteral("btnHelp3"));
-    bar->addWidget(btnHelp3);
-    v->addLayout(bar);
-    connect(btnHelp3, &QToolButton::clicked, this, [this] { showHelp(10); });
+    QVBoxLayout* v = titledDisplay(QStringLiteral("    Шкалы  мотивации достижения"), 10, btnHelp3);
 
     auto* normsRow = new QHBoxLayout;
     normsRow->addWidget(new QLabel(QStringLiteral("Нормы"), displayArea));

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -10,6 +11,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "QuestOutputs.h"
 #include "QuestRows.h"
@@ -350,6 +352,20 @@ void QuestMainWindow::showCurrentResult() {
     showAge();
     showResult();
     DBGridDate->viewport()->update();
+}
+
+QVBoxLayout* QuestMainWindow::titledDisplay(const QString& title, int helpContext,
+                                            QToolButton*& help) {
+    auto* v = new QVBoxLayout(displayArea);
+    v->setContentsMargins(2, 2, 2, 2);
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(TitleBar(title, displayArea), 1);
+    help = ToolButton(QStringLiteral("?"), QStringLiteral("Помощь"), displayArea,
+                      QStringLiteral("btnHelp3"));
+    bar->addWidget(help);
+    v->addLayout(bar);
+    connect(help, &QToolButton::clicked, this, [this, helpContext] { showHelp(helpContext); });
+    return v;
 }
 
 void QuestMainWindow::setGridValues(const QStringList& values) {

@@ -30,6 +30,7 @@ class QPushButton;
 class QTableView;
 class QTableWidget;
 class QTextEdit;
+class QVBoxLayout;
 class QToolButton;
 
 namespace db {
@@ -254,6 +255,9 @@ class QuestMainWindow : public QMainWindow,
     db::Table* settingsTable() const;
     // The items' texts (field1 of the item table); database errors pass.
     QStringList itemTexts() const;
+    // Lays out displayArea as a column under a title bar with the help button "btnHelp3" (which
+    // opens help context helpContext); returns the column and the button.
+    QVBoxLayout* titledDisplay(const QString& title, int helpContext, QToolButton*& help);
     // Sets the raw-score grid's values (one per column; empty leaves a cell blank).
     void setGridValues(const QStringList& values);
     // Shows or hides the description panel over the subject card.
