@@ -11,7 +11,8 @@
 
 #include "KelvorScoring.h"
 #include "db/Table.h"
-#include "framework/UnitOptn.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
+#include "framework/windows/UnitOptn.h"
 #include "ui/Messages.h"
 
 namespace kelvor {

@@ -9,7 +9,7 @@
 #include <QVector>
 
 #include "KelvorScoring.h"
-#include "framework/ReportBands.h"
+#include "framework/windows/ReportBands.h"
 #include "report/Report.h"
 
 class QChart;

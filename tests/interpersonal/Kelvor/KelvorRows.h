@@ -7,8 +7,8 @@
 
 #include "KelvorScoring.h"
 #include "QuestShape.h"
-#include "framework/SpclSclCalc.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/SpclSclCalc.h"
+#include "framework/core/UnitC0mm0n.h"
 
 namespace db {
 class Table;

@@ -8,7 +8,8 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 #include "ui/Messages.h"
 
 namespace kelvor {

@@ -7,7 +7,7 @@
 #include <QVector>
 
 #include "KelvorScoring.h"
-#include "framework/AnswerScreen.h"
+#include "framework/windows/AnswerScreen.h"
 
 class QFrame;
 class QLabel;

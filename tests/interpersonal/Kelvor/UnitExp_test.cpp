@@ -8,7 +8,7 @@
 
 #include "KelvorOptn.h"
 #include "KelvorRows.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "framework/testsupport/ModalWatcher.h"
 #include "ui/Messages.h"
 

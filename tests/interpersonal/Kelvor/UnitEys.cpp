@@ -21,9 +21,10 @@
 #include "UnitRslt.h"
 #include "charts/Charts.h"
 #include "db/Table.h"
-#include "framework/FormWidgets.h"
-#include "framework/UnitC0mm0n.h"
-#include "framework/UnitTextFile.h"
+#include "framework/windows/FormWidgets.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
+#include "framework/core/UnitTextFile.h"
 #include "ui/Messages.h"
 
 namespace kelvor {

@@ -21,7 +21,7 @@
 #include "QuestWindowTest.h"
 #include "UnitExp.h"
 #include "UnitRslt.h"
-#include "framework/UnitFilter0.h"
+#include "framework/windows/UnitFilter0.h"
 #include "framework/testsupport/TestInstallation.h"
 
 using namespace kelvor;
