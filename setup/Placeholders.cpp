@@ -1,6 +1,18 @@
 #include "Placeholders.h"
 
+#include <QBuffer>
+#include <QImage>
+
 namespace setup {
+
+QByteArray pngBytes(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 void fillPlaceholderItems(db::Database& database, const QString& table, int count)
 {

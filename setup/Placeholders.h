@@ -8,7 +8,12 @@
 #include "db/Database.h"
 #include "db/Table.h"
 
+class QImage;
+
 namespace setup {
+
+// The bytes of a PNG file of the image, as picture tables keep them.
+QByteArray pngBytes(const QImage& image);
 
 // Items 1..count of an item table (NoQ, Field1), each a numbered placeholder statement.
 void fillPlaceholderItems(db::Database& database, const QString& table, int count);

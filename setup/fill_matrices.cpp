@@ -12,6 +12,7 @@
 #include <QPolygon>
 
 #include "Filler.h"
+#include "Placeholders.h"
 #include "RavNorms.h"
 #include "UnitC0mmRav.h"
 #include "db/Table.h"
@@ -131,14 +132,6 @@ QImage itemPicture(const Variant& v, int item, int rightPiece) {
     return image;
 }
 
-QByteArray pngBytes(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 void fillForm(db::Database& database, const Variant& v) {
     const QByteArray key = placeholderKey(v);
     db::Table keys(database.shared_from_this(), QString::fromLatin1(matrices::kKeyTable));
@@ -153,7 +146,7 @@ void fillForm(db::Database& database, const Variant& v) {
     for (int k = 1; k <= v.itemCount; ++k) {
         figs.append();
         figs.setValue(QStringLiteral("nofig"), k);
-        figs.setBytes(QStringLiteral("Figure"), pngBytes(itemPicture(v, k, key.at(k - 1) - '0')));
+        figs.setBytes(QStringLiteral("Figure"), setup::pngBytes(itemPicture(v, k, key.at(k - 1) - '0')));
         figs.post();
     }
 }

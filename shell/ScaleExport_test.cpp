@@ -174,6 +174,7 @@ TEST(ResultValues, DivisorSlotsAndPackedWords) {
         {27, sclScrSlots({-150, 5}), {QStringLiteral("-1,5"), QStringLiteral("0,1")}},
         {30, scalesWords({99, 0x53, 0xF0}), {QStringLiteral("5|3"), QStringLiteral("15|0")}},
         {5, QByteArray(), {QStringLiteral("0"), QStringLiteral("0")}},  // no blob at all
+        {26, scalesWords({0, 54, 9, 0}), {QStringLiteral("54"), QStringLiteral("9")}},
     };
     for (const auto& c : cases) {
         const QStringList texts = rowValueTexts(c.test, c.blob);

@@ -41,6 +41,22 @@ TestScreenBase::TestScreenBase(QWidget* owner, bool testing) : QDialog(owner), t
     setWindowTitle(QStringLiteral("Тест"));
 }
 
+void BuildNumberCircle(QWidget* parent, int diameter, QLabel*& shape, QLabel*& number) {
+    shape = new QLabel(parent);
+    shape->setObjectName(QStringLiteral("Shape1"));
+    shape->setFixedSize(diameter, diameter);
+    shape->setStyleSheet(
+        QStringLiteral("background: white; border: 2px solid navy; border-radius: %1px;")
+            .arg(diameter / 2));
+    number = new QLabel(parent);
+    number->setObjectName(QStringLiteral("LblN0"));
+    QFont nf = number->font();
+    nf.setBold(true);
+    nf.setPointSize(12);
+    number->setFont(nf);
+    number->setStyleSheet(QStringLiteral("color: navy; background: transparent;"));
+}
+
 void PrepareTestScreen(QDialog* screen, Qt::WindowFlags frame) {
     screen->setWindowFlags(frame);
     // Maximising is only a hint to the window manager; the geometry makes the screen whole
@@ -181,18 +197,7 @@ AnswerScreen::AnswerScreen(QWidget* owner, db::Table& items, const AnswerScreenS
     LblInfo->setWordWrap(true);
     LblInfo->setStyleSheet(QStringLiteral("color: navy;"));
 
-    Shape1 = new QLabel(Pnl0);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setFixedSize(56, 56);
-    Shape1->setStyleSheet(
-        QStringLiteral("background: white; border: 2px solid navy; border-radius: 28px;"));
-    LblN0 = new QLabel(Pnl0);
-    LblN0->setObjectName(QStringLiteral("LblN0"));
-    QFont nf = LblN0->font();
-    nf.setBold(true);
-    nf.setPointSize(12);
-    LblN0->setFont(nf);
-    LblN0->setStyleSheet(QStringLiteral("color: navy; background: transparent;"));
+    BuildNumberCircle(Pnl0, 56, Shape1, LblN0);
 
     Label0 = new QLabel(Pnl0);
     Label0->setObjectName(QStringLiteral("Label0"));

@@ -27,6 +27,9 @@ inline constexpr Qt::WindowFlags kTestingFrame =
 inline constexpr Qt::WindowFlags kViewFrame =
     Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
+// The navy circle (Shape1) with the number of the item shown (LblN0) on parent.
+void BuildNumberCircle(QWidget* parent, int diameter, QLabel*& shape, QLabel*& number);
+
 // Makes a test screen ready to be shown modal: with the frame given, maximised over the whole
 // screen.
 void PrepareTestScreen(QDialog* screen, Qt::WindowFlags frame);

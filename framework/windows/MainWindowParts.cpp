@@ -487,12 +487,12 @@ void OpenAttributeTables(const db::DatabasePtr& database, QObject* owner,
 }
 
 void RunSubjectFilter(QWidget* owner, db::Table& sbj, db::Table& rslt,
-                      const QStringList& captions) {
+                      const QStringList& captions, FilterButtons buttons) {
     FilterOn = true;
     const qint64 sbjKey = sbj.isEmpty() ? -1 : sbj.currentKey();
     const qint64 rsltKey = rslt.isEmpty() ? -1 : rslt.currentKey();
     {
-        TFormFilter0 dlg(owner, sbj, rslt, captions);
+        TFormFilter0 dlg(owner, sbj, rslt, captions, buttons);
         dlg.exec();
     }
     SetCurrentDir(ProgramDir);

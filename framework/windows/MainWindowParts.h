@@ -11,6 +11,7 @@
 
 #include "framework/windows/ReportBands.h"
 #include "framework/windows/SubjectCard.h"
+#include "framework/windows/UnitFilter0.h"
 #include "framework/core/UnitTextFile.h"
 #include "db/Database.h"
 
@@ -190,7 +191,8 @@ void OpenAttributeTables(const db::DatabasePtr& database, QObject* owner,
 // "Фильтр ...": FilterOn set, the filter window over both tables; when no filter is in force
 // afterwards, both tables go back to the rows that were current.
 void RunSubjectFilter(QWidget* owner, db::Table& sbj, db::Table& rslt,
-                      const QStringList& captions);
+                      const QStringList& captions,
+                      FilterButtons buttons = FilterButtons::ResetAndClose);
 // "Отменить фильтр": both tables unfiltered, FilterOn cleared.
 void UndoSubjectFilter(db::Table& sbj, db::Table& rslt);
 

@@ -126,8 +126,8 @@ void MarkSubjects(const db::DatabasePtr& database, const QString& sbjTable,
 }
 
 TFormFilter0::TFormFilter0(QWidget* owner, db::Table& sbj, db::Table& rslt,
-                           const QStringList& captions)
-    : TFormFilter0(owner, sbj, &rslt, captions, nullptr) {}
+                           const QStringList& captions, FilterButtons buttons)
+    : TFormFilter0(owner, sbj, &rslt, captions, nullptr, nullptr, buttons) {}
 
 TFormFilter0::TFormFilter0(QWidget* owner, db::Table& sbj, const QStringList& captions,
                            const ShellFilterOptions& shell)
@@ -139,8 +139,9 @@ TFormFilter0::TFormFilter0(QWidget* owner, db::Table& sbj, db::Table& rslt,
 
 TFormFilter0::TFormFilter0(QWidget* owner, db::Table& sbj, db::Table* rslt,
                            const QStringList& captions, const ShellFilterOptions* shell,
-                           const RowRangeFilter* ranges)
-    : QDialog(owner), sbj_(sbj), rslt_(rslt), shell_(shell != nullptr), captions_(captions),
+                           const RowRangeFilter* ranges, FilterButtons buttonSet)
+    : QDialog(owner), sbj_(sbj), rslt_(rslt), shell_(shell != nullptr),
+      cancelOnly_(shell_ || buttonSet == FilterButtons::CancelOnly), captions_(captions),
       codes_(7) {
     if (shell) shellOpt_ = *shell;
     if (ranges) {
@@ -239,13 +240,13 @@ TFormFilter0::TFormFilter0(QWidget* owner, db::Table& sbj, db::Table* rslt,
 
     btnFilter = makeButton(this, "btnFilter", u"Фильтровать"_qs);
     btnFilter->setDefault(true);
-    btnCancel = makeButton(this, "btnCancel", shell_ ? u"Отмена"_qs : u"Сбросить фильтр"_qs);
+    btnCancel = makeButton(this, "btnCancel", cancelOnly_ ? u"Отмена"_qs : u"Сбросить фильтр"_qs);
     btnHelp = makeButton(this, shell_ ? "btnHlp" : "btnHelp", u"Помощь"_qs);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(btnFilter);
     buttons->addWidget(btnCancel);
-    if (!shell_) {
+    if (!cancelOnly_) {
         btnClose = makeButton(this, "btnClose", u"Закрыть"_qs);
         buttons->addWidget(btnClose);
     }
@@ -259,8 +260,8 @@ TFormFilter0::TFormFilter0(QWidget* owner, db::Table& sbj, db::Table* rslt,
     layout->addLayout(buttons);
 
     connect(btnFilter, &QPushButton::clicked, this, &TFormFilter0::btnFilterClick);
-    if (shell_) {
-        // The shell's "Отмена" leaves the filter in force as it was.
+    if (cancelOnly_) {
+        // "Отмена" leaves the filter in force as it was.
         connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     } else {
         connect(btnCancel, &QPushButton::clicked, this, &TFormFilter0::btnCancelClick);

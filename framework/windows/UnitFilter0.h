@@ -80,12 +80,18 @@ struct ShellFilterOptions {
     QString helpDir;     // the folder of the product help
 };
 
+// The buttons under the criteria. ResetAndClose: "Сбросить фильтр" removes the filter, "Закрыть"
+// closes. CancelOnly (the interpersonal and clinical programs): "Отмена" only closes, the filter
+// in force staying as it was; the main window's own command removes a filter.
+enum class FilterButtons { ResetAndClose, CancelOnly };
+
 class TFormFilter0 : public QDialog {
     Q_OBJECT
   public:
     // sbj and rslt: the main window's card index and its result rows; captions: the six
     // attribute captions the main window shows.
-    TFormFilter0(QWidget* owner, db::Table& sbj, db::Table& rslt, const QStringList& captions);
+    TFormFilter0(QWidget* owner, db::Table& sbj, db::Table& rslt, const QStringList& captions,
+                 FilterButtons buttons = FilterButtons::ResetAndClose);
     TFormFilter0(QWidget* owner, db::Table& sbj, const QStringList& captions,
                  const ShellFilterOptions& shell);
     // A test program with ranges of its result rows.
@@ -126,7 +132,8 @@ class TFormFilter0 : public QDialog {
 
   private:
     TFormFilter0(QWidget* owner, db::Table& sbj, db::Table* rslt, const QStringList& captions,
-                 const ShellFilterOptions* shell, const RowRangeFilter* ranges = nullptr);
+                 const ShellFilterOptions* shell, const RowRangeFilter* ranges = nullptr,
+                 FilterButtons buttons = FilterButtons::ResetAndClose);
     void buildRanges(class QVBoxLayout* column);
     void showSeries();
     void activate();
@@ -141,6 +148,7 @@ class TFormFilter0 : public QDialog {
     db::Table& sbj_;
     db::Table* rslt_;  // none in the shell
     bool shell_ = false;
+    bool cancelOnly_ = false;  // "Отмена" in place of "Сбросить фильтр" and "Закрыть"
     ShellFilterOptions shellOpt_;
     bool hasRanges_ = false;
     RowRangeFilter ranges_;

@@ -105,10 +105,11 @@ class FilterWindow : public ::testing::Test {
         return out;
     }
     // Opens the window as the main window does, lets set tick the criteria, presses button.
-    void run(const std::function<void(TFormFilter0&)>& set, QPushButton* TFormFilter0::*button) {
+    void run(const std::function<void(TFormFilter0&)>& set, QPushButton* TFormFilter0::*button,
+             FilterButtons buttons = FilterButtons::ResetAndClose) {
         FilterOn = true;
         TFormFilter0 w(nullptr, *sbj, *rslt,
-                       {u"Образование"_qs, u"Б"_qs, u"В"_qs, u"Г"_qs, u"Д"_qs, u"Е"_qs});
+                       {u"Образование"_qs, u"Б"_qs, u"В"_qs, u"Г"_qs, u"Д"_qs, u"Е"_qs}, buttons);
         w.show();
         set(w);
         (w.*button)->click();
@@ -243,4 +244,32 @@ TEST_F(FilterWindow, RefusedEmptyClosedAndResetFilters) {
     EXPECT_EQ(messages, QStringList{u"В \"Образование\" выбрано слишком много элементов. Число не "
                                     u"должно превышать 16"_qs});
     EXPECT_EQ(shown(), (QList<int>{1, 2, 3, 4}));
+}
+
+// The variant with "Отмена": the same criteria (the untested include subjects with no row of the
+// test), no "Закрыть", and "Отмена" leaves a filter in force as it was.
+TEST_F(FilterWindow, CancelOnlyVariantKeepsTheFilterInForce) {
+    {
+        TFormFilter0 w(nullptr, *sbj, *rslt, {}, FilterButtons::CancelOnly);
+        EXPECT_EQ(w.btnCancel->text(), u"Отмена"_qs);
+        EXPECT_EQ(w.btnClose, nullptr);
+    }
+    run([](TFormFilter0& w) { w.CBox[7]->setChecked(true); }, &TFormFilter0::btnFilter,
+        FilterButtons::CancelOnly);
+    EXPECT_TRUE(FilterOn);
+    EXPECT_EQ(shown(), (QList<int>{2, 3}));
+
+    run([](TFormFilter0& w) { w.CBox[0]->setChecked(true); }, &TFormFilter0::btnCancel,
+        FilterButtons::CancelOnly);
+    EXPECT_FALSE(stillOpen);
+    EXPECT_TRUE(FilterOn);
+    EXPECT_EQ(shown(), (QList<int>{2, 3}));
+
+    // Without a filter in force "Отмена" leaves none.
+    sbj->setFiltered(false);
+    sbj->setFilter(QString());
+    run([](TFormFilter0&) {}, &TFormFilter0::btnCancel, FilterButtons::CancelOnly);
+    EXPECT_FALSE(FilterOn);
+    EXPECT_EQ(shown(), (QList<int>{1, 2, 3, 4}));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
 }

@@ -85,14 +85,7 @@ void TFormEys::buildDisplay() {
     // The card index has no post navigator here.
     DBNavigator1->hide();
 
-    auto* v = new QVBoxLayout(displayArea);
-    v->setContentsMargins(2, 2, 2, 2);
-    auto* bar = new QHBoxLayout;
-    bar->addWidget(TitleBar(QStringLiteral("    Шкалы приспособленности"), displayArea), 1);
-    btnHelp3 = ToolButton(QStringLiteral("?"), QStringLiteral("Помощь"), displayArea,
-                          QStringLiteral("btnHelp3"));
-    bar->addWidget(btnHelp3);
-    v->addLayout(bar);
+    QVBoxLayout* v = titledDisplay(QStringLiteral("    Шкалы приспособленности"), 10, btnHelp3);
     ChartScl = new QChartView(new QChart, displayArea);
     ChartScl->setObjectName(QStringLiteral("ChartScl"));
     ChartScl->setAccessibleName(QStringLiteral("Шкалы приспособленности"));
@@ -100,7 +93,6 @@ void TFormEys::buildDisplay() {
     ChartScl->chart()->legend()->hide();
     ChartScl->setMinimumHeight(220);
     v->addWidget(ChartScl, 1);
-    connect(btnHelp3, &QToolButton::clicked, this, [this] { showHelp(10); });
     PnlScl->setText(QStringLiteral(" Шкала"));
     // The description's score and text in black on the info colour (the scale's name keeps the
     // title's own colours, which read on its background).

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -10,6 +11,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "QuestOutputs.h"
 #include "QuestRows.h"
@@ -354,6 +356,20 @@ void QuestMainWindow::showCurrentResult() {
     DBGridDate->viewport()->update();
 }
 
+QVBoxLayout* QuestMainWindow::titledDisplay(const QString& title, int helpContext,
+                                            QToolButton*& help) {
+    auto* v = new QVBoxLayout(displayArea);
+    v->setContentsMargins(2, 2, 2, 2);
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(TitleBar(title, displayArea), 1);
+    help = ToolButton(QStringLiteral("?"), QStringLiteral("Помощь"), displayArea,
+                      QStringLiteral("btnHelp3"));
+    bar->addWidget(help);
+    v->addLayout(bar);
+    connect(help, &QToolButton::clicked, this, [this, helpContext] { showHelp(helpContext); });
+    return v;
+}
+
 void QuestMainWindow::setGridValues(const QStringList& values) {
     for (int i = 0; i < GridScl->columnCount(); ++i) {
         auto* item = new QTableWidgetItem(values.value(i));
@@ -469,7 +485,7 @@ void QuestMainWindow::filterSubjects() {
     postCard();
     QStringList captions;
     for (QLabel* l : lblPro) captions << l->text();
-    RunSubjectFilter(this, *TblSbj, *tblRslt, captions);
+    RunSubjectFilter(this, *TblSbj, *tblRslt, captions, program_.filterButtons);
     refreshCounts();
     updateFilterCommands();
     fillCard();
@@ -520,7 +536,10 @@ void QuestMainWindow::startTesting() {
     postCard();
     if (!CheckTestingAllowed(this)) return;
     const int items = program_.shape.items;
-    const TestingStart start = AskTestingStart(this, answered_, items, program_.messages.complete,
+    // Answers begun before anything counted are continued too, never silently blanked.
+    const int progress =
+        answered_ == 0 && program_.begun && program_.begun(answers_) ? 1 : answered_;
+    const TestingStart start = AskTestingStart(this, progress, items, program_.messages.complete,
                                                program_.messages.unfinished, *tblRslt);
     if (start == TestingStart::Stop) return;
     Codes answers = answers_;
@@ -546,7 +565,7 @@ void QuestMainWindow::saveAfterTesting() {
     save.hasRow = !tblRslt->isEmpty();
     save.store = [&](SaveAction action) { storeTesting(answers, action == SaveAction::NewRow); };
     save.answersText = [&] {
-        return AnswerLines(program_.shape.items,
+        return AnswerLines(int(answers.size()),
                            [&](int i) { return answerWord(answers[i - 1]); });
     };
     RefreshOn = false;
@@ -611,10 +630,12 @@ QuestScreenSetup QuestMainWindow::screenSetup() {
 
 Codes QuestMainWindow::blankCodes() const {
     const int blank = program_.blankCode >= 0 ? program_.blankCode : program_.coding.codes;
-    return Codes(program_.shape.items, quint8(blank));
+    return Codes(program_.answerCodes > 0 ? program_.answerCodes : program_.shape.items,
+                 quint8(blank));
 }
 
 int QuestMainWindow::countAnswered(const Codes& codes) const {
+    if (program_.progress) return program_.progress(codes);
     int n = 0;
     for (quint8 c : codes)
         n += (program_.isAnswered ? program_.isAnswered(c)

@@ -17,6 +17,7 @@
 #include "framework/windows/MainWindowParts.h"
 #include "framework/core/SpclSclCalc.h"
 #include "framework/windows/TestProgramStartup.h"
+#include "framework/windows/UnitFilter0.h"
 #include "framework/windows/UnitOptn.h"
 #include "framework/core/UnitTextFile.h"
 
@@ -29,6 +30,7 @@ class QPushButton;
 class QTableView;
 class QTableWidget;
 class QTextEdit;
+class QVBoxLayout;
 class QToolButton;
 
 namespace db {
@@ -107,6 +109,15 @@ struct QuestProgram {
     // the pair coding's unanswered code) and which codes are answers (empty: 1..m-1).
     int blankCode = -1;
     std::function<bool(quint8 code)> isAnswered;
+    // A program whose answers are not one code per item (the cells of pictured situations): how
+    // many codes its answers hold (0: shape.items), how far a testing got as Summ counts it
+    // (shape.items = complete; empty: the answered codes), and whether answers are begun that
+    // a new testing may continue although nothing counts yet (empty: progress above 0).
+    int answerCodes = 0;
+    std::function<int(const Codes& answers)> progress;
+    std::function<bool(const Codes& answers)> begun;
+    // The filter window's buttons.
+    UnitC0mm0n::FilterButtons filterButtons = UnitC0mm0n::FilterButtons::ResetAndClose;
     QuestMenuTexts menu;
     QuestMessages messages;
     struct {
@@ -247,6 +258,9 @@ class QuestMainWindow : public QMainWindow,
     db::Table* settingsTable() const;
     // The items' texts (field1 of the item table); database errors pass.
     QStringList itemTexts() const;
+    // Lays out displayArea as a column under a title bar with the help button "btnHelp3" (which
+    // opens help context helpContext); returns the column and the button.
+    QVBoxLayout* titledDisplay(const QString& title, int helpContext, QToolButton*& help);
     // Sets the raw-score grid's values (one per column; empty leaves a cell blank).
     void setGridValues(const QStringList& values);
     // Shows or hides the description panel over the subject card.

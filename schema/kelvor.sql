@@ -1,0 +1,47 @@
+-- Tables of the children's achievement-motivation method: result rows, situation pictures, scale
+-- texts and norm sets.
+
+-- One row per testing; Resp holds the 324 cells two to a byte (162 bytes), Summ the situations
+-- done (18 = complete) and Scales 33 little-endian words.
+CREATE TABLE KelvorRslt (
+  "NoT" INTEGER PRIMARY KEY AUTOINCREMENT,
+  NoSubject INTEGER,
+  Age SMALLINT,
+  Date DATE,
+  Resp BLOB,
+  Summ SMALLINT,
+  Cmplt BOOLEAN,
+  Scales BLOB
+);
+CREATE INDEX KelvorRslt_IndxNoS ON KelvorRslt (NoSubject);
+CREATE INDEX KelvorRslt_indxDate ON KelvorRslt (Date);
+CREATE INDEX KelvorRslt_indxAge ON KelvorRslt (Age);
+
+-- The 18 situation pictures; situation n is the row with NoPct = n. Pctr holds a picture file.
+CREATE TABLE KelvorPict (
+  NoPct INTEGER PRIMARY KEY,
+  Pctr BLOB
+);
+
+-- One row per scale in scale order (row s = scale s): its name and the texts of the low (small),
+-- medium (avrg) and high (big) levels.
+CREATE TABLE KelvorScale (
+  NoScl INTEGER PRIMARY KEY,
+  NMSCALE TEXT,
+  n0 INTEGER,
+  small MEMO,
+  avrg MEMO,
+  big MEMO
+);
+
+-- Norm sets in row order, the two built-in ones first: the means x 100 of the three scales, then
+-- their standard deviations x 100, in NValue (6 little-endian 32-bit integers).
+CREATE TABLE KelvorNorms (
+  NoN INTEGER PRIMARY KEY AUTOINCREMENT,
+  NName TEXT,
+  NCom TEXT,
+  NSex INTEGER,
+  NAge TEXT,
+  NSmpl INTEGER,
+  NValue BLOB
+);

@@ -1,0 +1,371 @@
+#include "UnitEys.h"
+
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHorizontalStackedBarSeries>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "KelvorOptn.h"
+#include "KelvorReport.h"
+#include "KelvorRows.h"
+#include "UnitExp.h"
+#include "UnitRslt.h"
+#include "charts/Charts.h"
+#include "db/Table.h"
+#include "framework/windows/FormWidgets.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
+#include "framework/core/UnitTextFile.h"
+#include "ui/Messages.h"
+
+namespace kelvor {
+
+using namespace UnitC0mm0n;
+
+namespace {
+
+const QColor kBarColour = ToQColor(0x808000);  // teal
+const QColor kHighlighted = QColor(0, 255, 0);  // lime
+const QString kEmptyRecord = QStringLiteral("Пустая запись");
+
+int scaleOfBar(int bar) { return kScaleCount - bar; }
+
+bool anyMark(const quest::Codes& c) {
+    return std::any_of(c.begin(), c.end(), [](quint8 v) { return v != kBlank; });
+}
+
+quest::QuestProgram kelvorProgram() {
+    quest::QuestProgram p;
+    p.shape = rowShape();
+    p.coding = {3, 0};
+    p.blankCode = kBlank;
+    p.answerCodes = kCells;
+    p.progress = [](const quest::Codes& c) { return CalcRawScores(c).summ; };
+    p.begun = anyMark;
+    p.filterButtons = FilterButtons::CancelOnly;
+    p.folderWord = QStringLiteral("Kelvor");
+    p.textWord = QStringLiteral("KelvorTest");
+    p.caption = kWindowCaption;
+    p.itemTable = QStringLiteral("KelvorPict.db");
+    p.guide = QStringLiteral("Kelvor/KelvorHB");
+    p.fileFilters = QStringLiteral("Text|*.txt|МД-Решетка|*.kelvor|Все файлы|*.*");
+    p.exportFilter = 2;
+    p.textFilter = 1;
+    p.exportHeader = QStringLiteral("KelvorTestExport");
+    p.emptyTextRefused = true;
+    for (int k = 1; k <= kScaleCount; ++k) p.gridHeaders << scaleAbbr(k);
+    p.menu = quest::FileMenuTexts();
+    p.menu.statistics.clear();
+    p.messages.noRows = QStringLiteral("Таблица результатов не содержит записей.");
+    p.help = {1, 6, 8, 7};
+    p.dspSettings = LoadDspSettings;
+    p.completeCount = false;
+    return p;
+}
+
+}  // namespace
+
+TFormEys::TFormEys(QWidget* parent) : QuestMainWindow(kelvorProgram(), parent) {}
+
+TFormEys::~TFormEys() = default;
+
+Cells TFormEys::cells() const {
+    Cells c = answers();
+    c.resize(kCells, kBlank);
+    return c;
+}
+
+QVector<QByteArray> TFormEys::pictures() const {
+    QVector<QByteArray> out(kSituations);
+    try {
+        tblQstn->forEach({QStringLiteral("Pctr")}, [&, n = 0](const QVariantList& r) mutable {
+            if (n < kSituations) out[n++] = r.value(0).toByteArray();
+            return n < kSituations;
+        });
+    } catch (const db::Error& e) {
+        ui::error(const_cast<TFormEys*>(this), e.message());
+    }
+    return out;
+}
+
+void TFormEys::buildDisplay() {
+    TblScl = std::make_unique<db::Table>(database, QStringLiteral("KelvorScale.DB"), this);
+    TblScl->open();
+    TblNorm = std::make_unique<db::Table>(database, QStringLiteral("KelvorNorms.DB"), this);
+    TblNorm->open();
+
+    QVBoxLayout* v = titledDisplay(QStringLiteral("    Шкалы  мотивации достижения"), 10, btnHelp3);
+
+    auto* normsRow = new QHBoxLayout;
+    normsRow->addWidget(new QLabel(QStringLiteral("Нормы"), displayArea));
+    cbN0rms = named(new QComboBox(displayArea), QStringLiteral("cbN0rms"), QStringLiteral("Нормы"));
+    cbN0rms->setPlaceholderText(QStringLiteral("Нормы не найдены"));
+    cbN0rms->setMinimumWidth(240);
+    normsRow->addWidget(cbN0rms, 1);
+    v->addLayout(normsRow);
+    connect(cbN0rms, &QComboBox::activated, this, [this](int i) { chooseNorms(i); });
+
+    ValChart = new QChartView(new QChart, displayArea);
+    ValChart->setObjectName(QStringLiteral("ValChart"));
+    ValChart->setAccessibleName(QStringLiteral("Станайны шкал"));
+    ValChart->setRenderHint(QPainter::Antialiasing);
+    ValChart->chart()->legend()->hide();
+    ValChart->setMinimumHeight(200);
+    v->addWidget(ValChart, 1);
+
+    PnlScl->setText(QStringLiteral(" Шкала"));
+    lblScore->setStyleSheet(QStringLiteral("color: black;"));
+    DBRichEdit1->setStyleSheet(QStringLiteral("color: black;"));
+
+    // The program's own commands beside the shared ones.
+    QMenu* results = nullptr;
+    for (QAction* a : menuBar()->actions())
+        if (a->menu() && a->menu()->actions().contains(mnSpScl)) results = a->menu();
+    mnMatrix = new QAction(QStringLiteral("Матрица результатов"), this);
+    if (results) results->insertAction(mnSpScl, mnMatrix);
+    connect(mnMatrix, &QAction::triggered, this, &TFormEys::showMatrix);
+    // The materials are printed, not written to a file.
+    disconnect(mnQstnCopy, nullptr, this, nullptr);
+    connect(mnQstnCopy, &QAction::triggered, this, &TFormEys::printMaterials);
+
+    loadNormList();
+}
+
+// ---- Norms -------------------------------------------------------------------------------------
+
+void TFormEys::loadNormList() {
+    QStringList names;
+    try {
+        TblNorm->forEach({QStringLiteral("NName")}, [&](const QVariantList& r) {
+            names << r.value(0).toString();
+            return true;
+        });
+    } catch (const db::Error& e) {
+        reportDbError(e);
+    }
+    cbN0rms->clear();
+    cbN0rms->addItems(names);
+    normCount_ = 0;
+    if (!names.isEmpty()) {
+        normIndex_ = std::clamp(normIndex_, 0, int(names.size()) - 1);
+        cbN0rms->setCurrentIndex(normIndex_);
+        if (readNormRow(normIndex_)) normCount_ = int(names.size());
+    }
+    // Without a readable norm set the built-in values stay in force.
+    cbN0rms->setEnabled(normCount_ > 0);
+    if (mnNorms) mnNorms->setEnabled(normCount_ > 0);
+}
+
+bool TFormEys::readNormRow(int index) {
+    try {
+        TblNorm->first();
+        if (TblNorm->isEmpty() || TblNorm->moveBy(index) != index) return false;
+        const auto values = NormValuesOf(TblNorm->asBytes(QStringLiteral("NValue")));
+        if (!values) return false;
+        norms_ = *values;
+        return true;
+    } catch (const db::Error& e) {
+        reportDbError(e);
+        return false;
+    }
+}
+
+void TFormEys::chooseNorms(int index) {
+    if (index < 0) return;
+    normIndex_ = index;
+    if (!readNormRow(index)) {
+        ui::error(this, QStringLiteral("Ошибка чтения норм."));
+        return;
+    }
+    result_ = CalcResult(cells(), norms_);
+    drawChart();
+    if (descriptionShown()) describe(described_);
+}
+
+// ---- The display -------------------------------------------------------------------------------
+
+quest::RowContent TFormEys::rowContent(const quest::Codes& answers) const {
+    Cells c = answers;
+    c.resize(kCells, kBlank);
+    return kelvor::rowContent(c);
+}
+
+quest::Codes TFormEys::readAnswers(const db::Table& rslt) const { return LoadItemAnswers(rslt); }
+
+void TFormEys::showResult() {
+    result_ = CalcResult(cells(), norms_);
+    QStringList raw;
+    for (int r : result_.scores.raw) raw << QString::number(r);
+    setGridValues(raw);
+    drawChart();
+    // A testing dated before the birth has no age (never a made-up one).
+    if (!tblRslt->isEmpty() && !TblSbj->isEmpty() &&
+        tblRslt->asDate(QStringLiteral("Date")) < TblSbj->asDate(QStringLiteral("BDay")))
+        lblAge->clear();
+    if (descriptionShown()) {
+        if (result_.scores.scaleMarked[described_ - 1])
+            describe(described_);
+        else
+            showDescription(false);
+    }
+}
+
+void TFormEys::resultChanged() {
+    showDescription(false);
+    highlighted_ = -1;
+}
+
+void TFormEys::drawChart() {
+    if (!chartsOn() || !ValChart) return;
+    QChart* chart = ValChart->chart();
+    charts::clearChart(chart);
+    // Bar 0 at the bottom belongs to scale 3; one set per colour gives each bar its own colour.
+    auto* series = new QHorizontalStackedBarSeries;
+    series->setBarWidth(0.7);
+    auto* normal = new QBarSet(QString());
+    auto* lime = new QBarSet(QString());
+    normal->setColor(kBarColour);
+    normal->setBorderColor(kBarColour);
+    lime->setColor(kHighlighted);
+    lime->setBorderColor(kHighlighted);
+    QStringList labels;
+    for (int bar = 0; bar < kScaleCount; ++bar) {
+        const int k = scaleOfBar(bar);
+        const double value =
+            result_.scores.scaleMarked[k - 1] ? double(result_.stanine[k - 1]) : 0.0;
+        normal->append(bar == highlighted_ ? 0.0 : value);
+        lime->append(bar == highlighted_ ? value : 0.0);
+        labels << scaleName(k);
+    }
+    series->append(normal);
+    series->append(lime);
+    // The full names stand whole beside the bars.
+    charts::addHorizontalBars(chart, series, labels, 0, 9, 7);
+    if (QValueAxis* axis = charts::valueAxis(chart, Qt::Horizontal)) {
+        axis->setTickCount(10);
+        axis->setLabelFormat(QStringLiteral("%d"));
+        axis->setTitleText(QStringLiteral("станайны"));
+    }
+    connect(series, &QAbstractBarSeries::clicked, this,
+            [this](int index, QBarSet*) { barClicked(index); });
+}
+
+void TFormEys::barClicked(int index) {
+    if (index < 0 || index >= kScaleCount) return;
+    const int k = scaleOfBar(index);
+    if (!result_.scores.scaleMarked[k - 1]) {
+        showDescription(false);
+        return;
+    }
+    if (descriptionShown() && index == highlighted_) {
+        showDescription(false);
+        return;
+    }
+    highlighted_ = index;
+    GridScl->setCurrentCell(0, k - 1);
+    describe(k);
+    showDescription(true);
+    drawChart();
+}
+
+void TFormEys::gridColumnSelected(int column) {
+    if (column < 0 || column >= kScaleCount) return;
+    if (!result_.scores.scaleMarked[column]) {
+        showDescription(false);
+        return;
+    }
+    highlighted_ = kScaleCount - 1 - column;
+    describe(column + 1);
+    showDescription(true);
+    drawChart();
+}
+
+void TFormEys::describe(int scale) {
+    described_ = scale;
+    NmScale->setText(scaleName(scale));
+    DBRichEdit1->clear();
+    lblScore->setText(ScaleLevelText(result_, scale));
+    try {
+        if (!TblScl->locate(QStringLiteral("NoScl"), scale)) return;
+        NmScale->setText(TblScl->asString(QStringLiteral("NMSCALE")));
+        DBRichEdit1->setPlainText(TblScl->asString(levelMemoField(result_.level[scale - 1])));
+    } catch (const db::Error& e) {
+        reportDbError(e);
+    }
+}
+
+// ---- Testing -----------------------------------------------------------------------------------
+
+int TFormEys::runTestScreen(quest::Codes& answers, bool testing, int answeredCount) {
+    answers.resize(kCells, kBlank);
+    if (testing) {
+        CurRsltSumm = tblRslt->isEmpty() ? 0 : tblRslt->asInt(QStringLiteral("Summ"));
+        CurRsltDate = tblRslt->isEmpty() ? QString() : DBEditDate->text();
+    }
+    TFormExp screen(this, answers, pictures(), testing, answeredCount);
+    screen.exec();
+    return testing ? CalcRawScores(answers).summ : answeredCount;
+}
+
+QString TFormEys::answerWord(int code) const {
+    return code == kFirst ? QStringLiteral("Х") : code == kSecond ? QStringLiteral("0") : QString();
+}
+
+// ---- Other windows -----------------------------------------------------------------------------
+
+void TFormEys::showMatrix() {
+    postCard();
+    TFormRslt dlg(this, cells(), result_, pictures(), [this] { printRsltReport(); },
+                  [this] { showHelp(21); });
+    dlg.exec();
+    SetCurrentDir(ProgramDir);
+}
+
+// ---- Outputs -----------------------------------------------------------------------------------
+
+QStringList TFormEys::resultTextLines() const {
+    return ResultTextLines(result_, CalcSphereCounts(cells()));
+}
+
+QByteArray TFormEys::exportRowLine(const QVariantList& row) const {
+    // Fields NoT, Date, Summ, Resp: marks are written also for a row without a done situation.
+    return ExportRowText(ExportValue(row.value(1)), DecodeResp(row.value(3).toByteArray()))
+        .toLatin1();
+}
+
+void TFormEys::printReport() { printRsltReport(); }
+
+void TFormEys::printRsltReport() {
+    if (answeredCount() <= 0) {
+        ui::showMessage(this, kEmptyRecord, ui::Icon::Information);
+        return;
+    }
+    postCard();
+    const QString sex = TblSbj->isEmpty() ? QString() : TblSbj->asString(QStringLiteral("Sex"));
+    TFormRep rep(reportSubject(), sex, cells(), result_);
+    rep.preview(this);
+}
+
+void TFormEys::printMaterials() {
+    TFormPQ rep(pictures());
+    rep.preview(this);
+}
+
+UnitSpclScl::TSpclSclTest TFormEys::distributionTest() const { return DistributionTest(); }
+
+void TFormEys::showOptions() {
+    TFormOptn dlg(this, settingsTable(), pictures().value(0));
+    dlg.exec();
+    SetCurrentDir(ProgramDir);
+}
+
+}  // namespace kelvor

@@ -1,0 +1,82 @@
+#pragma once
+// The main window of the achievement-motivation method: the questionnaires' shared window (card
+// index, subject card, result rows, testing and saving) with the raw scores of the three scales,
+// the stanine chart whose bars open the scale descriptions, the norm set in force, the situation
+// screen, the result matrix, the outputs and the two printed reports.
+
+#include <memory>
+
+#include "KelvorScoring.h"
+#include "QuestMainWindow.h"
+
+class QChartView;
+class QComboBox;
+class QToolButton;
+
+namespace kelvor {
+
+inline const QString kWindowCaption =
+    QStringLiteral("Методика исследования мотивации достижения у детей");
+
+class TFormEys : public quest::QuestMainWindow {
+    Q_OBJECT
+  public:
+    explicit TFormEys(QWidget* parent = nullptr);
+    ~TFormEys() override;
+
+    std::unique_ptr<db::Table> TblScl, TblNorm;
+
+    QChartView* ValChart = nullptr;
+    QComboBox* cbN0rms = nullptr;
+    QToolButton* btnHelp3 = nullptr;
+    QAction *mnMatrix = nullptr, *mnNorms = nullptr;
+
+    // The result of the current row (or testing) with the norm set in force.
+    const KelvorResult& result() const { return result_; }
+    const KelvorNormValues& norms() const { return norms_; }
+    Cells cells() const;
+    int normIndex() const { return normIndex_; }
+    int normCount() const { return normCount_; }
+    // The bar shown lime (bar i belongs to scale 3 − i), -1 for none.
+    int highlightedBar() const { return highlighted_; }
+
+    // Commands.
+    void chooseNorms(int index);  // cbN0rms
+    void barClicked(int index);   // bar index i of the stanine chart
+    void showMatrix();            // "Матрица результатов"
+    void printMaterials();        // "Копировать  опросник..."
+    void printRsltReport();       // the result report, also from the matrix window
+
+    // The 18 situation pictures, situation n at n - 1.
+    QVector<QByteArray> pictures() const;
+
+  protected:
+    void buildDisplay() override;
+    quest::RowContent rowContent(const quest::Codes& answers) const override;
+    quest::Codes readAnswers(const db::Table& rslt) const override;
+    void showResult() override;
+    void resultChanged() override;
+    void gridColumnSelected(int column) override;
+    QStringList resultTextLines() const override;
+    void printReport() override;
+    QByteArray exportRowLine(const QVariantList& row) const override;
+    UnitSpclScl::TSpclSclTest distributionTest() const override;
+    void showOptions() override;
+    int runTestScreen(quest::Codes& answers, bool testing, int answeredCount) override;
+    QString answerWord(int code) const override;
+
+  private:
+    void loadNormList();
+    bool readNormRow(int index);
+    void drawChart();
+    void describe(int scale);
+
+    KelvorResult result_;
+    KelvorNormValues norms_ = BuiltInNorms();
+    int normIndex_ = 0;
+    int normCount_ = 0;
+    int highlighted_ = -1;
+    int described_ = 0;  // scale 1..3 of the description shown
+};
+
+}  // namespace kelvor
