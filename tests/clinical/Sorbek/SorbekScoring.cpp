@@ -386,8 +386,8 @@ void NormAccumulator::add(const Slots& scaleSlots, int age, const QString& sex) 
     else
         male_ = female_ = true;
     for (int s = 0; s < ptsd::kNormSlots; ++s) {
-        const SlotSample x = s < ptsd::kSlotCount ? NormSlotValue(keys_, scaleSlots[s], s) : SlotSample{};
-        if (IsAveragedSlot(keys_, s)) {
+        const SlotSample x = s < ptsd::kSlotCount ? NormSlotValue(*keys_, scaleSlots[s], s) : SlotSample{};
+        if (IsAveragedSlot(*keys_, s)) {
             const double b = x.divisor >= 1 ? x.x / x.divisor : 0;
             const double m1 = (k_ * m_[s] + b) / (k_ + 1);
             q_[s] += k_ * (m1 - m_[s]) * (m1 - m_[s]) + (m1 - b) * (m1 - b);
@@ -407,7 +407,7 @@ void NormAccumulator::add(const Slots& scaleSlots, int age, const QString& sex) 
 }
 
 double NormAccumulator::sd(int s) const {
-    if (IsAveragedSlot(keys_, s)) return k_ > 0 ? std::sqrt(q_[s] / k_) : 0;
+    if (IsAveragedSlot(*keys_, s)) return k_ > 0 ? std::sqrt(q_[s] / k_) : 0;
     return w_[s] > 1 ? std::sqrt(q_[s] / w_[s]) : q_[s];
 }
 

@@ -141,7 +141,7 @@ bool IsAveragedSlot(const BatteryKeys& keys, int s);
 // CreateNormsFromSample's running means and squares.
 class NormAccumulator {
   public:
-    explicit NormAccumulator(const BatteryKeys& keys) : keys_(keys) {}
+    explicit NormAccumulator(const BatteryKeys& keys) : keys_(&keys) {}
     void add(const std::array<ptsd::ScaleSlot, ptsd::kSlotCount>& scaleSlots, int age, const QString& sex);
     int rows() const { return k_; }
     double mean(int s) const { return m_[s]; }
@@ -150,7 +150,7 @@ class NormAccumulator {
     int sexIndex() const { return male_ && female_ ? 2 : male_ ? 0 : 1; }
 
   private:
-    const BatteryKeys& keys_;
+    const BatteryKeys* keys_;
     int k_ = 0;
     qint64 ageSum_ = 0;
     bool male_ = false, female_ = false;
