@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QToolButton>
 #include <QUrl>
@@ -24,8 +25,10 @@
 
 #include "SorbekRows.h"
 #include "UnitExp1.h"
+#include "UnitFilter.h"
 #include "UnitNorm.h"
 #include "UnitOptn.h"
+#include "UnitStat.h"
 #include "charts/Charts.h"
 #include "db/ErrorText.h"
 #include "db/Table.h"
@@ -33,12 +36,15 @@
 #include "framework/CardIndex.h"
 #include "framework/MainWindowParts.h"
 #include "framework/UnitC0mm0n.h"
+#include "framework/SpclSclVariants.h"
 #include "framework/UnitExport.h"
+#include "framework/UnitSpclScl.h"
 #include "framework/UnitTextFile.h"
 #include "framework/Unitslct.h"
 #include "help/Help.h"
 #include "report/Report.h"
 #include "text/Dates.h"
+#include "text/Format.h"
 #include "ui/Messages.h"
 
 namespace sorbek {
@@ -243,6 +249,14 @@ void TForm13::buildMenus() {
 
     QMenu* res = bar->addMenu(QStringLiteral("Результаты"));
     res->addAction(QStringLiteral("Просмотр результатов ..."), this, &TForm13::viewResults);
+    res->addAction(QStringLiteral("Сравнительная статистика..."), this, [this] {
+        saveHistory();
+        if (!AskSampleRule(this, noTest_)) return;
+        TFormStat dlg(this, database_, keys_, noTest_, *tblsbj, SampleRule);
+        dlg.exec();
+        SetCurrentDir(ProgramDir);
+    });
+    res->addAction(QStringLiteral("Распределение ответов..."), this, &TForm13::showDistribution);
     QMenu* send = res->addMenu(QStringLiteral("Послать результы"));
     send->addAction(QStringLiteral("на принтер"), this, &TForm13::historyToPrinter);
     send->addAction(QStringLiteral("в файл"), this, &TForm13::historyToFile);
@@ -251,6 +265,8 @@ void TForm13::buildMenus() {
     QMenu* card = bar->addMenu(QStringLiteral("Картотека"));
     card->addAction(QStringLiteral("Экспорт картотеки..."), this, &TForm13::exportCardIndex);
     mnSort_ = card->addMenu(QStringLiteral("Сортировка"));
+    card->addAction(QStringLiteral("Фильтрация..."), this, &TForm13::filterCardIndex);
+    card->addAction(QStringLiteral("Сбросить фильтры"), this, &TForm13::resetFilter);
 
     QMenu* norms = bar->addMenu(QStringLiteral("Нормы"));
     norms->addAction(QStringLiteral("Редактор норм..."), this, [this] {
@@ -604,21 +620,58 @@ void TForm13::historyToFile() {
         ui::error(this, QStringLiteral("Ошибка записи в файл.\r\nВозможно, недостаточно свободного места на диске."));
 }
 
+namespace {
+
+// What the printout holds: 0 the history with the chart, 1 the chart with the value lines.
+int PrintChoice = 0;
+
+// "Выберете, что печатать"; false (the choice as it was) when closed without "Ок".
+bool AskPrintChoice(QWidget* owner) {
+    QDialog dlg(owner);
+    dlg.setWindowTitle(QStringLiteral("Выберете, что печатать"));
+    auto* v = new QVBoxLayout(&dlg);
+    auto* box = new QGroupBox(QStringLiteral(" Печатать "), &dlg);
+    auto* bv = new QVBoxLayout(box);
+    auto* history = new QRadioButton(QStringLiteral("Историю ПТСР и гистограмму результатов"), box);
+    auto* chart = new QRadioButton(QStringLiteral("Гистограмму результатов"), box);
+    bv->addWidget(history);
+    bv->addWidget(chart);
+    (PrintChoice == 1 ? chart : history)->setChecked(true);
+    auto* ok = new QPushButton(QStringLiteral("Ок"), &dlg);
+    v->addWidget(box);
+    v->addWidget(ok);
+    QObject::connect(ok, &QPushButton::clicked, &dlg, &QDialog::accept);
+    if (dlg.exec() != QDialog::Accepted) return false;
+    PrintChoice = chart->isChecked() ? 1 : 0;
+    return true;
+}
+
+}  // namespace
+
 void TForm13::historyToPrinter() {
     if (record_.answeredItems < 1) {
         ui::showMessage(this, QStringLiteral("Пустое множество результатов"), ui::Icon::Information);
         return;
     }
+    if (!AskPrintChoice(this)) return;
     saveHistory();
-    const QString kept = DBMemoM->toPlainText();
-    filling_ = true;
-    fillHistoryForm(true);
-    QStringList lines = DBMemoM->toPlainText().split(u'\n');
-    lines += resultTextLines();
-    DBMemoM->setPlainText(kept);
-    filling_ = false;
+    QStringList lines;
+    if (PrintChoice == 0) {
+        const QString kept = DBMemoM->toPlainText();
+        filling_ = true;
+        fillHistoryForm(true);
+        lines = DBMemoM->toPlainText().split(u'\n');
+        lines += resultTextLines();
+        DBMemoM->setPlainText(kept);
+        filling_ = false;
+    }
+    report::Report rep;
+    printout(rep, lines);
+    rep.preview(this, QStringLiteral("Печать"));
+}
 
-    report::Report rep(ptsd::instrument(curExp_).shortName);
+void TForm13::printout(report::Report& rep, const QStringList& history) const {
+    rep.setTitle(ptsd::instrument(curExp_).shortName);
     rep.addText(DBLblNm->text(), {12, true});
     rep.addText(DBlblBD->text() + QStringLiteral(" г.р.     Возраст ") + lblAge->text() +
                 QStringLiteral("       Дата обследования ") + DBLblDate->text());
@@ -628,8 +681,13 @@ void TForm13::historyToPrinter() {
     centre.align = Qt::AlignHCenter;
     rep.addText(QStringLiteral("относительно \"") + cBoxComp->currentText() + u'"', centre);
     rep.addSpace(3);
-    rep.addText(lines.join(u'\n'));
-    rep.preview(this, QStringLiteral("Печать"));
+    if (PrintChoice == 1) {
+        QStringList values;
+        for (int i = 0; i <= keys_.lastSub + 3; ++i) values << resultTextLines().value(4 + i);
+        rep.addText(values.join(u'\n'));
+    } else {
+        rep.addText(history.join(u'\n'));
+    }
 }
 
 // ---- Testing -----------------------------------------------------------------------------------
@@ -643,7 +701,32 @@ QStringList TForm13::itemTexts() const {
     return texts;
 }
 
+void TForm13::filterCardIndex() {
+    saveHistory();
+    rowsOpen_ = false;
+    TFormFilter dlg(this, database_, *tblsbj, curExp_, noTest_, sbjFilterOn_);
+    dlg.exec();
+    SetCurrentDir(ProgramDir);
+    rowsOpen_ = true;
+    subjectChanged();
+}
+
+void TForm13::resetFilter() {
+    if (!sbjFilterOn_) return;
+    saveHistory();
+    sbjFilterOn_ = false;
+    tblsbj->setFiltered(false);
+    subjectChanged();
+}
+
 void TForm13::startTesting() {
+    if (sbjFilterOn_) {
+        ui::showMessage(this,
+                        QStringLiteral("Тестирование невозможно при работующем фильтре.\rСбросьте Фильтр "
+                                       "(см. Главное меню\\Картотека)"),
+                        ui::Icon::Information);
+        return;
+    }
     if (tblsbj->isEmpty() || !CheckTestingAllowed(this)) return;
     setHistorySaved(false);
     saveHistory();
@@ -686,6 +769,12 @@ void TForm13::viewResults() {
 }
 
 bool TForm13::runBatteryTesting(bool showScreen) {
+    if (!showScreen && sbjFilterOn_) {
+        ui::showMessage(this, QStringLiteral("Тестирование невозможно. Сбросьте Фильтр."),
+                        ui::Icon::Information);
+        return false;
+    }
+    if (tblsbj->isEmpty() || !CheckTestingAllowed(this)) return false;
     ptsd::SclScrRecord rec = record_;
     if (showScreen) {
         CurRsltSumm = TblRslt->isEmpty() ? 0 : TblRslt->asInt(QStringLiteral("Summ"));
@@ -809,6 +898,52 @@ void TForm13::exportCardIndex() {
 }
 
 // ---- Others ------------------------------------------------------------------------------------
+
+void TForm13::showDistribution() {
+    saveHistory();
+    using namespace UnitSpclScl;
+    BatterySpclSclShape shape;
+    shape.noTest = noTest_;
+    shape.noExp = curExp_;
+    shape.items = keys_.items;
+    shape.options = ptsd::instrument(curExp_).options;
+    const bool des = curExp_ == ptsd::kDes;
+    // The dissociation scale has one scale of all its items; the others their subscales.
+    shape.scales = des ? 1 : keys_.lastSub;
+    for (int s = 1; s <= keys_.lastSub; ++s) shape.keySlots = std::max<int>(shape.keySlots, keys_.rows[s].size());
+    if (des) shape.keySlots = keys_.items;
+    for (int sc = 1; sc <= shape.scales; ++sc) {
+        const QVector<KeyEntry>& row = keys_.rows[des ? 0 : sc];
+        for (int j = 0; j < shape.keySlots; ++j) shape.key.push_back(j < row.size() ? row[j].item : 0);
+        shape.abbr << keys_.abbr.value(des ? 0 : sc).trimmed();
+    }
+    static const TColor kColours[11] = {Rgb(128, 0, 0), Rgb(255, 0, 0),   Rgb(255, 255, 0), Rgb(0, 128, 0),
+                                        Rgb(0, 0, 255), Rgb(128, 0, 128), Rgb(255, 0, 0),   Rgb(128, 128, 0),
+                                        Rgb(255, 255, 0), Rgb(0, 128, 0), Rgb(0, 0, 255)};
+    static const TColor kDesColours[11] = {Rgb(196, 0, 0), Rgb(255, 0, 0),   Rgb(255, 128, 0), Rgb(255, 225, 0),
+                                           Rgb(0, 196, 0), Rgb(0, 255, 0),   Rgb(0, 0, 196),   Rgb(0, 128, 255),
+                                           Rgb(0, 210, 255), Rgb(196, 0, 255), Rgb(255, 0, 255)};
+    for (int o = 0; o < shape.options; ++o) {
+        shape.optColors << (des ? kDesColours[o] : kColours[o]);
+        shape.optCaptions << (des ? ptsd::percentLabels().value(o)
+                                  : curExp_ == ptsd::kBdi ? QString::number(o)
+                                                          : ptsd::answerLabels(4).value(o).trimmed());
+    }
+    shape.groupEnabled = !des;
+    for (int e = 0; e < curExp_; ++e) shape.itemRecordOffset += ptsd::instrument(e).items;
+    const int exp = curExp_;
+    shape.answerText = [exp](int item, int code) {
+        if (exp == ptsd::kDes) return text::format(QStringLiteral(" %d"), {(code - 1) * 10}) + u'%';
+        return ptsd::itemAnswerLabels(exp, item).value(code - 1).simplified();
+    };
+    if (curExp_ == ptsd::kBdi)
+        shape.itemHeading = [](int item) { return QStringLiteral("Группа №") + QString::number(item); };
+    TSpclSclTest test = BatterySpclScl(shape);
+    test.ShowHelp = [this] { help(23); };
+    TFormSpclScl dlg(test, database_, *tblsbj, this);
+    dlg.exec();
+    SetCurrentDir(ProgramDir);
+}
 
 void TForm13::help(int context) {
     ShowHelpTopic(noTest_, ProgramDir, context);

@@ -29,6 +29,9 @@ class PagedBarChart;
 namespace db {
 class Table;
 }
+namespace report {
+class Report;
+}
 namespace UnitC0mm0n {
 class SubjectCardIndex;
 }
@@ -56,6 +59,10 @@ class TForm13 : public QMainWindow {
     void deleteTesting();
     void toggleRowMark();
     void exportCardIndex();
+    void showDistribution();
+    void filterCardIndex();
+    void resetFilter();
+    bool filterOn() const { return sbjFilterOn_; }
     void historyToFile();
     void historyToPrinter();
     void emptyHistoryForm();
@@ -117,6 +124,12 @@ class TForm13 : public QMainWindow {
     void saveHistory();
     void setHistorySaved(bool saved);
     QStringList resultTextLines() const;
+
+  public:
+    // The printout of the testing shown (the choice made before), history lines for choice 0.
+    void printout(report::Report& rep, const QStringList& history) const;
+
+  private:
     bool runBatteryTesting(bool showScreen);
     QStringList itemTexts() const;
     void loadScreenSettings();
@@ -140,6 +153,7 @@ class TForm13 : public QMainWindow {
     QList<double> barValues_;
     int selectedBar_ = -1;
     bool rowsOpen_ = false;
+    bool sbjFilterOn_ = false;
     bool historySaved_ = true;
     bool filling_ = false;
     bool closing_ = false;
