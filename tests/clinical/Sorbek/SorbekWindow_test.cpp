@@ -135,7 +135,7 @@ TEST_F(SorbekWindow, ResultAgainstMaximaAndNorms) {
 }
 
 TEST_F(SorbekWindow, PrintoutHoldsTheValueLines) {
-    if (!testsupport::havePdfText()) GTEST_SKIP() << "pdftotext missing";
+    ASSERT_TRUE(testsupport::havePdfText()) << "pdftotext missing";
     ASSERT_TRUE(open(QStringLiteral("0|1|28|")));
     addDesRow(28);
     answers = {QMessageBox::Ok};
