@@ -66,10 +66,10 @@ CASES = [
 
 
 def testing(inst, no_test, subject, caption, items, per_page, code_of, key_of):
-    prog = e2e.start_as_shell(inst, "SORBEK/Sorbek", "0|%d|%d|" % (subject, no_test))
-    e2e.press(e2e.find("СТАРТ", "push button", app="Sorbek", timeout=30))
-    e2e.dismiss_instruction("Sorbek")
-    e2e.find(caption, "dialog", app="Sorbek")
+    prog = e2e.start_as_shell(inst, "SORBEK/SORBEK", "0|%d|%d|" % (subject, no_test))
+    e2e.press(e2e.find("СТАРТ", "push button", app="SORBEK", timeout=30))
+    e2e.dismiss_instruction("SORBEK")
+    e2e.find(caption, "dialog", app="SORBEK")
     e2e.focus_window(caption)
     codes = [code_of(k) for k in range(1, items + 1)]
     for first in range(1, items + 1, per_page):
@@ -79,7 +79,7 @@ def testing(inst, no_test, subject, caption, items, per_page, code_of, key_of):
         e2e.keys(*(page + ["Next"]))
     e2e.screenshot("sorbek_test_screen_%d" % no_test)
     e2e.keys("Escape")
-    e2e.save_with_password("Sorbek")
+    e2e.save_with_password("SORBEK")
 
     def saved():
         return inst.query("SELECT Summ, Cmplt, NoExp, SclScrVal FROM ptsdRslt WHERE NoSubject=?",
@@ -96,13 +96,13 @@ def testing(inst, no_test, subject, caption, items, per_page, code_of, key_of):
     slots = [(words[2 * i], words[2 * i + 1]) for i in range(14)]
     assert slots == expected_slots(no_test, codes), (slots, expected_slots(no_test, codes))
     assert e2e.status_char(inst, subject, no_test) == "*"
-    e2e.find("Выполнено заданий\n%d из %d" % (items, items), app="Sorbek")
+    e2e.find("Выполнено заданий\n%d из %d" % (items, items), app="SORBEK")
     e2e.screenshot("sorbek_main_%d" % no_test)
-    e2e.close_program(inst, prog, e2e.find("Выйти", "menu item", app="Sorbek", showing=False))
+    e2e.close_program(inst, prog, e2e.find("Выйти", "menu item", app="SORBEK", showing=False))
 
 
 def main():
-    e2e.skip_unless_built("Sorbek")
+    e2e.skip_unless_built("SORBEK")
     inst = e2e.Installation()
     for case in CASES:
         testing(inst, *case)

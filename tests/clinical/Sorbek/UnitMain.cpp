@@ -415,8 +415,10 @@ QString TForm13::ageText() const {
 }
 
 void TForm13::showBatteryRslt() {
+    saveHistory();
     selectedBar_ = -1;
     const bool rows = !TblRslt->isEmpty();
+    shownNoT_ = rows ? TblRslt->asInt(QStringLiteral("NoT")) : 0;
     record_ = rows ? LoadRsltValues(*TblRslt) : ptsd::SclScrRecord{};
     DBLblDate->setText(rows ? dateText(TblRslt->asDate(QStringLiteral("Date"))) : QString());
     lblAge->setText(ageText());
@@ -554,9 +556,23 @@ void TForm13::fillHistoryForm(bool full) {
 
 void TForm13::saveHistory() {
     if (historySaved_) return;
+    // Marked saved first: the post below shows the row again, which must not save once more.
+    historySaved_ = true;
+    const QString text = DBMemoM->toPlainText();
     try {
-        if (!TblRslt->isEmpty()) StoreHistory(*TblRslt, DBMemoM->toPlainText());
+        // The text belongs to the testing it was shown with, even when a search or a sort has
+        // already moved the card index on.
+        if (shownNoT_ > 0) {
+            if (!TblRslt->isEmpty() && TblRslt->asInt(QStringLiteral("NoT")) == shownNoT_) {
+                StoreHistory(*TblRslt, text);
+            } else {
+                db::Table row(database_, QStringLiteral("ptsdRslt.DB"));
+                row.open();
+                if (row.locate(QStringLiteral("NoT"), shownNoT_)) StoreHistory(row, text);
+            }
+        }
     } catch (const db::Error& e) {
+        setHistorySaved(false);
         ui::error(this, e.message());
         return;  // the text stays in the memo, unsaved
     }

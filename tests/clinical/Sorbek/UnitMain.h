@@ -158,6 +158,7 @@ class TForm13 : public QMainWindow {
     bool filling_ = false;
     bool closing_ = false;
     int historySize_ = -1;
+    int shownNoT_ = 0;  // the testing whose history the memo holds
 };
 
 }  // namespace sorbek
