@@ -39,13 +39,25 @@ int ResultRowAge(const db::Table& sbj, const db::Table& rslt) {
 
 bool SaveScoredRow(db::Table& sbj, db::Table& rslt, int noTest, ScoredRow row, bool appendRow,
                    const QByteArray& blankResp) {
+    return SaveRowWithStatus(
+        sbj, rslt, noTest, appendRow,
+        [&](db::Table& t) {
+            NewResultRow(true, t, CalcAgeMonths(sbj.asDate(u"BDay"_qs), QDate::currentDate()),
+                         blankResp);
+        },
+        [&](db::Table& t) {
+            row.ageMonths = ResultRowAge(sbj, t);
+            return WriteResultRow(t, row);
+        });
+}
+
+bool SaveRowWithStatus(db::Table& sbj, db::Table& rslt, int noTest, bool appendRow,
+                       const std::function<void(db::Table& rslt)>& newRow,
+                       const std::function<bool(db::Table& rslt)>& write) {
     bool complete = false;
     InTransaction(sbj, rslt, [&] {
-        if (appendRow || rslt.isEmpty())
-            NewResultRow(true, rslt, CalcAgeMonths(sbj.asDate(u"BDay"_qs), QDate::currentDate()),
-                         blankResp);
-        row.ageMonths = ResultRowAge(sbj, rslt);
-        complete = WriteResultRow(rslt, row);
+        if (appendRow || rslt.isEmpty()) newRow(rslt);
+        complete = write(rslt);
         if (complete) WriteTestStatus(sbj, noTest, QLatin1Char('*'));
     });
     return complete;

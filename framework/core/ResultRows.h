@@ -54,4 +54,13 @@ int ResultRowAge(const db::Table& sbj, const db::Table& rslt);
 bool SaveScoredRow(db::Table& sbj, db::Table& rslt, int noTest, ScoredRow row, bool appendRow,
                    const QByteArray& blankResp);
 
+// The same for a result table of another layout: with appendRow (or when the subject has no row
+// yet) newRow appends and fills a new row (without posting it or posting it), then write fills
+// the current row, posts it and says whether it is complete; a complete row marks status
+// character noTest "*". One transaction: on a database error nothing is stored and the error is
+// thrown.
+bool SaveRowWithStatus(db::Table& sbj, db::Table& rslt, int noTest, bool appendRow,
+                       const std::function<void(db::Table& rslt)>& newRow,
+                       const std::function<bool(db::Table& rslt)>& write);
+
 }  // namespace UnitC0mm0n

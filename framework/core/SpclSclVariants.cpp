@@ -1,6 +1,7 @@
 #include "SpclSclVariants.h"
 
 #include "TestCatalog.h"
+#include "db/Table.h"
 
 namespace UnitSpclScl {
 
@@ -169,6 +170,39 @@ TSpclSclTest DunvaleSpclScl(std::function<int(int item, int option)> optionPole,
     t.OptColor = {Rgb(0, 208, 0), Rgb(216, 0, 0), 0x00FFFF};
     t.ScaleInHeading = false;
     t.FirstScaleAtTop = true;
+    return t;
+}
+
+TSpclSclTest BatterySpclScl(const BatterySpclSclShape& shape)
+{
+    const int items = shape.items;
+    TSpclSclTest t = questionnaire(shape.noTest, items, shape.scales, shape.keySlots, shape.key, shape.abbr,
+                                   [items](const QByteArray& blob) {
+                                       std::vector<quint8> codes(size_t(items), 0);
+                                       for (int k = 1; k <= items && k < blob.size(); ++k)
+                                           codes[size_t(k - 1)] = quint8(blob[k]);
+                                       return codes;
+                                   });
+    t.OptCount = shape.options;
+    t.OptCaption = shape.optCaptions;
+    t.OptColor = shape.optColors;
+    t.RsltTable = QStringLiteral("ptsdRslt.db");
+    t.RsltFilter = QStringLiteral("NoExp=%1").arg(shape.noExp);
+    t.RespField = QStringLiteral("SclScrVal");
+    t.QstnTable = QStringLiteral("ptsdQstn.db");
+    t.ItemTextField = QStringLiteral("NoQ");
+    t.ItemRecordOffset = shape.itemRecordOffset;
+    t.GroupEnabled = shape.groupEnabled;
+    t.Contrib = ContribMode::ShownUnchecked;
+    t.ShowTestingItem = true;
+    const auto answerText = shape.answerText;
+    const auto heading = shape.itemHeading;
+    t.PanelTexts = [answerText, heading](const db::Table& qstn, int item, int option) {
+        ItemPanelTexts texts;
+        texts.item = heading ? heading(item) : qstn.asString(QStringLiteral("NoQ"));
+        if (option >= 1 && answerText) texts.answer = answerText(item, option);
+        return texts;
+    };
     return t;
 }
 

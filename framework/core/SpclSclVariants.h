@@ -46,4 +46,21 @@ TSpclSclTest DunvaleSpclScl(std::function<int(int item, int option)> optionPole,
                             AnswerReader reader,
                             std::function<ItemPanelTexts(const db::Table&, int, int)> panelTexts);
 
+// The post-traumatic stress battery's instrument noExp under test number noTest: its items and
+// options, one scale per named subscale (the dissociation scale: one scale of all items), the
+// answers read from the result blob (code of item k at byte k), the rows of the instrument only
+// and its items from firstItemRecord on in the shared item table.
+struct BatterySpclSclShape {
+    int noTest = 0, noExp = 0, items = 0, options = 0, scales = 0, keySlots = 0;
+    std::vector<int> key;
+    QStringList abbr, optCaptions;
+    QVector<TColor> optColors;
+    int itemRecordOffset = 0;
+    bool groupEnabled = true;
+    // The item panel's answer text (the inventory's statements are per item).
+    std::function<QString(int item, int code)> answerText;
+    std::function<QString(int item)> itemHeading;  // replaces the item's text when set
+};
+TSpclSclTest BatterySpclScl(const BatterySpclSclShape& shape);
+
 }  // namespace UnitSpclScl

@@ -323,11 +323,17 @@ QString YearsWord(int n) {
     return QStringLiteral("лет");
 }
 
-int ageYears(const QDate& date, const QDate& birth) { return date.year() - birth.year(); }
+int ageYears(const QDate& date, const QDate& birth) {
+    if (!date.isValid() || !birth.isValid() || date < birth) return -1;
+    int years = date.year() - birth.year();
+    if (date.month() < birth.month() || (date.month() == birth.month() && date.day() < birth.day()))
+        --years;
+    return years;
+}
 
 QString AgeYearsText(const QDate& date, const QDate& birth) {
-    if (!date.isValid() || !birth.isValid()) return QString();
     const int d = ageYears(date, birth);
+    if (d < 0) return QString();
     return QString::number(d) + ' ' + YearsWord(d);
 }
 

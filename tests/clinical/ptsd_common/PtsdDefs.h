@@ -147,9 +147,11 @@ QString normFilter(int noExp);                                  // "NoExp=n"
 
 // "лет" / "год" / "года"; empty for a negative number.
 QString YearsWord(int n);
-// Difference of calendar years and its word; empty when either date is missing.
+// Age in whole years and its word; empty when either date is missing or the date lies before
+// the birth.
 QString AgeYearsText(const QDate& date, const QDate& birth);
-// Age kept in the result row: calendar year difference.
+// Age kept in the result row: whole years, the birthday counted (a day before it is a year
+// less); -1 when either date is missing or the date lies before the birth.
 int ageYears(const QDate& date, const QDate& birth);
 
 }  // namespace ptsd

@@ -152,6 +152,11 @@ TEST(PtsdTexts, FiltersAndYears) {
                                                  {11, "лет"},  {21, "год"}, {22, "года"},
                                                  {25, "лет"},  {-1, ""}};
     for (const auto& [n, w] : words) EXPECT_EQ(YearsWord(n), QString::fromUtf8(w)) << n;
-    EXPECT_EQ(AgeYearsText(QDate(2020, 1, 1), QDate(1998, 12, 31)), QStringLiteral("22 года"));
+    // Whole years: the birthday counts, a date before the birth gives no age.
+    EXPECT_EQ(AgeYearsText(QDate(2020, 1, 1), QDate(1998, 12, 31)), QStringLiteral("21 год"));
+    EXPECT_EQ(AgeYearsText(QDate(2020, 12, 31), QDate(1998, 12, 31)), QStringLiteral("22 года"));
+    EXPECT_EQ(ageYears(QDate(2020, 12, 30), QDate(1998, 12, 31)), 21);
+    EXPECT_EQ(ageYears(QDate(1998, 12, 30), QDate(1998, 12, 31)), -1);
+    EXPECT_TRUE(AgeYearsText(QDate(1990, 1, 1), QDate(1998, 12, 31)).isEmpty());
     EXPECT_TRUE(AgeYearsText(QDate(), QDate(1998, 12, 31)).isEmpty());
 }

@@ -7,9 +7,6 @@
 #include "framework/core/StdProfiles.h"
 #include <algorithm>
 #include <iterator>
-#include "RespCoding.h"
-#include "ResultRows.h"
-#include "ProfileMatch.h"
 
 using namespace UnitC0mm0n;
 
