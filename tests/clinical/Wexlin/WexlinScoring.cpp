@@ -153,17 +153,18 @@ int AnxLevel(int sum, int items, int n) {
     return 2;
 }
 
-int Percent(int score, int items) {
-    if (items <= 0) return 0;
-    // round(100 score / items), halves to the even neighbour, on whole numbers.
-    const qint64 num = 100 * qint64(score), den = items;
+qint64 RoundDiv(qint64 num, qint64 den) {
     qint64 q = num / den, r = num % den;
     if (r < 0) {
         r += den;
         --q;
     }
     if (2 * r > den || (2 * r == den && (q & 1))) ++q;
-    return int(q);
+    return q;
+}
+
+int Percent(int score, int items) {
+    return items <= 0 ? 0 : int(RoundDiv(100 * qint64(score), items));
 }
 
 QString levelWord(int sub, int level) {

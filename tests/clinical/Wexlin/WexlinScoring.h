@@ -96,6 +96,8 @@ int AnxLevel(int sum, int items, int n = 1);
 // The index of sub-test 1 as a share of its 58 items, and a scale's score as a share of its
 // items, in whole percent, halves to even.
 int Percent(int score, int items);
+// round(num / den) for den > 0, halves to the even neighbour, on whole numbers.
+qint64 RoundDiv(qint64 num, qint64 den);
 QString levelWord(int sub, int level);  // "ниже нормы" ... / "в норме" ...
 // Label colours as stored (0x00BBGGRR) by level.
 qint64 levelColor(int sub, int level);
