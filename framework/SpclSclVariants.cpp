@@ -114,6 +114,7 @@ TSpclSclTest WexlinSpclScl(int noTest, int items, std::vector<int> key, QStringL
     t.FullViewCaption.clear();
     t.ItemAxisTitle.clear();
     t.HomogCaption = QStringLiteral("Согласованность");
+    t.GroupEverySlot = true;
     t.DescrTogglesItself = false;
     return t;
 }
