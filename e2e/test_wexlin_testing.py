@@ -109,6 +109,9 @@ def testing(inst, no_test, table, items, subject, answers, restart=False):
         e2e.keys(*presses[start:start + 60])
     e2e.press(e2e.find("Выход", "push button", within=screen))
     e2e.save_with_password("Wexlin")
+    if restart:
+        # Saving into the row it began asks first.
+        e2e.press(e2e.find("Да", "push button", app="Wexlin", timeout=30))
 
     def saved():
         return inst.query("SELECT Summ, Cmplt, Scales, Resp FROM %s WHERE NoSubject=?" % table,
@@ -172,21 +175,23 @@ def printout(inst, parts, subject):
 
 def refused(inst):
     # A test number the program does not serve is refused, and the shell gets its window back.
+    rows = inst.query("SELECT COUNT(*) FROM BssDrcRslt")[0][0]
     prog = e2e.start_as_shell(inst, "Wexlin/Wexlin", "0|3|18|")
-    e2e.find("Программа не проводит тест № 18", app="Wexlin", timeout=30)
+    assert label("Wexlin", "Программа не проводит тест № 18").startswith(
+        "Программа не проводит тест № 18")
     e2e.screenshot("wexlin_refused")
     assert inst.query('SELECT "Run" FROM "tblRun"')[0][0] == 0
-    e2e.press(e2e.find("OK", "push button", app="Wexlin"))
+    e2e.keys("Return")
     prog.wait(timeout=30)
-    assert inst.query("SELECT COUNT(*) FROM BssDrcRslt WHERE NoSubject=3")[0][0] == 0
+    assert inst.query("SELECT COUNT(*) FROM BssDrcRslt")[0][0] == rows
 
 
 def main():
     e2e.skip_unless_built("Wexlin")
     inst = e2e.Installation()
-    refused(inst)
     hostility(inst)
     anxiety(inst)
+    refused(inst)
 
 
 if __name__ == "__main__":

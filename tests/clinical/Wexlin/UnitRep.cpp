@@ -30,11 +30,11 @@ QString oneLine(const QString& text) {
 }  // namespace
 
 void SetScaleAxis(QValueAxis* axis, double max) {
-    axis->setRange(0, max);
+    const int step = max <= 15 ? 1 : max <= 30 ? 2 : 10;
+    const int top = (int(max) + step - 1) / step * step;
+    axis->setRange(0, top);
     axis->setLabelFormat(QStringLiteral("%d"));
-    axis->setTickType(QValueAxis::TicksDynamic);
-    axis->setTickAnchor(0);
-    axis->setTickInterval(max <= 15 ? 1 : max <= 30 ? 2 : 10);
+    axis->setTickCount(top / step + 1);
 }
 
 QChart* ReportBarChart(int sub, const QList<double>& values, double axisMax,
