@@ -537,6 +537,26 @@ def print_preview_to_pdf(preview, path, app=None):
     keys("Escape")
 
 
+def menu_item(app, *path):
+    """Opens the menus of a path and presses its last item."""
+    for name in path[:-1]:
+        press(find(name, app=app))
+    press(find(path[-1], "menu item", app=app))
+
+
+def printout_text(inst, app, preview_name, *menu_path):
+    """Prints the report a menu path previews to a PDF file and returns the PDF's text, its
+    blanks and line breaks folded into single blanks."""
+    pdf = os.path.join(inst.root, "printout.pdf")
+    menu_item(app, *menu_path)
+    preview = find(preview_name, "dialog", app=app)
+    screenshot(app.lower() + "_printout")
+    print_preview_to_pdf(preview, pdf, app=app)
+    wait_until(lambda: os.path.exists(pdf) and os.path.getsize(pdf) > 0, what="the PDF")
+    return " ".join(subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True,
+                                   text=True, timeout=60).stdout.split())
+
+
 def status_char(inst, subject, no_test):
     test = inst.query('SELECT "Test" FROM "tblSubjects" WHERE "NoSbj"=?', (subject,))[0][0]
     assert len(test) == 64, test

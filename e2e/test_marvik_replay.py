@@ -3,8 +3,6 @@ nearest standard type of the saved row is checked against the types in the datab
 testing is replayed step by step and by series without changing the row, and the printout of
 the row is printed to a PDF file whose text is read back."""
 
-import os
-import subprocess
 from decimal import Decimal, ROUND_HALF_UP
 
 import ostrel_e2e as e2e
@@ -67,13 +65,6 @@ def expected_label(inst):
     return "НБСТ  %s%%" % percent, best_name or first
 
 
-def menu_item(app, *path):
-    """Opens the menus of a path and presses its last item."""
-    for name in path[:-1]:
-        e2e.press(e2e.find(name, app=app))
-    e2e.press(e2e.find(path[-1], "menu item", app=app))
-
-
 def main():
     inst = e2e.Installation()
     before = inst.query("SELECT Resp, Summ, Scales FROM czRslt WHERE NoSubject=?", (SUBJECT,))
@@ -85,7 +76,7 @@ def main():
     e2e.screenshot("marvik_stored")
 
     # Step by step: five steps forward reach the second series.
-    menu_item("MARVIK", "Результаты", "Просмотр", "пошаговый")
+    e2e.menu_item("MARVIK", "Результаты", "Просмотр", "пошаговый")
     screen = e2e.find("Просмотр тестирования", "dialog", app="MARVIK")
     e2e.find("1", "label", within=screen)
     forward = e2e.find("Вперед", within=screen)
@@ -104,7 +95,7 @@ def main():
                    what="the replay to close")
 
     # By series: the arrows go round from the first series to the last.
-    menu_item("MARVIK", "Результаты", "Просмотр", "по сериям")
+    e2e.menu_item("MARVIK", "Результаты", "Просмотр", "по сериям")
     screen = e2e.find("Просмотр тестирования", "dialog", app="MARVIK")
     e2e.find("1", "label", within=screen)
     e2e.press(e2e.find("Назад", within=screen))
@@ -118,14 +109,7 @@ def main():
     assert after == before, "a replay changed the row"
 
     # The printout, printed to a PDF file from its preview.
-    pdf = os.path.join(inst.root, "printout.pdf")
-    menu_item("MARVIK", "Файл", "Послать результат", "Принтер...")
-    preview = e2e.find("Печать", "dialog", app="MARVIK")
-    e2e.screenshot("marvik_printout")
-    e2e.print_preview_to_pdf(preview, pdf, app="MARVIK")
-    e2e.wait_until(lambda: os.path.exists(pdf) and os.path.getsize(pdf) > 0, what="the PDF")
-    text = " ".join(subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True,
-                                   text=True, timeout=60).stdout.split())
+    text = e2e.printout_text(inst, "MARVIK", "Печать", "Файл", "Послать результат", "Принтер...")
     fio = inst.query("SELECT FIO FROM tblSubjects WHERE NoSbj=?", (SUBJECT,))[0][0]
     for part in ("Тест Сонди", fio, "Профиль С", "Передний тестирование", "Тест завершен.",
                  " ".join(label.split()) + ' "' + name + '"'):

@@ -86,6 +86,9 @@ struct TSpclSclTest {
                                  QStringLiteral("2SD")};
     bool HasGroupMenu = true;        // "Группировка по шкалам" in the "Вид" menu
     bool GroupEnabled = false;       // ... and enabled
+    // Grouped, one position per keyed slot: an item of several scales stands once per scale (so
+    // there may be more positions than items); else each item once, in its first scale's place.
+    bool GroupEverySlot = false;
     ContribMode Contrib = ContribMode::MenuHidden;
     bool FirstScaleAtTop = false;    // contribution bars
     bool DescrTogglesItself = false; // "Описание шкалы" checks itself

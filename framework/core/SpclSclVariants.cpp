@@ -101,6 +101,25 @@ TSpclSclTest TormicSpclScl(std::vector<int> key, QStringList abbr, AnswerReader 
     return t;
 }
 
+TSpclSclTest WexlinSpclScl(int noTest, int items, std::vector<int> key, QStringList abbr,
+                           int itemRecordOffset, AnswerReader reader)
+{
+    TSpclSclTest t = questionnaire(noTest, items, 8, 22, std::move(key), std::move(abbr),
+                                   std::move(reader));
+    t.OptCount = 2;
+    t.OptCaption = {QStringLiteral(" Да "), QStringLiteral(" Нет ")};
+    t.OptColor = {Rgb(0, 216, 0), Rgb(216, 0, 0)};
+    t.ItemRecordOffset = itemRecordOffset;
+    t.Contrib = ContribMode::AlwaysShown;
+    t.CorridorItems = {QStringLiteral("Минимакс"), QStringLiteral("SD"), QStringLiteral("2SD")};
+    t.FullViewCaption.clear();
+    t.ItemAxisTitle.clear();
+    t.HomogCaption = QStringLiteral("Согласованность");
+    t.GroupEverySlot = true;
+    t.DescrTogglesItself = false;
+    return t;
+}
+
 TSpclSclTest HestorSpclScl(std::vector<int> key, QStringList abbr, AnswerReader reader)
 {
     TSpclSclTest t = questionnaire(22, 150, 5, 30, std::move(key), std::move(abbr), std::move(reader));

@@ -27,6 +27,11 @@ std::vector<int> GavrelTypeKey();
 TSpclSclTest TormicSpclScl(std::vector<int> key, QStringList abbr, AnswerReader reader);
 // The adjustment inventory (200 items, three options, 6 × 35 key).
 TSpclSclTest OrvathSpclScl(std::vector<int> key, QStringList abbr, AnswerReader reader);
+// The hostility inventory (test 19, 75 items) and the school anxiety questionnaire (test 20, 58
+// items): "Да" and "Нет", eight scales of 22 slots; the items of both stand in one item table,
+// the second questionnaire's from row itemRecordOffset + 1 on.
+TSpclSclTest WexlinSpclScl(int noTest, int items, std::vector<int> key, QStringList abbr,
+                           int itemRecordOffset, AnswerReader reader);
 // The professional-readiness questionnaire: its 150 rating positions ((item - 1) * 3 + rating)
 // grouped into five spheres of 30 positions (key), three grades each.
 TSpclSclTest HestorSpclScl(std::vector<int> key, QStringList abbr, AnswerReader reader);

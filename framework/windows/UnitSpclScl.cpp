@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QActionGroup>
+#include <numeric>
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QCategoryAxis>
@@ -184,7 +185,7 @@ void TFormSpclScl::buildUi()
         s->attachAxis(ay);
         OptSeries << s;
         connect(s, &QLineSeries::clicked, this,
-                [this](const QPointF& p) { showItem(itemOrder().at(std::clamp(int(std::lround(p.x())) - 1, 0, test_.ItemCount - 1))); });
+                [this](const QPointF& p) { showItem(itemAtPosition(p.x())); });
     }
     // The selected subject's answers: one point series per option, in the option's colour.
     for (int o = 0; o < test_.OptCount; ++o) {
@@ -199,7 +200,7 @@ void TFormSpclScl::buildUi()
         points->attachAxis(ax);
         points->attachAxis(ay);
         connect(points, &QScatterSeries::clicked, this, [this](const QPointF& p) {
-            showItem(itemOrder().at(std::clamp(int(std::lround(p.x())) - 1, 0, test_.ItemCount - 1)));
+            showItem(itemAtPosition(p.x()));
         });
         PointSeries << points;
     }
@@ -501,6 +502,7 @@ void TFormSpclScl::buildMenu()
         connect(mnGroupScl, &QAction::toggled, this, [this] {
             drawDistribution();
             drawSubjectPoints();
+            setItemPage(scrBarResp->value());
         });
     connect(mnEdit, &QAction::triggered, this, [this] {
         postDescription();
@@ -581,8 +583,8 @@ void TFormSpclScl::firstActivation()
 {
     const int l = dist_->listedCount();
     itemsPerPage_ = test_.ItemsPerPage;
-    scrBarResp->setVisible(test_.ItemCount > itemsPerPage_);
-    scrBarResp->setRange(0, std::max(0, test_.ItemCount - itemsPerPage_));
+    scrBarResp->setVisible(maxPositions() > itemsPerPage_);
+    scrBarResp->setRange(0, std::max(0, maxPositions() - itemsPerPage_));
     scrBarResp->setPageStep(itemsPerPage_);
     ScrBarSBJ->setRange(0, std::max(0, l - kBarsPerPage));
     ScrBarSBJ->setPageStep(kBarsPerPage);
@@ -667,7 +669,7 @@ void TFormSpclScl::afterReference()
     }
     ShLvl->clear();
     ShLvl->append(0, dist_->level());
-    ShLvl->append(test_.ItemCount + 1, dist_->level());
+    ShLvl->append(maxPositions() + 1, dist_->level());
     refreshLabels();
     refreshCaption();
     drawFitPage();
@@ -704,6 +706,21 @@ void TFormSpclScl::refreshMenuState()
 
 // ---- Drawing -----------------------------------------------------------------------------------
 
+int TFormSpclScl::positions() const { return int(itemOrder().size()); }
+
+int TFormSpclScl::maxPositions() const
+{
+    if (!test_.GroupEverySlot) return test_.ItemCount;
+    const std::vector<int> counts = test_.keyedCounts();
+    return std::max(test_.ItemCount, int(std::accumulate(counts.begin(), counts.end(), 0)));
+}
+
+int TFormSpclScl::itemAtPosition(double x) const
+{
+    const std::vector<int> order = itemOrder();
+    return order.at(size_t(std::clamp(int(std::lround(x)) - 1, 0, int(order.size()) - 1)));
+}
+
 std::vector<int> TFormSpclScl::itemOrder() const
 {
     std::vector<int> order;
@@ -718,7 +735,7 @@ std::vector<int> TFormSpclScl::itemOrder() const
                 const int p = test_.keyItemAt(k, s);
                 if (p >= 1 && p <= test_.ItemCount) order.push_back(p);
             }
-        order.resize(std::min(order.size(), size_t(test_.ItemCount)));
+        if (!test_.GroupEverySlot) order.resize(std::min(order.size(), size_t(test_.ItemCount)));
     } else {
         for (int i = 1; i <= test_.ItemCount; ++i) order.push_back(i);
     }
@@ -732,8 +749,8 @@ void TFormSpclScl::drawDistribution()
     const std::vector<int> order = itemOrder();
     for (int o = 0; o < OptSeries.size(); ++o) {
         QList<QPointF> pts;
-        pts.reserve(test_.ItemCount);
-        for (int x = 0; x < test_.ItemCount; ++x) {
+        pts.reserve(int(order.size()));
+        for (int x = 0; x < int(order.size()); ++x) {
             const int item = order[x];
             pts.append(QPointF(x + 1, item > 0 ? dist_->share(o + 1, item) : -100));
         }
@@ -747,7 +764,7 @@ void TFormSpclScl::drawSubjectPoints()
     if (curSbj_ >= 0 && dist_->sampleSize() >= 1) {
         const quint8* a = overlaidAnswers();
         const std::vector<int> order = itemOrder();
-        for (int x = 0; x < test_.ItemCount; ++x) {
+        for (int x = 0; x < int(order.size()); ++x) {
             const int item = order[x];
             const int o = (a && item > 0) ? a[item - 1] : 0;
             if (o < 1 || o > test_.OptCount) continue;
@@ -764,7 +781,7 @@ void TFormSpclScl::setItemPage(int first)
     auto* ax = qobject_cast<QValueAxis*>(ChartResp->chart()->axes(Qt::Horizontal).value(0));
     if (!ax) return;
     if (qobject_cast<QCategoryAxis*>(ax)) {
-        const int last = std::min(test_.ItemCount, first + itemsPerPage_);
+        const int last = std::min(positions(), first + itemsPerPage_);
         ax->setRange(first + 0.5, last + 0.5);
         return;
     }
@@ -772,11 +789,11 @@ void TFormSpclScl::setItemPage(int first)
     ax->setTickType(QValueAxis::TicksDynamic);
     ax->setTickAnchor(0);
     if (mnFullView && mnFullView->isChecked()) {
-        ax->setTickInterval(((test_.ItemCount + 11) / 12 + 4) / 5 * 5);
-        ax->setRange(0.5, test_.ItemCount + 0.5);
+        ax->setTickInterval(((positions() + 11) / 12 + 4) / 5 * 5);
+        ax->setRange(0.5, positions() + 0.5);
         return;
     }
-    const int last = std::min(test_.ItemCount, first + itemsPerPage_);
+    const int last = std::min(positions(), first + itemsPerPage_);
     ax->setTickInterval(2);
     ax->setRange(first + 0.5, last + 0.5);
 }

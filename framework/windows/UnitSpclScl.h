@@ -138,6 +138,11 @@ class TFormSpclScl : public QDialog {
     void reportSaveError(const QString& detail);
     SampleRule checkedRule() const;
     std::vector<int> itemOrder() const;
+    // The positions along the distribution chart now, and at most (grouped by scales with
+    // GroupEverySlot there may be more than items); the item at a position of the chart.
+    int positions() const;
+    int maxPositions() const;
+    int itemAtPosition(double x) const;
     const quint8* overlaidAnswers() const;
     void fillTestingMenu();
 

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "db/Table.h"
 #include "framework/core/UnitC0mm0n.h"
@@ -160,12 +161,19 @@ class QuestWindowTest : public testsupport::WindowTest<Window> {
         return sbj.asString("Test").at(noTest_ - 1);
     }
 
+    // Makes the window start() starts, for a window that takes arguments.
+    std::function<std::unique_ptr<Window>()> newWindow;
+
     // The program started as the shell starts it, from the shell's folder with Run set.
     Window& start(int subject, qint64 noT = 0) {
         window.reset();
         testsupport::setRunFlag(database, true);
         QDir::setCurrent(base);
-        window = std::make_unique<Window>();
+        if (newWindow) {
+            window = newWindow();
+        } else if constexpr (std::is_default_constructible_v<Window>) {
+            window = std::make_unique<Window>();
+        }
         EXPECT_TRUE(window->start(QStringLiteral("%1|%2|%3|").arg(noT).arg(subject).arg(noTest_)));
         window->show();
         return *window;
