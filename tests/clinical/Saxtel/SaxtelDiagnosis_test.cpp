@@ -147,7 +147,7 @@ TEST(SaxtelScoreAndDiagnose, WholeTestings) {
     } cases[] = {
         // Э 18; С 1 (Г < 2), П 2 (Г, Н < 2), Ш 2 and И 1 (К = 0), Н 1 (П < 2).
         {"single type",
-         saxtel::testing::SingleTypeTesting(),
+         saxtel::samples::SingleTypeTesting(),
          "м",
          {0, 0, 0, 0, 1, 2, 2, 18, 1, 1, 0, 0, 0, 0, 0,
           0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 2, 2, 3, 0},
@@ -156,7 +156,7 @@ TEST(SaxtelScoreAndDiagnose, WholeTestings) {
          "Обнаружены следующие признаки: Г=0, К=<1"},
         // Э 8 and И 7 + 1 (К = 0): tied at 2 over their thresholds, a compatible pair.
         {"pair",
-         saxtel::testing::PairTesting(),
+         saxtel::samples::PairTesting(),
          "ж",
          {0, 0, 0, 0, 1, 2, 2, 8, 8, 1, 0, 0, 0, 0, 0,
           0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 1, 3, -2},
@@ -179,7 +179,7 @@ TEST(SaxtelScoreAndDiagnose, WholeTestings) {
 
 TEST(SaxtelScoreAndDiagnose, SpecialScaleTexts) {
     const Result single =
-        ScoreAndDiagnose(saxtel::testing::SingleTypeTesting(), QStringLiteral("м"));
+        ScoreAndDiagnose(saxtel::samples::SingleTypeTesting(), QStringLiteral("м"));
     EXPECT_EQ(single.specialText,
               QStringLiteral("СКЛОННОСТЬ К АЛКОГОЛИЗМУ (v=0)\r\nРезультат неопределен. \r\n"
                              "РИСК РАННЕЙ ПОЛОВОЙ ЖИЗНИ (s=0)\r\nРезультат неопределен (только для "
@@ -198,7 +198,7 @@ TEST(SaxtelScoreAndDiagnose, SpecialScaleTexts) {
 
     // Of the pair, Э's case of scale 26 (И >= 8) outweighs И's (none); the same level -1 of
     // scale 28 (И >= 7) against +2; scale 30 counts -1 for С <= 3 and И >= 7.
-    const Result pair = ScoreAndDiagnose(saxtel::testing::PairTesting(), QStringLiteral("ж"));
+    const Result pair = ScoreAndDiagnose(saxtel::samples::PairTesting(), QStringLiteral("ж"));
     EXPECT_TRUE(pair.specialText.contains(
         QStringLiteral("РИСК СОЦ. ДЕЗАПТАЦИИ (Дз=1)\r\nОбнаружены следующие признаки: И>=8\r\n")));
     EXPECT_TRUE(pair.specialText.contains(QStringLiteral(
