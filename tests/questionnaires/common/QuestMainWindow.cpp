@@ -154,12 +154,21 @@ void QuestMainWindow::buildResults() {
     g->setContentsMargins(2, 2, 2, 2);
     g->setSpacing(3);
 
-    const RawScoreParts raw = BuildRawScores(Panel4, g, int(program_.gridHeaders.size()), 2,
-                                             QStringLiteral("999"), program_.gridHeaders);
-    lblNoAnsw = raw.lblNoAnsw;
-    GridScl = raw.GridScl;
-    connect(GridScl, &QTableWidget::cellClicked, this,
-            [this](int, int column) { gridColumnSelected(column); });
+    resultsGrid_ = g;
+    if (program_.rawScoreGrid) {
+        const RawScoreParts raw = BuildRawScores(Panel4, g, int(program_.gridHeaders.size()), 2,
+                                                 QStringLiteral("999"), program_.gridHeaders);
+        lblNoAnsw = raw.lblNoAnsw;
+        GridScl = raw.GridScl;
+        connect(GridScl, &QTableWidget::cellClicked, this,
+                [this](int, int column) { gridColumnSelected(column); });
+    } else {
+        lblNoAnsw = new QLabel(Panel4);
+        lblNoAnsw->setObjectName(QStringLiteral("lblNoAnsw"));
+        lblNoAnsw->setAlignment(Qt::AlignCenter);
+        lblNoAnsw->setStyleSheet(QStringLiteral("color: maroon;"));
+        g->addWidget(lblNoAnsw, 0, 0, 1, 2);
+    }
 
     pnlStart = BuildStartButton(Panel4);
     pnlStart->setMinimumWidth(110);
@@ -199,16 +208,17 @@ void QuestMainWindow::buildMenus() {
     add(test, QStringLiteral("Руководство..."), &mnGuid,
         [this] { OpenGuidePdf(this, program_.guide); });
 
-    QMenu* rslt = menuBar()->addMenu(QStringLiteral("Результаты"));
+    QMenu* rslt = mnRslt = menuBar()->addMenu(QStringLiteral("Результаты"));
     add(rslt, t.view, &mnViewRslt, &QuestMainWindow::viewRow);
     QMenu* rsend = rslt->addMenu(t.rsltSend);
-    add(rsend, QStringLiteral("Файл..."), &mnSendtoF, &QuestMainWindow::writeResultText);
-    add(rsend, QStringLiteral("Принтер..."), &mnSendtoPrnt, [this] { printReport(); });
+    add(rsend, t.rsltSendFile, &mnSendtoF, &QuestMainWindow::writeResultText);
+    add(rsend, t.rsltSendPrinter, &mnSendtoPrnt, [this] { printReport(); });
     if (!t.statistics.isEmpty())
         add(rslt, t.statistics, &mnStatist, [this] { showStatistics(); });
-    add(rslt, QStringLiteral("Распределение ответов..."), &mnSpScl,
-        &QuestMainWindow::showAnswerDistribution);
-    rslt->addSeparator();
+    if (t.distribution)
+        add(rslt, QStringLiteral("Распределение ответов..."), &mnSpScl,
+            &QuestMainWindow::showAnswerDistribution);
+    mnRsltRows = rslt->addSeparator();
     add(rslt, QStringLiteral("Новое тестирование"), &mnAddTest, &QuestMainWindow::newRow);
     add(rslt, t.deleteRow, &MnDelRslt, &QuestMainWindow::deleteRow);
     add(rslt, QStringLiteral("Пометить все с данной датой"), &mnMarkAll,
@@ -353,7 +363,7 @@ void QuestMainWindow::showCurrentResult() {
 }
 
 void QuestMainWindow::setGridValues(const QStringList& values) {
-    for (int i = 0; i < GridScl->columnCount(); ++i) {
+    for (int i = 0; GridScl && i < GridScl->columnCount(); ++i) {
         auto* item = new QTableWidgetItem(values.value(i));
         item->setTextAlignment(Qt::AlignCenter);
         GridScl->setItem(0, i, item);
@@ -547,7 +557,7 @@ void QuestMainWindow::saveAfterTesting() {
                     action == SaveAction::NewRow);
     };
     save.answersText = [&] {
-        return AnswerLines(program_.shape.items,
+        return AnswerLines(int(blankCodes().size()),
                            [&](int i) { return answerWord(answers[i - 1]); });
     };
     RefreshOn = false;
@@ -584,7 +594,7 @@ void QuestMainWindow::deleteRow() {
         return;
     }
     if (!CheckRowDeletable(this, *tblRslt)) return;
-    const QString question = QStringLiteral("Запись от ") + DBEditDate->text() +
+    const QString question = program_.messages.deletePrefix + DBEditDate->text() +
                              program_.messages.deleteSuffix;
     if (ui::showMessage(this, question, ui::Icon::Question, QMessageBox::Yes | QMessageBox::No) !=
         QMessageBox::Yes)
@@ -608,10 +618,12 @@ QuestScreenSetup QuestMainWindow::screenSetup() {
 
 Codes QuestMainWindow::blankCodes() const {
     const int blank = program_.blankCode >= 0 ? program_.blankCode : program_.coding.codes;
-    return Codes(program_.shape.items, quint8(blank));
+    return Codes(program_.codeCount > 0 ? program_.codeCount : program_.shape.items,
+                 quint8(blank));
 }
 
 int QuestMainWindow::countAnswered(const Codes& codes) const {
+    if (program_.answeredOf) return program_.answeredOf(codes);
     int n = 0;
     for (quint8 c : codes)
         n += (program_.isAnswered ? program_.isAnswered(c)

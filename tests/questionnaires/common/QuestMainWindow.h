@@ -22,6 +22,7 @@
 
 class QAction;
 class QFrame;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -53,7 +54,10 @@ struct QuestMenuTexts {
     QString view = QStringLiteral("Просмотр записи...");
     QString viewPopup = QStringLiteral("Просмотр  ответов...");
     QString rsltSend = QStringLiteral("Послать результат");  // in "Результаты"
+    QString rsltSendFile = QStringLiteral("Файл...");
+    QString rsltSendPrinter = QStringLiteral("Принтер...");
     QString statistics;  // "Статистика...": empty when the program has no such window
+    bool distribution = true;  // "Распределение ответов..."
     QString deleteRow = QStringLiteral("Удалить запись...");
     QString sortNumber = QStringLiteral("Номер регистрации");
 };
@@ -71,7 +75,8 @@ struct QuestMessages {
     // Asked before continuing an incomplete row (Yes continues, No starts afresh).
     QString unfinished =
         QStringLiteral("Предыдущее тестирование не было полностью завершено. Завершить?");
-    // "Запись от <date>" + this asks before a row is deleted.
+    // deletePrefix + the row's date + deleteSuffix asks before a row is deleted.
+    QString deletePrefix = QStringLiteral("Запись от ");
     QString deleteSuffix = QStringLiteral(" удаляется из таблицы результатов. Удалить?");
     // A new row is refused while a filter is in force (the filter may hide it).
     bool newRowNeedsNoFilter = false;
@@ -107,6 +112,14 @@ struct QuestProgram {
     // the pair coding's unanswered code) and which codes are answers (empty: 1..m-1).
     int blankCode = -1;
     std::function<bool(quint8 code)> isAnswered;
+    // A program whose answers are not one code per item: how many codes the answers hold (0:
+    // one per item), and how many of the shape's items a set of codes answers (none: the codes
+    // that are answers).
+    int codeCount = 0;
+    std::function<int(const Codes&)> answeredOf;
+    // The raw-score grid under "Сырые баллы"; without it the answered count stands alone and
+    // row 1 of the results panel's grid is the program's (resultsGrid).
+    bool rawScoreGrid = true;
     QuestMenuTexts menu;
     QuestMessages messages;
     struct {
@@ -158,7 +171,7 @@ class QuestMainWindow : public QMainWindow,
 
     // Results.
     QFrame* Panel4 = nullptr;
-    QTableWidget* GridScl = nullptr;
+    QTableWidget* GridScl = nullptr;  // null without the raw-score grid
     QLabel* lblNoAnsw = nullptr;
     QPushButton* pnlStart = nullptr;
     QTableView* DBGridDate = nullptr;
@@ -178,6 +191,10 @@ class QuestMainWindow : public QMainWindow,
     QList<QAction*> sortActions;
     QAction *mnSetup = nullptr, *mnHelp = nullptr;
     QMenu* pmenuRslt = nullptr;
+    // "Результаты", and the separator before its row commands (a program's display commands
+    // go before it).
+    QMenu* mnRslt = nullptr;
+    QAction* mnRsltRows = nullptr;
 
     // Commands (also reached from menus and buttons).
     void startTesting();
@@ -240,6 +257,8 @@ class QuestMainWindow : public QMainWindow,
     virtual QString answeredText(int answered) const;
 
     // ---- Helpers for the programs ----
+    // The results panel's grid (row 1 is free without the raw-score grid).
+    QGridLayout* resultsGrid() const { return resultsGrid_; }
     // tblInit when the database has it, else null.
     db::Table* settingsTable() const;
     // The items' texts (field1 of the item table); database errors pass.
@@ -293,6 +312,7 @@ class QuestMainWindow : public QMainWindow,
     qint64 shownNoT_ = -2;
     UnitC0mm0n::SubjectCardPanel* card_ = nullptr;
     bool destroying_ = false;
+    QGridLayout* resultsGrid_ = nullptr;
 };
 
 }  // namespace quest
