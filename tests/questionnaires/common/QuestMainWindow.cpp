@@ -651,7 +651,8 @@ void QuestMainWindow::exportCardIndex() {
     chartOn_ = false;
     ExportCardIndex(this, *TblSbj, *tblRslt, program_.fileFilters, program_.exportFilter,
                     program_.exportHeader,
-                    [this](const QVariantList& row) { return exportRowLine(row); });
+                    [this](const QVariantList& row) { return exportRowLine(row); },
+                    program_.exportEverySubject);
     chartOn_ = true;
 }
 

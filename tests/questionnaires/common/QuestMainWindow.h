@@ -97,6 +97,7 @@ struct QuestProgram {
     int exportFilter = 2;       // the filter preselected for the export
     int textFilter = 1;         // ... for the result text and the questionnaire copy
     QString exportHeader;       // "TormicExport"
+    bool exportEverySubject = false;  // subjects without rows are exported too
     bool emptyTextRefused = false;  // the result text of a row without answers: "Пустая запись"
     QString qstnHeading;        // the questionnaire copy's first line ("  Tormi-Вопросы")
     QString qstnAnswers;        // and the line under each item ("     Да    Нет ...")
