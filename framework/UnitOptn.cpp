@@ -8,7 +8,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "db/Table.h"
@@ -163,6 +166,21 @@ void TFormOptn::showEvent(QShowEvent* event) {
     showSettings();
     if (cBoxOption) cBoxOption->setChecked(*model_.option);
     BtnOk->setEnabled(false);
+    // The model takes its size only now, after the window was placed for its first size: once
+    // laid out it goes over the middle of its owner, whole on the screen.
+    QTimer::singleShot(0, this, [this] {
+        QScreen* sc = screen();
+        if (!sc) return;
+        const QRect avail = sc->availableGeometry();
+        QRect r = frameGeometry();
+        r.moveCenter(parentWidget() ? parentWidget()->window()->frameGeometry().center()
+                                    : avail.center());
+        r.moveLeft(
+            std::clamp(r.left(), avail.left(), std::max(avail.left(), avail.right() - r.width())));
+        r.moveTop(
+            std::clamp(r.top(), avail.top(), std::max(avail.top(), avail.bottom() - r.height())));
+        move(r.topLeft());
+    });
 }
 
 void TFormOptn::showSettings() {

@@ -276,6 +276,7 @@ void TFormEys::drawChart() {
     const int sel = selected_[page_];
     if (sel >= 0 && sel < colours_.size()) colours_[sel] = Qt::white;
     Chart1->setData(labels, values_, colours_);
+    Chart1->axisY()->setLabelFormat(QStringLiteral("%.0f"));
     if (page_ == 0)
         Chart1->setRange(0, result_.typeAxisMax + 0.5);
     else if (page_ == 1)
