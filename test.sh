@@ -26,4 +26,13 @@ source "$pg_dir/env"
 export OSTREL_PG_REQUIRED=1
 
 cd build
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs"
+set +e
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" 2>&1 | tee ctest.log
+rc=${PIPESTATUS[0]}
+set -e
+# A test that skipped (a missing tool, server or program) proves nothing: it fails the run.
+if grep -q "The following tests did not run" ctest.log; then
+  echo "Tests were skipped (listed above as not run); the test command accepts no skips." >&2
+  [ "$rc" -ne 0 ] || rc=1
+fi
+exit "$rc"

@@ -7,7 +7,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 
 #include "rtf/Rtf.h"
 
@@ -77,6 +79,57 @@ void BM_LargePicture(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LargePicture)->Unit(benchmark::kMillisecond);
+
+// An answer-key table of n rows of four bordered cells, as a word processor writes one.
+QByteArray keyTable(int n) {
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0 ";
+    const QByteArray cell = "\\clbrdrt\\brdrs\\brdrw10 \\clbrdrl\\brdrs\\brdrw10 \\clbrdrb\\brdrs\\brdrw10 "
+                            "\\clbrdrr\\brdrs\\brdrw10 ";
+    for (int r = 0; r < n; ++r) {
+        rtf += "\\trowd\\trgaph108\\trleft-108" + cell + "\\cellx1500" + cell + "\\cellx3000" + cell +
+               "\\cellx4500" + cell + "\\cellx6000 ";
+        rtf += "\\pard\\intbl\\qc " + QByteArray::number(r + 1) + "\\cell\\pard\\intbl \\'e4\\'e0\\cell"
+               "\\pard\\intbl \\'ed\\'e5\\'f2\\cell\\pard\\intbl\\b \\'c0\\b0\\cell\\row ";
+    }
+    return rtf + "\\pard\\par}";
+}
+
+void BM_KeyTable(benchmark::State& state) { load(state, keyTable(int(state.range(0)))); }
+BENCHMARK(BM_KeyTable)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The floor of the same table: Qt builds it directly, the same cells, texts and formats.
+void BM_KeyTableQtDirect(benchmark::State& state) {
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        QTextDocument doc;
+        doc.documentLayout();
+        QTextCursor cursor(&doc);
+        cursor.beginEditBlock();
+        QTextTableFormat tf;
+        tf.setColumnWidthConstraints(QList<QTextLength>(4, QTextLength(QTextLength::FixedLength, 100)));
+        tf.setCellSpacing(0);
+        tf.setCellPadding(7.2);
+        tf.setBorder(1);
+        tf.setBorderCollapse(true);
+        QTextTable* table = cursor.insertTable(n, 4, tf);
+        QTextCharFormat plain, bold;
+        plain.setFontPointSize(12);
+        bold.setFontPointSize(12);
+        bold.setFontWeight(QFont::Bold);
+        QTextBlockFormat centred;
+        centred.setAlignment(Qt::AlignHCenter);
+        const QString texts[] = {QString(), u"да"_qs, u"нет"_qs, u"А"_qs};
+        for (int r = n; r-- > 0;)
+            for (int c = 4; c-- > 0;) {
+                QTextCursor cell = table->cellAt(r, c).firstCursorPosition();
+                if (c == 0) cell.setBlockFormat(centred);
+                cell.insertText(c == 0 ? QString::number(r + 1) : texts[c], c == 3 ? bold : plain);
+            }
+        cursor.endEditBlock();
+        benchmark::DoNotOptimize(doc.characterCount());
+    }
+}
+BENCHMARK(BM_KeyTableQtDirect)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

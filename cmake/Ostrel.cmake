@@ -6,15 +6,13 @@ function(ostrel_add_gtest name)
     return()
   endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  # A test whose sources are still being written is left out rather than breaking the build
-  # for everyone else working in the tree.
+  # A missing source would otherwise drop the whole test unnoticed: the build stops instead.
   foreach(src ${ARG_SOURCES})
     if(NOT IS_ABSOLUTE ${src})
       set(src ${CMAKE_CURRENT_SOURCE_DIR}/${src})
     endif()
     if(NOT EXISTS ${src})
-      message(WARNING "${name}: ${src} is missing; test left out")
-      return()
+      message(FATAL_ERROR "${name}: ${src} is missing")
     endif()
   endforeach()
   add_executable(${name} ${ARG_SOURCES})
@@ -23,7 +21,9 @@ function(ostrel_add_gtest name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;OSTREL_SOURCE_DIR=${PROJECT_SOURCE_DIR};OSTREL_BINARY_DIR=${PROJECT_BINARY_DIR}"
-    TIMEOUT 600)
+    TIMEOUT 600
+    # A skipped case shows as a test that did not run, never as a pass.
+    SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 endfunction()
 
 # ostrel_add_program(<Name> FOLDER <word> SOURCES ... LIBS ...): a test program installed into

@@ -27,12 +27,18 @@ def program_path(name):
     raise AssertionError("program %s was not built" % name)
 
 
+# The exit code CTest reads as a skipped test (SKIP_RETURN_CODE in e2e/CMakeLists.txt): a skip
+# never passes for a test that ran, and the test command fails on any test that did not run.
+SKIP_CODE = 77
+
+
 def skip_unless_built(*names):
     """Exits as a skipped test (CTest's skip code) when a program is not built yet."""
-    missing = [n for n in names if n not in os.environ.get("OSTREL_PROGRAMS", "")]
+    built = [item.split("=", 1)[0] for item in os.environ.get("OSTREL_PROGRAMS", "").split(",")]
+    missing = [n for n in names if n not in built]
     if missing:
         print("skipped: not built:", ", ".join(missing))
-        raise SystemExit(0)
+        raise SystemExit(SKIP_CODE)
 
 
 class Installation:
@@ -105,7 +111,7 @@ def _test_server():
             raise AssertionError("no test server (OSTREL_PG_HOST, OSTREL_PG_DATABASE) though "
                                  "OSTREL_PG_REQUIRED is set")
         print("skipped: no test server")
-        raise SystemExit(0)
+        raise SystemExit(SKIP_CODE)
     return {"host": env["OSTREL_PG_HOST"], "port": env.get("OSTREL_PG_PORT") or "5432",
             "user": env.get("OSTREL_PG_USER") or getpass.getuser(),
             "maintenance": env["OSTREL_PG_DATABASE"], "database": env["OSTREL_PG_DATABASE"]}

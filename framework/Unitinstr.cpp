@@ -104,9 +104,13 @@ void TFormInstr::FormActivate() {
     loadedFile_.clear();
     if (file.open(QIODevice::ReadOnly)) {
         const QByteArray data = file.readAll();
-        if (!rtf::loadRtf(data, REditS->document())) REditS->setPlainText(text::fromCp1251(data));
-        REditS->selectAll();
-        REditS->setAlignment(Qt::AlignHCenter);
+        // A rich-text instruction keeps each paragraph's and table's own alignment; plain text
+        // is centred.
+        if (!rtf::loadRtf(data, REditS->document())) {
+            REditS->setPlainText(text::fromCp1251(data));
+            REditS->selectAll();
+            REditS->setAlignment(Qt::AlignHCenter);
+        }
         REditS->moveCursor(QTextCursor::Start);
         REditS->show();
         Pnl0Caption->hide();

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QScrollBar>
 #include <QTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextFrame>
 #include <QTextTable>
 
@@ -172,7 +174,8 @@ TEST_F(InstructionWindow, ShowsTheTableGridAndThePictureOfTheInstruction) {
     EXPECT_GE(red, 120 * 60 * 9 / 10);
 
     // The grid is drawn: four lines across the table (400 pixels wide) and three down it (its
-    // three rows are 80 pixels or more high).
+    // three rows of text, with the file's padding of none above and below, are 55 pixels or
+    // more high).
     const auto dark = [&shot](int x, int y) {
         const QRgb p = shot.pixel(x, y);
         return qRed(p) < 100 && qGreen(p) < 100 && qBlue(p) < 100;
@@ -190,5 +193,45 @@ TEST_F(InstructionWindow, ShowsTheTableGridAndThePictureOfTheInstruction) {
         return count;
     };
     EXPECT_GE(lines(true, 390), 4);
-    EXPECT_GE(lines(false, 80), 3);
+    EXPECT_GE(lines(false, 55), 3);
+}
+
+TEST_F(InstructionWindow, KeepsNumberedStepsTheCentredKeyTableAndTheFootnote) {
+    // Numbered steps as the free word processor writes them (an empty list text and the
+    // paragraph's \\pn), a centred key table, a left-aligned closing line with a note.
+    const QByteArray step = "{\\listtext\\pard\\plain \\tab}\\pard\\plain \\ql\\li720\\fi-360\\ls1"
+                            "{\\*\\pn\\pnlvlbody\\pnstart1\\pndec{\\pntxta .}}";
+    writeInstruction(
+        u"jandorInstrctn.rtf"_qs,
+        "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fcharset204 Arial;}}" + step +
+            "\\'cf\\'f0\\'ee\\'f7\\'f2\\'e8\\'f2\\'e5\\par " + step + "\\'ce\\'f2\\'e2\\'e5\\'f2\\'fc\\'f2"
+            "\\'e5\\par \\trowd\\trqc\\trgaph70\\cellx1500\\cellx3000\\pard\\intbl\\qc 1\\cell"
+            "\\pard\\intbl\\qc \\'e4\\'e0\\cell\\row \\pard\\ql \\'c2\\'f1\\'b8{\\super\\chftn}"
+            "{\\footnote\\pard{\\super\\chftn} \\'cf\\'f0\\'e8\\'ec\\'e5\\'f7\\'e0\\'ed\\'e8\\'e5}\\par}");
+    ParamNoTest = 17;
+    TFormInstr w;
+    w.setWindowState(Qt::WindowNoState);
+    w.resize(1024, 768);
+    w.show();
+    ASSERT_TRUE(w.REditS->isVisible());
+    QTextDocument* doc = w.REditS->document();
+    QStringList lines;
+    QList<Qt::Alignment> aligns;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        if (QTextCursor(b).currentTable()) continue;
+        lines << b.text();
+        aligns << (b.blockFormat().alignment() & Qt::AlignHorizontal_Mask);
+    }
+    EXPECT_EQ(lines.mid(0, 2), (QStringList{u"1.\tПрочтите"_qs, u"2.\tОтветьте"_qs}));
+    EXPECT_EQ(aligns.value(0), Qt::AlignLeft);
+    EXPECT_TRUE(lines.contains(u"Всё1"_qs));
+    EXPECT_EQ(lines.last(), u"1 Примечание"_qs);
+    QTextTable* table = nullptr;
+    for (QTextFrame* f : doc->rootFrame()->childFrames())
+        if (auto* t = qobject_cast<QTextTable*>(f)) table = t;
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->format().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QCoreApplication::processEvents();
+    if (const QString folder = qEnvironmentVariable("OSTREL_SCREENSHOT_DIR"); !folder.isEmpty())
+        w.grab().save(folder + u"/instruction-steps-table-note.png"_qs);
 }

@@ -5,16 +5,17 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSemaphore>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <functional>
 
 #include "db/Database.h"
@@ -319,13 +320,12 @@ TEST_F(SaveDialog, SaveActionFollowsTheChoiceAndARowToReplace) {
     }
 }
 
+// The pool's workers are held busy while the keys are typed: a check made per key on the
+// window's thread would show its outcome at once; made off the thread it waits for a worker, and
+// the box shows the outcome only once a worker is free.
 TEST_F(SaveDialog, HashCheckNeverHoldsUpTyping) {
     const QString stored = HashPassword(u"12345678"_qs);
     writeFile(stored.toLatin1());
-    QElapsedTimer oneCheck;
-    oneCheck.start();
-    PasswordMatches(u"1"_qs, stored);
-    const qint64 checkMs = std::max<qint64>(oneCheck.elapsed(), 20);
 
     struct Case {
         QString text;
@@ -335,13 +335,24 @@ TEST_F(SaveDialog, HashCheckNeverHoldsUpTyping) {
         SCOPED_TRACE(c.text.toStdString());
         TFormslct d;
         d.show();
-        QElapsedTimer typing;
-        typing.start();
+        QThreadPool* pool = QThreadPool::globalInstance();
+        QSemaphore release;
+        QSemaphore busy;
+        for (int i = 0; i < pool->maxThreadCount(); ++i)
+            pool->start([&] {
+                busy.release();
+                release.acquire();
+            });
+        busy.acquire(pool->maxThreadCount());
         type(d.EditPW, c.text);
-        // A check per key on the window's thread would take one check time for every key.
-        EXPECT_LT(typing.elapsed(), checkMs * 3) << "one check takes " << checkMs << " ms";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !d.typedCheckPending(); }, 5000));
-        QTest::qWait(20);  // the outcome reaches the window through its event loop
+        EXPECT_TRUE(d.typedCheckPending());
+        EXPECT_FALSE(green(d.EditPW));
+        EXPECT_FALSE(d.btnNewPW->isEnabled());
+        release.release(pool->maxThreadCount());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !d.typedCheckPending(); }, 10000));
+        // The outcome reaches the window through its event loop once the check has ended.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return d.btnNewPW->isEnabled() == c.matches; }, 10000));
+        QCoreApplication::processEvents();
         EXPECT_EQ(green(d.EditPW), c.matches);
         EXPECT_EQ(d.btnNewPW->isEnabled(), c.matches);
         d.done(0);

@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -747,16 +746,13 @@ TEST_F(ShellWindowTest, ManyThousandSubjectsOpenAtOnce) {
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
         "INSERT INTO tblSubjects (FIO, Sex, Test) SELECT 'Испытуемый ' || i, 'м', "
         "substr(hex(zeroblob(32)), 1, 64) FROM n;"));
-    QElapsedTimer t;
-    t.start();
+    // How long the open and the move to the end take is measured by bench/db_bench (open by
+    // name order, last), never by a clock in a test.
     TFormTest& w = open();
-    EXPECT_LT(t.elapsed(), 5000);
     EXPECT_EQ(child<QTableView>("DBGridSbj")->model()->rowCount(), 100000);
     EXPECT_EQ(label("lblSbjCount"), "100000");
-    t.restart();
     w.subjects()->last();
     EXPECT_EQ(child<QLineEdit>("DBEditNnM")->text(), QStringLiteral("Испытуемый 100000"));
-    EXPECT_LT(t.elapsed(), 2000);
 }
 
 TEST_F(ShellWindowTest, AboutLabelSwitchesTextAndAnyKeyCloses) {

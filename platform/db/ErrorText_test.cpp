@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <optional>
 #include <QTemporaryDir>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "Database.h"
 #include "Table.h"
@@ -93,31 +95,60 @@ TEST_F(EngineFailures, WriteRefusedByTheEngineIsReportedAsNoRightToWrite) {
     EXPECT_TRUE(e->message().startsWith(QStringLiteral("Нет права записи"))) << e->what();
 }
 
+// Opens the alias of base and reports the failure as "<kind>|<message>". The superuser writes
+// into any folder whatever its permissions, so as the superuser the open runs in a child process
+// that gives up its rights first: the folder's permissions then bind it as they bind a user.
+QString openAliasFailure(const QString& base) {
+    auto attempt = [&base]() -> QString {
+        try {
+            DatabasePtr db = Database::openAlias(base);
+            Table t(db, QStringLiteral("tblSubjects"));
+            t.open();
+        } catch (const Error& e) {
+            return QString::number(int(e.kind())) + u'|' + e.message();
+        }
+        return QStringLiteral("opened");
+    };
+    if (geteuid() != 0) return attempt();
+    int fds[2];
+    if (pipe(fds) != 0) return QStringLiteral("no pipe");
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        const QByteArray out =
+            (setgid(65534) == 0 && setuid(65534) == 0) ? attempt().toUtf8() : QByteArray("no setuid");
+        const ssize_t written = write(fds[1], out.constData(), size_t(out.size()));
+        _exit(written == out.size() ? 0 : 1);
+    }
+    close(fds[1]);
+    QByteArray out;
+    char buf[4096];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, n);
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return QString::fromUtf8(out);
+}
+
 TEST(DatabaseFolder, ReadOnlyFolderOfTheAliasIsReportedAsSuch) {
     QTemporaryDir base;
     ASSERT_TRUE(base.isValid());
     const QString folder = QDir(base.path()).filePath(QString::fromLatin1(kAliasFolder));
     Database::openFolder(folder, true)->executeScript(QStringLiteral("CREATE TABLE tblSubjects (NoSbj INTEGER PRIMARY KEY);"));
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                      QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
-    const bool stillWritable = QFileInfo(folder).isWritable();  // the superuser writes anyway
-    QString message;
-    ErrorKind kind = ErrorKind::Other;
-    try {
-        DatabasePtr db = Database::openAlias(base.path());
-        Table t(db, QStringLiteral("tblSubjects"));
-        t.open();
-    } catch (const Error& e) {
-        message = e.message();
-        kind = e.kind();
-    }
+    const auto readAndEnter = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                              QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    // Everyone may reach and read the database; nobody but the superuser may write the folder.
+    QFile::setPermissions(base.path(), readAndEnter | QFile::WriteOwner);
+    for (const QString& name : QDir(folder).entryList(QDir::Files))
+        QFile::setPermissions(QDir(folder).filePath(name), readAndEnter | QFile::WriteOwner);
+    QFile::setPermissions(folder, readAndEnter);
+    const QString failure = openAliasFailure(base.path());
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (stillWritable) GTEST_SKIP() << "permissions do not bind this user";
-    EXPECT_EQ(kind, ErrorKind::ReadOnly);
-    EXPECT_TRUE(message.startsWith(QStringLiteral("В папку базы данных ") +
-                                   QDir::toNativeSeparators(folder) +
-                                   QStringLiteral(" нельзя записывать.")))
-        << message.toStdString();
+    EXPECT_TRUE(failure.startsWith(QString::number(int(ErrorKind::ReadOnly)) + u'|')) << failure.toStdString();
+    EXPECT_TRUE(failure.section(u'|', 1).startsWith(QStringLiteral("В папку базы данных ") +
+                                                    QDir::toNativeSeparators(folder) +
+                                                    QStringLiteral(" нельзя записывать.")))
+        << failure.toStdString();
 }
 
 }  // namespace

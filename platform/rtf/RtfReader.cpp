@@ -1,7 +1,9 @@
+#include <QAbstractTextDocumentLayout>
 #include <QColor>
 #include <QFile>
 #include <QHash>
 #include <QImage>
+#include <QPainter>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextBlockFormat>
@@ -22,12 +24,10 @@ namespace {
 
 // Text read into the document, the parts skipped, and the tables and pieces of text gathered
 // on the side until their group ends.
-enum class Dest { Text, Skip, FontTable, ColorTable, Pict, Pn, PnBefore, PnAfter, NumberText };
+enum class Dest { Text, Skip, FontTable, ColorTable, Pict, Pn, PnBefore, PnAfter, NumberText, Footnote };
 
 // Groups deeper than this are read as if they were at this depth: bad files cannot eat memory.
 constexpr int kMaxDepth = 500;
-// Pseudo code page of the fonts with the symbol character set.
-constexpr int kSymbolCodePage = -2;
 // Cells of a table row beyond this many (more than word processors make) join the last one.
 constexpr int kMaxColumns = 63;
 
@@ -35,7 +35,6 @@ struct CharState {
     bool bold = false, italic = false, underline = false, strike = false, hidden = false;
     bool caps = false, smallCaps = false;
     int vertical = 0;     // 1 superscript, -1 subscript
-    int leader = 0;       // of a tab character: the line style that fills it
     int halfPoints = 24;  // RTF's default of 12 points
     int color = 0;        // colour table index; 0 is the automatic colour
     int highlight = 0;
@@ -81,12 +80,12 @@ struct Group {
 struct Font {
     QString name;
     int charset = -1;
+    int symbol = 0;  // SymbolFont, kept with the name and character set
 };
 
 // Windows character sets to code pages; 0 and 1 follow the document's code page.
 int charsetCodePage(int charset, int docCodePage) {
     switch (charset) {
-        case 2: return kSymbolCodePage;
         case 77: return 10000;
         case 128: return 932;
         case 129: return 949;
@@ -106,27 +105,132 @@ int charsetCodePage(int charset, int docCodePage) {
     }
 }
 
-// Bullets that word processors write as private-use code points of the symbol fonts (the
-// font's byte plus 0xF000); shown with the characters they stand for.
-char16_t symbolChar(char16_t c) {
-    switch (c) {
-        case 0xF0B7: case 0xF095: return 0x2022;  // •
-        case 0xF06F: return 0x25E6;               // ◦
-        case 0xF0A7: return 0x25AA;               // ▪
-        case 0xF02D: case 0xF096: return 0x2013;  // –
-        default: return c;
-    }
+// Fonts whose characters are pictures rather than letters: their bytes (or the private-use code
+// points 0xF000 + byte that some word processors write for them) stand for other characters.
+enum class SymbolFont { None, Symbol, Wingdings, Wingdings2, Webdings, Dingbats, Other };
+
+// Pseudo code pages of the symbol fonts: kSymbolCodePage - kind.
+constexpr int kSymbolCodePage = -10;
+
+SymbolFont symbolFontOf(const QString& name, int charset) {
+    const QString n = name.simplified().toLower();
+    if (n == u"symbol") return SymbolFont::Symbol;
+    if (n == u"wingdings" || n == u"wingdings 1") return SymbolFont::Wingdings;
+    if (n == u"wingdings 2") return SymbolFont::Wingdings2;
+    if (n == u"webdings") return SymbolFont::Webdings;
+    if (n == u"zapf dingbats" || n == u"zapfdingbats" || n == u"itc zapf dingbats" ||
+        n == u"dingbats")
+        return SymbolFont::Dingbats;
+    return charset == 2 ? SymbolFont::Other : SymbolFont::None;
+}
+
+// The characters of the symbol fonts that instructions use: bullets, check marks, arrows, the
+// Greek letters and signs of the symbol font. SymbolFont::None holds what a private-use code
+// point means when the font is not known: the bullets word processors put in lists.
+struct SymbolChar {
+    SymbolFont font;
+    unsigned char byte;
+    char16_t ch;
+};
+constexpr SymbolChar kSymbolChars[] = {
+    {SymbolFont::None, 0xB7, 0x2022}, {SymbolFont::None, 0x95, 0x2022}, {SymbolFont::None, 0x6F, 0x25E6},
+    {SymbolFont::None, 0xA7, 0x25AA}, {SymbolFont::None, 0x2D, 0x2013}, {SymbolFont::None, 0x96, 0x2013},
+    {SymbolFont::None, 0xD8, 0x27A2}, {SymbolFont::None, 0xFC, 0x2713}, {SymbolFont::None, 0x76, 0x2756},
+    {SymbolFont::None, 0x71, 0x2751}, {SymbolFont::None, 0x6E, 0x25A0}, {SymbolFont::None, 0x6C, 0x25CF},
+    {SymbolFont::None, 0xFB, 0x2717}, {SymbolFont::None, 0xFE, 0x2611}, {SymbolFont::None, 0xFD, 0x2612},
+    // Symbol: signs, then the Greek alphabet on the Latin letters.
+    {SymbolFont::Symbol, 0x22, 0x2200}, {SymbolFont::Symbol, 0x24, 0x2203}, {SymbolFont::Symbol, 0x27, 0x220B},
+    {SymbolFont::Symbol, 0x2A, 0x2217}, {SymbolFont::Symbol, 0x2D, 0x2212}, {SymbolFont::Symbol, 0x40, 0x2245},
+    {SymbolFont::Symbol, 0x5C, 0x2234}, {SymbolFont::Symbol, 0x5E, 0x22A5}, {SymbolFont::Symbol, 0x7E, 0x223C},
+    {SymbolFont::Symbol, 0xA2, 0x2032}, {SymbolFont::Symbol, 0xA3, 0x2264}, {SymbolFont::Symbol, 0xA5, 0x221E},
+    {SymbolFont::Symbol, 0xA7, 0x2663}, {SymbolFont::Symbol, 0xA8, 0x2666}, {SymbolFont::Symbol, 0xA9, 0x2665},
+    {SymbolFont::Symbol, 0xAA, 0x2660}, {SymbolFont::Symbol, 0xAB, 0x2194}, {SymbolFont::Symbol, 0xAC, 0x2190},
+    {SymbolFont::Symbol, 0xAD, 0x2191}, {SymbolFont::Symbol, 0xAE, 0x2192}, {SymbolFont::Symbol, 0xAF, 0x2193},
+    {SymbolFont::Symbol, 0xB0, 0x00B0}, {SymbolFont::Symbol, 0xB1, 0x00B1}, {SymbolFont::Symbol, 0xB2, 0x2033},
+    {SymbolFont::Symbol, 0xB3, 0x2265}, {SymbolFont::Symbol, 0xB4, 0x00D7}, {SymbolFont::Symbol, 0xB5, 0x221D},
+    {SymbolFont::Symbol, 0xB6, 0x2202}, {SymbolFont::Symbol, 0xB7, 0x2022}, {SymbolFont::Symbol, 0xB8, 0x00F7},
+    {SymbolFont::Symbol, 0xB9, 0x2260}, {SymbolFont::Symbol, 0xBA, 0x2261}, {SymbolFont::Symbol, 0xBB, 0x2248},
+    {SymbolFont::Symbol, 0xBC, 0x2026}, {SymbolFont::Symbol, 0xC5, 0x2295}, {SymbolFont::Symbol, 0xC6, 0x2205},
+    {SymbolFont::Symbol, 0xD6, 0x221A}, {SymbolFont::Symbol, 0xD7, 0x22C5}, {SymbolFont::Symbol, 0xD8, 0x00AC},
+    {SymbolFont::Symbol, 0xD9, 0x2227}, {SymbolFont::Symbol, 0xDA, 0x2228}, {SymbolFont::Symbol, 0xDB, 0x21D4},
+    {SymbolFont::Symbol, 0xDC, 0x21D0}, {SymbolFont::Symbol, 0xDD, 0x21D1}, {SymbolFont::Symbol, 0xDE, 0x21D2},
+    {SymbolFont::Symbol, 0xDF, 0x21D3}, {SymbolFont::Symbol, 0xE0, 0x25CA}, {SymbolFont::Symbol, 0xE5, 0x2211},
+    {SymbolFont::Symbol, 0xF2, 0x222B},
+    {SymbolFont::Symbol, 'A', 0x0391}, {SymbolFont::Symbol, 'B', 0x0392}, {SymbolFont::Symbol, 'C', 0x03A7},
+    {SymbolFont::Symbol, 'D', 0x0394}, {SymbolFont::Symbol, 'E', 0x0395}, {SymbolFont::Symbol, 'F', 0x03A6},
+    {SymbolFont::Symbol, 'G', 0x0393}, {SymbolFont::Symbol, 'H', 0x0397}, {SymbolFont::Symbol, 'I', 0x0399},
+    {SymbolFont::Symbol, 'J', 0x03D1}, {SymbolFont::Symbol, 'K', 0x039A}, {SymbolFont::Symbol, 'L', 0x039B},
+    {SymbolFont::Symbol, 'M', 0x039C}, {SymbolFont::Symbol, 'N', 0x039D}, {SymbolFont::Symbol, 'O', 0x039F},
+    {SymbolFont::Symbol, 'P', 0x03A0}, {SymbolFont::Symbol, 'Q', 0x0398}, {SymbolFont::Symbol, 'R', 0x03A1},
+    {SymbolFont::Symbol, 'S', 0x03A3}, {SymbolFont::Symbol, 'T', 0x03A4}, {SymbolFont::Symbol, 'U', 0x03A5},
+    {SymbolFont::Symbol, 'V', 0x03C2}, {SymbolFont::Symbol, 'W', 0x03A9}, {SymbolFont::Symbol, 'X', 0x039E},
+    {SymbolFont::Symbol, 'Y', 0x03A8}, {SymbolFont::Symbol, 'Z', 0x0396},
+    {SymbolFont::Symbol, 'a', 0x03B1}, {SymbolFont::Symbol, 'b', 0x03B2}, {SymbolFont::Symbol, 'c', 0x03C7},
+    {SymbolFont::Symbol, 'd', 0x03B4}, {SymbolFont::Symbol, 'e', 0x03B5}, {SymbolFont::Symbol, 'f', 0x03C6},
+    {SymbolFont::Symbol, 'g', 0x03B3}, {SymbolFont::Symbol, 'h', 0x03B7}, {SymbolFont::Symbol, 'i', 0x03B9},
+    {SymbolFont::Symbol, 'j', 0x03D5}, {SymbolFont::Symbol, 'k', 0x03BA}, {SymbolFont::Symbol, 'l', 0x03BB},
+    {SymbolFont::Symbol, 'm', 0x03BC}, {SymbolFont::Symbol, 'n', 0x03BD}, {SymbolFont::Symbol, 'o', 0x03BF},
+    {SymbolFont::Symbol, 'p', 0x03C0}, {SymbolFont::Symbol, 'q', 0x03B8}, {SymbolFont::Symbol, 'r', 0x03C1},
+    {SymbolFont::Symbol, 's', 0x03C3}, {SymbolFont::Symbol, 't', 0x03C4}, {SymbolFont::Symbol, 'u', 0x03C5},
+    {SymbolFont::Symbol, 'v', 0x03D6}, {SymbolFont::Symbol, 'w', 0x03C9}, {SymbolFont::Symbol, 'x', 0x03BE},
+    {SymbolFont::Symbol, 'y', 0x03C8}, {SymbolFont::Symbol, 'z', 0x03B6},
+    // Wingdings: bullets, boxes, arrows, check marks, faces.
+    {SymbolFont::Wingdings, 0x4A, 0x263A}, {SymbolFont::Wingdings, 0x4C, 0x2639}, {SymbolFont::Wingdings, 0x6C, 0x25CF},
+    {SymbolFont::Wingdings, 0x6D, 0x274D}, {SymbolFont::Wingdings, 0x6E, 0x25A0}, {SymbolFont::Wingdings, 0x6F, 0x25A1},
+    {SymbolFont::Wingdings, 0x70, 0x25FB}, {SymbolFont::Wingdings, 0x71, 0x2751}, {SymbolFont::Wingdings, 0x72, 0x2752},
+    {SymbolFont::Wingdings, 0x73, 0x2B27}, {SymbolFont::Wingdings, 0x74, 0x29EB}, {SymbolFont::Wingdings, 0x75, 0x25C6},
+    {SymbolFont::Wingdings, 0x76, 0x2756}, {SymbolFont::Wingdings, 0x77, 0x2B25}, {SymbolFont::Wingdings, 0x78, 0x2327},
+    {SymbolFont::Wingdings, 0x9E, 0x00B7}, {SymbolFont::Wingdings, 0x9F, 0x2022}, {SymbolFont::Wingdings, 0xA0, 0x25AA},
+    {SymbolFont::Wingdings, 0xA1, 0x25CB}, {SymbolFont::Wingdings, 0xA7, 0x25AA}, {SymbolFont::Wingdings, 0xA8, 0x25FB},
+    {SymbolFont::Wingdings, 0xAB, 0x2605}, {SymbolFont::Wingdings, 0xD8, 0x27A2}, {SymbolFont::Wingdings, 0xE8, 0x2794},
+    {SymbolFont::Wingdings, 0xFB, 0x2717}, {SymbolFont::Wingdings, 0xFC, 0x2713}, {SymbolFont::Wingdings, 0xFD, 0x2612},
+    {SymbolFont::Wingdings, 0xFE, 0x2611},
+    {SymbolFont::Wingdings2, 'O', 0x2717}, {SymbolFont::Wingdings2, 'P', 0x2713}, {SymbolFont::Wingdings2, 'Q', 0x2612},
+    {SymbolFont::Wingdings2, 'R', 0x2611}, {SymbolFont::Wingdings2, 'S', 0x2612}, {SymbolFont::Wingdings2, 0x97, 0x25CF},
+    {SymbolFont::Wingdings2, 0xA3, 0x25A1},
+    {SymbolFont::Webdings, 'a', 0x2713}, {SymbolFont::Webdings, 'n', 0x25CF}, {SymbolFont::Webdings, 'c', 0x25A1},
+    {SymbolFont::Webdings, 'g', 0x25A0},
+    {SymbolFont::Dingbats, '3', 0x2713}, {SymbolFont::Dingbats, '4', 0x2714}, {SymbolFont::Dingbats, '5', 0x2715},
+    {SymbolFont::Dingbats, '6', 0x2716}, {SymbolFont::Dingbats, '7', 0x2717}, {SymbolFont::Dingbats, '8', 0x2718},
+    {SymbolFont::Dingbats, 'H', 0x2605}, {SymbolFont::Dingbats, 'l', 0x25CF}, {SymbolFont::Dingbats, 'n', 0x25A0},
+    {SymbolFont::Dingbats, 'o', 0x274F}, {SymbolFont::Dingbats, 'q', 0x2751}, {SymbolFont::Dingbats, 's', 0x25B2},
+    {SymbolFont::Dingbats, 't', 0x25BC}, {SymbolFont::Dingbats, 'u', 0x25C6}, {SymbolFont::Dingbats, 'v', 0x2756},
+    {SymbolFont::Dingbats, 0xA8, 0x2663}, {SymbolFont::Dingbats, 0xA9, 0x2666}, {SymbolFont::Dingbats, 0xAA, 0x2665},
+    {SymbolFont::Dingbats, 0xAB, 0x2660},
+};
+
+// A byte of a symbol font as the character it shows. A font not known by name reads as the
+// symbol font; a character without a meaning here shows as a plain bullet, never as the Latin
+// letter or the empty box the byte would be in a text font. Spaces and the symbol font's digits
+// and punctuation stay what they are.
+QChar symbolFontChar(SymbolFont font, unsigned char byte) {
+    const SymbolFont table = font == SymbolFont::Other ? SymbolFont::Symbol : font;
+    for (const SymbolChar& c : kSymbolChars)
+        if (c.font == table && c.byte == byte) return QChar(c.ch);
+    if (byte == 0x20 || byte == 0xA0) return QChar(byte);
+    if (table == SymbolFont::Symbol && byte > 0x20 && byte < 0x7F &&
+        !std::isalpha(static_cast<unsigned char>(byte)))
+        return QChar(byte);
+    return QChar(0x2022);
+}
+
+// A \uN character in the given font: the private-use code points 0xF020-0xF0FF (and, in a
+// symbol font, the code points below 256) stand for the font's byte.
+QChar unicodeChar(int code, SymbolFont font) {
+    const char16_t c = static_cast<char16_t>(code < 0 ? code + 65536 : code);
+    if (c >= 0xF020 && c <= 0xF0FF) return symbolFontChar(font, static_cast<unsigned char>(c & 0xFF));
+    if (font != SymbolFont::None && c > 0x20 && c < 0x100)
+        return symbolFontChar(font, static_cast<unsigned char>(c));
+    return QChar(c);
 }
 
 QString decodeBytes(const QByteArray& bytes, int codePage) {
     if (codePage == 1251) return text::fromCp1251(bytes);
-    if (codePage == kSymbolCodePage) {
+    if (codePage <= kSymbolCodePage) {
+        const auto font = static_cast<SymbolFont>(kSymbolCodePage - codePage);
         QString out;
         out.reserve(bytes.size());
-        for (const char b : bytes) {
-            const char16_t sym = symbolChar(0xF000 | static_cast<unsigned char>(b));
-            out += sym >= 0xF000 ? decodeBytes(QByteArray(1, b), 1252) : QString(QChar(sym));
-        }
+        for (const char b : bytes) out += symbolFontChar(font, static_cast<unsigned char>(b));
         return out;
     }
     QByteArray name;
@@ -152,7 +256,7 @@ bool isSkippedDestination(const QByteArray& word) {
         "object", "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr",
         "footerf", "info", "stylesheet", "listtable", "listoverridetable", "rsidtbl", "xmlnstbl",
         "filetbl", "revtbl", "themedata", "colorschememapping", "latentstyles", "datastore",
-        "fldinst", "footnote", "annotation", "atnid", "atnauthor", "nonshppict", "template",
+        "fldinst", "annotation", "atnid", "atnauthor", "nonshppict", "template",
         "userprops", "docvar", "generator", "shp", "shpinst", "bkmkstart", "bkmkend", "mmathPr",
         "pgdsctbl", "xe", "tc", "ftnsep", "ftnsepc", "aftnsep", "aftnsepc"};
     for (const char* w : kWords)
@@ -163,6 +267,7 @@ bool isSkippedDestination(const QByteArray& word) {
 // Destinations read even when written after \* (older readers skip them, this one shows them).
 bool isKnownOptional(const QByteArray& word) {
     return word == "fldrslt" || word == "shppict" || word == "pn" || word == "listtext" ||
+           word == "footnote" ||
            word == "pntext" || word == "pntxta" || word == "pntxtb";
 }
 
@@ -197,20 +302,57 @@ QString letters(int n, bool upper) {
 struct CellDef {
     int right = 0;  // twips
     bool hMerged = false, vFirst = false, vMerged = false, border = false;
+    int shadeColor = -1, patternColor = -1, shading = -1;  // colour indexes; hundredths of a per cent
+    int padding[4] = {-1, -1, -1, -1};                    // left, top, right, bottom in twips
 };
+
+// The paragraphs of a table cell as read, put into the table once the row's grid is known.
+struct CellBlock {
+    QTextBlockFormat format;
+    QTextCharFormat charFormat;
+    std::vector<std::pair<QString, QTextCharFormat>> runs;  // an image has an image format
+};
+using CellContent = std::vector<CellBlock>;
 
 struct Row {
     std::vector<CellDef> defs;
-    std::vector<std::unique_ptr<QTextDocument>> cells;
+    std::vector<CellContent> cells;
     bool border = false;
+    Qt::Alignment align = Qt::AlignLeft;
+    int padding[4] = {-1, -1, -1, -1};  // of the row's cells, in twips
 };
 
 // Where text goes: the document, or the cell being read.
 struct Output {
     QTextCursor cursor;
+    CellContent* cell = nullptr;  // the cell's paragraphs instead of the cursor
     bool blockHasContent = false;
-    int tabs = 0;  // tab characters in the paragraph so far
+
+    void insertText(const QString& text, const QTextCharFormat& f) {
+        if (!cell) return cursor.insertText(text, f);
+        cell->back().runs.emplace_back(text, f);
+    }
+    void insertImage(const QTextImageFormat& f) {
+        if (!cell) return cursor.insertImage(f);
+        cell->back().runs.emplace_back(QString(QChar::ObjectReplacementCharacter), f);
+    }
+    void setBlockFormat(const QTextBlockFormat& f) {
+        if (!cell) return cursor.setBlockFormat(f);
+        cell->back().format = f;
+    }
+    void setBlockCharFormat(const QTextCharFormat& f) {
+        if (!cell) return cursor.setBlockCharFormat(f);
+        cell->back().charFormat = f;
+    }
+    void insertBlock() {
+        if (!cell) return cursor.insertBlock();
+        cell->emplace_back();
+    }
 };
+
+// The property of a paragraph's format that keeps the leader of each of its tab stops, in the
+// order of its tab positions, until the tabs are given the leader of the stop each reaches.
+constexpr int kTabLeadersProperty = QTextFormat::UserProperty + 1;
 
 class Reader {
 public:
@@ -278,6 +420,7 @@ private:
         if (dest == Dest::Pict) endPicture();
         else if (dest == Dest::Pn) g().para.pn = pn_;
         else if (dest == Dest::NumberText) endNumberText();
+        else if (dest == Dest::Footnote) endFootnote();
     }
 
     void readControl() {
@@ -356,7 +499,7 @@ private:
         if (dest == Dest::Skip) return;
         if (w == "u") {  // the commonest word of some files: first
             skipChars_ = 0;
-            putText(QString(QChar(symbolChar(static_cast<char16_t>(p < 0 ? p + 65536 : p)))));
+            putText(QString(unicodeChar(p, currentSymbolFont())));
             skipChars_ = g().uc;
             return;
         }
@@ -365,6 +508,15 @@ private:
         if (w == "fonttbl") { g().dest = Dest::FontTable; return; }
         if (w == "colortbl") { g().dest = Dest::ColorTable; return; }
         if (isSkippedDestination(w)) { g().dest = Dest::Skip; return; }
+        if (w == "footnote") {
+            if (dest == Dest::Text) {
+                g().dest = Dest::Footnote;
+                noteText_.clear();
+            } else {
+                g().dest = Dest::Skip;
+            }
+            return;
+        }
         if (w == "pict") {
             g().dest = Dest::Pict;
             pict_ = Picture{};
@@ -389,7 +541,9 @@ private:
                     curFont_ = p;
                     fonts_[p];
                 } else if (w == "fcharset" && curFont_ >= 0) {
-                    fonts_[curFont_].charset = p;
+                    Font& f = fonts_[curFont_];
+                    f.charset = p;
+                    f.symbol = int(symbolFontOf(f.name, f.charset));
                 }
                 return;
             case Dest::ColorTable:
@@ -409,13 +563,15 @@ private:
         if (w == "ansicpg") docCodePage_ = hasParam ? p : 1251;
         else if (w == "deff") defaultFont_ = p;
         else if (w == "uc") g().uc = qMax(0, p);
-        else if (w == "par" || w == "page" || w == "sect") paragraph();
-        else if (w == "line") {
-            putText(QString(QChar(QChar::LineSeparator)));
-            if (g().dest == Dest::Text) output().tabs = 0;  // a new line reaches the first stop again
-        }
+        else if (w == "par" || w == "sect") {
+            if (g().dest == Dest::NumberText) numberTextParagraph();
+            else paragraph();
+        } else if (w == "page") pageBreak();
+        else if (w == "line") putText(QString(QChar(QChar::LineSeparator)));
         else if (w == "tab" || w == "nestcell") putText(QStringLiteral("\t"));
-        else if (w == "chftn") putText(QString::number(++footnotes_));
+        else if (w == "chftn") {
+            if (dest != Dest::Footnote) putText(QString::number(++footnotes_));  // a note's own mark
+        }
         else if (w == "b") ch.bold = on;
         else if (w == "i") ch.italic = on;
         else if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "ulth") ch.underline = on;
@@ -473,6 +629,7 @@ private:
                 if (!skip()) addBytes(c);
                 return;
             case Dest::NumberText:
+            case Dest::Footnote:
                 if (!skip()) putText(decodeBytes(QByteArray(1, c), codePage()));
                 return;
             case Dest::PnBefore: pn_.before += c; return;
@@ -501,22 +658,13 @@ private:
         if (g().dest == Dest::NumberText) {
             if (numberText_.isEmpty()) numberCh_ = g().ch;
             numberText_ += s;
+        } else if (g().dest == Dest::Footnote) {
+            if (!g().ch.hidden) noteText_ += s;
         } else if (g().dest == Dest::Text) {
-            CharState ch = g().ch;
-            if (s == u"\t") ch.leader = leaderOfNextTab();
-            if (!beginText(ch)) return;
+            if (!beginText(g().ch)) return;
             decodePending();
             pendText_ += s;
-            out().tabs += s.count(u'\t');
         }
-    }
-
-    // The leader of the tab stop the next tab character reaches, taking the paragraph's tabs to
-    // reach its stops in turn, as they do in forms and contents lines.
-    int leaderOfNextTab() {
-        const int k = output().tabs;
-        const QList<TabStop> stops = tabStops(g().para);
-        return k < stops.size() ? stops[k].leader : 0;
     }
 
     void addBytes(char c) {
@@ -542,7 +690,6 @@ private:
                 pendCh_ = numberCh;
                 decodePending();
                 pendText_ += number;
-                o.tabs += number.count(u'\t');
             }
         }
         if (hasPending() && !(ch == pendCh_)) flushText();
@@ -561,7 +708,7 @@ private:
     void flushText() {
         decodePending();
         if (pendText_.isEmpty()) return;
-        out().cursor.insertText(pendText_, charFormat(pendCh_));
+        out().insertText(pendText_, charFormat(pendCh_));
         pendText_.clear();
     }
 
@@ -572,7 +719,15 @@ private:
 
     int fontCodePage(int f) const {
         const auto it = fonts_.constFind(f);
-        return charsetCodePage(it == fonts_.constEnd() ? -1 : it->charset, docCodePage_);
+        if (it == fonts_.constEnd()) return docCodePage_;
+        if (it->symbol != int(SymbolFont::None)) return kSymbolCodePage - it->symbol;
+        return charsetCodePage(it->charset, docCodePage_);
+    }
+
+    SymbolFont currentSymbolFont() const {
+        const int f = groups_.back().ch.font >= 0 ? groups_.back().ch.font : defaultFont_;
+        const auto it = fonts_.constFind(f);
+        return it == fonts_.constEnd() ? SymbolFont::None : static_cast<SymbolFont>(it->symbol);
     }
 
     QTextCharFormat charFormat(const CharState& ch) const {
@@ -584,7 +739,6 @@ private:
         f.setFontPointSize(ch.halfPoints / 2.0);
         if (ch.caps) f.setFontCapitalization(QFont::AllUppercase);
         else if (ch.smallCaps) f.setFontCapitalization(QFont::SmallCaps);
-        if (ch.leader) f.setUnderlineStyle(static_cast<QTextCharFormat::UnderlineStyle>(ch.leader));
         if (ch.vertical)
             f.setVerticalAlignment(ch.vertical > 0 ? QTextCharFormat::AlignSuperScript
                                                    : QTextCharFormat::AlignSubScript);
@@ -603,7 +757,11 @@ private:
         if (curFont_ < 0) return;
         QString name = decodeBytes(fontNameBytes_, docCodePage_).trimmed();
         if (name.endsWith(QChar(';'))) name.chop(1);
-        if (!name.isEmpty()) fonts_[curFont_].name = name.trimmed();
+        if (!name.isEmpty()) {
+            Font& f = fonts_[curFont_];
+            f.name = name.trimmed();
+            f.symbol = int(symbolFontOf(f.name, f.charset));
+        }
         fontNameBytes_.clear();
     }
 
@@ -613,17 +771,24 @@ private:
         const ParaState& p = groups_.back().para;
         QTextBlockFormat f;
         f.setAlignment(p.align);
-        // Twips to document pixels at 96 per inch.
-        f.setLeftMargin(p.left / 15.0);
+        // Twips to document pixels at 96 per inch. A first line hanging left of the text area
+        // (a bullet with no left indent) moves in: the paragraph keeps its shape inside it.
+        f.setLeftMargin(std::max(p.left, -p.first) / 15.0);
         f.setRightMargin(p.right / 15.0);
         f.setTextIndent(p.first / 15.0);
         f.setTopMargin(p.before / 15.0);
         f.setBottomMargin(p.after / 15.0);
         QList<QTextOption::Tab> tabs;
-        for (const TabStop& t : tabStops(p))
+        QList<QVariant> leaders;
+        bool anyLeader = false;
+        for (const TabStop& t : tabStops(p)) {
             tabs.append(QTextOption::Tab(t.pos / 15.0, t.type,
                                          t.type == QTextOption::DelimiterTab ? QChar('.') : QChar()));
+            leaders.append(t.leader);
+            anyLeader = anyLeader || t.leader != 0;
+        }
         if (!tabs.isEmpty()) f.setTabPositions(tabs);
+        if (anyLeader) f.setProperty(kTabLeadersProperty, leaders);
         return f;
     }
 
@@ -644,6 +809,7 @@ private:
     }
 
     void paragraph() {
+        if (g().dest == Dest::Footnote) noteText_ += QChar(QChar::LineSeparator);
         if (g().dest != Dest::Text) return;
         Output& o = output();
         if (!o.blockHasContent) {
@@ -652,16 +818,67 @@ private:
                 beginText(g().ch);
         }
         flushText();
-        o.cursor.setBlockFormat(blockFormat());
+        o.setBlockFormat(blockFormat());
         // An empty paragraph keeps the size of the text it would hold.
-        o.cursor.setBlockCharFormat(charFormat(g().ch));
-        o.cursor.insertBlock();
+        o.setBlockCharFormat(charFormat(g().ch));
+        o.insertBlock();
         o.blockHasContent = false;
-        o.tabs = 0;
         numberSeen_ = false;
         pendingNumber_.clear();
         if (!numberedParagraph_) lastPn_ = Numbering{};
         numberedParagraph_ = false;
+    }
+
+    // A page break ends the paragraph and shows as a rule across the page with space around it,
+    // where a printed instruction turns to its next page (and a printout does).
+    void pageBreak() {
+        if (g().dest != Dest::Text) return;
+        Output& o = output();
+        if (o.cell) return paragraph();
+        if (o.blockHasContent || hasPending()) paragraph();
+        o.setBlockFormat(ruleFormat(100));
+        o.cursor.insertBlock(QTextBlockFormat(), charFormat(g().ch));
+        o.blockHasContent = false;
+    }
+
+    static QTextBlockFormat ruleFormat(double percent) {
+        QTextBlockFormat f;
+        f.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
+                      QTextLength(QTextLength::PercentageLength, percent));
+        f.setTopMargin(12);
+        f.setBottomMargin(12);
+        if (percent >= 100) f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysAfter);
+        return f;
+    }
+
+    void endFootnote() {
+        QString text = noteText_.trimmed();
+        noteText_.clear();
+        while (text.endsWith(QChar(QChar::LineSeparator))) text.chop(1);
+        notes_.push_back({footnotes_, text});
+    }
+
+    // The notes follow the text, under a short rule, each after its mark's number: where a
+    // reader of the printed instruction finds them.
+    void appendNotes() {
+        if (notes_.empty()) return;
+        Group& group = g();
+        group.dest = Dest::Text;
+        group.para = ParaState{};
+        group.ch = CharState{};
+        group.ch.font = defaultFont_;
+        if (main_.blockHasContent || hasPending()) paragraph();
+        main_.cursor.setBlockFormat(ruleFormat(30));
+        CharState mark = group.ch;
+        mark.vertical = 1;
+        CharState note = group.ch;
+        note.halfPoints = 20;
+        for (size_t i = 0; i < notes_.size(); ++i) {
+            main_.cursor.insertBlock(QTextBlockFormat(), charFormat(note));
+            main_.cursor.insertText(QString::number(notes_[i].first), charFormat(mark));
+            main_.cursor.insertText(u' ' + notes_[i].second, charFormat(note));
+        }
+        main_.blockHasContent = true;
     }
 
     // The number a paragraph starts with: its \listtext or \pntext, or one made from its \pn.
@@ -714,13 +931,30 @@ private:
         else if (w == "pnf") pn_.font = p;
     }
 
-    // A \listtext or \pntext ends: its number goes before the paragraph's text; one holding only
-    // spaces or a tab is dropped, so that it cannot push a centred line aside.
+    // A \listtext or \pntext ends: its number goes before the paragraph's text. One holding only
+    // spaces or a tab is dropped, so that it cannot push a centred line aside, and the number the
+    // paragraph's \pn makes is shown instead.
     void endNumberText() {
-        numberSeen_ = true;
         if (numberText_.trimmed().isEmpty()) return;
+        numberSeen_ = true;
         pendingNumber_ = numberText_;
         pendingNumberCh_ = numberCh_;
+    }
+
+    // A paragraph end inside a \listtext: some writers put a whole list item there. What was
+    // read of it becomes a paragraph of its own, as the item it is.
+    void numberTextParagraph() {
+        const QString text = numberText_;
+        numberText_.clear();
+        if (text.trimmed().isEmpty()) return;
+        Group& group = g();
+        group.dest = Dest::Text;
+        const CharState ch = group.ch;
+        group.ch = numberCh_;
+        putText(text);
+        paragraph();
+        group.ch = ch;
+        group.dest = Dest::NumberText;
     }
 
     // ---- pictures ----------------------------------------------------------------------------
@@ -735,6 +969,7 @@ private:
     void pictureWord(const QByteArray& w, int p) {
         if (w == "pngblip") pict_.format = "PNG";
         else if (w == "jpegblip") pict_.format = "JPEG";
+        else if (w == "wmetafile" || w == "emfblip") pict_.format = "metafile";
         else if (w == "picw") pict_.width = p;
         else if (w == "pich") pict_.height = p;
         else if (w == "picwgoal") pict_.goalWidth = p;
@@ -747,14 +982,25 @@ private:
         Picture pict = std::move(pict_);
         pict_ = Picture{};
         if (!pict.format || g().dest != Dest::Text || g().ch.hidden) return;
-        QImage image;
-        if (!image.loadFromData(pict.bin.isEmpty() ? QByteArray::fromHex(pict.hex) : pict.bin,
-                                pict.format))
-            return;
+        const bool metafile = qstrcmp(pict.format, "metafile") == 0;
         const auto size = [](int goal, int pixels, int natural, int scale) {
             const double px = goal > 0 ? goal / 15.0 : pixels > 0 ? pixels : natural;
             return px * (scale > 0 ? scale : 100) / 100.0;
         };
+        QImage image;
+        if (metafile) {
+            // A metafile's size is given in hundredths of a millimetre.
+            image = metafilePlaceholder(
+                qRound(size(pict.goalWidth, pict.width * 96 / 2540, 240, pict.scaleX)),
+                qRound(size(pict.goalHeight, pict.height * 96 / 2540, 120, pict.scaleY)));
+            pict.goalWidth = pict.goalHeight = 0;
+            pict.width = image.width();
+            pict.height = image.height();
+            pict.scaleX = pict.scaleY = 100;
+        } else if (!image.loadFromData(pict.bin.isEmpty() ? QByteArray::fromHex(pict.hex) : pict.bin,
+                                       pict.format)) {
+            return;
+        }
         const QString name = QStringLiteral("rtf-picture-%1").arg(++pictures_);
         doc_->addResource(QTextDocument::ImageResource, QUrl(name), image);
         QTextImageFormat f;
@@ -763,7 +1009,24 @@ private:
         f.setHeight(size(pict.goalHeight, pict.height, image.height(), pict.scaleY));
         beginText(g().ch);
         flushText();
-        out().cursor.insertImage(f);
+        out().insertImage(f);
+    }
+
+    // Metafiles are not drawn here: a framed box of the picture's size says so, so that the
+    // text around it keeps its place and the reader knows a picture belongs there.
+    static QImage metafilePlaceholder(int width, int height) {
+        QImage image(std::clamp(width, 40, 2000), std::clamp(height, 24, 2000), QImage::Format_RGB32);
+        image.fill(QColor(0xF2, 0xF2, 0xF2));
+        QPainter painter(&image);
+        painter.setPen(QPen(QColor(0x80, 0x80, 0x80), 1, Qt::DashLine));
+        painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
+        QFont font = painter.font();
+        font.setPixelSize(std::clamp(image.height() / 6, 9, 14));
+        painter.setFont(font);
+        painter.setPen(QColor(0x40, 0x40, 0x40));
+        painter.drawText(image.rect().adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap,
+                         QStringLiteral("Рисунок в формате метафайла здесь не показывается"));
+        return image;
     }
 
     // ---- tables ------------------------------------------------------------------------------
@@ -774,6 +1037,31 @@ private:
             cellDef_ = CellDef{};
             rowBorder_ = false;
             borderOwner_ = nullptr;
+            rowAlign_ = Qt::AlignLeft;
+            std::fill(std::begin(rowPadding_), std::end(rowPadding_), -1);
+            std::fill(std::begin(rowPaddingUnit_), std::end(rowPaddingUnit_), 0);
+            rowGap_ = -1;
+        } else if (w == "trqc") rowAlign_ = Qt::AlignHCenter;
+        else if (w == "trqr") rowAlign_ = Qt::AlignRight;
+        else if (w == "trql") rowAlign_ = Qt::AlignLeft;
+        else if (w == "trgaph") rowGap_ = p;
+        else if (w == "trpaddl") rowPadding_[0] = p;
+        else if (w == "trpaddt") rowPadding_[1] = p;
+        else if (w == "trpaddr") rowPadding_[2] = p;
+        else if (w == "trpaddb") rowPadding_[3] = p;
+        else if (w == "trpaddfl") rowPaddingUnit_[0] = p;
+        else if (w == "trpaddft") rowPaddingUnit_[1] = p;
+        else if (w == "trpaddfr") rowPaddingUnit_[2] = p;
+        else if (w == "trpaddfb") rowPaddingUnit_[3] = p;
+        else if (w == "clpadl") cellDef_.padding[0] = p;
+        else if (w == "clpadt") cellDef_.padding[1] = p;
+        else if (w == "clpadr") cellDef_.padding[2] = p;
+        else if (w == "clpadb") cellDef_.padding[3] = p;
+        else if (w == "clcbpat") cellDef_.shadeColor = p;
+        else if (w == "clcfpat") cellDef_.patternColor = p;
+        else if (w == "clshdng") cellDef_.shading = p;
+        else if (w == "brdrcf") {
+            if (borderOwner_ && borderColor_ < 0) borderColor_ = p;
         } else if (w == "cellx") {
             cellDef_.right = p;
             if (rowDefs_.size() < kMaxColumns) rowDefs_.push_back(cellDef_);
@@ -784,7 +1072,7 @@ private:
         else if (w == "clvmrg") cellDef_.vMerged = true;
         else if (w.startsWith("clbrdr")) borderOwner_ = &cellDef_.border;
         else if (w.startsWith("trbrdr")) borderOwner_ = &rowBorder_;
-        else if (w.startsWith("brdr") && w.size() > 4 && w != "brdrw" && w != "brdrcf") {
+        else if (w.startsWith("brdr") && w.size() > 4 && w != "brdrw") {
             // A border's style: any but none is drawn.
             if (borderOwner_ && w != "brdrnone" && w != "brdrnil") *borderOwner_ = true;
         } else if (w == "cell") endCell();
@@ -798,36 +1086,39 @@ private:
     // Leaving a table puts the table read so far into the document.
     Output& output() {
         if (g().para.inTable) {
-            if (!cellDoc_) {
+            if (!inCell_) {
                 flushText();
-                cellDoc_ = std::make_unique<QTextDocument>();
-                cell_ = Output{QTextCursor(cellDoc_.get())};
+                cellContent_.assign(1, CellBlock{});
+                cell_ = Output{QTextCursor(), &cellContent_};
+                inCell_ = true;
             }
             return cell_;
         }
-        if (cellDoc_ || !rowCells_.empty() || !rows_.empty()) insertTable();
+        if (inCell_ || !rowCells_.empty() || !rows_.empty()) insertTable();
         return main_;
     }
 
-    Output& out() { return cellDoc_ ? cell_ : main_; }
+    Output& out() { return inCell_ ? cell_ : main_; }
 
     void endCell() {
-        if (!cellDoc_) {
+        if (!inCell_) {
             const bool inTable = g().para.inTable;
             g().para.inTable = true;
             output();
             g().para.inTable = inTable;
         }
         flushText();
-        cell_.cursor.setBlockFormat(blockFormat());
-        rowCells_.push_back(std::move(cellDoc_));
+        cell_.setBlockFormat(blockFormat());
+        rowCells_.push_back(std::move(cellContent_));
+        cellContent_.clear();
         cell_ = Output{};
+        inCell_ = false;
         numberSeen_ = false;
         pendingNumber_.clear();
     }
 
     void endRow() {
-        if (cellDoc_) endCell();
+        if (inCell_) endCell();
         if (rowCells_.empty()) return;
         Row row;
         row.defs = rowDefs_;
@@ -835,14 +1126,38 @@ private:
         rowCells_.clear();
         row.border = rowBorder_;
         for (const CellDef& d : row.defs) row.border = row.border || d.border;
+        row.align = rowAlign_;
+        // Word processors give the space inside cells as the row's padding (in twips when its
+        // unit is 3) or as half the gap between cells.
+        for (int i = 0; i < 4; ++i)
+            row.padding[i] = rowPaddingUnit_[i] == 3 ? rowPadding_[i]
+                             : (i == 0 || i == 2) ? rowGap_
+                                                  : -1;
         rows_.push_back(std::move(row));
+    }
+
+    QColor colorAt(int index) const {
+        return index > 0 && index < static_cast<int>(colors_.size()) ? colors_[index] : QColor();
+    }
+
+    // A cell's shading: its background colour, or the pattern colour laid over the background
+    // at the shading's strength.
+    QColor cellShade(const CellDef& d) const {
+        QColor back = colorAt(d.shadeColor);
+        if (d.shading <= 0) return back;
+        const QColor base = back.isValid() ? back : QColor(Qt::white);
+        const QColor ink = colorAt(d.patternColor).isValid() ? colorAt(d.patternColor) : QColor(Qt::black);
+        const double k = std::clamp(d.shading, 0, 10000) / 10000.0;
+        return QColor::fromRgbF(base.redF() + (ink.redF() - base.redF()) * k,
+                                base.greenF() + (ink.greenF() - base.greenF()) * k,
+                                base.blueF() + (ink.blueF() - base.blueF()) * k);
     }
 
     // The rows read become one table on a grid of all the rows' cell edges; a cell spans the
     // columns between its edges, merged cells join the cell before or above them.
     void insertTable() {
         flushText();
-        if (cellDoc_ || !rowCells_.empty()) endRow();
+        if (inCell_ || !rowCells_.empty()) endRow();
         std::vector<Row> rows = std::move(rows_);
         rows_.clear();
         if (rows.empty()) return;
@@ -880,7 +1195,8 @@ private:
         // joins.
         struct Placed {
             int row, col, rows = 1, cols = 1;
-            std::vector<QTextDocument*> docs;
+            std::vector<const CellContent*> docs;
+            const CellDef* def = nullptr;
         };
         std::vector<Placed> placed;
         std::vector<int> above(grid.size(), -1);  // per column, the placed cell above
@@ -890,7 +1206,7 @@ private:
             const size_t n = std::max(rows[r].cells.size(), rights[r].size());
             for (size_t i = 0; i < n; ++i) {
                 const CellDef def = i < rows[r].defs.size() ? rows[r].defs[i] : CellDef{};
-                QTextDocument* doc = i < rows[r].cells.size() ? rows[r].cells[i].get() : nullptr;
+                const CellContent* doc = i < rows[r].cells.size() ? &rows[r].cells[i] : nullptr;
                 if (i >= rights[r].size() || col >= static_cast<int>(grid.size())) {
                     if (previous >= 0 && doc) placed[previous].docs.push_back(doc);
                     continue;
@@ -905,7 +1221,8 @@ private:
                     if (doc) top.docs.push_back(doc);
                     previous = above[col];
                 } else {
-                    placed.push_back(Placed{static_cast<int>(r), col, 1, end - col + 1, {}});
+                    placed.push_back(Placed{static_cast<int>(r), col, 1, end - col + 1, {},
+                                            i < rows[r].defs.size() ? &rows[r].defs[i] : nullptr});
                     if (doc) placed.back().docs.push_back(doc);
                     previous = static_cast<int>(placed.size()) - 1;
                     for (int c = col; c <= end; ++c) above[c] = previous;
@@ -921,11 +1238,16 @@ private:
                                       (grid[c] - (c ? grid[c - 1] : 0)) / 15.0));
         tf.setColumnWidthConstraints(widths);
         tf.setCellSpacing(0);
-        tf.setCellPadding(4);
+        // The file's own padding; a file that gives none gets a little room round the text.
+        const int* padding = rows.front().padding;
+        const bool filePadding = std::any_of(padding, padding + 4, [](int v) { return v >= 0; });
+        tf.setCellPadding(filePadding ? 0 : 4);
         tf.setBorder(border ? 1 : 0);
         tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-        tf.setBorderBrush(QColor(Qt::black));
+        tf.setBorderBrush(colorAt(borderColor_).isValid() ? colorAt(borderColor_) : QColor(Qt::black));
         tf.setBorderCollapse(true);
+        tf.setAlignment(rows.front().align);
+        borderColor_ = -1;
         // A table follows the paragraph before it: the empty one the last \par opened goes.
         QTextCursor before = main_.cursor;
         if (!main_.blockHasContent && before.movePosition(QTextCursor::PreviousCharacter) &&
@@ -935,6 +1257,28 @@ private:
                                                      static_cast<int>(grid.size()), tf);
         for (const Placed& p : placed)
             if (p.rows > 1 || p.cols > 1) table->mergeCells(p.row, p.col, p.rows, p.cols);
+        for (const Placed& p : placed) {
+            const int* rowPadding = rows[p.row].padding;
+            const QColor shade = p.def ? cellShade(*p.def) : QColor();
+            const bool padded = std::any_of(rowPadding, rowPadding + 4, [](int v) { return v >= 0; }) ||
+                                (p.def && std::any_of(p.def->padding, p.def->padding + 4,
+                                                      [](int v) { return v >= 0; }));
+            if (!shade.isValid() && !padded) continue;
+            QTextTableCell cell = table->cellAt(p.row, p.col);
+            QTextTableCellFormat cf = cell.format().toTableCellFormat();
+            if (shade.isValid()) cf.setBackground(shade);
+            if (padded) {
+                const auto pad = [&](int i) {
+                    const int v = p.def && p.def->padding[i] >= 0 ? p.def->padding[i] : rowPadding[i];
+                    return std::max(v, 0) / 15.0;
+                };
+                cf.setLeftPadding(pad(0));
+                cf.setTopPadding(pad(1));
+                cf.setRightPadding(pad(2));
+                cf.setBottomPadding(pad(3));
+            }
+            cell.setFormat(cf);
+        }
         // Cells are filled from the last: the positions of those before stay as they were, and
         // the table need not find its cells again after each insert.
         std::vector<int> positions;
@@ -945,10 +1289,9 @@ private:
             QTextCursor c(doc_);
             c.setPosition(positions[i]);
             bool first = true;
-            for (const QTextDocument* doc : p.docs) {
-                if (!first && doc->isEmpty()) continue;
-                if (!first) c.insertBlock();
-                copyDocument(*doc, c);
+            for (const CellContent* doc : p.docs) {
+                if (!first && doc->size() == 1 && doc->front().runs.empty()) continue;
+                copyCell(*doc, c, first);
                 first = false;
             }
         }
@@ -957,27 +1300,32 @@ private:
         main_.blockHasContent = false;
     }
 
-    // Copies the paragraphs of a cell's document to the cursor, with their formats.
-    static void copyDocument(const QTextDocument& from, QTextCursor& to) {
-        for (QTextBlock b = from.begin(); b.isValid(); b = b.next()) {
-            if (b == from.begin()) to.setBlockFormat(b.blockFormat());
-            else to.insertBlock(b.blockFormat(), b.charFormat());
-            for (auto it = b.begin(); !it.atEnd(); ++it) {
-                const QTextFragment f = it.fragment();
-                if (f.charFormat().isImageFormat())
-                    for (int i = 0; i < f.length(); ++i) to.insertImage(f.charFormat().toImageFormat());
-                else
-                    to.insertText(f.text(), f.charFormat());
+    // Puts a cell's paragraphs at the cursor, with their formats; after the first cell joined
+    // into one, each starts a paragraph of its own.
+    static void copyCell(const CellContent& from, QTextCursor& to, bool first) {
+        for (size_t i = 0; i < from.size(); ++i) {
+            const CellBlock& b = from[i];
+            if (i == 0 && first) {
+                // A cell's first paragraph mark holds the cell's own format (its spans): only
+                // the paragraph's format is taken over.
+                to.setBlockFormat(b.format);
+            } else {
+                to.insertBlock(b.format, b.charFormat);
+            }
+            for (const auto& [text, format] : b.runs) {
+                if (format.isImageFormat()) to.insertImage(format.toImageFormat());
+                else to.insertText(text, format);
             }
         }
     }
 
     void finish() {
         flushText();
-        if (cellDoc_ || !rowCells_.empty() || !rows_.empty()) {
+        if (inCell_ || !rowCells_.empty() || !rows_.empty()) {
             g().para.inTable = false;
             output();
         }
+        appendNotes();
         if (main_.blockHasContent) {
             main_.cursor.setBlockFormat(blockFormat());
             return;
@@ -1021,6 +1369,8 @@ private:
     QString numberText_, pendingNumber_;
     CharState numberCh_, pendingNumberCh_;
     int footnotes_ = 0;
+    QString noteText_;
+    std::vector<std::pair<int, QString>> notes_;
 
     Picture pict_;
     int pictures_ = 0;
@@ -1030,11 +1380,55 @@ private:
     CellDef cellDef_;
     bool rowBorder_ = false;
     bool* borderOwner_ = nullptr;
-    std::unique_ptr<QTextDocument> cellDoc_;
+    Qt::Alignment rowAlign_ = Qt::AlignLeft;
+    int rowPadding_[4] = {-1, -1, -1, -1};
+    int rowPaddingUnit_[4] = {0, 0, 0, 0};
+    int rowGap_ = -1;
+    int borderColor_ = -1;
+    bool inCell_ = false;
+    CellContent cellContent_;
     Output cell_;
-    std::vector<std::unique_ptr<QTextDocument>> rowCells_;
+    std::vector<CellContent> rowCells_;
     std::vector<Row> rows_;
 };
+
+// Each tab of a paragraph whose stops have leaders gets the leader of the stop it reaches. Which
+// stop that is depends on how far the text before the tab runs, so it is decided on the laid-out
+// line: a tab whose text passed the first stop fills up to the second one with the second's
+// leader.
+void applyTabLeaders(QTextDocument* doc) {
+    QAbstractTextDocumentLayout* layout = nullptr;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        const QVariant property = b.blockFormat().property(kTabLeadersProperty);
+        if (!property.isValid()) continue;
+        const QString text = b.text();
+        if (!text.contains(u'\t')) continue;
+        const QList<QVariant> leaders = property.toList();
+        const QList<QTextOption::Tab> stops = b.blockFormat().tabPositions();
+        if (!layout) layout = doc->documentLayout();
+        layout->blockBoundingRect(b);  // lays the paragraph out
+        QTextLayout* lines = b.layout();
+        if (!lines || lines->lineCount() == 0) continue;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] != u'\t') continue;
+            const QTextLine line = lines->lineForTextPosition(int(i));
+            if (!line.isValid()) continue;
+            const qreal x = line.cursorToX(int(i)) - line.x();
+            int leader = 0;
+            for (qsizetype k = 0; k < stops.size() && k < leaders.size(); ++k)
+                if (stops[k].position > x + 0.5) {
+                    leader = leaders[k].toInt();
+                    break;
+                }
+            QTextCursor c(doc);
+            c.setPosition(b.position() + int(i));
+            c.setPosition(b.position() + int(i) + 1, QTextCursor::KeepAnchor);
+            QTextCharFormat f;
+            f.setUnderlineStyle(static_cast<QTextCharFormat::UnderlineStyle>(leader));
+            c.mergeCharFormat(f);
+        }
+    }
+}
 
 }  // namespace
 
@@ -1053,6 +1447,7 @@ bool loadRtf(const QByteArray& data, QTextDocument* doc) {
     Reader reader(data, doc);
     reader.run();
     block.endEditBlock();
+    applyTabLeaders(doc);
     doc->setUndoRedoEnabled(undo);
     return true;
 }

@@ -119,7 +119,7 @@ TEST_F(RtfTest, UnicodeEscapesSkipTheirStandIns) {
         {"{\\rtf1 \\u26085\\'93\\u26412\\'96}", "日本"},
         {"{\\rtf1 a\\~b\\{c\\}d\\\\e}", "a\u00A0b{c}d\\e"},
         {"{\\rtf1 \\ldblquote x\\rdblquote  \\emdash}", "\u201Cx\u201D \u2014"},
-        {"{\\rtf1 {\\*\\unknown hidden}{\\pict\\wmetafile8 0102ff}shown}", "shown"},
+        {"{\\rtf1 {\\*\\unknown hidden}{\\pict\\wmetafile8 0102ff}shown}", "\uFFFCshown"},
         {"{\\rtf1 {\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt link}}}", "link"},
         {"{\\rtf1 a\\bin3 {}}b}", "ab"},
         {"{\\rtf1\\ansi\\ansicpg1252 \\'e9}", "é"},
@@ -397,10 +397,10 @@ TEST_F(RtfTest, WhatASubjectSeesOfFieldsHiddenTextSymbolsListsAndNotes) {
         {"a\\v b{\\b c}\\v0 d", "ad"},
         // Bullets of the symbol fonts, as \uN and as bytes.
         {"\\u61589?\\u-3913?\\u61623?\\u61551?\\u61607?\\u61485?x", "•••◦▪–x"},
-        {"{\\f3 \\'b7\\'a7}{\\f10 \\'a7}", "•▪▪"},
-        // Footnote marks are numbered; the notes themselves are not shown.
+        {"{\\f3 \\'b7\\'a7}{\\f10 \\'a7}", "•♣▪"},
+        // Footnote marks are numbered; the notes follow the text, numbered as their marks.
         {"a\\chftn {\\footnote \\pard {\\chftn} one}b{\\super \\chftn }{\\footnote {\\chftn} two}",
-         "a1b2"},
+         "a1b2\n\n1 one\n2 two"},
         // Old-style numbering: made from \pn, or shown from \pntext when written, not both.
         {"{\\*\\pn\\pnlvlbody\\pndec\\pnstart1{\\pntxta .}}\\'ce\\'e4\\'e8\\'ed\\par "
          "\\'c4\\'e2\\'e0\\par",
@@ -516,7 +516,6 @@ TEST_F(RtfTest, PicturesAreShownAtTheirSize) {
              imageBytes(red, "PNG") + "}",
          4, 3},
         {"{\\pict\\pngblip 0badc0de}", 0, 0},                     // not a picture
-        {"{\\pict\\wmetafile8\\picwgoal600 0100090000}", 0, 0},   // a format not shown
         {"{\\v {\\pict\\pngblip " + png + "}}", 0, 0},             // hidden
     };
     for (const auto& c : cases) {
@@ -587,5 +586,126 @@ TEST_F(RtfTest, BadFilesShowWhatCanBeRead) {
         const QString text = doc.toPlainText();
         for (const QString& w : c.words)
             EXPECT_TRUE(text.contains(w)) << c.rtf.left(60).constData() << " lacks " << w.toStdString();
+    }
+}
+
+TEST_F(RtfTest, NumberedStepsFootnotesAndSymbolBulletsAsWordProcessorsWriteThem) {
+    const struct {
+        QByteArray body;
+        const char* text;
+    } cases[] = {
+        // An empty list text before the paragraph's own \pn: the \pn gives the number.
+        {"{\\listtext\\pard\\plain \\tab}\\pard\\plain \\li720\\fi-360\\ls1{\\*\\pn\\pnlvlbody"
+         "\\pnstart1\\pndec{\\pntxtb }{\\pntxta .}}\\'d8\\'e0\\'e3\\par "
+         "{\\listtext\\pard\\plain \\tab}\\pard\\plain \\li720\\fi-360\\ls1{\\*\\pn\\pnlvlbody"
+         "\\pnstart1\\pndec{\\pntxta .}}\\'c5\\'f9\\'b8\\par",
+         "1.\tШаг\n2.\tЕщё"},
+        // Whole items inside the list text stay items of their own.
+        {"{\\listtext\\pard\\plain 1.\\tab one\\par}{\\listtext\\pard\\plain 2.\\tab two\\par}after\\par",
+         "1.\tone\n2.\ttwo\nafter"},
+        // Notes: one as written with a plain destination, one marked optional; a note of two
+        // paragraphs keeps them as lines.
+        {"a{\\cs15\\super \\chftn}{\\footnote \\pard\\plain {\\cs15\\super \\chftn} \\'cf\\'e5\\'f0\\'e2"
+         "\\'e0\\'ff.}b{\\super\\chftn}{\\*\\footnote\\chftn\\pard\\plain \\'c2\\'f2\\'ee\\'f0\\'e0\\'ff\\par"
+         " \\'f1\\'f2\\'f0\\'ee\\'ea\\'e0}c\\par",
+         "a1b2c\n\n1 Первая.\n2 Вторая\nстрока"},
+        // Symbol-font characters: as \uN, as bytes in the font, unknown ones as a plain bullet.
+        {"{\\f3 \\u61623\\'b7\\u61549\\'6d\\'61\\'b3}{\\f10 \\'fc\\'fe\\'d8\\u61692\\'dc\\'41}"
+         "\\u61505?\\u61692?",
+         "•μα≥✓☑➢✓••✓"},
+    };
+    for (const auto& c : cases) {
+        QTextDocument doc;
+        ASSERT_TRUE(rtf::loadRtf(kHead + c.body + "}", &doc)) << c.body.constData();
+        EXPECT_EQ(doc.toPlainText(), QString::fromUtf8(c.text)) << c.body.constData();
+    }
+}
+
+TEST_F(RtfTest, TablesKeepTheirAlignmentShadingBorderColourAndPadding) {
+    const QByteArray row =
+        "\\trowd\\trgaph70\\trpaddl70\\trpaddr70\\trpaddfl3\\trpaddfr3%1"
+        "\\clbrdrt\\brdrs\\brdrw10\\brdrcf2 \\clcbpat3\\cellx1500\\clshdng2000\\cellx3000"
+        "\\pard\\intbl \\'ca\\'eb\\'fe\\'f7\\cell\\pard\\intbl 5\\cell\\row\\pard after\\par";
+    const struct {
+        const char* rowAlign;
+        Qt::Alignment expected;
+    } cases[] = {{"\\trqc", Qt::AlignHCenter}, {"\\trqr", Qt::AlignRight}, {"", Qt::AlignLeft}};
+    for (const auto& c : cases) {
+        QTextDocument doc;
+        ASSERT_TRUE(rtf::loadRtf(kHead + QByteArray(row).replace("%1", c.rowAlign) + "}", &doc));
+        const auto t = tables(doc);
+        ASSERT_EQ(t.size(), 1) << c.rowAlign;
+        EXPECT_EQ(t[0]->format().alignment() & Qt::AlignHorizontal_Mask, c.expected) << c.rowAlign;
+        EXPECT_EQ(t[0]->format().borderBrush().color(), QColor(0, 0, 255));
+        const QTextTableCellFormat key = t[0]->cellAt(0, 0).format().toTableCellFormat();
+        EXPECT_EQ(key.background().color(), QColor(255, 0, 0));
+        EXPECT_DOUBLE_EQ(key.leftPadding(), 70 / 15.0);
+        EXPECT_DOUBLE_EQ(key.rightPadding(), 70 / 15.0);
+        EXPECT_DOUBLE_EQ(key.topPadding(), 0);
+        // 20 % of black over white.
+        EXPECT_EQ(t[0]->cellAt(0, 1).format().toTableCellFormat().background().color(),
+                  QColor(204, 204, 204));
+        EXPECT_EQ(cellText(t[0], 0, 0), u"Ключ"_qs);
+    }
+}
+
+TEST_F(RtfTest, PageBreaksLeadersHangingBulletsAndMetafiles) {
+    {  // A page break shows as a rule where the next page begins.
+        QTextDocument doc;
+        ASSERT_TRUE(rtf::loadRtf(kHead + "one\\par\\page two\\par}", &doc));
+        QStringList texts;
+        int rules = 0;
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+            texts << b.text();
+            if (b.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)) {
+                ++rules;
+                EXPECT_EQ(b.blockFormat().pageBreakPolicy(), QTextFormat::PageBreak_AlwaysAfter);
+                EXPECT_TRUE(b.text().isEmpty());
+            }
+        }
+        EXPECT_EQ(rules, 1);
+        EXPECT_EQ(texts.first(), u"one"_qs);
+        EXPECT_EQ(texts.last(), u"two"_qs);
+    }
+    {  // A tab whose text ran past the first stop takes the leader of the stop it reaches.
+        QTextDocument doc;
+        ASSERT_TRUE(rtf::loadRtf(
+            kHead + "\\pard\\tx300\\tqr\\tldot\\tx6000 \\'c4\\'eb\\'e8\\'ed\\'ed\\'ee\\'e5 "
+                    "\\'ed\\'e0\\'e7\\'e2\\'e0\\'ed\\'e8\\'e5\\tab 12\\par"
+                    "\\pard\\tx300\\tqr\\tldot\\tx6000 a\\tab b\\tab 7\\par}",
+            &doc));
+        QList<int> leaders;
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                for (const QChar ch : it.fragment().text())
+                    if (ch == u'\t') leaders << it.fragment().charFormat().underlineStyle();
+        EXPECT_EQ(leaders, (QList<int>{QTextCharFormat::DotLine, QTextCharFormat::NoUnderline,
+                                       QTextCharFormat::DotLine}));
+    }
+    {  // A bullet hanging with no left indent stays inside the text area.
+        QTextDocument doc;
+        ASSERT_TRUE(rtf::loadRtf(kHead + "\\pard\\fi-360\\li0 \\'b7\\tab x\\par}", &doc));
+        const QTextBlockFormat f = doc.begin().blockFormat();
+        EXPECT_DOUBLE_EQ(f.leftMargin() + f.textIndent(), 0);
+        EXPECT_DOUBLE_EQ(f.textIndent(), -360 / 15.0);
+    }
+    // A metafile is not drawn: a placeholder of its size says so, and the text keeps its place.
+    const struct {
+        QByteArray picture;
+        double width, height;
+    } metafiles[] = {
+        {"{\\pict\\wmetafile8\\picwgoal600\\pichgoal450 0100090000}", 40, 30},
+        {"{\\pict\\emfblip\\picw2540\\pich1270 0100}", 96, 48},  // hundredths of a millimetre
+    };
+    for (const auto& m : metafiles) {
+        QTextDocument doc;
+        ASSERT_TRUE(rtf::loadRtf(kHead + "a" + m.picture + "b\\par}", &doc));
+        ASSERT_EQ(doc.toPlainText(), u"a"_qs + QChar(QChar::ObjectReplacementCharacter) + u"b"_qs);
+        const QTextImageFormat f =
+            formatOf(doc, QString(QChar(QChar::ObjectReplacementCharacter))).toImageFormat();
+        EXPECT_DOUBLE_EQ(f.width(), m.width);
+        EXPECT_DOUBLE_EQ(f.height(), m.height);
+        const QImage shown = doc.resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>();
+        EXPECT_EQ(shown.size(), QSize(int(m.width), int(m.height)));
     }
 }
