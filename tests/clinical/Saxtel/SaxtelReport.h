@@ -6,7 +6,7 @@
 #include <QString>
 
 #include "SaxtelDiagnosis.h"
-#include "framework/ReportBands.h"
+#include "framework/windows/ReportBands.h"
 #include "report/Report.h"
 
 class QChart;

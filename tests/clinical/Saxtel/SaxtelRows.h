@@ -6,7 +6,7 @@
 
 #include "QuestShape.h"
 #include "SaxtelDiagnosis.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
 
 namespace db {
 class Table;

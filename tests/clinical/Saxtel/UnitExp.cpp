@@ -10,7 +10,8 @@
 #include "SaxtelPages.h"
 #include "SaxtelRows.h"
 #include "db/Table.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 #include "text/ColorsGui.h"
 #include "ui/Messages.h"
 

@@ -9,7 +9,7 @@
 #include <QVector>
 
 #include "SaxtelScoring.h"
-#include "framework/AnswerScreen.h"
+#include "framework/windows/AnswerScreen.h"
 
 class QCheckBox;
 class QFrame;

@@ -4,7 +4,7 @@
 // window and the marker frame), right click for a colour, left for a font, and the choice of
 // topic titles in one colour for the run.
 
-#include "framework/UnitOptn.h"
+#include "framework/windows/UnitOptn.h"
 
 namespace saxtel {
 
