@@ -8,7 +8,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "db/Table.h"
@@ -117,10 +120,11 @@ TFormOptn::TFormOptn(QWidget* owner, db::Table* tblInit, std::function<bool()> l
             l->installEventFilter(this);
             return l;
         };
-        lblSubTest = sample("lblSubTest", u"Деятельность"_qs, u"Название субтеста"_qs);
-        lblComment = sample("lblComment", u"Дважды щелкните по кнопке \"Да\"..."_qs,
+        const QStringList& c = model_.headingCaptions;
+        lblSubTest = sample("lblSubTest", c.value(0, u"Деятельность"_qs), u"Название субтеста"_qs);
+        lblComment = sample("lblComment", c.value(1, u"Дважды щелкните по кнопке \"Да\"..."_qs),
                             u"Текст комментария"_qs);
-        lblType = sample("lblType", u"Реальный тип"_qs, u"Тип проф предпочтений"_qs);
+        lblType = sample("lblType", c.value(2, u"Реальный тип"_qs), u"Тип проф предпочтений"_qs);
     } else if (!model_.commentCaption.isEmpty()) {
         lblComment = new QLabel(model_.commentCaption, Pnl0);
         lblComment->setObjectName(u"lblComment"_qs);
@@ -169,6 +173,21 @@ void TFormOptn::showEvent(QShowEvent* event) {
     showSettings();
     if (cBoxOption) cBoxOption->setChecked(*model_.option);
     BtnOk->setEnabled(false);
+    // The model takes its size only now, after the window was placed for its first size: once
+    // laid out it goes over the middle of its owner, whole on the screen.
+    QTimer::singleShot(0, this, [this] {
+        QScreen* sc = screen();
+        if (!sc) return;
+        const QRect avail = sc->availableGeometry();
+        QRect r = frameGeometry();
+        r.moveCenter(parentWidget() ? parentWidget()->window()->frameGeometry().center()
+                                    : avail.center());
+        r.moveLeft(
+            std::clamp(r.left(), avail.left(), std::max(avail.left(), avail.right() - r.width())));
+        r.moveTop(
+            std::clamp(r.top(), avail.top(), std::max(avail.top(), avail.bottom() - r.height())));
+        move(r.topLeft());
+    });
 }
 
 void TFormOptn::showSettings() {
@@ -190,6 +209,11 @@ void TFormOptn::showSettings() {
     if (lblSubTest) ApplyFontSetting(s.FntSubTest, lblSubTest);
     if (lblComment) ApplyFontSetting(s.FntCom, lblComment);
     if (lblType) ApplyFontSetting(s.FntType, lblType);
+    if (lblSubTest && model_.headingColours) {
+        PaintBackground(lblSubTest, s.FntSubTest.BkColor);
+        PaintBackground(lblComment, s.FntCom.BkColor);
+        PaintBackground(lblType, s.FntType.BkColor);
+    }
     layoutModel();
 }
 
@@ -277,7 +301,9 @@ void TFormOptn::modelClicked(int part, Qt::MouseButton button) {
                          : part == 4 ? &s.FntSubTest : part == 5 ? &s.FntCom : part == 6 ? &s.FntType
                                                                                     : nullptr;
     BtnOk->setEnabled(true);
-    if (part >= 4) {
+    if (part >= 4 && model_.headingColours && button == Qt::RightButton) {
+        ChooseColour(this, font->BkColor);
+    } else if (part >= 4) {
         // A heading sample has no colour of its own to choose.
         ChooseFontSetting(this, *font);
     } else if (part == 0 || button == Qt::RightButton) {

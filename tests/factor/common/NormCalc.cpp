@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "text/Format.h"
+
 namespace factor {
 
 namespace {
@@ -207,14 +209,6 @@ QVector<qint32> MeanStenStats::means100() const {
     return out;
 }
 
-qint64 RoundHalfEvenDiv(qint64 a, qint64 b) {
-    qint64 q = a / b, r = a % b;
-    if (r < 0) {
-        r += b;
-        --q;
-    }
-    if (2 * r > b || (2 * r == b && (q & 1))) ++q;
-    return q;
-}
+qint64 RoundHalfEvenDiv(qint64 a, qint64 b) { return text::roundDivHalfEven(a, b); }
 
 }  // namespace factor

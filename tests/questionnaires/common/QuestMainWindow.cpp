@@ -158,12 +158,21 @@ void QuestMainWindow::buildResults() {
     g->setContentsMargins(2, 2, 2, 2);
     g->setSpacing(3);
 
-    const RawScoreParts raw = BuildRawScores(Panel4, g, int(program_.gridHeaders.size()), 2,
-                                             QStringLiteral("999"), program_.gridHeaders);
-    lblNoAnsw = raw.lblNoAnsw;
-    GridScl = raw.GridScl;
-    connect(GridScl, &QTableWidget::cellClicked, this,
-            [this](int, int column) { gridColumnSelected(column); });
+    resultsGrid_ = g;
+    if (program_.rawScoreGrid) {
+        const RawScoreParts raw = BuildRawScores(Panel4, g, int(program_.gridHeaders.size()), 2,
+                                                 QStringLiteral("999"), program_.gridHeaders);
+        lblNoAnsw = raw.lblNoAnsw;
+        GridScl = raw.GridScl;
+        connect(GridScl, &QTableWidget::cellClicked, this,
+                [this](int, int column) { gridColumnSelected(column); });
+    } else {
+        lblNoAnsw = new QLabel(Panel4);
+        lblNoAnsw->setObjectName(QStringLiteral("lblNoAnsw"));
+        lblNoAnsw->setAlignment(Qt::AlignCenter);
+        lblNoAnsw->setStyleSheet(QStringLiteral("color: maroon;"));
+        g->addWidget(lblNoAnsw, 0, 0, 1, 2);
+    }
 
     pnlStart = BuildStartButton(Panel4);
     pnlStart->setMinimumWidth(110);
@@ -203,16 +212,17 @@ void QuestMainWindow::buildMenus() {
     add(test, QStringLiteral("Руководство..."), &mnGuid,
         [this] { OpenGuidePdf(this, program_.guide); });
 
-    QMenu* rslt = menuBar()->addMenu(QStringLiteral("Результаты"));
+    QMenu* rslt = mnRslt = menuBar()->addMenu(QStringLiteral("Результаты"));
     add(rslt, t.view, &mnViewRslt, &QuestMainWindow::viewRow);
     QMenu* rsend = rslt->addMenu(t.rsltSend);
-    add(rsend, QStringLiteral("Файл..."), &mnSendtoF, &QuestMainWindow::writeResultText);
-    add(rsend, QStringLiteral("Принтер..."), &mnSendtoPrnt, [this] { printReport(); });
+    add(rsend, t.rsltSendFile, &mnSendtoF, &QuestMainWindow::writeResultText);
+    add(rsend, t.rsltSendPrinter, &mnSendtoPrnt, [this] { printReport(); });
     if (!t.statistics.isEmpty())
         add(rslt, t.statistics, &mnStatist, [this] { showStatistics(); });
-    add(rslt, QStringLiteral("Распределение ответов..."), &mnSpScl,
-        &QuestMainWindow::showAnswerDistribution);
-    rslt->addSeparator();
+    if (t.distribution)
+        add(rslt, QStringLiteral("Распределение ответов..."), &mnSpScl,
+            &QuestMainWindow::showAnswerDistribution);
+    mnRsltRows = rslt->addSeparator();
     add(rslt, QStringLiteral("Новое тестирование"), &mnAddTest, &QuestMainWindow::newRow);
     add(rslt, t.deleteRow, &MnDelRslt, &QuestMainWindow::deleteRow);
     add(rslt, QStringLiteral("Пометить все с данной датой"), &mnMarkAll,
@@ -371,7 +381,7 @@ QVBoxLayout* QuestMainWindow::titledDisplay(const QString& title, int helpContex
 }
 
 void QuestMainWindow::setGridValues(const QStringList& values) {
-    for (int i = 0; i < GridScl->columnCount(); ++i) {
+    for (int i = 0; GridScl && i < GridScl->columnCount(); ++i) {
         auto* item = new QTableWidgetItem(values.value(i));
         item->setTextAlignment(Qt::AlignCenter);
         GridScl->setItem(0, i, item);
@@ -606,7 +616,7 @@ void QuestMainWindow::deleteRow() {
         return;
     }
     if (!CheckRowDeletable(this, *tblRslt)) return;
-    const QString question = QStringLiteral("Запись от ") + DBEditDate->text() +
+    const QString question = program_.messages.deletePrefix + DBEditDate->text() +
                              program_.messages.deleteSuffix;
     if (ui::showMessage(this, question, ui::Icon::Question, QMessageBox::Yes | QMessageBox::No) !=
         QMessageBox::Yes)
@@ -663,7 +673,8 @@ void QuestMainWindow::exportCardIndex() {
     chartOn_ = false;
     ExportCardIndex(this, *TblSbj, *tblRslt, program_.fileFilters, program_.exportFilter,
                     program_.exportHeader,
-                    [this](const QVariantList& row) { return exportRowLine(row); });
+                    [this](const QVariantList& row) { return exportRowLine(row); },
+                    program_.exportEverySubject);
     chartOn_ = true;
 }
 

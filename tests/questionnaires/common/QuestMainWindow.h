@@ -23,6 +23,7 @@
 
 class QAction;
 class QFrame;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -55,7 +56,10 @@ struct QuestMenuTexts {
     QString view = QStringLiteral("Просмотр записи...");
     QString viewPopup = QStringLiteral("Просмотр  ответов...");
     QString rsltSend = QStringLiteral("Послать результат");  // in "Результаты"
+    QString rsltSendFile = QStringLiteral("Файл...");
+    QString rsltSendPrinter = QStringLiteral("Принтер...");
     QString statistics;  // "Статистика...": empty when the program has no such window
+    bool distribution = true;  // "Распределение ответов..."
     QString deleteRow = QStringLiteral("Удалить запись...");
     QString sortNumber = QStringLiteral("Номер регистрации");
 };
@@ -73,7 +77,8 @@ struct QuestMessages {
     // Asked before continuing an incomplete row (Yes continues, No starts afresh).
     QString unfinished =
         QStringLiteral("Предыдущее тестирование не было полностью завершено. Завершить?");
-    // "Запись от <date>" + this asks before a row is deleted.
+    // deletePrefix + the row's date + deleteSuffix asks before a row is deleted.
+    QString deletePrefix = QStringLiteral("Запись от ");
     QString deleteSuffix = QStringLiteral(" удаляется из таблицы результатов. Удалить?");
     // A new row is refused while a filter is in force (the filter may hide it).
     bool newRowNeedsNoFilter = false;
@@ -94,6 +99,7 @@ struct QuestProgram {
     int exportFilter = 2;       // the filter preselected for the export
     int textFilter = 1;         // ... for the result text and the questionnaire copy
     QString exportHeader;       // "TormicExport"
+    bool exportEverySubject = false;  // subjects without rows are exported too
     bool emptyTextRefused = false;  // the result text of a row without answers: "Пустая запись"
     QString qstnHeading;        // the questionnaire copy's first line ("  Tormi-Вопросы")
     QString qstnAnswers;        // and the line under each item ("     Да    Нет ...")
@@ -118,6 +124,9 @@ struct QuestProgram {
     std::function<bool(const Codes& answers)> begun;
     // The filter window's buttons.
     UnitC0mm0n::FilterButtons filterButtons = UnitC0mm0n::FilterButtons::ResetAndClose;
+    // The raw-score grid under "Сырые баллы"; without it the answered count stands alone and
+    // row 1 of the results panel's grid is the program's (resultsGrid).
+    bool rawScoreGrid = true;
     QuestMenuTexts menu;
     QuestMessages messages;
     struct {
@@ -169,7 +178,7 @@ class QuestMainWindow : public QMainWindow,
 
     // Results.
     QFrame* Panel4 = nullptr;
-    QTableWidget* GridScl = nullptr;
+    QTableWidget* GridScl = nullptr;  // null without the raw-score grid
     QLabel* lblNoAnsw = nullptr;
     QPushButton* pnlStart = nullptr;
     QTableView* DBGridDate = nullptr;
@@ -189,6 +198,10 @@ class QuestMainWindow : public QMainWindow,
     QList<QAction*> sortActions;
     QAction *mnSetup = nullptr, *mnHelp = nullptr;
     QMenu* pmenuRslt = nullptr;
+    // "Результаты", and the separator before its row commands (a program's display commands
+    // go before it).
+    QMenu* mnRslt = nullptr;
+    QAction* mnRsltRows = nullptr;
 
     // Commands (also reached from menus and buttons).
     void startTesting();
@@ -254,6 +267,8 @@ class QuestMainWindow : public QMainWindow,
     virtual QString answeredText(int answered) const;
 
     // ---- Helpers for the programs ----
+    // The results panel's grid (row 1 is free without the raw-score grid).
+    QGridLayout* resultsGrid() const { return resultsGrid_; }
     // tblInit when the database has it, else null.
     db::Table* settingsTable() const;
     // The items' texts (field1 of the item table); database errors pass.
@@ -310,6 +325,7 @@ class QuestMainWindow : public QMainWindow,
     qint64 shownNoT_ = -2;
     UnitC0mm0n::SubjectCardPanel* card_ = nullptr;
     bool destroying_ = false;
+    QGridLayout* resultsGrid_ = nullptr;
 };
 
 }  // namespace quest

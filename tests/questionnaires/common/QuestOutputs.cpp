@@ -43,7 +43,7 @@ RowLine PairCodeRowLine(int items, const PairCoding& coding, int scales) {
 
 bool ExportCardIndex(QWidget* owner, const db::Table& sbj, const db::Table& rslt,
                      const QString& filters, int filterIndex, const QString& headerWord,
-                     const RowLine& rowLine) {
+                     const RowLine& rowLine, bool everySubject) {
     {
         TFormExport dlg(owner);
         dlg.exec();
@@ -61,7 +61,7 @@ bool ExportCardIndex(QWidget* owner, const db::Table& sbj, const db::Table& rslt
                 return WriteCardExport(OpenCardSample(sbj, ExportCardFields(), rslt,
                                                       ExportRowFields(),
                                                       scope == 2 ? nullptr : &only),
-                                       headerWord, rowLine, out);
+                                       headerWord, rowLine, out, everySubject);
             } catch (const db::Error& e) {
                 ui::error(owner, e.message());
                 return TextContent::Nothing;

@@ -37,13 +37,13 @@ RowLine PairCodeRowLine(int items, const PairCoding& coding, int scales);
 
 // The export-scope dialog, then the export of the scope chosen (the current subject, the
 // selected subjects or the card index as filtered) with the header word: subjects without
-// result rows are left out, "~" and line breaks in names and notes become blanks, the header
+// result rows are left out (unless everySubject), "~" and line breaks in names and notes become blanks, the header
 // counts the subjects written, and nothing is written (no file made) when there is nothing to
 // write: "Множество тестирований пусто. Экспорт невозможен". The subjects are read a batch at a
 // time, never moving the tables. A database error is shown. True when a file was written.
 bool ExportCardIndex(QWidget* owner, const db::Table& sbj, const db::Table& rslt,
                      const QString& filters, int filterIndex, const QString& headerWord,
-                     const RowLine& rowLine);
+                     const RowLine& rowLine, bool everySubject = false);
 
 // The questionnaire copy: the heading and an empty line, then per item "%3d. " + its text and
 // the answers line.
