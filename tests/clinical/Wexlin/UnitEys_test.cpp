@@ -17,8 +17,8 @@
 #include "UnitGR.h"
 #include "WexlinRows.h"
 #include "db/Table.h"
-#include "framework/SpclSclVariants.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/SpclSclVariants.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "framework/testsupport/ModalWatcher.h"
 #include "framework/testsupport/TestInstallation.h"
 

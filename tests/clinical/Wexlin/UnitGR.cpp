@@ -19,7 +19,8 @@
 #include "UnitRep.h"
 #include "WexlinText.h"
 #include "db/Table.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 #include "text/Format.h"
 #include "ui/Messages.h"
 

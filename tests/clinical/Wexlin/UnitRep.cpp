@@ -6,7 +6,8 @@
 #include <QChart>
 #include <QValueAxis>
 
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 #include "text/Format.h"
 
 namespace wexlin {

@@ -7,7 +7,7 @@
 #include <QStringList>
 
 #include "WexlinText.h"
-#include "framework/ReportBands.h"
+#include "framework/windows/ReportBands.h"
 #include "report/Report.h"
 
 class QChart;

@@ -1,6 +1,6 @@
 #include "WexlinGroup.h"
 
-#include "framework/UnitTextFile.h"
+#include "framework/core/UnitTextFile.h"
 
 namespace wexlin {
 

@@ -4,7 +4,7 @@
 // QuestRows.h), and the program's display settings in tblInit records 19 and 20.
 
 #include "WexlinScoring.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
 
 namespace db {
 class Table;
