@@ -51,7 +51,9 @@ QVector<int> SubjectNumbersBetween(const db::Table& subjects, int from, int to) 
 }
 
 void SubjectClick(int noSbj, Qt::KeyboardModifiers modifiers,
-                  const std::function<QVector<int>(int from, int to)>& existing) {
+                  const std::function<QVector<int>(int from, int to)>& existing,
+                  const std::function<qint64(int noSbj)>& position) {
+    const auto pos = [&position](int n) { return position ? position(n) : qint64(n); };
     if (modifiers & Qt::ControlModifier) {
         if (SlctFrom == 0) SlctFrom = SlctTo = noSbj;
         ToggleSlctSbj(noSbj);
@@ -63,15 +65,15 @@ void SubjectClick(int noSbj, Qt::KeyboardModifiers modifiers,
         SlctSbj = {noSbj};
         return;
     }
-    if (noSbj < SlctFrom)
-        SlctFrom = noSbj;
-    else if (noSbj > SlctTo)
-        SlctTo = noSbj;
-    else if (noSbj == SlctFrom || noSbj == SlctTo)
+    if (noSbj == SlctFrom || noSbj == SlctTo)
         SlctFrom = SlctTo = noSbj;
+    else if (pos(noSbj) < pos(SlctFrom))
+        SlctFrom = noSbj;
+    else if (pos(noSbj) > pos(SlctTo))
+        SlctTo = noSbj;
     else
         SlctTo = noSbj;
-    if (SlctTo < SlctFrom) std::swap(SlctFrom, SlctTo);
+    if (pos(SlctTo) < pos(SlctFrom)) std::swap(SlctFrom, SlctTo);
     SlctSbj.clear();
     if (SlctFrom == SlctTo) {
         SlctFrom = SlctTo = 0;
@@ -80,14 +82,35 @@ void SubjectClick(int noSbj, Qt::KeyboardModifiers modifiers,
     SlctSbj = existing(SlctFrom, SlctTo);
 }
 
-
 void SubjectRangeClick(db::Table& subjects, Qt::KeyboardModifiers modifiers) {
     if (subjects.isEmpty()) return;
-    SubjectClick(subjects.asInt(u"NoSbj"_qs), modifiers, [&subjects](int from, int to) {
-        const QVector<int> numbers = SubjectNumbersBetween(subjects, from, to);
-        if (!numbers.isEmpty()) subjects.locate(u"NoSbj"_qs, numbers.back());
-        return numbers;
-    });
+    const int noSbj = subjects.asInt(u"NoSbj"_qs);
+    // The range runs between the two clicked rows as the card index shows them, in its sort
+    // order: the rows' keys are the subjects' numbers, so positions come from the keys alone.
+    if (subjects.currentKey() != noSbj) {
+        SubjectClick(noSbj, modifiers, [&subjects](int from, int to) {
+            const QVector<int> numbers = SubjectNumbersBetween(subjects, from, to);
+            if (!numbers.isEmpty()) subjects.locate(u"NoSbj"_qs, numbers.back());
+            return numbers;
+        });
+        return;
+    }
+    const QVector<qint64>& keys = subjects.keys();
+    // A subject not shown (any more) stands after every shown one.
+    const auto position = [&keys](int n) {
+        const qsizetype p = keys.indexOf(n);
+        return p >= 0 ? qint64(p) : qint64(keys.size()) + n;
+    };
+    SubjectClick(
+        noSbj, modifiers,
+        [&](int from, int to) {
+            QVector<int> numbers;
+            const qint64 last = std::min<qint64>(position(to), keys.size() - 1);
+            for (qint64 p = position(from); p <= last; ++p) numbers << int(keys[p]);
+            if (!numbers.isEmpty()) subjects.locate(u"NoSbj"_qs, numbers.back());
+            return numbers;
+        },
+        position);
 }
 
 bool IsMarkedRow(const db::Table& subjects, const db::Table& rslt, int row) {

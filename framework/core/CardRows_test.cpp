@@ -61,6 +61,29 @@ TEST_F(CardRowsTest, ShiftRangeTakesOnlySubjectsThatExistAndAreShown) {
     EXPECT_EQ(SlctSbj, (QVector<int>{1, 5, 6}));
 }
 
+TEST_F(CardRowsTest, ShiftRangeFollowsTheOrderOnScreen) {
+    // Subjects 2..5 named so that by name the card index shows 5, 3, 1 (the fixture's
+    // "Испытуемый"), 4, 2.
+    const char16_t* names[] = {u"Яковлев", u"Борисов", u"Юрьев", u"Антонов"};
+    for (const char16_t* n : names) {
+        addSubject(QStringLiteral("м"));
+        sbj->edit();
+        sbj->setValue(QStringLiteral("FIO"), QString::fromUtf16(n));
+        sbj->post();
+    }
+    sbj->setIndexFields({QStringLiteral("FIO")});
+    goToSubject(5);  // Антонов, first by name
+    SubjectRangeClick(*sbj, Qt::ShiftModifier);
+    goToSubject(4);  // Юрьев: the rows shown between, not the numbers 4..5
+    SubjectRangeClick(*sbj, Qt::ShiftModifier);
+    EXPECT_EQ(SlctSbj, (QVector<int>{5, 3, 1, 4}));
+    EXPECT_EQ(currentSubject(), 4);
+    // A click above the range on screen moves its upper end there.
+    goToSubject(2);  // Яковлев, last by name
+    SubjectRangeClick(*sbj, Qt::ShiftModifier);
+    EXPECT_EQ(SlctSbj, (QVector<int>{5, 3, 1, 4, 2}));
+}
+
 TEST_F(CardRowsTest, ToggleMarksAndUnmarksTheCurrentRow) {
     const int first = addRow(QDate(2020, 1, 10));
     const int second = addRow(QDate(2021, 1, 10));

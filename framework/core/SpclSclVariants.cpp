@@ -142,6 +142,18 @@ TSpclSclTest OrvathSpclScl(std::vector<int> key, QStringList abbr, AnswerReader 
     return t;
 }
 
+TSpclSclTest BrantisSpclScl(std::vector<int> key, QStringList abbr, AnswerReader reader)
+{
+    TSpclSclTest t = questionnaire(24, 54, 6, 9, std::move(key), std::move(abbr), std::move(reader));
+    t.OptCount = 6;
+    for (int k = 1; k <= 6; ++k) t.OptCaption << QStringLiteral("ответ №%1").arg(k);
+    t.OptColor = {0x0000FF, Rgb(245, 163, 45), 0x00FFFF, Rgb(17, 170, 40), 0xF0CAA6, Rgb(41, 82, 245)};
+    t.ItemTextField = QStringLiteral("Qstn");
+    t.FirstScaleAtTop = true;
+    t.CorridorItems = {QStringLiteral("Минимакс"), QStringLiteral("SD"), QStringLiteral("2SD")};
+    return t;
+}
+
 TSpclSclTest FactorSpclScl(int noTest, int items, int scales, int slotCount, std::vector<int> key,
                            QStringList abbr, AnswerReader reader, int itemRecordOffset)
 {

@@ -36,6 +36,10 @@ TSpclSclTest WexlinSpclScl(int noTest, int items, std::vector<int> key, QStringL
 // grouped into five spheres of 30 positions (key), three grades each.
 TSpclSclTest HestorSpclScl(std::vector<int> key, QStringList abbr, AnswerReader reader);
 
+// The interpersonal relations questionnaire (54 items, six options on two answer sets, 6 × 9
+// key); the program gives the item panel's texts, since an answer's caption follows its set.
+TSpclSclTest BrantisSpclScl(std::vector<int> key, QStringList abbr, AnswerReader reader);
+
 // The factor questionnaires (three answers per item, one scale per primary factor); the items'
 // texts and answer texts are the fields Qstn and Rsp1..Rsp3 of the item table, whose rows from
 // itemRecordOffset on hold the wording shown; the testing shown is chosen by its date.

@@ -108,9 +108,9 @@ void TestScreenBase::addItemButtons(QWidget* parent, const ItemButtons& look) {
     }
 }
 
-QStringList TestScreenBase::itemTexts(db::Table& items) {
+QStringList TestScreenBase::itemTexts(db::Table& items, const QString& field) {
     QStringList texts;
-    items.forEach({QStringLiteral("field1")}, [&texts](const QVariantList& row) {
+    items.forEach({field}, [&texts](const QVariantList& row) {
         texts << row.value(0).toString();
         return true;
     });
@@ -244,7 +244,7 @@ AnswerScreen::AnswerScreen(QWidget* owner, db::Table& items, const AnswerScreenS
     // Keys belong to the window, never to a button that happens to have the focus.
     for (QWidget* w : findChildren<QWidget*>()) w->setFocusPolicy(Qt::NoFocus);
 
-    texts_ = itemTexts(items_);
+    texts_ = itemTexts(items_, setup_.itemField);
 }
 
 void AnswerScreen::activate() {
@@ -266,7 +266,7 @@ void AnswerScreen::activate() {
         ApplyFontSetting(s.FntCom, lblHead);
         ApplyFontSetting(s.FntType, lblTypes);
         lblTypes->setVisible(!testing_);
-        lblHead->setVisible(testing_);
+        lblHead->setVisible(testing_ || setup_.headLinesInView);
     }
 
     // The frame fits the largest item, so it does not jump from item to item.
@@ -331,6 +331,11 @@ void AnswerScreen::layoutScreen() {
         ApplyFontSetting(*f, font);
         const QFontMetrics m(font);
         for (AnswerPanel* p : panels) captions = std::max(captions, m.horizontalAdvance(p->text()) + 6);
+        // Captions that change from item to item: the panels fit the widest of any item.
+        if (setup_.itemCaptions)
+            for (int item = 1; item <= int(answers_.size()); ++item)
+                for (const QString& c : setup_.itemCaptions(item))
+                    captions = std::max(captions, m.horizontalAdvance(c) + 6);
     }
     const int w = std::max(CurDspSettings.BtnSz, captions);
     const int h = int(std::nearbyint(w * setup_.heightRatio));
@@ -369,7 +374,7 @@ void AnswerScreen::showHeading() {
     if (!lblSubTest) return;
     const AnswerScreenSetup::Heading h = setup_.heading(cur_ + 1);
     lblSubTest->setText(h.title);
-    lblHead->setText(testing_ ? h.lines : QString());
+    lblHead->setText(testing_ || setup_.headLinesInView ? h.lines : QString());
     lblTypes->setText(testing_ ? QString() : h.type);
 }
 
@@ -404,6 +409,13 @@ void AnswerScreen::gotoItem(int index) {
     const int items = int(answers_.size());
     cur_ = std::clamp(index, 0, std::max(0, items - 1));
     DBText1->setText(texts_.value(cur_));
+    if (setup_.itemCaptions) {
+        const QStringList captions = setup_.itemCaptions(cur_ + 1);
+        for (int i = 0; i < panels.size(); ++i) {
+            panels[i]->setText(captions.value(i));
+            panels[i]->setAccessibleName(captions.value(i));
+        }
+    }
     showHeading();
     showItemNumber();
     centreText();
@@ -456,7 +468,8 @@ void AnswerScreen::keyPressEvent(QKeyEvent* e) {
         if (setup_.arrowsMove)
             navigate(key == Qt::Key_Down ? Nav::Next : Nav::Prior);
         else if (setup_.rows > 1)
-            moveHighlight(key == Qt::Key_Up ? -1 : 1, 0, key == Qt::Key_Up ? 0 : 1, 0);
+            moveHighlight(key == Qt::Key_Up ? -1 : 1, 0,
+                          key == Qt::Key_Up ? setup_.upFromNoneRow : setup_.downFromNoneRow, 0);
         return;
     case Qt::Key_PageDown:
         navigate(Nav::Next);
@@ -466,6 +479,10 @@ void AnswerScreen::keyPressEvent(QKeyEvent* e) {
         return;
     case Qt::Key_Left:
     case Qt::Key_Right: {
+        if (setup_.sideArrowsPage) {
+            navigate(key == Qt::Key_Right ? Nav::Next : Nav::Prior);
+            return;
+        }
         const bool left = key == Qt::Key_Left;
         const int fromNone = left ? setup_.leftFromNone : setup_.rightFromNone;
         const int n = columns();

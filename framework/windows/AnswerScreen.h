@@ -77,8 +77,8 @@ class TestScreenBase : public QDialog {
     }
     // Shows the instruction over the screen and gives the focus back to it.
     void showInstruction();
-    // The items' texts: field1 of the item table, in order.
-    static QStringList itemTexts(db::Table& items);
+    // The items' texts: field1 (or the field named) of the item table, in order.
+    static QStringList itemTexts(db::Table& items, const QString& field = QStringLiteral("field1"));
     // Called once, as finish() closes the screen (a close by the frame skips it).
     virtual void finishing() {}
     void finish();
@@ -151,6 +151,18 @@ struct AnswerScreenSetup {
         QString type;   // the item's scale or type (view mode only)
     };
     std::function<Heading(int item)> heading;
+    // The heading's lines shown in view mode too (they name the answer set of the item).
+    bool headLinesInView = false;
+    // For items answered on different answer sets: the panels' captions of item n (1-based),
+    // put on the panels whenever the item shown changes.
+    std::function<QStringList(int item)> itemCaptions;
+    // In a block of rows, the row (0-based) Up and Down highlight when nothing is.
+    int upFromNoneRow = 0;
+    int downFromNoneRow = 1;
+    // Left and Right go to the prior and the next item as PageUp and PageDown do.
+    bool sideArrowsPage = false;
+    // The field of the item table that holds an item's text.
+    QString itemField = QStringLiteral("field1");
 };
 
 class AnswerScreen : public TestScreenBase {

@@ -121,6 +121,12 @@ TFormOptn::TFormOptn(QWidget* owner, db::Table* tblInit, std::function<bool()> l
         lblComment = sample("lblComment", u"Дважды щелкните по кнопке \"Да\"..."_qs,
                             u"Текст комментария"_qs);
         lblType = sample("lblType", u"Реальный тип"_qs, u"Тип проф предпочтений"_qs);
+    } else if (!model_.commentCaption.isEmpty()) {
+        lblComment = new QLabel(model_.commentCaption, Pnl0);
+        lblComment->setObjectName(u"lblComment"_qs);
+        lblComment->setAccessibleName(model_.commentCaption);
+        lblComment->setAlignment(Qt::AlignCenter);
+        lblComment->installEventFilter(this);
     }
 
     auto* hint = new QLabel(
@@ -181,11 +187,9 @@ void TFormOptn::showSettings() {
         PaintBackground(released, f.BkColor);
         released->setFrameShadow(pressed ? QFrame::Sunken : QFrame::Raised);
     }
-    if (lblSubTest) {
-        ApplyFontSetting(s.FntSubTest, lblSubTest);
-        ApplyFontSetting(s.FntCom, lblComment);
-        ApplyFontSetting(s.FntType, lblType);
-    }
+    if (lblSubTest) ApplyFontSetting(s.FntSubTest, lblSubTest);
+    if (lblComment) ApplyFontSetting(s.FntCom, lblComment);
+    if (lblType) ApplyFontSetting(s.FntType, lblType);
     layoutModel();
 }
 
@@ -195,21 +199,33 @@ void TFormOptn::layoutModel() {
     const int h = static_cast<int>(std::nearbyint(w * model_.heightRatio));
     // The heading samples above the item frame, each one line of its font.
     int frameTop = kFrameTop;
-    const QList<QLabel*> heading{lblSubTest, lblComment, lblType};
-    if (lblSubTest) {
+    QList<QLabel*> heading;
+    for (QLabel* l : {lblSubTest, lblComment, lblType})
+        if (l) heading << l;
+    if (!heading.isEmpty()) {
         for (QLabel* l : heading) {
             l->adjustSize();
             frameTop += l->sizeHint().height() + 4;
         }
         frameTop += 4;
     }
+    const auto placeHeading = [&](int modelWidth) {
+        int y = kFrameTop / 2;
+        for (QLabel* l : heading) {
+            const int lh = l->sizeHint().height();
+            l->setGeometry(0, y, modelWidth, lh);
+            y += lh + 4;
+        }
+    };
     const int answersTop = frameTop + kFrameHeight + h;
     Pnl0->setFixedHeight(answersTop + h + 16);
     if (model_.lookTester) {
         // The tester keeps its width in the middle; the two looks stand 8 pixels off its sides.
         constexpr int kTestWidth = 65, kGap = 8;
-        const int modelWidth = std::max(kModelWidth, 2 * (w + h + kGap) + kTestWidth + 2 * h);
+        int modelWidth = std::max(kModelWidth, 2 * (w + h + kGap) + kTestWidth + 2 * h);
+        for (QLabel* l : heading) modelWidth = std::max(modelWidth, l->sizeHint().width() + 16);
         Pnl0->setFixedWidth(modelWidth);
+        placeHeading(modelWidth);
         PQstn->setGeometry((modelWidth - kFrameWidth) / 2, frameTop, kFrameWidth, kFrameHeight);
         const int testLeft = (modelWidth - kTestWidth) / 2;
         PnlTest->setGeometry(testLeft, answersTop, kTestWidth, h);
@@ -223,17 +239,9 @@ void TFormOptn::layoutModel() {
     const int n = int(buttons.size());
     const int width = model_.panelWidth ? model_.panelWidth(w, h) : w + h;
     int modelWidth = std::max(kModelWidth, n * width + (n + 1) * h);
-    for (QLabel* l : heading)
-        if (l) modelWidth = std::max(modelWidth, l->sizeHint().width() + 16);
+    for (QLabel* l : heading) modelWidth = std::max(modelWidth, l->sizeHint().width() + 16);
     Pnl0->setFixedWidth(modelWidth);
-    if (lblSubTest) {
-        int y = kFrameTop / 2;
-        for (QLabel* l : heading) {
-            const int lh = l->sizeHint().height();
-            l->setGeometry(0, y, modelWidth, lh);
-            y += lh + 4;
-        }
-    }
+    placeHeading(modelWidth);
     PQstn->setGeometry((modelWidth - kFrameWidth) / 2, frameTop, kFrameWidth, kFrameHeight);
     const int left = (modelWidth - n * width - (n - 1) * h) / 2;
     for (int i = 0; i < n; ++i) buttons[i]->setGeometry(left + i * (width + h), answersTop, width, h);
@@ -249,7 +257,7 @@ bool TFormOptn::eventFilter(QObject* watched, QEvent* event) {
         int part = watched == Pnl0 ? 0 : watched == PQstn ? 1 : watched == PnlPress ? 2
                    : watched == PnlFree || (PnlTest && watched == PnlTest) ? 3
                                                                            : -1;
-        if (lblSubTest && part < 0)
+        if (part < 0 && watched)
             part = watched == lblSubTest ? 4 : watched == lblComment ? 5 : watched == lblType ? 6 : -1;
         if (part >= 0) {
             modelClicked(part, button);

@@ -52,6 +52,9 @@ struct TOptnModel {
     // The screen shows a part title, instruction lines and an item type: three more samples
     // (lblSubTest, lblComment, lblType) whose click chooses FntSubTest, FntCom and FntType.
     bool headingFonts = false;
+    // Without those three: the screen shows only an instruction line above the item, whose
+    // sample (lblComment) reads this caption and chooses FntCom.
+    QString commentCaption;
     // A program option beside the look (a check box, not stored): "Принять" sets it.
     QString optionCaption, optionName;
     bool* option = nullptr;

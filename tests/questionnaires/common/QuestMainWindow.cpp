@@ -544,10 +544,7 @@ void QuestMainWindow::saveAfterTesting() {
     const Codes answers = answers_;
     TestingSave save;
     save.hasRow = !tblRslt->isEmpty();
-    save.store = [&](SaveAction action) {
-        SaveRsltRow(*TblSbj, *tblRslt, program_.shape, rowContent(answers),
-                    action == SaveAction::NewRow);
-    };
+    save.store = [&](SaveAction action) { storeTesting(answers, action == SaveAction::NewRow); };
     save.answersText = [&] {
         return AnswerLines(program_.shape.items,
                            [&](int i) { return answerWord(answers[i - 1]); });
@@ -558,6 +555,10 @@ void QuestMainWindow::saveAfterTesting() {
     displayOn_ = true;
     refreshCounts();
     showCurrentResult();
+}
+
+void QuestMainWindow::storeTesting(const Codes& answers, bool newRow) {
+    SaveRsltRow(*TblSbj, *tblRslt, program_.shape, rowContent(answers), newRow);
 }
 
 void QuestMainWindow::newRow() {

@@ -234,6 +234,9 @@ class QuestMainWindow : public QMainWindow,
     // The test screen over answers (changed in testing mode only); returns the answered count
     // when it closed. The default is the N-panel QuestScreen.
     virtual int runTestScreen(Codes& answers, bool testing, int answeredCount);
+    // Stores a finished testing in the current row, or in a new one (the save step's store,
+    // all or nothing; db::Error passes). The default stores rowContent with SaveRsltRow.
+    virtual void storeTesting(const Codes& answers, bool newRow);
     // The answer as the save's file of last resort writes it; empty for none.
     virtual QString answerWord(int code) const;
     // The answered count as lblNoAnsw shows it (completeCount, answeredFormat).

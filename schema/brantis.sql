@@ -1,0 +1,46 @@
+-- Tables of the interpersonal relations questionnaire: result rows, statements, scale texts and
+-- norm sets.
+
+-- One row per testing; Resp holds two answers per byte (27 bytes) and Scales 33 little-endian
+-- words.
+CREATE TABLE BrantisRslt (
+  "NoT" INTEGER PRIMARY KEY AUTOINCREMENT,
+  NoSubject INTEGER,
+  Age SMALLINT,
+  Date DATE,
+  Resp BLOB,
+  Summ SMALLINT,
+  Cmplt BOOLEAN,
+  Scales BLOB
+);
+CREATE INDEX BrantisRslt_IndxNoS ON BrantisRslt (NoSubject);
+CREATE INDEX BrantisRslt_indxDate ON BrantisRslt (Date);
+CREATE INDEX BrantisRslt_indxAge ON BrantisRslt (Age);
+
+-- The 54 statements; item n is the row with NoQ = n.
+CREATE TABLE BrantisQStns (
+  NoQ INTEGER PRIMARY KEY,
+  Qstn MEMO
+);
+
+-- One row per scale in scale order (row s = scale s): its name and the texts of the low
+-- (Small) and high (Big) levels.
+CREATE TABLE BrantisScale (
+  NoScl INTEGER PRIMARY KEY,
+  NMSCALE TEXT,
+  n0 INTEGER,
+  Small MEMO,
+  Big MEMO
+);
+
+-- Norm sets in row order, the built-in ones first: the means x 100 of the six scales, then
+-- their standard deviations x 100, in NValue (12 little-endian 32-bit integers).
+CREATE TABLE BrantisNorms (
+  NoN INTEGER PRIMARY KEY AUTOINCREMENT,
+  NName TEXT,
+  NCom TEXT,
+  NSex INTEGER,
+  NAge TEXT,
+  NSmpl INTEGER,
+  NValue BLOB
+);

@@ -1,0 +1,99 @@
+#include "BrantisCompat.h"
+
+#include <QRegularExpression>
+
+#include "db/Table.h"
+#include "framework/core/UnitTextFile.h"
+
+namespace brantis {
+
+QVector<CompMember> CompMembers(const db::Table& sbj, const db::Table& rslt, int rowChoice) {
+    QVector<CompMember> out;
+    UnitC0mm0n::ForEachCardSample(
+        sbj, {QStringLiteral("FIO"), QStringLiteral("IntComm")}, rslt,
+        {QStringLiteral("NoT"), QStringLiteral("Scales")}, nullptr,
+        [&](const UnitC0mm0n::SampleSubject& s) {
+            if (s.rows.isEmpty()) return true;
+            int pick = 0;
+            if (rowChoice == rowLast) pick = int(s.rows.size()) - 1;
+            if (rowChoice == rowMarked) {
+                const qint64 marked = s.card.value(1).toLongLong();
+                for (int i = 0; i < s.rows.size(); ++i)
+                    if (marked != 0 && s.rows[i].value(0).toLongLong() == marked) pick = i;
+            }
+            CompMember m;
+            m.fio = s.card.value(0).toString();
+            m.noT = s.rows[pick].value(0).toLongLong();
+            m.raw = RawOfScales(s.rows[pick].value(1).toByteArray());
+            out.append(m);
+            return true;
+        });
+    return out;
+}
+
+namespace {
+
+void addTo(std::array<std::array<qint64, 4>, 3>& sums, const std::array<Coefficients, 3>& c) {
+    for (int a = 0; a < 3; ++a)
+        for (int n = 0; n < 4; ++n) sums[a][n] += c[a][n];
+}
+
+}  // namespace
+
+DyadGrid CalcDyads(const QVector<CompMember>& members, int r) {
+    DyadGrid g;
+    g.rows.resize(members.size());
+    if (r < 0 || r >= members.size() || !members[r].raw) return g;
+    for (int i = 0; i < members.size(); ++i) {
+        if (i == r || !members[i].raw) continue;
+        const auto c = DyadCoefficients(*members[r].raw, *members[i].raw);
+        for (int a = 0; a < 3; ++a) g.rows[i][a] = DyadCell(c[a]);
+        addTo(g.sums, c);
+        ++g.compared;
+    }
+    if (g.compared > 0)
+        for (int a = 0; a < 3; ++a) g.rows[r][a] = MeanCell(g.sums[a], g.compared);
+    return g;
+}
+
+GroupGrid CalcGroup(const QVector<CompMember>& members) {
+    GroupGrid g;
+    g.rows.resize(members.size());
+    std::array<std::array<qint64, 4>, 3> groupSums{};
+    qint64 groupCount = 0;
+    for (int r = 0; r < members.size(); ++r) {
+        const DyadGrid d = CalcDyads(members, r);
+        if (d.compared == 0) continue;
+        g.rows[r] = d.rows[r];
+        for (int a = 0; a < 3; ++a)
+            for (int n = 0; n < 4; ++n) groupSums[a][n] += d.sums[a][n];
+        groupCount += d.compared;
+    }
+    // No readable pair: nothing to average, so nothing is shown.
+    if (groupCount > 0)
+        for (int a = 0; a < 3; ++a) g.group[a] = MeanCell(groupSums[a], groupCount);
+    return g;
+}
+
+std::optional<std::array<CompValue, 4>> CellValues(const QString& cell) {
+    static const QRegularExpression number(QStringLiteral("-?\\d+(?:\\.(\\d+))?"));
+    std::array<CompValue, 4> out;
+    int n = 0;
+    for (auto it = number.globalMatch(cell); it.hasNext() && n < 4;) {
+        const QRegularExpressionMatch m = it.next();
+        const int decimals = int(m.captured(1).size());
+        qint64 den = 1;
+        for (int d = 0; d < decimals; ++d) den *= 10;
+        QString digits = m.captured(0);
+        digits.remove(u'.');
+        out[n++] = {digits.toLongLong(), den};
+    }
+    if (n < 4) return std::nullopt;
+    return out;
+}
+
+QString CompGridCell(const CompValue& x, int kind, int level) {
+    return QStringLiteral("  ") + CompPercent(x, kind) + QStringLiteral(" ") + CompMark(x, kind, level);
+}
+
+}  // namespace brantis

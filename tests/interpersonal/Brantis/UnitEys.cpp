@@ -1,0 +1,480 @@
+#include "UnitEys.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "BrantisReport.h"
+#include "BrantisText.h"
+#include "UnitComp.h"
+#include "UnitStat.h"
+#include "db/Table.h"
+#include "framework/windows/FormWidgets.h"
+#include "framework/core/SpclSclVariants.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/UnitOptn.h"
+#include "framework/core/UnitTextFile.h"
+#include "QuestRows.h"
+#include "ui/Messages.h"
+
+namespace brantis {
+
+using namespace UnitC0mm0n;
+
+namespace {
+
+const QString kEmptyRecord = QStringLiteral("Пустая запись");
+
+quest::Codes toCodes(const Answers& a) { return quest::Codes(a.begin(), a.end()); }
+
+bool loadBrantisDsp(db::Table* tblInit) {
+    return quest::LoadDspSettings(tblInit, kNoTest, DefaultDspSettings());
+}
+
+quest::QuestProgram brantisProgram() {
+    quest::QuestProgram p;
+    p.shape = {kNoTest, kItemCount, BlankResp()};
+    p.coding = {8, 0};
+    p.blankCode = kUnanswered;
+    p.isAnswered = isAnswer;
+    p.folderWord = QStringLiteral("Brantis");
+    p.textWord = QStringLiteral("BrantisTest");
+    p.caption = kWindowCaption;
+    p.itemTable = QStringLiteral("BrantisQStns.DB");
+    p.guide = QStringLiteral("Brantis/BrantisHB");
+    p.fileFilters = QStringLiteral("Text|*.txt|Brantis|*.brantis|Все файлы|*.*");
+    p.exportHeader = QStringLiteral("BrantisTestExport");
+    p.emptyTextRefused = true;
+    p.gridHeaders = ScaleAbbreviations();
+
+    UnitC0mm0n::AnswerScreenSetup& s = p.screen;
+    s.captions = AnswerCaptions(1);
+    for (int i = 1; i <= kOptions; ++i) s.panelNames << QStringLiteral("Pnl%1").arg(i);
+    s.heightRatio = 0.175 / 0.825;
+    s.rows = kOptions;
+    s.rowGap = 8;
+    s.textLines = 3;
+    s.navigatorBelow = 8;
+    s.arrowsMove = false;
+    s.highlightInView = false;
+    s.upFromNoneRow = kOptions - 1;
+    s.downFromNoneRow = 0;
+    s.sideArrowsPage = true;
+    s.itemField = QStringLiteral("Qstn");
+    s.itemCaptions = [](int item) { return AnswerCaptions(AnswerSetOf(item)); };
+    s.heading = [](int item) {
+        return UnitC0mm0n::AnswerScreenSetup::Heading{{}, InstructionLine(AnswerSetOf(item)), {}};
+    };
+    s.headLinesInView = true;
+
+    p.menu = quest::FileMenuTexts();
+    p.menu.statistics.clear();
+    p.messages.noRows = QStringLiteral("Таблица результатов не содержит записей.");
+    p.help = {1, 6, 8, 7};
+    p.dspSettings = loadBrantisDsp;
+    p.completeCount = false;
+    return p;
+}
+
+QTableWidgetItem* fixedItem(const QString& text) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled);
+    return item;
+}
+
+}  // namespace
+
+interpersonal::NormTableSpec NormSpec() {
+    interpersonal::NormTableSpec s;
+    s.table = QStringLiteral("BrantisNorms.DB");
+    s.scales = ScaleAbbreviations();
+    s.builtIn = 7;
+    s.maxValue100 = 900;
+    s.helpIndex = kNoTest;
+    s.renameAtCreation = true;
+    s.selectedSample = true;
+    return s;
+}
+
+TFormEys::TFormEys(QWidget* parent) : QuestMainWindow(brantisProgram(), parent) {}
+
+TFormEys::~TFormEys() = default;
+
+void TFormEys::buildDisplay() {
+    TblScl = std::make_unique<db::Table>(database, QStringLiteral("BrantisScale.DB"), this);
+    TblScl->open();
+    TblNorm = std::make_unique<db::Table>(database, NormSpec().table, this);
+    TblNorm->open();
+
+    auto* v = new QVBoxLayout(displayArea);
+    v->setContentsMargins(2, 2, 2, 2);
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(TitleBar(QStringLiteral("     Значения шкал"), displayArea), 1);
+    btnHelp3 = ToolButton(QStringLiteral("?"), QStringLiteral("Помощь"), displayArea,
+                          QStringLiteral("btnHelp3"));
+    bar->addWidget(btnHelp3);
+    v->addLayout(bar);
+    connect(btnHelp3, &QToolButton::clicked, this, [this] { showHelp(10); });
+
+    ValGrid = named(new QTableWidget(4, 5, displayArea), QStringLiteral("ValGrid"),
+                    QStringLiteral("Значения шкал"));
+    ValGrid->horizontalHeader()->hide();
+    ValGrid->verticalHeader()->hide();
+    ValGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ValGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    ValGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ValGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QStringList rows = {QString(), QStringLiteral("  ВКЛЮЧЕНИЕ (I)"),
+                              QStringLiteral("  КОНТРОЛЬ (C)"), QStringLiteral("  АФФЕКТ (A)")};
+    const QStringList cols = {QString(), QStringLiteral(" e"), QStringLiteral(" w"),
+                              QStringLiteral("e+w"), QStringLiteral("e-w")};
+    for (int r = 0; r < 4; ++r) ValGrid->setItem(r, 0, fixedItem(rows[r]));
+    for (int c = 1; c < 5; ++c) ValGrid->setItem(0, c, fixedItem(cols[c]));
+    ValGrid->resizeColumnToContents(0);
+    ValGrid->setColumnWidth(0, ValGrid->columnWidth(0) + 16);
+    for (int c = 1; c < 5; ++c) ValGrid->setColumnWidth(c, 64);
+    int h = 4;
+    for (int r = 0; r < 4; ++r) h += ValGrid->rowHeight(r);
+    ValGrid->setFixedHeight(h);
+    v->addWidget(ValGrid);
+    connect(ValGrid, &QTableWidget::cellClicked, this,
+            [this](int r, int c) { valueCellClicked(r, c); });
+
+    auto* normsRow = new QHBoxLayout;
+    normsRow->addWidget(new QLabel(QStringLiteral("Нормы"), displayArea));
+    cbN0rms = named(new QComboBox(displayArea), QStringLiteral("cbN0rms"), QStringLiteral("Нормы"));
+    cbN0rms->setPlaceholderText(QStringLiteral("Нормы не найдены"));
+    cbN0rms->setMinimumWidth(260);
+    normsRow->addWidget(cbN0rms, 1);
+    v->addLayout(normsRow);
+    v->addStretch(1);
+    connect(cbN0rms, &QComboBox::activated, this, [this](int i) { chooseNorms(i); });
+
+    PnlScl->setText(QStringLiteral(" Шкала"));
+    lblScore->setStyleSheet(QStringLiteral("color: black;"));
+    DBRichEdit1->setStyleSheet(QStringLiteral("color: black;"));
+
+    // The program's own commands beside the shared ones.
+    QMenu* results = nullptr;
+    for (QAction* a : menuBar()->actions())
+        if (a->menu() && a->menu()->actions().contains(mnSpScl)) results = a->menu();
+    mnDiad = new QAction(QStringLiteral("Совместимость в диадах..."), this);
+    mnGroup = new QAction(QStringLiteral("Совместимость c группой..."), this);
+    if (results) results->insertActions(mnSpScl, {mnDiad, mnGroup});
+    connect(mnDiad, &QAction::triggered, this, &TFormEys::showDyads);
+    connect(mnGroup, &QAction::triggered, this, &TFormEys::showGroup);
+    QAction* options = nullptr;
+    for (QAction* a : menuBar()->actions())
+        if (a->menu() && a->menu()->actions().contains(mnSetup)) options = a;
+    auto* normsMenu = new QMenu(QStringLiteral("Нормы"), this);
+    mnNorms = normsMenu->addAction(QStringLiteral("Нормы..."));
+    menuBar()->insertMenu(options, normsMenu);
+    connect(mnNorms, &QAction::triggered, this, &TFormEys::editNorms);
+
+    loadNormList();
+}
+
+// ---- Norms -------------------------------------------------------------------------------------
+
+void TFormEys::loadNormList() {
+    QVector<interpersonal::MeanSdNormSet> sets;
+    try {
+        sets = interpersonal::LoadMeanSdNorms(*TblNorm, kScaleCount);
+    } catch (const db::Error& e) {
+        reportDbError(e);
+    }
+    cbN0rms->clear();
+    for (const auto& s : sets) cbN0rms->addItem(s.name);
+    normCount_ = 0;
+    if (!sets.isEmpty()) {
+        normIndex_ = std::clamp(normIndex_, 0, int(sets.size()) - 1);
+        cbN0rms->setCurrentIndex(normIndex_);
+        if (readNormRow(normIndex_)) normCount_ = int(sets.size());
+    }
+    // Without a readable norm set the built-in values stay in force and nothing can be edited.
+    mnNorms->setEnabled(normCount_ > 0);
+    cbN0rms->setEnabled(normCount_ > 0);
+}
+
+bool TFormEys::readNormRow(int index) {
+    try {
+        TblNorm->first();
+        if (TblNorm->moveBy(index) != index || TblNorm->isEmpty()) return false;
+        const interpersonal::MeanSdNormSet set =
+            interpersonal::CurrentMeanSdNorm(*TblNorm, kScaleCount);
+        if (!set.valuesRead) return false;
+        for (int s = 0; s < kScaleCount; ++s) {
+            norms_.mean[s] = set.means[s];
+            norms_.sd[s] = set.sds[s];
+        }
+        return true;
+    } catch (const db::Error& e) {
+        reportDbError(e);
+        return false;
+    }
+}
+
+void TFormEys::chooseNorms(int index) {
+    if (index < 0) return;
+    normIndex_ = index;
+    if (readNormRow(index)) {
+        stens_ = StensAndLevels(scores_, norms_);
+        showValues();
+    } else {
+        ui::error(this, QStringLiteral("Ошибка чтения норм."));
+    }
+}
+
+QVector<interpersonal::NormSampleRow> TFormEys::completeTestings() const {
+    QVector<interpersonal::NormSampleRow> out;
+    ForEachCardSample(*TblSbj, {QStringLiteral("Sex")}, *tblRslt,
+                      {QStringLiteral("Resp"), QStringLiteral("Cmplt"), QStringLiteral("Age")},
+                      nullptr, [&](const SampleSubject& s) {
+                          const bool male = s.card.value(0).toString() == QStringLiteral("м");
+                          for (const QVariantList& r : s.rows) {
+                              if (!r.value(1).toBool()) continue;
+                              const RawScores raw = CalcRawScores(DecodeResp(r.value(0).toByteArray()));
+                              out.append({r.value(2).toInt(), male,
+                                          QVector<int>(raw.raw.begin(), raw.raw.end())});
+                          }
+                          return true;
+                      });
+    return out;
+}
+
+void TFormEys::editNorms() {
+    postCard();
+    if (answeredCount() > 0) {
+        withSelectedSubjects([&] {
+            interpersonal::TFormStat dlg(this, NormSpec(), *TblNorm, normIndex_, normCount_,
+                                         [this] { return completeTestings(); }, ProgramDir);
+            dlg.exec();
+            normIndex_ = dlg.normIndex();
+            SetCurrentDir(ProgramDir);
+        });
+    }
+    loadNormList();
+    stens_ = StensAndLevels(scores_, norms_);
+    showValues();
+}
+
+// ---- The display ---------------------------------------------------------------------------------
+
+Answers TFormEys::answerArray() const {
+    return quest::CodesToArray<kItemCount>(answers(), kUnanswered);
+}
+
+quest::Codes TFormEys::readAnswers(const db::Table& rslt) const {
+    if (rslt.isEmpty() || rslt.asInt(QStringLiteral("Summ")) == 0) return toCodes(blankAnswers());
+    return toCodes(DecodeResp(rslt.asBytes(QStringLiteral("Resp"))));
+}
+
+quest::RowContent TFormEys::rowContent(const quest::Codes& answers) const {
+    const Answers a = quest::CodesToArray<kItemCount>(answers, kUnanswered);
+    const RawScores s = CalcRawScores(a);
+    quest::RowContent c;
+    c.resp = EncodeResp(a);
+    c.answered = s.answeredCount;
+    for (int i = 0; i < kScaleCount; ++i) c.scales[i + 1] = qint16(s.raw[i]);
+    return c;
+}
+
+void TFormEys::storeTesting(const quest::Codes& answers, bool newRow) {
+    SaveBrantisRow(*TblSbj, *tblRslt, quest::CodesToArray<kItemCount>(answers, kUnanswered), newRow);
+}
+
+void TFormEys::showResult() {
+    scores_ = CalcRawScores(answerArray());
+    stens_ = StensAndLevels(scores_, norms_);
+    QStringList raw;
+    for (int r : scores_.raw) raw << QString::number(r);
+    setGridValues(raw);
+    showValues();
+    // A testing dated before the birth has no age (never a made-up one).
+    if (!tblRslt->isEmpty() && !TblSbj->isEmpty() &&
+        !AgeAtTesting(TblSbj->asDate(QStringLiteral("BDay")),
+                      tblRslt->asDate(QStringLiteral("Date"))))
+        lblAge->clear();
+}
+
+void TFormEys::showValues() {
+    if (!chartsOn()) return;  // not while the card-index export walks the subjects
+    for (int k = 0; k < 3; ++k) {
+        const AreaValues v = AreaRow(scores_, k);
+        const QString cells[4] = {v.e, v.w, v.sum, v.diff};
+        for (int c = 0; c < 4; ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            item->setTextAlignment(Qt::AlignCenter);
+            ValGrid->setItem(k + 1, c + 1, item);
+        }
+    }
+    if (descriptionShown()) {
+        if (scores_.answered[chosen_] > 0)
+            describe(chosen_);
+        else
+            showDescription(false);
+    }
+}
+
+void TFormEys::resultChanged() { showDescription(false); }
+
+void TFormEys::describe(int k) {
+    chosen_ = k;
+    NmScale->clear();
+    DBRichEdit1->clear();
+    lblScore->setText(ScaleText(scores_, stens_, k));
+    try {
+        if (!TblScl->locate(QStringLiteral("NoScl"), k + 1)) return;
+        NmScale->setText(TblScl->asString(QStringLiteral("NMSCALE")));
+        DBRichEdit1->setPlainText(TblScl->asString(
+            stens_.level[k] <= 2 ? QStringLiteral("Small") : QStringLiteral("Big")));
+    } catch (const db::Error& e) {
+        reportDbError(e);
+    }
+}
+
+void TFormEys::gridColumnSelected(int column) {
+    if (column < 0 || column >= kScaleCount) return;
+    chosen_ = column;
+    ValGrid->setCurrentCell(column / 2 + 1, column % 2 + 1);
+    if (scores_.answered[column] > 0) {
+        describe(column);
+        showDescription(true);
+    } else {
+        showDescription(false);
+    }
+}
+
+void TFormEys::valueCellClicked(int row, int column) {
+    const QTableWidgetItem* item = ValGrid->item(row, column);
+    if (row < 1 || row > 3 || column < 1 || column > 2 || !item || item->text().isEmpty()) {
+        showDescription(false);
+        return;
+    }
+    const int k = 2 * row + column - 3;
+    if (!descriptionShown() || chosen_ != k) {
+        describe(k);
+        showDescription(true);
+        GridScl->setCurrentCell(0, k);
+    } else {
+        showDescription(false);
+    }
+}
+
+// ---- Testing ---------------------------------------------------------------------------------------
+
+int TFormEys::runTestScreen(quest::Codes& answers, bool testing, int answeredCount) {
+    const int count = QuestMainWindow::runTestScreen(answers, testing, answeredCount);
+    if (testing) {
+        // The saving step confirms a replacement with this testing's count and the row's date.
+        CurRsltSumm = count;
+        CurRsltDate = tblRslt->isEmpty() ? QString() : DBEditDate->text();
+    }
+    return count;
+}
+
+// ---- Outputs -----------------------------------------------------------------------------------------
+
+bool TFormEys::resultSendable() {
+    if (answeredCount() > 0) return true;
+    ui::showMessage(this, kEmptyRecord, ui::Icon::Information);
+    return false;
+}
+
+QStringList TFormEys::resultTextLines() const { return ResultTextLines(scores_, stens_); }
+
+QByteArray TFormEys::exportRowLine(const QVariantList& row) const { return ExportRowLine(row); }
+
+QStringList TFormEys::qstnCopyLines() const {
+    QStringList items;
+    tblQstn->forEach({QStringLiteral("Qstn")}, [&](const QVariantList& r) {
+        items << r.value(0).toString();
+        return true;
+    });
+    return QstnCopyLines(items);
+}
+
+void TFormEys::printReport() {
+    if (answeredCount() < 1) {
+        ui::showMessage(this, kEmptyRecord, ui::Icon::Information);
+        return;
+    }
+    postCard();
+    QList<ReportScale> texts;
+    try {
+        texts = ReadReportScales(*TblScl, scores_, stens_);
+    } catch (const db::Error& e) {
+        reportDbError(e);
+        return;
+    }
+    const QString sex = TblSbj->isEmpty() ? QString() : TblSbj->asString(QStringLiteral("Sex"));
+    TFormRep rep(reportSubject(), sex, scores_, texts);
+    rep.preview(this);
+}
+
+void TFormEys::showOptions() {
+    TOptnModel model;
+    model.measureCaption = QStringLiteral("Одному-двум человекам");
+    model.heightRatio = 0.175 / 0.825;
+    model.pressedCaption = QStringLiteral("Выбранная альтернатива");
+    model.releasedCaption = QStringLiteral("Отвергнутая альтернатива");
+    model.closeCaption = QStringLiteral("Закрыть");
+    model.lookTester = true;
+    model.keepUnstored = true;  // without record 24 the choice holds for this run
+    model.commentCaption = QStringLiteral("Текст того, что надо сделать");
+    TFormOptn dlg(this, settingsTable(), [this] { return loadDspSettings(); }, model);
+    dlg.exec();
+    SetCurrentDir(ProgramDir);
+}
+
+UnitSpclScl::TSpclSclTest BrantisDistribution() {
+    std::vector<int> key;
+    for (const ScaleKey& k : BrantisKeyTable())
+        for (const KeyEntry& e : k) key.push_back(e.item);
+    UnitSpclScl::TSpclSclTest t = UnitSpclScl::BrantisSpclScl(
+        std::move(key), ScaleAbbreviations(), [](const QByteArray& resp) {
+            const Answers a = DecodeResp(resp);
+            std::vector<quint8> out(a.size());
+            for (size_t i = 0; i < a.size(); ++i) out[i] = isAnswer(a[i]) ? a[i] : 0;
+            return out;
+        });
+    t.PanelTexts = [](const db::Table& qstn, int item, int option) {
+        UnitSpclScl::ItemPanelTexts texts;
+        texts.item = qstn.asString(QStringLiteral("Qstn"));
+        if (option >= 1) texts.answer = AnswerCaption(AnswerSetOf(item), option);
+        return texts;
+    };
+    return t;
+}
+
+UnitSpclScl::TSpclSclTest TFormEys::distributionTest() const { return BrantisDistribution(); }
+
+// ---- Compatibility -------------------------------------------------------------------------------
+
+void TFormEys::runCompatibility(bool group) {
+    withSelectedSubjects([&] {
+        if (group) {
+            TFormGrp dlg(this, *TblSbj, *tblRslt);
+            dlg.exec();
+        } else {
+            TFormComp dlg(this, *TblSbj, *tblRslt);
+            dlg.exec();
+        }
+        SetCurrentDir(ProgramDir);
+    });
+    showDescription(false);
+}
+
+void TFormEys::showDyads() { runCompatibility(false); }
+
+void TFormEys::showGroup() { runCompatibility(true); }
+
+}  // namespace brantis
