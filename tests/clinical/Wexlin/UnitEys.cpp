@@ -23,6 +23,7 @@
 #include "framework/core/SpclSclVariants.h"
 #include "framework/windows/TestProgramStartup.h"
 #include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 #include "text/Random.h"
 #include "ui/Messages.h"
 

@@ -20,6 +20,7 @@
 #include "WexlinText.h"
 #include "db/Table.h"
 #include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 #include "text/Format.h"
 #include "ui/Messages.h"
 

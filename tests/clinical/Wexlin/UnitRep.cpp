@@ -7,6 +7,7 @@
 #include <QValueAxis>
 
 #include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 #include "text/Format.h"
 
 namespace wexlin {
