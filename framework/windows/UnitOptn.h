@@ -52,10 +52,6 @@ struct TOptnModel {
     // The screen shows a part title, instruction lines and an item type: three more samples
     // (lblSubTest, lblComment, lblType) whose click chooses FntSubTest, FntCom and FntType.
     bool headingFonts = false;
-    // Their texts, when the screen names them otherwise (part title, instruction, item type), and
-    // whether a right click on one chooses its background colour.
-    QStringList headingCaptions;
-    bool headingColours = false;
     // A program option beside the look (a check box, not stored): "Принять" sets it.
     QString optionCaption, optionName;
     bool* option = nullptr;

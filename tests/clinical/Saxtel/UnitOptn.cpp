@@ -1,7 +1,12 @@
 #include "UnitOptn.h"
 
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
 #include "SaxtelRows.h"
 #include "UnitExp.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 
 namespace saxtel {
 
@@ -13,10 +18,6 @@ UnitC0mm0n::TOptnModel optionsModel() {
     m.releasedCaption = QStringLiteral("Свободная альтернатива ответа");
     m.measureCaption = m.releasedCaption;
     m.headingFonts = true;
-    m.headingColours = true;
-    m.headingCaptions = {QStringLiteral("Выберите наиболее подходящие для Вас ответы"),
-                         QStringLiteral("Выберите наиболее неприемлемые для Вас ответы"),
-                         QStringLiteral("Название темы")};
     m.optionCaption = QStringLiteral("Название тем одним цветом");
     m.optionName = QStringLiteral("allScales");
     m.option = &OneColourTitles;
