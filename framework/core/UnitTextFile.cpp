@@ -267,17 +267,14 @@ QByteArray ScaleValuesRowLine(const QVariantList& row, int scales) {
 
 TextContent WriteCardExport(const CardSample& sample, const QString& headerWord,
                             const std::function<QByteArray(const QVariantList& row)>& rowLine,
-                            TextFileWriter& out, bool everySubject) {
+                            TextFileWriter& out) {
     const QString sep = QStringLiteral("~");
-    return WriteCardExport(
-        sample, out, headerWord,
-        [&](const SampleSubject& s) {
-            QString line = ExportValue(s.card.value(0)) + sep + QString::number(s.rows.size());
-            for (int i = 1; i < s.card.size(); ++i) line += sep + ExportValue(s.card[i]);
-            out.line(line);
-            for (const QVariantList& r : s.rows) out.line(rowLine(r));
-        },
-        everySubject);
+    return WriteCardExport(sample, out, headerWord, [&](const SampleSubject& s) {
+        QString line = ExportValue(s.card.value(0)) + sep + QString::number(s.rows.size());
+        for (int i = 1; i < s.card.size(); ++i) line += sep + ExportValue(s.card[i]);
+        out.line(line);
+        for (const QVariantList& r : s.rows) out.line(rowLine(r));
+    });
 }
 
 QStringList RsltTextHeader(const QString& program, const RsltTextSubject& subject) {

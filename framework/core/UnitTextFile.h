@@ -118,13 +118,12 @@ inline constexpr char kScaleRowMark = char(0xEE);
 // the mark.
 QByteArray ScaleValuesRowLine(const QVariantList& row, int scales);
 // Writes the header "<headerWord> <subjects written>", then the subjects of the sample that
-// have result rows (the others are left out; with everySubject they are written too, with 0
-// rows). With no subject to write nothing is written and the result is Nothing. When the walk
-// gives another number of subjects than the header counted (the card index changed meanwhile),
-// db::Error is thrown and the file must be dropped.
+// have result rows (the others are left out). With no subject to write nothing is written and
+// the result is Nothing. When the walk gives another number of subjects than the header
+// counted (the card index changed meanwhile), db::Error is thrown and the file must be dropped.
 TextContent WriteCardExport(const CardSample& sample, const QString& headerWord,
                             const std::function<QByteArray(const QVariantList& row)>& rowLine,
-                            TextFileWriter& out, bool everySubject = false);
+                            TextFileWriter& out);
 
 // The subject part of a result text file.
 struct RsltTextSubject {

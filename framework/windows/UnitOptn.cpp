@@ -120,11 +120,10 @@ TFormOptn::TFormOptn(QWidget* owner, db::Table* tblInit, std::function<bool()> l
             l->installEventFilter(this);
             return l;
         };
-        const QStringList& c = model_.headingCaptions;
-        lblSubTest = sample("lblSubTest", c.value(0, u"Деятельность"_qs), u"Название субтеста"_qs);
-        lblComment = sample("lblComment", c.value(1, u"Дважды щелкните по кнопке \"Да\"..."_qs),
+        lblSubTest = sample("lblSubTest", u"Деятельность"_qs, u"Название субтеста"_qs);
+        lblComment = sample("lblComment", u"Дважды щелкните по кнопке \"Да\"..."_qs,
                             u"Текст комментария"_qs);
-        lblType = sample("lblType", c.value(2, u"Реальный тип"_qs), u"Тип проф предпочтений"_qs);
+        lblType = sample("lblType", u"Реальный тип"_qs, u"Тип проф предпочтений"_qs);
     } else if (!model_.commentCaption.isEmpty()) {
         lblComment = new QLabel(model_.commentCaption, Pnl0);
         lblComment->setObjectName(u"lblComment"_qs);
@@ -209,11 +208,6 @@ void TFormOptn::showSettings() {
     if (lblSubTest) ApplyFontSetting(s.FntSubTest, lblSubTest);
     if (lblComment) ApplyFontSetting(s.FntCom, lblComment);
     if (lblType) ApplyFontSetting(s.FntType, lblType);
-    if (lblSubTest && model_.headingColours) {
-        PaintBackground(lblSubTest, s.FntSubTest.BkColor);
-        PaintBackground(lblComment, s.FntCom.BkColor);
-        PaintBackground(lblType, s.FntType.BkColor);
-    }
     layoutModel();
 }
 
@@ -301,9 +295,7 @@ void TFormOptn::modelClicked(int part, Qt::MouseButton button) {
                          : part == 4 ? &s.FntSubTest : part == 5 ? &s.FntCom : part == 6 ? &s.FntType
                                                                                     : nullptr;
     BtnOk->setEnabled(true);
-    if (part >= 4 && model_.headingColours && button == Qt::RightButton) {
-        ChooseColour(this, font->BkColor);
-    } else if (part >= 4) {
+    if (part >= 4) {
         // A heading sample has no colour of its own to choose.
         ChooseFontSetting(this, *font);
     } else if (part == 0 || button == Qt::RightButton) {

@@ -55,10 +55,6 @@ struct TOptnModel {
     // Without those three: the screen shows only an instruction line above the item, whose
     // sample (lblComment) reads this caption and chooses FntCom.
     QString commentCaption;
-    // Their texts, when the screen names them otherwise (part title, instruction, item type), and
-    // whether a right click on one chooses its background colour.
-    QStringList headingCaptions;
-    bool headingColours = false;
     // A program option beside the look (a check box, not stored): "Принять" sets it.
     QString optionCaption, optionName;
     bool* option = nullptr;

@@ -328,16 +328,6 @@ qint64 roundFractionAway(qint64 num, qint64 den, int decimals) {
     return negative ? -q : q;
 }
 
-qint64 roundDivHalfEven(qint64 num, qint64 den) {
-    qint64 q = num / den, r = num % den;
-    if (r < 0) {
-        r += den;
-        --q;
-    }
-    if (2 * r > den || (2 * r == den && (q & 1))) ++q;
-    return q;
-}
-
 QString formatFraction(qint64 num, qint64 den, int decimals) {
     const qint64 v = roundFractionAway(num, den, decimals);
     qint64 scale = 1;

@@ -26,9 +26,6 @@ qint64 roundHalfEven64(double value);
 // halves away from zero: the digits "%0.<decimals>f" shows, decided on the fraction itself, so
 // a share that lies exactly on a half never depends on how a double holds it.
 qint64 roundFractionAway(qint64 num, qint64 den, int decimals);
-// The exact quotient num / den (den > 0) rounded to the nearest integer, halves to the even
-// neighbour: a share that lies exactly on a half never depends on how a double holds it.
-qint64 roundDivHalfEven(qint64 num, qint64 den);
 // The same value as text with that many decimals and the separator '.' ("33.3", "100.0", "-0.5").
 QString formatFraction(qint64 num, qint64 den, int decimals);
 

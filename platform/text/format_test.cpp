@@ -116,16 +116,3 @@ TEST(FormatFraction, HalvesOfTheFractionGoAwayFromZero) {
     EXPECT_EQ(roundFractionAway(2, 3, 3), 667);
     EXPECT_EQ(roundFractionAway(-1, 8, 2), -13);
 }
-
-TEST(Format, RoundDivHalfEvenDecidesHalvesOnTheExactQuotient) {
-    struct {
-        qint64 num, den, expected;
-    } cases[] = {
-        {2300, 40, 58},  // 57.5: the even neighbour
-        {2500, 40, 62},  // 62.5
-        {5, 2, 2},      {7, 2, 4},    {-5, 2, -2}, {-7, 2, -4},
-        {23, 10, 2},    {-23, 10, -2}, {27, 10, 3}, {0, 9, 0},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(roundDivHalfEven(c.num, c.den), c.expected) << c.num << "/" << c.den;
-}

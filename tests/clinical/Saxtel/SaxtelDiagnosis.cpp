@@ -438,7 +438,7 @@ void buildSpecialScales(Result& res, const QString& sex) {
 // The degree word (0..3) of a value against its limit, rounded exactly.
 QString degree(int value, int limit) {
     static const QString words[4] = {u"низк"_qs, u"умеренн"_qs, u"выраженн"_qs, u"высок"_qs};
-    const qint64 k = limit > 0 ? text::roundDivHalfEven(4LL * value, limit) : 3;
+    const qint64 k = limit > 0 ? RoundHalfEvenDiv(4LL * value, limit) : 3;
     return words[std::clamp<qint64>(k, 0, 3)];
 }
 

@@ -6,8 +6,6 @@
 #include <cmath>
 #include <vector>
 
-#include "text/Format.h"
-
 namespace saxtel {
 
 namespace {
@@ -218,6 +216,13 @@ QString ScaleAbbr(int scale) {
     return abbr.value(scale - 1);
 }
 
+qint64 RoundHalfEvenDiv(qint64 num, qint64 den) {
+    qint64 q = num / den, r = num % den;
+    if (r < 0) r += den, --q;
+    if (2 * r > den || (2 * r == den && (q & 1))) ++q;
+    return q;
+}
+
 int TypeThreshold(int scale) { return scale >= 1 && scale <= kTypes ? kThreshold[scale] : 0; }
 
 namespace {
@@ -293,7 +298,7 @@ Scores ScoreAnswers(const Answers& answers, const QString& sex) {
     if (k1 != 0 && k2 != 0) {
         const int T = k1 + k2;
         s.raw[21] = roundSqrt(qint64(k1) * k2);
-        s.ambivalenceMax = int(text::roundDivHalfEven(T, 2));
+        s.ambivalenceMax = int(RoundHalfEvenDiv(T, 2));
     } else {
         s.raw[21] = 0;
         s.ambivalenceMax = 1;

@@ -62,6 +62,10 @@ QString ScaleAbbr(int scale);  // 1..30 (row 15 of the scale abbreviations)
 // The corrected score a type (1..11) must reach to be a candidate; 0 for other scales.
 int TypeThreshold(int scale);
 
+// The exact quotient num / den (den > 0) rounded to the nearest integer, halves to the even
+// neighbour: the ambivalence limit and the degree of a further scale lie on halves exactly.
+qint64 RoundHalfEvenDiv(qint64 num, qint64 den);
+
 struct Scores {
     ScoreArray raw{};        // R: the key's sums; 21 the ambivalence, 22 the errors
     ScoreArray full{};       // the corrected scores (types 1..11 after the correction rules)

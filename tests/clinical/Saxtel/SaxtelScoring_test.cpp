@@ -215,3 +215,14 @@ TEST(SaxtelScoring, Ambivalence) {
         EXPECT_EQ(s.ambivalenceMax, c.max);
     }
 }
+
+TEST(SaxtelScoring, RoundHalfEvenDivDecidesHalvesOnTheExactQuotient) {
+    struct {
+        qint64 num, den, expected;
+    } cases[] = {
+        {2300, 40, 58}, {2500, 40, 62}, {5, 2, 2},     {7, 2, 4},   {-5, 2, -2},
+        {-7, 2, -4},    {23, 10, 2},    {-23, 10, -2}, {27, 10, 3}, {0, 9, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RoundHalfEvenDiv(c.num, c.den), c.expected) << c.num << "/" << c.den;
+}

@@ -18,8 +18,8 @@
 #include "UnitOptn.h"
 #include "charts/Charts.h"
 #include "db/Table.h"
-#include "framework/windows/FormWidgets.h"
 #include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/FormWidgets.h"
 #include "framework/windows/UnitC0mm0nWindows.h"
 #include "text/ColorsGui.h"
 

@@ -59,10 +59,13 @@ class SaxtelWindow : public quest::QuestWindowTest<TFormEys> {
                 for (int page = 1; page <= kPages; ++page) {
                     EXPECT_EQ(screen.page(), page);
                     EXPECT_FALSE(screen.btnExit->isVisible());
-                    for (int j = 1; j <= kSlotsPerPage; ++j)
+                    for (int j = 1; j <= kSlotsPerPage; ++j) {
                         if (int s = answers[SlotIndex(PagePass(page), PageTopic(page), j)])
                             screen.toggle(s);
-                    if (page < kPages) EXPECT_TRUE(screen.nextPage());
+                    }
+                    if (page < kPages) {
+                        EXPECT_TRUE(screen.nextPage());
+                    }
                 }
                 EXPECT_TRUE(screen.btnExit->isVisible());
                 screen.btnExit->click();

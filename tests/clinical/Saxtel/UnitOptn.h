@@ -12,6 +12,14 @@ class TFormOptn : public UnitC0mm0n::TFormOptn {
     Q_OBJECT
   public:
     TFormOptn(QWidget* owner, db::Table* tblInit);
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // The pass lines and the topic title on their background colours.
+    void paintHeadings();
 };
 
 }  // namespace saxtel

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "text/Format.h"
-
 namespace factor {
 
 namespace {
@@ -209,6 +207,14 @@ QVector<qint32> MeanStenStats::means100() const {
     return out;
 }
 
-qint64 RoundHalfEvenDiv(qint64 a, qint64 b) { return text::roundDivHalfEven(a, b); }
+qint64 RoundHalfEvenDiv(qint64 a, qint64 b) {
+    qint64 q = a / b, r = a % b;
+    if (r < 0) {
+        r += b;
+        --q;
+    }
+    if (2 * r > b || (2 * r == b && (q & 1))) ++q;
+    return q;
+}
 
 }  // namespace factor

@@ -58,10 +58,21 @@ bool ExportCardIndex(QWidget* owner, const db::Table& sbj, const db::Table& rslt
         owner, filters, filterIndex,
         [&](TextFileWriter& out) {
             try {
-                return WriteCardExport(OpenCardSample(sbj, ExportCardFields(), rslt,
-                                                      ExportRowFields(),
-                                                      scope == 2 ? nullptr : &only),
-                                       headerWord, rowLine, out, everySubject);
+                const CardSample sample = OpenCardSample(sbj, ExportCardFields(), rslt,
+                                                         ExportRowFields(),
+                                                         scope == 2 ? nullptr : &only);
+                if (!everySubject) return WriteCardExport(sample, headerWord, rowLine, out);
+                // Subjects without rows too: their line with 0 rows.
+                return WriteCardExport(
+                    sample, out, headerWord,
+                    [&](const SampleSubject& s) {
+                        QStringList fields{ExportValue(s.card.value(0)),
+                                           QString::number(s.rows.size())};
+                        for (int i = 1; i < s.card.size(); ++i) fields << ExportValue(s.card[i]);
+                        out.line(fields.join(QLatin1Char('~')));
+                        for (const QVariantList& r : s.rows) out.line(rowLine(r));
+                    },
+                    true);
             } catch (const db::Error& e) {
                 ui::error(owner, e.message());
                 return TextContent::Nothing;
