@@ -9,8 +9,8 @@
 #include "JandorProfiles.h"
 #include "JandorScoring.h"
 #include "db/Table.h"
-#include "framework/SpclSclCalc.h"
-#include "framework/StdProfiles.h"
+#include "framework/core/SpclSclCalc.h"
+#include "framework/core/StdProfiles.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "JandorScoring.h"
 #include "JandorText.h"
 #include "db/Table.h"
-#include "framework/UnitTextFile.h"
+#include "framework/core/UnitTextFile.h"
 
 namespace {
 

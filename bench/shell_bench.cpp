@@ -15,7 +15,7 @@
 #include "ScaleExport.h"
 #include "ShellImport.h"
 #include "db/Table.h"
-#include "framework/TestCatalog.h"
+#include "framework/core/TestCatalog.h"
 
 using namespace shell;
 

@@ -5,7 +5,7 @@
 
 #include "Filler.h"
 #include "Instructions.h"
-#include "framework/TestCatalog.h"
+#include "framework/core/TestCatalog.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "Filler.h"
 #include "db/Table.h"
-#include "framework/TestCatalog.h"
+#include "framework/core/TestCatalog.h"
 #include "text/Colors.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <QTextDocument>
 #include <optional>
 
-#include "framework/TestCatalog.h"
+#include "framework/core/TestCatalog.h"
 #include "db/Database.h"
 #include "db/Table.h"
 #include "db/testsupport/TestServer.h"

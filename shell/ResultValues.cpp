@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-#include "framework/TestCatalog.h"
+#include "framework/core/TestCatalog.h"
 #include "text/Format.h"
 
 namespace shell {

@@ -7,8 +7,8 @@
 
 #include "ResultValues.h"
 #include "ResultsInfo.h"
-#include "framework/TestCatalog.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/TestCatalog.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "text/Codepage.h"
 #include "text/Dates.h"
 #include "text/Format.h"

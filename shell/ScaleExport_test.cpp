@@ -10,7 +10,7 @@
 #include "ShellFixture.h"
 #include "Similarity.h"
 #include "db/Table.h"
-#include "framework/TestCatalog.h"
+#include "framework/core/TestCatalog.h"
 #include "text/Codepage.h"
 
 using namespace shell;

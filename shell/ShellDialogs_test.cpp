@@ -32,8 +32,8 @@
 #include "UnitImport.h"
 #include "UnitTest.h"
 #include "db/Table.h"
-#include "framework/UnitC0mm0n.h"
-#include "framework/UnitFilter0.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/UnitFilter0.h"
 #include "text/Codepage.h"
 
 using namespace shell;

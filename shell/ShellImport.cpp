@@ -8,8 +8,8 @@
 #include "Similarity.h"
 #include "TestNumbers.h"
 #include "db/Table.h"
-#include "framework/TestCatalog.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/TestCatalog.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "text/Dates.h"
 
 namespace shell {

@@ -1,7 +1,7 @@
 #include "ShellTables.h"
 
-#include "framework/TestCatalog.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/TestCatalog.h"
+#include "framework/core/UnitC0mm0n.h"
 
 namespace shell {
 

@@ -15,10 +15,11 @@
 #include "ScaleExport.h"
 #include "TestNumbers.h"
 #include "UnitTest.h"
-#include "framework/FormWidgets.h"
-#include "framework/TestCatalog.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/windows/FormWidgets.h"
+#include "framework/core/TestCatalog.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "ui/Messages.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 
 namespace shell {
 

@@ -15,11 +15,12 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "framework/FormWidgets.h"
+#include "framework/windows/FormWidgets.h"
 #include "text/Dates.h"
-#include "framework/TestCatalog.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/TestCatalog.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "ui/Messages.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 
 namespace shell {
 

@@ -11,8 +11,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "ui/Messages.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 
 namespace shell {
 

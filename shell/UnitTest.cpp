@@ -47,12 +47,13 @@
 #include "UnitFileOp.h"
 #include "UnitImport.h"
 #include "UnitRep.h"
-#include "framework/FormWidgets.h"
-#include "framework/TestCatalog.h"
-#include "framework/UnitC0mm0n.h"
-#include "framework/UnitFilter0.h"
+#include "framework/windows/FormWidgets.h"
+#include "framework/core/TestCatalog.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/UnitFilter0.h"
 #include "help/Help.h"
 #include "ui/Messages.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 
 namespace shell {
 

@@ -13,7 +13,7 @@
 #include "db/Database.h"
 #include "db/Table.h"
 #include "db/TableModel.h"
-#include "framework/SubjectCard.h"
+#include "framework/windows/SubjectCard.h"
 
 class QAction;
 class QActionGroup;

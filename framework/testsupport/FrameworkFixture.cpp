@@ -3,7 +3,7 @@
 #include <QDir>
 
 #include "db/Table.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "framework/testsupport/TestInstallation.h"
 
 void FrameworkFixture::SetUp() {

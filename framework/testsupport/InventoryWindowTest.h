@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "db/Table.h"
-#include "framework/Unitslct.h"
+#include "framework/windows/Unitslct.h"
 #include "framework/testsupport/ModalWatcher.h"
 #include "framework/testsupport/WindowTest.h"
 #include "ui/Messages.h"

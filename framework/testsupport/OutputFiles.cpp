@@ -8,8 +8,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "framework/UnitExport.h"
-#include "framework/Unitslct.h"
+#include "framework/windows/UnitExport.h"
+#include "framework/windows/Unitslct.h"
 #include "text/Codepage.h"
 
 namespace testsupport {

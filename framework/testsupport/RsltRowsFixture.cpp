@@ -2,7 +2,7 @@
 
 #include <QtEndian>
 
-#include "framework/ResultRows.h"
+#include "framework/core/ResultRows.h"
 #include "framework/testsupport/TestInstallation.h"
 
 namespace testsupport {

@@ -4,9 +4,9 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "framework/TestCatalog.h"
-#include "framework/UnitC0mm0n.h"
-#include "framework/Unitslct.h"
+#include "framework/core/TestCatalog.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/Unitslct.h"
 
 namespace shell {
 

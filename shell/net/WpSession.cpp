@@ -1,8 +1,8 @@
 #include "WpSession.h"
 
 #include "ResultsInfo.h"
-#include "framework/TestCatalog.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/TestCatalog.h"
+#include "framework/core/UnitC0mm0n.h"
 
 namespace shell {
 

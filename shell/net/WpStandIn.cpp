@@ -2,8 +2,8 @@
 
 #include "WpExchange.h"
 #include "db/Table.h"
-#include "framework/UnitC0mm0n.h"
-#include "framework/Unitslct.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/Unitslct.h"
 
 namespace shell::wpstandin {
 

@@ -9,8 +9,8 @@
 #include "WpSession.h"
 #include "WpStandIn.h"
 #include "db/Table.h"
-#include "framework/UnitC0mm0n.h"
-#include "framework/Unitslct.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/Unitslct.h"
 
 using namespace shell;
 

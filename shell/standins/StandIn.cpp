@@ -10,9 +10,9 @@
 #include <QWidget>
 
 #include "db/Table.h"
-#include "framework/TestCatalog.h"
-#include "framework/TestProgramStartup.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/TestCatalog.h"
+#include "framework/windows/TestProgramStartup.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "ui/Startup.h"
 
 namespace {

@@ -18,8 +18,8 @@
 #include "WpExchange.h"
 #include "WpStandIn.h"
 #include "db/Database.h"
-#include "framework/FormWidgets.h"
-#include "framework/TestCatalog.h"
+#include "framework/windows/FormWidgets.h"
+#include "framework/core/TestCatalog.h"
 #include "ui/Messages.h"
 #include "ui/Startup.h"
 

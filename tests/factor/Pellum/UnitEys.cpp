@@ -15,11 +15,12 @@
 #include "FactorReport.h"
 #include "charts/Charts.h"
 #include "db/Table.h"
-#include "framework/CardRows.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/CardRows.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "report/Report.h"
 #include "text/Dates.h"
 #include "ui/Messages.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 
 namespace pellum {
 

@@ -26,9 +26,9 @@
 #include "UnitExp.h"
 #include "charts/Charts.h"
 #include "db/Table.h"
-#include "framework/UnitC0mm0n.h"
-#include "framework/Unitinstr.h"
-#include "framework/Unitslct.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/Unitinstr.h"
+#include "framework/windows/Unitslct.h"
 #include "text/Dates.h"
 #include "ui/Messages.h"
 

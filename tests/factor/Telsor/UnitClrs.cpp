@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "framework/FormWidgets.h"
+#include "framework/windows/FormWidgets.h"
 #include "text/ColorsGui.h"
 
 namespace telsor {

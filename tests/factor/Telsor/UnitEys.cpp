@@ -21,12 +21,13 @@
 #include "UnitRep.h"
 #include "charts/Charts.h"
 #include "db/Table.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "report/Report.h"
 #include "text/Colors.h"
 #include "text/ColorsGui.h"
 #include "text/Dates.h"
 #include "ui/Messages.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 
 namespace telsor {
 

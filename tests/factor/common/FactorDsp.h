@@ -4,7 +4,7 @@
 
 #include <QFrame>
 
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
 
 namespace factor {
 

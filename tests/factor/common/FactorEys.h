@@ -13,8 +13,8 @@
 #include "NormSets.h"
 #include "Scoring.h"
 #include "db/Database.h"
-#include "framework/MainWindowParts.h"
-#include "framework/TestProgramStartup.h"
+#include "framework/windows/MainWindowParts.h"
+#include "framework/windows/TestProgramStartup.h"
 
 class QAction;
 class QActionGroup;

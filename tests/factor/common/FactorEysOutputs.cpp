@@ -19,15 +19,16 @@
 #include "UnitSaveF.h"
 #include "UnitStat.h"
 #include "db/Table.h"
-#include "framework/UnitC0mm0n.h"
-#include "framework/UnitExport.h"
-#include "framework/MainWindowParts.h"
-#include "framework/UnitSpclScl.h"
-#include "framework/UnitTextFile.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/UnitExport.h"
+#include "framework/windows/MainWindowParts.h"
+#include "framework/windows/UnitSpclScl.h"
+#include "framework/core/UnitTextFile.h"
 #include "rtf/Rtf.h"
 #include "text/ColorsGui.h"
 #include "text/Dates.h"
 #include "ui/Messages.h"
+#include "framework/windows/UnitTextFileWindows.h"
 
 namespace factor {
 

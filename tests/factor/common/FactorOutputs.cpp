@@ -6,7 +6,7 @@
 #include "FactorDefs.h"
 #include "Answers.h"
 #include "db/Database.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "text/Dates.h"
 
 namespace factor {

@@ -12,7 +12,7 @@
 
 #include "AddRules.h"
 #include "Scoring.h"
-#include "framework/UnitTextFile.h"
+#include "framework/core/UnitTextFile.h"
 
 namespace factor {
 

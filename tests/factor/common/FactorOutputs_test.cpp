@@ -7,7 +7,7 @@
 #include "FactorOutputs.h"
 #include "NormSets.h"
 #include "db/Table.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "framework/testsupport/DatabaseFaults.h"
 #include "text/Codepage.h"
 

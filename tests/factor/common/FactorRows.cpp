@@ -2,8 +2,8 @@
 
 #include "FactorDefs.h"
 #include "db/Table.h"
-#include "framework/ResultRows.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/ResultRows.h"
+#include "framework/core/UnitC0mm0n.h"
 
 namespace factor {
 

@@ -6,7 +6,7 @@
 
 #include "FactorDefs.h"
 #include "FactorRows.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "db/Table.h"
 
 using namespace factor;

@@ -4,7 +4,7 @@
 #include "FactorDefs.h"
 #include "NormCalc.h"
 #include "db/Table.h"
-#include "framework/UnitTextFile.h"
+#include "framework/core/UnitTextFile.h"
 
 namespace factor {
 

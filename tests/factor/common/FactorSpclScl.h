@@ -2,7 +2,7 @@
 // What the factor family gives the framework's answer-distribution window: the variant's items,
 // three answers, its primary factors with their key slots, its result and item tables.
 
-#include "framework/SpclSclVariants.h"
+#include "framework/core/SpclSclVariants.h"
 
 namespace factor {
 

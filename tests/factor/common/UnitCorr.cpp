@@ -27,12 +27,13 @@
 #include "Profiles.h"
 #include "charts/Charts.h"
 #include "db/Table.h"
-#include "framework/FormWidgets.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/windows/FormWidgets.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "text/Colors.h"
 #include "text/ColorsGui.h"
 #include "text/Format.h"
 #include "ui/Messages.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 
 namespace factor {
 

@@ -12,9 +12,10 @@
 
 #include "FactorDefs.h"
 #include "db/Table.h"
-#include "framework/FormWidgets.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/windows/FormWidgets.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "ui/Messages.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 
 namespace factor {
 

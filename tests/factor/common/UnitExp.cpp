@@ -9,6 +9,7 @@
 
 #include "FactorDsp.h"
 #include "db/Table.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 
 namespace factor {
 

@@ -10,8 +10,8 @@
 
 #include "Answers.h"
 #include "Scoring.h"
-#include "framework/AnswerScreen.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/windows/AnswerScreen.h"
+#include "framework/core/UnitC0mm0n.h"
 
 class QPushButton;
 class QToolButton;

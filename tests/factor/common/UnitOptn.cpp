@@ -13,10 +13,11 @@
 #include "FactorDsp.h"
 #include "UnitExp.h"
 #include "db/Table.h"
-#include "framework/FormWidgets.h"
+#include "framework/windows/FormWidgets.h"
 #include "text/ColorsGui.h"
 #include "text/Format.h"
 #include "ui/Messages.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 
 namespace factor {
 

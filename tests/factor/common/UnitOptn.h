@@ -6,7 +6,7 @@
 #include <QDialog>
 
 #include "FactorResult.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
 
 class QCheckBox;
 class QComboBox;

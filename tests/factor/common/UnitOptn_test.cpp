@@ -15,6 +15,7 @@
 #include "framework/testsupport/TestInstallation.h"
 #include "UnitExp.h"
 #include "ui/Messages.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 
 using namespace factor;
 using testsupport::ModalWatcher;

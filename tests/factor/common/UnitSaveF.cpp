@@ -5,8 +5,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "framework/FormWidgets.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/windows/FormWidgets.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 
 namespace factor {
 

@@ -7,7 +7,7 @@
 #include <QScatterSeries>
 #include <QValueAxis>
 
-#include "framework/TestCatalog.h"
+#include "framework/core/TestCatalog.h"
 #include "text/Random.h"
 
 namespace ferlin {

@@ -1,10 +1,10 @@
 #include "FerlinProfiles.h"
 
 #include "db/Table.h"
-#include "framework/InventoryScoring.h"
-#include "framework/InventoryTools.h"
-#include "framework/SpclSclVariants.h"
-#include "framework/TestCatalog.h"
+#include "InventoryScoring.h"
+#include "InventoryTools.h"
+#include "framework/core/SpclSclVariants.h"
+#include "framework/core/TestCatalog.h"
 
 namespace ferlin {
 

@@ -4,9 +4,9 @@
 // level texts) and the nearest typical profile of a result.
 
 #include "FerlinScoring.h"
-#include "framework/SpclSclCalc.h"
-#include "framework/StdProfiles.h"
-#include "framework/UnitSproEditor.h"
+#include "framework/core/SpclSclCalc.h"
+#include "framework/core/StdProfiles.h"
+#include "framework/windows/UnitSproEditor.h"
 
 namespace db {
 class Table;

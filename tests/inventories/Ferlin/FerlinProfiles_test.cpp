@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "FerlinRows.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "framework/testsupport/RowsDatabase.h"
 #include "ui/Messages.h"
 

@@ -1,9 +1,9 @@
 #include "FerlinRows.h"
 
-#include "framework/InventoryScoring.h"
-#include "framework/ResultRows.h"
-#include "framework/UnitC0mm0n.h"
-#include "framework/UnitItemScreen.h"
+#include "InventoryScoring.h"
+#include "framework/core/ResultRows.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "UnitItemScreen.h"
 
 namespace ferlin {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "framework/testsupport/RowsDatabase.h"
 
 using namespace ferlin;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "framework/InventoryScoring.h"
-#include "framework/RespCoding.h"
-#include "framework/ProfileMatch.h"
-#include "framework/UnitC0mm0n.h"
+#include "InventoryScoring.h"
+#include "framework/core/RespCoding.h"
+#include "framework/core/ProfileMatch.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "text/Format.h"
 
 namespace ferlin {

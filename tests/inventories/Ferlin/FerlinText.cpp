@@ -1,6 +1,6 @@
 #include "FerlinText.h"
 
-#include "framework/TestCatalog.h"
+#include "framework/core/TestCatalog.h"
 #include "text/Format.h"
 
 namespace ferlin {

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "FerlinScoring.h"
-#include "framework/InventoryText.h"
+#include "InventoryText.h"
 
 namespace ferlin {
 

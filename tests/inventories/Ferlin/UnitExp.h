@@ -3,7 +3,7 @@
 // testing mode the subject answers into ferlin::State; in view mode the stored answers of
 // the current row are shown and nothing changes.
 
-#include "framework/UnitItemScreen.h"
+#include "UnitItemScreen.h"
 
 namespace ferlin {
 

@@ -13,10 +13,10 @@
 #include "UnitExp.h"
 #include "UnitRep.h"
 #include "db/Table.h"
-#include "framework/CardIndex.h"
-#include "framework/TestCatalog.h"
-#include "framework/UnitC0mm0n.h"
-#include "framework/UnitSproEditor.h"
+#include "framework/windows/CardIndex.h"
+#include "framework/core/TestCatalog.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/UnitSproEditor.h"
 
 namespace ferlin {
 

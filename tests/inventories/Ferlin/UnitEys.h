@@ -6,7 +6,7 @@
 #include "FerlinState.h"
 #include "FerlinText.h"
 #include "UnitExp.h"
-#include "framework/InventoryForm.h"
+#include "InventoryForm.h"
 
 namespace ferlin {
 

@@ -1,7 +1,7 @@
 #include "UnitRep.h"
 
 #include "FerlinChart.h"
-#include "framework/TestCatalog.h"
+#include "framework/core/TestCatalog.h"
 #include "text/Format.h"
 
 namespace ferlin {

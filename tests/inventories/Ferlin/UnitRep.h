@@ -8,7 +8,7 @@
 
 #include "FerlinScoring.h"
 #include "FerlinText.h"
-#include "framework/ReportBands.h"
+#include "framework/windows/ReportBands.h"
 #include "report/Report.h"
 
 class QWidget;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "db/Table.h"
-#include "framework/InventoryTools.h"
+#include "InventoryTools.h"
 
 namespace jandor {
 

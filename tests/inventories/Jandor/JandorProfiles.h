@@ -3,8 +3,8 @@
 // tools: its test for the window, its profile table and the score conversions of a profile.
 
 #include "JandorScoring.h"
-#include "framework/SpclSclCalc.h"
-#include "framework/StdProfiles.h"
+#include "framework/core/SpclSclCalc.h"
+#include "framework/core/StdProfiles.h"
 
 namespace jandor {
 

@@ -1,8 +1,8 @@
 #include "JandorRows.h"
 
-#include "framework/ResultRows.h"
-#include "framework/UnitC0mm0n.h"
-#include "framework/UnitItemScreen.h"
+#include "framework/core/ResultRows.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "UnitItemScreen.h"
 #include "text/Colors.h"
 
 namespace jandor {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/InventoryScoring.h"
-#include "framework/RespCoding.h"
-#include "framework/ResultRows.h"
-#include "framework/UnitC0mm0n.h"
-#include "framework/ScaleKeys.h"
+#include "InventoryScoring.h"
+#include "framework/core/RespCoding.h"
+#include "framework/core/ResultRows.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "framework/core/ScaleKeys.h"
 
 namespace jandor {
 

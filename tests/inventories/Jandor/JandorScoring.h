@@ -7,7 +7,7 @@
 #include <QString>
 #include <array>
 
-#include "framework/InventoryScoring.h"
+#include "InventoryScoring.h"
 #include <vector>
 
 namespace jandor {

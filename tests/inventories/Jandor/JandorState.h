@@ -3,7 +3,7 @@
 // or of the current result row, and the scores shown.
 
 #include "JandorScoring.h"
-#include "framework/InventoryState.h"
+#include "InventoryState.h"
 
 namespace jandor {
 

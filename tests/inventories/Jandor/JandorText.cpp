@@ -1,7 +1,7 @@
 #include "JandorText.h"
 
 #include "db/Database.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "text/Dates.h"
 #include "text/Format.h"
 

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "JandorScoring.h"
-#include "framework/InventoryText.h"
+#include "InventoryText.h"
 
 namespace db {
 class Table;

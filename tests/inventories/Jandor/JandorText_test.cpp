@@ -8,7 +8,7 @@
 
 #include "JandorRows.h"
 #include "db/Database.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "text/Codepage.h"
 
 using namespace jandor;

@@ -11,7 +11,7 @@
 #include "JandorTestSupport.h"
 #include "framework/testsupport/ModalWatcher.h"
 #include "db/Table.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
 
 using namespace jandor;
 using testsupport::ModalWatcher;

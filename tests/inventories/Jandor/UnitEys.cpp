@@ -14,8 +14,9 @@
 #include "UnitSpro.h"
 #include "charts/Charts.h"
 #include "db/Table.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "text/Format.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 
 namespace jandor {
 

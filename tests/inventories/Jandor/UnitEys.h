@@ -5,7 +5,7 @@
 #include "JandorScoring.h"
 #include "JandorState.h"
 #include "UnitExp.h"
-#include "framework/InventoryForm.h"
+#include "InventoryForm.h"
 
 class QFrame;
 

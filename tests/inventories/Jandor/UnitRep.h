@@ -7,7 +7,7 @@
 
 #include "JandorScoring.h"
 #include "JandorText.h"
-#include "framework/ReportBands.h"
+#include "framework/windows/ReportBands.h"
 #include "report/Report.h"
 
 class QChart;

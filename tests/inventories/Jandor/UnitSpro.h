@@ -3,7 +3,7 @@
 // the inventory's scales, norms and current result.
 
 #include "JandorScoring.h"
-#include "framework/UnitSproEditor.h"
+#include "framework/windows/UnitSproEditor.h"
 
 namespace jandor {
 

@@ -3,7 +3,7 @@
 // Down go to the previous and next statement. In testing mode the subject answers into
 // zerrow::State; in view mode the stored answers of the current row are shown.
 
-#include "framework/UnitItemScreen.h"
+#include "UnitItemScreen.h"
 
 namespace zerrow {
 

@@ -16,7 +16,8 @@
 #include "ZerrowText.h"
 #include "charts/Charts.h"
 #include "db/Table.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 
 namespace zerrow {
 

@@ -8,7 +8,7 @@
 #include "ZerrowScoring.h"
 #include "ZerrowState.h"
 #include "UnitExp.h"
-#include "framework/InventoryForm.h"
+#include "InventoryForm.h"
 
 class QFrame;
 

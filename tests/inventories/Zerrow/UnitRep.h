@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "ZerrowScoring.h"
-#include "framework/InventoryText.h"
-#include "framework/ReportBands.h"
+#include "InventoryText.h"
+#include "framework/windows/ReportBands.h"
 #include "report/Report.h"
 
 class QChart;

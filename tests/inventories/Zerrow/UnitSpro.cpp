@@ -1,7 +1,7 @@
 #include "UnitSpro.h"
 
 #include "ZerrowProfiles.h"
-#include "framework/InventoryTools.h"
+#include "InventoryTools.h"
 
 namespace zerrow {
 

@@ -4,7 +4,7 @@
 // K-correction) and the current result.
 
 #include "ZerrowScoring.h"
-#include "framework/UnitSproEditor.h"
+#include "framework/windows/UnitSproEditor.h"
 
 namespace zerrow {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "db/Table.h"
-#include "framework/InventoryTools.h"
+#include "InventoryTools.h"
 #include "text/Format.h"
 
 namespace zerrow {

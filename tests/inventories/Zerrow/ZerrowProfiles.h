@@ -6,8 +6,8 @@
 #include <QVector>
 
 #include "ZerrowScoring.h"
-#include "framework/SpclSclCalc.h"
-#include "framework/StdProfiles.h"
+#include "framework/core/SpclSclCalc.h"
+#include "framework/core/StdProfiles.h"
 
 namespace zerrow {
 

@@ -1,7 +1,7 @@
 #include "ZerrowRows.h"
 
-#include "framework/ResultRows.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/ResultRows.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "text/Format.h"
 
 namespace zerrow {

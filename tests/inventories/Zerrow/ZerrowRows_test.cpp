@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/StdProfiles.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/StdProfiles.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "framework/testsupport/RowsDatabase.h"
 
 using namespace zerrow;

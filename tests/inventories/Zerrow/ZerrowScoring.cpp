@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/InventoryScoring.h"
-#include "framework/RespCoding.h"
-#include "framework/UnitC0mm0n.h"
+#include "InventoryScoring.h"
+#include "framework/core/RespCoding.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "text/Format.h"
 
 namespace zerrow {

@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <array>
 
-#include "framework/InventoryScoring.h"
+#include "InventoryScoring.h"
 #include <vector>
 
 namespace zerrow {

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "ZerrowScoring.h"
-#include "framework/InventoryText.h"
+#include "InventoryText.h"
 
 namespace zerrow {
 

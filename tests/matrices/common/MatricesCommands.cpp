@@ -20,15 +20,17 @@
 #include "UnitMain.h"
 #include "charts/Charts.h"
 #include "db/Table.h"
-#include "framework/CardRows.h"
-#include "framework/UnitC0mm0n.h"
-#include "framework/UnitExport.h"
-#include "framework/UnitFilter0.h"
-#include "framework/UnitSpclScl.h"
-#include "framework/UnitTextFile.h"
+#include "framework/core/CardRows.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/UnitExport.h"
+#include "framework/windows/UnitFilter0.h"
+#include "framework/windows/UnitSpclScl.h"
+#include "framework/core/UnitTextFile.h"
 #include "text/Dates.h"
 #include "text/Format.h"
 #include "ui/Messages.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
+#include "framework/windows/UnitTextFileWindows.h"
 
 namespace matrices {
 

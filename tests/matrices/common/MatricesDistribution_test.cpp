@@ -16,7 +16,7 @@
 #include "RsltRowIo.h"
 #include "UnitMain.h"
 #include "db/Table.h"
-#include "framework/UnitSpclScl.h"
+#include "framework/windows/UnitSpclScl.h"
 #include "framework/testsupport/ModalWatcher.h"
 
 using namespace matrices;

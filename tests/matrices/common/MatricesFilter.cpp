@@ -4,10 +4,10 @@
 #include <QSet>
 
 #include "db/Table.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
 #include <optional>
 
-#include "framework/UnitFilter0.h"
+#include "framework/windows/UnitFilter0.h"
 
 namespace matrices {
 

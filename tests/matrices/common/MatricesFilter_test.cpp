@@ -13,8 +13,8 @@
 #include "RsltRowIo.h"
 #include "UnitMain.h"
 #include "db/Table.h"
-#include "framework/UnitC0mm0n.h"
-#include "framework/UnitFilter0.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/UnitFilter0.h"
 #include "framework/testsupport/ModalWatcher.h"
 
 using namespace matrices;

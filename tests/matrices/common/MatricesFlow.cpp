@@ -9,9 +9,9 @@
 #include "UnitMain.h"
 #include "UnitOpt.h"
 #include "db/Table.h"
-#include "framework/TestProgramStartup.h"
-#include "framework/UnitC0mm0n.h"
-#include "framework/Unitslct.h"
+#include "framework/windows/TestProgramStartup.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/Unitslct.h"
 #include "text/Dates.h"
 #include "ui/Messages.h"
 

@@ -23,7 +23,7 @@
 #include "UnitNorm.h"
 #include "charts/Charts.h"
 #include "db/Table.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "framework/testsupport/ModalWatcher.h"
 
 using namespace matrices;

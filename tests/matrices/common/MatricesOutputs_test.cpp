@@ -16,8 +16,8 @@
 #include "UnitMain.h"
 #include "UnitRep.h"
 #include "db/Table.h"
-#include "framework/UnitC0mm0n.h"
-#include "framework/UnitExport.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/UnitExport.h"
 #include "framework/testsupport/ModalWatcher.h"
 #include "text/Codepage.h"
 

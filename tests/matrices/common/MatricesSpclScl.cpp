@@ -1,6 +1,6 @@
 #include "MatricesSpclScl.h"
 
-#include "framework/SpclSclVariants.h"
+#include "framework/core/SpclSclVariants.h"
 
 namespace matrices {
 

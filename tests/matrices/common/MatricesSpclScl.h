@@ -3,7 +3,7 @@
 // a form (its items, answer cells, key, pictures and view).
 
 #include "UnitC0mmRav.h"
-#include "framework/SpclSclCalc.h"
+#include "framework/core/SpclSclCalc.h"
 
 namespace matrices {
 

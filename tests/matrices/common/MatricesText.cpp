@@ -3,7 +3,7 @@
 #include <QDate>
 
 #include "db/Database.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "text/Dates.h"
 #include "text/Format.h"
 

@@ -9,7 +9,7 @@
 #include <QStringList>
 
 #include "UnitC0mmRav.h"
-#include "framework/UnitTextFile.h"
+#include "framework/core/UnitTextFile.h"
 
 namespace matrices {
 

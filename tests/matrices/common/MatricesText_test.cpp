@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 
 #include "MatricesText.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
 
 using namespace matrices;
 

@@ -12,9 +12,9 @@
 #include <QTest>
 
 #include "db/Table.h"
-#include "framework/UnitC0mm0n.h"
-#include "framework/Unitslct.h"
-#include "framework/Unitinstr.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/Unitslct.h"
+#include "framework/windows/Unitinstr.h"
 
 namespace matrices {
 

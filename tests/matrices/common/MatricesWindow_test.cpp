@@ -19,7 +19,7 @@
 #include "UnitMain.h"
 #include "UnitOpt.h"
 #include "db/Table.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "framework/testsupport/DatabaseFaults.h"
 
 using namespace matrices;

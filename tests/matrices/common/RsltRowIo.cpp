@@ -3,7 +3,7 @@
 #include <QDate>
 #include <cstdlib>
 
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
 
 namespace matrices {
 

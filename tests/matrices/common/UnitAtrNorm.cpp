@@ -8,8 +8,9 @@
 #include <QVBoxLayout>
 
 #include "UnitAddNorm.h"
-#include "framework/FormWidgets.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/windows/FormWidgets.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 
 namespace matrices {
 

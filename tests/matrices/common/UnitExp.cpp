@@ -15,8 +15,8 @@
 #include <QToolButton>
 
 #include "db/Table.h"
-#include "framework/UnitC0mm0n.h"
-#include "framework/Unitinstr.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/Unitinstr.h"
 #include "ui/Messages.h"
 
 namespace matrices {

@@ -27,9 +27,10 @@
 
 #include "UnitExp.h"
 #include "db/Table.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "text/Format.h"
 #include "ui/Messages.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 
 namespace matrices {
 

@@ -20,15 +20,16 @@
 #include "charts/Charts.h"
 #include "db/Table.h"
 #include "db/TableModel.h"
-#include "framework/CardIndex.h"
-#include "framework/CardRows.h"
-#include "framework/FormWidgets.h"
-#include "framework/MainWindowParts.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/windows/CardIndex.h"
+#include "framework/core/CardRows.h"
+#include "framework/windows/FormWidgets.h"
+#include "framework/windows/MainWindowParts.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "help/Help.h"
 #include "text/Dates.h"
 #include "text/Format.h"
 #include "ui/Messages.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 
 namespace matrices {
 

@@ -10,8 +10,8 @@
 
 #include "UnitC0mmRav.h"
 #include "db/Database.h"
-#include "framework/CardIndex.h"
-#include "framework/TestProgramStartup.h"
+#include "framework/windows/CardIndex.h"
+#include "framework/windows/TestProgramStartup.h"
 
 class QAction;
 class QFrame;

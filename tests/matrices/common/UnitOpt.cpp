@@ -14,8 +14,9 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "ui/Messages.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 
 namespace matrices {
 

@@ -10,7 +10,7 @@
 
 #include "MatricesText.h"
 #include "UnitC0mmRav.h"
-#include "framework/ReportBands.h"
+#include "framework/windows/ReportBands.h"
 #include "report/Report.h"
 
 class QChart;

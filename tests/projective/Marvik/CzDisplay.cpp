@@ -22,8 +22,8 @@
 #include "UnitColTB.h"
 #include "UnitCz.h"
 #include "db/Table.h"
-#include "framework/FormWidgets.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/windows/FormWidgets.h"
+#include "framework/core/UnitC0mm0n.h"
 
 using namespace UnitC0mm0n;
 

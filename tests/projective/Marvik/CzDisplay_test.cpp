@@ -14,8 +14,8 @@
 #include "CzTestResponses.h"
 #include "MarvikTestSupport.h"
 #include "UnitPrnt.h"
-#include "framework/UnitExport.h"
-#include "framework/UnitFilter0.h"
+#include "framework/windows/UnitExport.h"
+#include "framework/windows/UnitFilter0.h"
 #include "text/Codepage.h"
 
 using namespace marvik_test;

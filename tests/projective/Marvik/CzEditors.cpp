@@ -10,7 +10,7 @@
 #include "UnitTypeCz.h"
 #include "CzRows.h"
 #include "db/Table.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "text/Dates.h"
 
 using namespace UnitC0mm0n;

@@ -7,7 +7,7 @@
 #include "UnitExpSz.h"
 #include "UnitMsgD.h"
 #include "db/Table.h"
-#include "framework/Unitslct.h"
+#include "framework/windows/Unitslct.h"
 #include "text/Dates.h"
 #include "ui/Messages.h"
 

@@ -11,11 +11,12 @@
 #include "UnitCz.h"
 #include "UnitPrnt.h"
 #include "db/Table.h"
-#include "framework/UnitC0mm0n.h"
-#include "framework/UnitExport.h"
-#include "framework/UnitTextFile.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/UnitExport.h"
+#include "framework/core/UnitTextFile.h"
 #include "text/Dates.h"
 #include "ui/Messages.h"
+#include "framework/windows/UnitTextFileWindows.h"
 
 using namespace UnitC0mm0n;
 

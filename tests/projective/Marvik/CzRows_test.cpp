@@ -1,7 +1,7 @@
 #include "CzRows.h"
 
 #include "../ProjectiveDb.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
 
 using namespace marvik;
 

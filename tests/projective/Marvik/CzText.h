@@ -8,7 +8,7 @@
 #include <QVector>
 
 #include "UnitC0mmCz.h"
-#include "framework/UnitTextFile.h"
+#include "framework/core/UnitTextFile.h"
 
 namespace marvik {
 

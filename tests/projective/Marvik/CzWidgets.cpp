@@ -6,7 +6,7 @@
 #include <QTableWidget>
 
 #include "CzColours.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
 
 namespace marvik {
 

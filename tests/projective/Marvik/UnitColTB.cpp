@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "CzColours.h"
-#include "framework/FormWidgets.h"
+#include "framework/windows/FormWidgets.h"
 
 namespace marvik {
 

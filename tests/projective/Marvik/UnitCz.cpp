@@ -27,13 +27,14 @@
 #include "UnitColTB.h"
 #include "UnitFace.h"
 #include "db/TableModel.h"
-#include "framework/CardIndex.h"
-#include "framework/FormWidgets.h"
-#include "framework/UnitFilter0.h"
-#include "framework/TestCatalog.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/windows/CardIndex.h"
+#include "framework/windows/FormWidgets.h"
+#include "framework/windows/UnitFilter0.h"
+#include "framework/core/TestCatalog.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "text/Dates.h"
 #include "ui/Messages.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 
 using namespace UnitC0mm0n;
 

@@ -12,8 +12,8 @@
 #include "CzTypes.h"
 #include "UnitC0mmCz.h"
 #include "UnitOptnCz.h"
-#include "framework/CardIndex.h"
-#include "framework/TestProgramStartup.h"
+#include "framework/windows/CardIndex.h"
+#include "framework/windows/TestProgramStartup.h"
 
 class QAction;
 class QButtonGroup;

@@ -6,7 +6,7 @@
 #include "MarvikTestSupport.h"
 #include "UnitMsgD.h"
 #include "UnitOptnCz.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "framework/testsupport/DatabaseFaults.h"
 
 using namespace marvik_test;

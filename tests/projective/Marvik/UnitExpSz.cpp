@@ -17,7 +17,7 @@
 
 #include "CzColours.h"
 #include "db/Table.h"
-#include "framework/FormWidgets.h"
+#include "framework/windows/FormWidgets.h"
 
 namespace marvik {
 

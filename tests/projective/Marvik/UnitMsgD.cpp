@@ -6,7 +6,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "framework/FormWidgets.h"
+#include "framework/windows/FormWidgets.h"
 
 namespace marvik {
 

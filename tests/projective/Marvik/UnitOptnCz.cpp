@@ -16,8 +16,9 @@
 #include "CzColours.h"
 #include "UnitC0mmCz.h"
 #include "db/Table.h"
-#include "framework/FormWidgets.h"
+#include "framework/windows/FormWidgets.h"
 #include "ui/Messages.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 
 using namespace UnitC0mm0n;
 

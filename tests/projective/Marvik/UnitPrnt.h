@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <array>
 
-#include "framework/ReportBands.h"
+#include "framework/windows/ReportBands.h"
 #include "report/Report.h"
 
 class QWidget;

@@ -24,8 +24,8 @@
 #include "CzWidgets.h"
 #include "charts/Charts.h"
 #include "db/Table.h"
-#include "framework/FormWidgets.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/windows/FormWidgets.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "ui/Messages.h"
 
 namespace marvik {

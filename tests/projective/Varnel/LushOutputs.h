@@ -7,7 +7,7 @@
 #include <array>
 
 #include "UnitC0mmLush.h"
-#include "framework/UnitTextFile.h"
+#include "framework/core/UnitTextFile.h"
 
 namespace varnel {
 

@@ -2,7 +2,7 @@
 
 #include <QDate>
 
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
 
 namespace varnel {
 

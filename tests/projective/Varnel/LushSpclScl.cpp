@@ -1,7 +1,8 @@
 #include "LushSpclScl.h"
 
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "text/Format.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 
 namespace varnel {
 

@@ -3,7 +3,7 @@
 // result row (choice 1, then choice 2), its options the 8 colours in the cards' colours.
 
 #include "ColourSettings.h"
-#include "framework/SpclSclCalc.h"
+#include "framework/core/SpclSclCalc.h"
 
 namespace varnel {
 

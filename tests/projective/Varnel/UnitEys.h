@@ -11,8 +11,8 @@
 #include "ColourSettings.h"
 #include "LushRows.h"
 #include "UnitStat.h"
-#include "framework/TestProgramStartup.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/windows/TestProgramStartup.h"
+#include "framework/core/UnitC0mm0n.h"
 
 class QAction;
 class QCheckBox;

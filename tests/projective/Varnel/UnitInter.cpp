@@ -12,9 +12,11 @@
 
 #include "LushInter.h"
 #include "db/Table.h"
-#include "framework/UnitC0mm0n.h"
-#include "framework/UnitTextFile.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "framework/core/UnitTextFile.h"
 #include "ui/Messages.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
+#include "framework/windows/UnitTextFileWindows.h"
 
 namespace varnel {
 

@@ -15,9 +15,10 @@
 
 #include "charts/Charts.h"
 #include "db/Table.h"
-#include "framework/UnitC0mm0n.h"
-#include "framework/UnitTextFile.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "framework/core/UnitTextFile.h"
 #include "text/ColorsGui.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 
 namespace varnel {
 

@@ -15,8 +15,9 @@
 #include <QVBoxLayout>
 
 #include "text/ColorsGui.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "ui/Messages.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 
 namespace varnel {
 

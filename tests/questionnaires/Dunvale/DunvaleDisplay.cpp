@@ -8,7 +8,7 @@
 
 #include "DunvaleCharts.h"
 #include "DunvaleText.h"
-#include "framework/FormWidgets.h"
+#include "framework/windows/FormWidgets.h"
 
 namespace dunvale {
 

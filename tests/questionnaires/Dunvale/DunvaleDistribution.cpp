@@ -3,7 +3,7 @@
 #include "DunvaleScoring.h"
 #include "DunvaleText.h"
 #include "db/Table.h"
-#include "framework/TestCatalog.h"
+#include "framework/core/TestCatalog.h"
 
 namespace dunvale {
 

@@ -3,7 +3,7 @@
 // eight poles keyed by option, answers read from Resp, and the item panel's texts (the
 // question, or for the word pairs a fixed line, and the text of the option chosen).
 
-#include "framework/SpclSclVariants.h"
+#include "framework/core/SpclSclVariants.h"
 
 namespace dunvale {
 

@@ -3,7 +3,7 @@
 // scored testing with the subject's status (one transaction, see QuestRows.h).
 
 #include "DunvaleScoring.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
 
 namespace db {
 class Table;

@@ -1,7 +1,7 @@
 #include "DunvaleRows.h"
 
 #include "DunvaleDistribution.h"
-#include "framework/SpclSclCalc.h"
+#include "framework/core/SpclSclCalc.h"
 
 #include <QtEndian>
 

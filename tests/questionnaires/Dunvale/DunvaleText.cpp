@@ -1,6 +1,6 @@
 #include "DunvaleText.h"
 
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "text/Format.h"
 
 namespace dunvale {

@@ -16,10 +16,11 @@
 #include "UnitStat.h"
 #include "UnitTest.h"
 #include "db/Table.h"
-#include "framework/UnitC0mm0n.h"
-#include "framework/UnitTextFile.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "framework/core/UnitTextFile.h"
 #include "text/Dates.h"
 #include "text/Format.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 
 namespace dunvale {
 

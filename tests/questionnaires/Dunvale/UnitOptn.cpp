@@ -7,9 +7,10 @@
 
 #include "DunvaleScoring.h"
 #include "db/Table.h"
-#include "framework/FormWidgets.h"
-#include "framework/UnitOptn.h"
+#include "framework/windows/FormWidgets.h"
+#include "framework/windows/UnitOptn.h"
 #include "ui/Messages.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 
 namespace dunvale {
 

@@ -7,8 +7,9 @@
 #include <QVBoxLayout>
 
 #include "DunvaleText.h"
-#include "framework/FormWidgets.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/windows/FormWidgets.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 
 namespace dunvale {
 

@@ -9,7 +9,7 @@
 
 #include "DunvaleItems.h"
 #include "DunvaleText.h"
-#include "framework/AnswerScreen.h"
+#include "framework/windows/AnswerScreen.h"
 
 class QFrame;
 

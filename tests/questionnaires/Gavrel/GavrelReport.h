@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "GavrelScoring.h"
-#include "framework/ReportBands.h"
+#include "framework/windows/ReportBands.h"
 #include "report/Report.h"
 
 class QChart;

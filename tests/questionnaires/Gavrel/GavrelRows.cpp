@@ -2,8 +2,8 @@
 
 #include "QuestRows.h"
 #include "db/Table.h"
-#include "framework/SampleStats.h"
-#include "framework/UnitTextFile.h"
+#include "framework/core/SampleStats.h"
+#include "framework/core/UnitTextFile.h"
 #include "text/Colors.h"
 
 namespace gavrel {

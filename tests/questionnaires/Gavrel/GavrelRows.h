@@ -3,7 +3,7 @@
 // storing a scored testing with the subject's status (one transaction, see QuestRows.h).
 
 #include "GavrelScoring.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
 
 namespace db {
 class Table;

@@ -21,12 +21,13 @@
 #include "UnitStat.h"
 #include "charts/Charts.h"
 #include "db/Table.h"
-#include "framework/FormWidgets.h"
-#include "framework/SampleStats.h"
-#include "framework/SpclSclVariants.h"
-#include "framework/UnitC0mm0n.h"
-#include "framework/UnitOptn.h"
+#include "framework/windows/FormWidgets.h"
+#include "framework/core/SampleStats.h"
+#include "framework/core/SpclSclVariants.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/UnitOptn.h"
 #include "text/Format.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 
 namespace gavrel {
 

@@ -9,10 +9,11 @@
 #include <QVBoxLayout>
 
 #include "GavrelCharts.h"
-#include "framework/SampleStats.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/SampleStats.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "text/Format.h"
 #include "ui/Messages.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 
 namespace gavrel {
 

@@ -10,7 +10,8 @@
 
 #include "HestorText.h"
 #include "charts/Charts.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 
 namespace hestor {
 

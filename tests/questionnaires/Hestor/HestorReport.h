@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "HestorStats.h"
-#include "framework/ReportBands.h"
+#include "framework/windows/ReportBands.h"
 #include "report/Report.h"
 
 namespace hestor {

@@ -1,6 +1,6 @@
 #include "HestorRows.h"
 
-#include "framework/ResultRows.h"
+#include "framework/core/ResultRows.h"
 #include "text/Colors.h"
 
 namespace hestor {

@@ -1,6 +1,6 @@
 #include "HestorStats.h"
 
-#include "framework/UnitTextFile.h"
+#include "framework/core/UnitTextFile.h"
 #include "text/Format.h"
 
 namespace hestor {

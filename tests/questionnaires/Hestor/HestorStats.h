@@ -7,7 +7,7 @@
 #include <array>
 
 #include "HestorScoring.h"
-#include "framework/SampleStats.h"
+#include "framework/core/SampleStats.h"
 
 namespace db {
 class Table;

@@ -12,9 +12,10 @@
 #include "HestorRows.h"
 #include "HestorScoring.h"
 #include "db/Table.h"
-#include "framework/AnswerScreen.h"
-#include "framework/UnitC0mm0n.h"
-#include "framework/Unitinstr.h"
+#include "framework/windows/AnswerScreen.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/Unitinstr.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 
 namespace hestor {
 

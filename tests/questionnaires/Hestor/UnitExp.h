@@ -5,7 +5,7 @@
 
 #include <QVector>
 
-#include "framework/AnswerScreen.h"
+#include "framework/windows/AnswerScreen.h"
 
 class QFrame;
 class QLabel;

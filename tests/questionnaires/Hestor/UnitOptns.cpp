@@ -12,8 +12,9 @@
 #include "HestorCaptions.h"
 #include "HestorRows.h"
 #include "db/Table.h"
-#include "framework/UnitOptn.h"
+#include "framework/windows/UnitOptn.h"
 #include "ui/Messages.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 
 namespace hestor {
 

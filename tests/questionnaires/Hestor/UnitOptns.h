@@ -7,7 +7,7 @@
 
 #include <QDialog>
 
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
 
 class QFrame;
 class QLabel;

@@ -4,7 +4,7 @@
 // card's sex, and the program's display settings.
 
 #include "OrvathScoring.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
 
 namespace db {
 class Table;

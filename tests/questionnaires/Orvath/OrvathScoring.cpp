@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "framework/ScaleKeys.h"
+#include "framework/core/ScaleKeys.h"
 
 namespace orvath {
 

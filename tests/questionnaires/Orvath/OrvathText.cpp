@@ -1,6 +1,6 @@
 #include "OrvathText.h"
 
-#include "framework/UnitTextFile.h"
+#include "framework/core/UnitTextFile.h"
 #include "text/Format.h"
 
 namespace orvath {

@@ -18,12 +18,13 @@
 #include "QuestStatWindow.h"
 #include "charts/Charts.h"
 #include "db/Table.h"
-#include "framework/FormWidgets.h"
-#include "framework/SpclSclVariants.h"
-#include "framework/UnitC0mm0n.h"
-#include "framework/UnitOptn.h"
+#include "framework/windows/FormWidgets.h"
+#include "framework/core/SpclSclVariants.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/UnitOptn.h"
 #include "text/Format.h"
 #include "ui/Messages.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 
 namespace orvath {
 

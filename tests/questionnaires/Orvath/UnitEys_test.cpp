@@ -22,14 +22,15 @@
 #include "QuestWindowTest.h"
 #include "QuestStatWindow.h"
 #include "db/Table.h"
-#include "framework/UnitC0mm0n.h"
-#include "framework/UnitExport.h"
-#include "framework/UnitOptn.h"
-#include "framework/Unitslct.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/UnitExport.h"
+#include "framework/windows/UnitOptn.h"
+#include "framework/windows/Unitslct.h"
 #include "framework/testsupport/ModalWatcher.h"
 #include "framework/testsupport/TestInstallation.h"
 #include "text/Codepage.h"
 #include "ui/Messages.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 
 using namespace orvath;
 using testsupport::ModalWatcher;

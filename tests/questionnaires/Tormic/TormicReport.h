@@ -6,7 +6,7 @@
 #include <QString>
 
 #include "TormicScoring.h"
-#include "framework/ReportBands.h"
+#include "framework/windows/ReportBands.h"
 #include "report/Report.h"
 
 class QChart;

@@ -16,13 +16,14 @@
 #include "TormicText.h"
 #include "charts/Charts.h"
 #include "db/Table.h"
-#include "framework/FormWidgets.h"
-#include "framework/ReportBands.h"
-#include "framework/SpclSclVariants.h"
-#include "framework/UnitC0mm0n.h"
-#include "framework/UnitOptn.h"
+#include "framework/windows/FormWidgets.h"
+#include "framework/windows/ReportBands.h"
+#include "framework/core/SpclSclVariants.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/UnitOptn.h"
 #include "rtf/Rtf.h"
 #include "text/Dates.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 
 namespace tormic {
 

@@ -14,11 +14,11 @@
 #include "QuestShape.h"
 #include "RespCodes.h"
 #include "db/Database.h"
-#include "framework/MainWindowParts.h"
-#include "framework/SpclSclCalc.h"
-#include "framework/TestProgramStartup.h"
-#include "framework/UnitOptn.h"
-#include "framework/UnitTextFile.h"
+#include "framework/windows/MainWindowParts.h"
+#include "framework/core/SpclSclCalc.h"
+#include "framework/windows/TestProgramStartup.h"
+#include "framework/windows/UnitOptn.h"
+#include "framework/core/UnitTextFile.h"
 
 class QAction;
 class QFrame;

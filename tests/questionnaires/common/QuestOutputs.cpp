@@ -1,11 +1,12 @@
 #include "QuestOutputs.h"
 
 #include "db/Table.h"
-#include "framework/UnitC0mm0n.h"
-#include "framework/UnitExport.h"
-#include "framework/UnitTextFile.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/UnitExport.h"
+#include "framework/core/UnitTextFile.h"
 #include "text/Format.h"
 #include "ui/Messages.h"
+#include "framework/windows/UnitTextFileWindows.h"
 
 namespace quest {
 

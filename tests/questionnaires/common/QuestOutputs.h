@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "RespCodes.h"
-#include "framework/SpclSclVariants.h"
+#include "framework/core/SpclSclVariants.h"
 
 class QWidget;
 

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "db/Database.h"
-#include "framework/UnitC0mm0n.h"
-#include "framework/UnitTextFile.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "framework/core/UnitTextFile.h"
 #include "text/Codepage.h"
 
 using namespace quest;

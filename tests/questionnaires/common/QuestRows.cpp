@@ -1,7 +1,7 @@
 #include "QuestRows.h"
 
 #include "db/Table.h"
-#include "framework/ResultRows.h"
+#include "framework/core/ResultRows.h"
 #include "text/Colors.h"
 
 namespace quest {

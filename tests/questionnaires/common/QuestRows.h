@@ -4,7 +4,7 @@
 // a failed write (of the row, the blob or the status) leaves nothing half-written behind.
 
 #include "QuestShape.h"
-#include "framework/UnitC0mm0n.h"
+#include "framework/core/UnitC0mm0n.h"
 
 namespace db {
 class Table;

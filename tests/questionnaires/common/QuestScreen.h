@@ -2,7 +2,7 @@
 // The questionnaires' test screen: the framework's screen with N answer panels.
 
 #include "RespCodes.h"
-#include "framework/AnswerScreen.h"
+#include "framework/windows/AnswerScreen.h"
 
 namespace quest {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "db/Table.h"
-#include "framework/UnitTextFile.h"
+#include "framework/core/UnitTextFile.h"
 
 namespace quest {
 

@@ -17,8 +17,8 @@
 #include <memory>
 
 #include "db/Table.h"
-#include "framework/UnitC0mm0n.h"
-#include "framework/Unitslct.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/Unitslct.h"
 #include "framework/testsupport/ModalWatcher.h"
 #include "framework/testsupport/OutputFiles.h"
 #include "framework/testsupport/TestInstallation.h"

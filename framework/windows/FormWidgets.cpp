@@ -1,0 +1,79 @@
+#include "framework/windows/FormWidgets.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QLabel>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
+
+namespace UnitC0mm0n {
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAccessibleName(caption.trimmed());
+    return b;
+}
+
+QGroupBox* makeRadioGroup(QWidget* parent, const char* name, const QString& title,
+                          const QStringList& items, int columns, QButtonGroup*& group) {
+    auto* box = new QGroupBox(title, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setAccessibleName(title.trimmed());
+    group = new QButtonGroup(box);
+    auto* grid = new QGridLayout(box);
+    const int rows = (static_cast<int>(items.size()) + columns - 1) / columns;
+    for (int i = 0; i < items.size(); ++i) {
+        auto* r = new QRadioButton(items[i], box);
+        r->setObjectName(QString::fromLatin1(name) + QString::number(i));
+        r->setAccessibleName(items[i].trimmed());
+        group->addButton(r, i);
+        grid->addWidget(r, i % rows, i / rows);
+    }
+    return box;
+}
+
+QLabel* TitleBar(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setAutoFillBackground(true);
+    l->setStyleSheet(
+        QStringLiteral("background: navy; color: white; font-weight: bold; padding: 3px;"));
+    return l;
+}
+
+QToolButton* ToolButton(const QString& text, const QString& hint, QWidget* parent,
+                        const QString& name) {
+    auto* b = new QToolButton(parent);
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setAccessibleName(hint.isEmpty() ? text : hint);
+    b->setObjectName(name);
+    b->setAutoRaise(true);
+    return b;
+}
+
+QFrame* MainPanel(QWidget* parent, const QString& name) {
+    auto* f = new QFrame(parent);
+    f->setObjectName(name);
+    f->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    f->setAutoFillBackground(true);
+    // The panels take the program's panel colour over the black background around them.
+    QPalette p = f->palette();
+    p.setColor(QPalette::Window, ToQColor(SetPanelColor()));
+    p.setColor(QPalette::WindowText, Qt::black);
+    f->setPalette(p);
+    return f;
+}
+
+QLabel* CaptionLabel(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setStyleSheet(QStringLiteral("color: navy;"));
+    return l;
+}
+
+}  // namespace UnitC0mm0n

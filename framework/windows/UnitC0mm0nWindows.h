@@ -1,0 +1,37 @@
+#pragma once
+// The part of the common unit that works on windows: help and guide opening, and the stored
+// fonts and colours applied to widgets.
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include "framework/core/UnitC0mm0n.h"
+
+class QWidget;
+
+namespace UnitC0mm0n {
+
+// ---- Help and guides ---------------------------------------------------------------------------
+
+inline bool HelpOpened = false;
+
+// Opens HelpFileNames[index] + ".chm" from dir at the context, after making dir current (it
+// stays current; callers make ProgramDir current again). A missing file is reported as
+// "Файл справки <name>.chm не найден." and clears HelpOpened.
+void ShowHelpTopic(int index, const QString& dir, int context);
+// Closes the help windows of the program; HelpOpened := false.
+void CloseHelpWindows();
+// Opens BaseDir/name.pdf in the desktop's viewer; nothing when the file is missing.
+void OpenGuidePdf(QWidget* owner, const QString& name);
+
+// Fills the widget's background with a stored colour from now on.
+void PaintBackground(QWidget* widget, TColor color);
+// Name, size and style into a font (colour and background are not part of a QFont).
+void ApplyFontSetting(const TFontSetting& rec, QFont& font);
+// The same on a widget, whose text colour also takes rec.Color.
+void ApplyFontSetting(const TFontSetting& rec, QWidget* widget);
+// A stored colour as QColor (system colours from the palette).
+QColor ToQColor(TColor color);
+
+}  // namespace UnitC0mm0n

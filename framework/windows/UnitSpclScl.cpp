@@ -1,0 +1,1238 @@
+#include "UnitSpclScl.h"
+
+#include <QAbstractTableModel>
+#include <QActionGroup>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QHorizontalBarSeries>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QScrollBar>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include "framework/core/UnitC0mm0n.h"
+#include "UnitSave.h"
+#include "charts/Charts.h"
+#include "db/Table.h"
+#include "text/Format.h"
+#include "ui/Messages.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
+
+namespace UnitSpclScl {
+
+namespace {
+
+constexpr int kBarsPerPage = 11;
+constexpr int kWghtPerPage = 6;
+const QString kCurrentSample = QStringLiteral("Текущая выборка");
+const QString kCannotSave = QStringLiteral("Не может сохранить шкалу. ");
+
+QColor colorOf(TColor c) { return UnitC0mm0n::ToQColor(c); }
+const QColor kNavy = colorOf(0x800000);
+const QColor kSelected = colorOf(0xF0CAA6);
+
+QString barLabel(int number, const QString& fio)
+{
+    const QString name = fio.size() > 16 ? fio.left(16) + QStringLiteral("...") : fio;
+    return QString::number(number) + QStringLiteral(". ") + name;
+}
+
+}  // namespace
+
+// The two triangles of similarity, computed for the cells in view only.
+class MatrixModel : public QAbstractTableModel {
+  public:
+    MatrixModel(const TDistribution* d, QObject* parent) : QAbstractTableModel(parent), d_(d) {}
+    void setWeighted(bool on)
+    {
+        beginResetModel();
+        weighted_ = on;
+        endResetModel();
+    }
+    void refresh()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& p = {}) const override
+    {
+        return p.isValid() ? 0 : d_->listedCount();
+    }
+    int columnCount(const QModelIndex& p = {}) const override { return rowCount(p); }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::DisplayRole)
+            return d_->cellText(index.row() + 1, index.column() + 1, weighted_);
+        if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+        return {};
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (role != Qt::DisplayRole) return {};
+        if (o == Qt::Horizontal) return section + 1;
+        return barLabel(section + 1, d_->sample().subjects[section].fio);
+    }
+
+  private:
+    const TDistribution* d_;
+    bool weighted_ = true;
+};
+
+TFormSpclScl::TFormSpclScl(const TSpclSclTest& test, const db::DatabasePtr& database,
+                           const db::Table& subjects, QWidget* owner)
+    : QDialog(owner), test_(test), database_(database)
+{
+    setObjectName(QStringLiteral("FormSpclScl"));
+    setWindowTitle(QStringLiteral("Распределение ответов"));
+    // The whole sample in one bulk read; the program's cursors stay where they are.
+    sample_ = std::make_unique<TSample>(ReadSample(test_, database_, subjects));
+    dist_ = std::make_unique<TDistribution>(test_, *sample_);
+    TblSpScl = std::make_unique<db::Table>(database_, QStringLiteral("TblSpScale.DB"), this);
+    OpenSpclSclTable(*TblSpScl, test_.NoTest);
+    TblQstn = std::make_unique<db::Table>(database_, test_.QstnTable, this);
+    if (!test_.QstnTable.isEmpty() && TblQstn->exists()) TblQstn->open();
+    itemScale_ = test_.itemScales();
+    buildUi();
+    buildMenu();
+    if (test_.HasLegend)
+        drawLegend();
+    else
+        pnlLgnd->hide();
+    resize(980, 680);
+}
+
+TFormSpclScl::~TFormSpclScl()
+{
+    // The grid must not ask the model about a sample that is gone while the dialog hides.
+    StrGridCM->setModel(nullptr);
+}
+
+void TFormSpclScl::buildUi()
+{
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(2, 2, 2, 2);
+    auto* menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("MainMenu1"));
+    root->setMenuBar(menuBar);
+    auto* g = new QGridLayout;
+    root->addLayout(g);
+
+    lblSclNm = new QLabel(kCurrentSample, this);
+    lblSclNm->setObjectName(QStringLiteral("lblSclNm"));
+    QFont bold = lblSclNm->font();
+    bold.setBold(true);
+    lblSclNm->setFont(bold);
+    g->addWidget(lblSclNm, 0, 0, 1, 2);
+
+    // The distribution: one line per option on a black plot area.
+    auto* chart = new QChart;
+    chart->legend()->hide();
+    chart->setPlotAreaBackgroundBrush(colorOf(test_.PlotColor));
+    chart->setPlotAreaBackgroundVisible(true);
+    chart->setMargins(QMargins(2, 2, 2, 2));
+    QValueAxis* ax = nullptr;
+    if (test_.ItemAxisLabel) {
+        // Labels of the program's own at the items, e.g. the places 1..8 of each of two choices.
+        auto* cat = new QCategoryAxis;
+        cat->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        cat->setStartValue(0.5);
+        for (int i = 1; i <= test_.ItemCount; ++i) {
+            QString label = test_.ItemAxisLabel(i);
+            while (cat->categoriesLabels().contains(label))  // an axis wants distinct labels
+                label = QLatin1Char(' ') + label + QLatin1Char(' ');
+            cat->append(label, i);
+        }
+        ax = cat;
+    } else {
+        ax = new QValueAxis;
+        ax->setLabelFormat(QStringLiteral("%d"));
+    }
+    ax->setTitleText(test_.ItemAxisTitle);
+    auto* ay = new QValueAxis;
+    ay->setRange(0, 100);
+    ay->setLabelFormat(QStringLiteral("%d"));
+    ay->setTitleText(QStringLiteral("вероятности  ответов"));
+    chart->addAxis(ax, Qt::AlignBottom);
+    chart->addAxis(ay, Qt::AlignLeft);
+    for (int o = 0; o < test_.OptCount; ++o) {
+        auto* s = new QLineSeries;
+        s->setName(test_.OptCaption.value(o));
+        QPen pen(colorOf(test_.OptColor.value(o)));
+        pen.setWidth(2);
+        s->setPen(pen);
+        s->setPointsVisible(true);
+        s->setMarkerSize(5);
+        chart->addSeries(s);
+        s->attachAxis(ax);
+        s->attachAxis(ay);
+        OptSeries << s;
+        connect(s, &QLineSeries::clicked, this,
+                [this](const QPointF& p) { showItem(itemOrder().at(std::clamp(int(std::lround(p.x())) - 1, 0, test_.ItemCount - 1))); });
+    }
+    // The selected subject's answers: one point series per option, in the option's colour.
+    for (int o = 0; o < test_.OptCount; ++o) {
+        auto* points = new QScatterSeries;
+        points->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+        points->setMarkerSize(7);
+        // With a key: lime for the right answers, red for the wrong ones.
+        points->setColor(test_.RightAnswer && o < 2 ? colorOf(o == 0 ? 0x00FF00 : 0x0000FF)
+                                                    : colorOf(test_.OptColor.value(o)));
+        points->setPen(Qt::NoPen);
+        chart->addSeries(points);
+        points->attachAxis(ax);
+        points->attachAxis(ay);
+        connect(points, &QScatterSeries::clicked, this, [this](const QPointF& p) {
+            showItem(itemOrder().at(std::clamp(int(std::lround(p.x())) - 1, 0, test_.ItemCount - 1)));
+        });
+        PointSeries << points;
+    }
+    Series7 = PointSeries.value(0);
+    ShLvl = new QLineSeries;
+    ShLvl->setPen(QPen(Qt::white, 1, Qt::DotLine));
+    chart->addSeries(ShLvl);
+    ShLvl->attachAxis(ax);
+    ShLvl->attachAxis(ay);
+    ChartResp = new QChartView(chart, this);
+    ChartResp->setObjectName(QStringLiteral("ChartResp"));
+    ChartResp->setAccessibleName(QStringLiteral("Распределение ответов по вопросам"));
+    ChartResp->setRenderHint(QPainter::Antialiasing);
+    ChartResp->setMinimumSize(520, 260);
+    ChartResp->viewport()->installEventFilter(this);
+    g->addWidget(ChartResp, 1, 0, 1, 2);
+
+    scrBarResp = new QScrollBar(Qt::Horizontal, this);
+    scrBarResp->setObjectName(QStringLiteral("scrBarResp"));
+    g->addWidget(scrBarResp, 2, 0, 1, 2);
+    connect(scrBarResp, &QScrollBar::valueChanged, this, &TFormSpclScl::setItemPage);
+
+    auto* info = new QGridLayout;
+    lblSample = new QLabel(QStringLiteral("Объем выборки"), this);
+    lblSample->setObjectName(QStringLiteral("lblSample"));
+    lblhomog = new QLabel(test_.HomogCaption, this);
+    lblhomog->setObjectName(QStringLiteral("lblhomog"));
+    auto* Label5 = new QLabel(test_.RefItemsCaption, this);
+    EditQSTN = new QLineEdit(this);
+    EditQSTN->setObjectName(QStringLiteral("EditQSTN"));
+    EditQSTN->setAccessibleName(test_.RefItemsCaption);
+    EditQSTN->setReadOnly(true);
+    EditQSTN->installEventFilter(this);
+    info->addWidget(lblSample, 0, 0);
+    info->addWidget(lblhomog, 0, 1);
+    info->addWidget(Label5, 1, 0);
+    info->addWidget(EditQSTN, 1, 1, 1, 2);
+    pnlLgnd = new QLabel(this);
+    pnlLgnd->setObjectName(QStringLiteral("pnlLgnd"));
+    info->addWidget(pnlLgnd, 0, 3, 3, 1);
+    g->addLayout(info, 3, 0, 1, 2);
+
+    PnlQstn = new QFrame(this);
+    PnlQstn->setObjectName(QStringLiteral("PnlQstn"));
+    PnlQstn->setFrameShape(QFrame::StyledPanel);
+    if (test_.ItemPanelColor) {
+        PnlQstn->setAutoFillBackground(true);
+        QPalette pal = PnlQstn->palette();
+        pal.setColor(QPalette::Window, colorOf(*test_.ItemPanelColor));
+        PnlQstn->setPalette(pal);
+    }
+    auto* q = new QVBoxLayout(PnlQstn);
+    lblNoQstn = new QLabel(PnlQstn);
+    lblNoQstn->setObjectName(QStringLiteral("lblNoQstn"));
+    lblNoQstn->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));
+    DBText0 = new QLabel(PnlQstn);
+    DBText0->setObjectName(QStringLiteral("DBText0"));
+    DBText0->setWordWrap(true);
+    lblRsp1 = new QLabel(PnlQstn);
+    lblRsp1->setObjectName(QStringLiteral("lblRsp1"));
+    q->addWidget(lblNoQstn);
+    q->addWidget(DBText0, 1);
+    q->addWidget(lblRsp1);
+    PnlQstn->setMinimumHeight(test_.ItemPictureField.isEmpty() ? 80 : 280);
+    if (!test_.ItemPictureField.isEmpty()) DBText0->setAlignment(Qt::AlignCenter);
+    g->addWidget(PnlQstn, 4, 0, 1, 2);
+
+    // The fit chart with its corridor, and the matrices beside it.
+    fitChart_ = new QChart;
+    fitChart_->setTitle(QStringLiteral(" Соответствие  шкале"));
+    fitChart_->legend()->hide();
+    fitChart_->setMargins(QMargins(2, 2, 2, 2));
+    ChartSBJ = new QChartView(fitChart_, this);
+    ChartSBJ->setObjectName(QStringLiteral("ChartSBJ"));
+    ChartSBJ->setAccessibleName(QStringLiteral("Соответствие шкале"));
+    ChartSBJ->setMinimumSize(300, 260);
+    ScrBarSBJ = new QScrollBar(Qt::Vertical, this);
+    ScrBarSBJ->setObjectName(QStringLiteral("ScrBarSBJ"));
+    connect(ScrBarSBJ, &QScrollBar::valueChanged, this, [this] { drawFitPage(); });
+    auto* fitBox = new QHBoxLayout;
+    fitBox->addWidget(ChartSBJ, 1);
+    fitBox->addWidget(ScrBarSBJ);
+
+    PnlSclWght = new QFrame(this);
+    PnlSclWght->setObjectName(QStringLiteral("PnlSclWght"));
+    auto* w = new QVBoxLayout(PnlSclWght);
+    w->setContentsMargins(0, 0, 0, 0);
+    wghtChart_ = new QChart;
+    wghtChart_->setTitle(QStringLiteral("Вклад шкал в соответствие"));
+    wghtChart_->legend()->hide();
+    ChartSclWght = new QChartView(wghtChart_, PnlSclWght);
+    ChartSclWght->setObjectName(QStringLiteral("ChartSclWght"));
+    ChartSclWght->setToolTip(QStringLiteral("Скроллинг - правая кнопка мыши"));
+    ChartSclWght->setMinimumHeight(240);
+    scrSclWght = new QScrollBar(Qt::Vertical, PnlSclWght);
+    scrSclWght->setObjectName(QStringLiteral("scrSclWght"));
+    scrSclWght->setRange(0, std::max(0, test_.SclCount - kWghtPerPage));
+    scrSclWght->setPageStep(kWghtPerPage);
+    connect(scrSclWght, &QScrollBar::valueChanged, this, [this] { drawContributions(); });
+    btnCls = new QPushButton(QStringLiteral("Закрыть"), PnlSclWght);
+    btnCls->setObjectName(QStringLiteral("btnCls"));
+    auto* wb = new QHBoxLayout;
+    wb->addWidget(ChartSclWght, 1);
+    wb->addWidget(scrSclWght);
+    w->addLayout(wb, 1);
+    w->addWidget(btnCls, 0, Qt::AlignRight);
+    btnCls->setVisible(test_.Contrib != ContribMode::AlwaysShown);
+    connect(btnCls, &QPushButton::clicked, this, [this] {
+        PnlSclWght->hide();
+        if (mnSclWght) mnSclWght->setChecked(false);
+    });
+    PnlSclWght->setVisible(test_.Contrib == ContribMode::AlwaysShown ||
+                           test_.Contrib == ContribMode::ShownUnchecked);
+
+    auto* right = new QVBoxLayout;
+    right->addLayout(fitBox, 1);
+    right->addWidget(PnlSclWght, 1);
+    auto* vals = new QHBoxLayout;
+    lblVal = new QLabel(this);
+    lblVal->setObjectName(QStringLiteral("lblVal"));
+    auto* Label2 = new QLabel(QStringLiteral("Уровень ответов"), this);
+    EditHom = new QLineEdit(QStringLiteral("0"), this);
+    EditHom->setObjectName(QStringLiteral("EditHom"));
+    EditHom->setAccessibleName(QStringLiteral("Уровень ответов"));
+    EditHom->setMaxLength(3);
+    EditHom->setFixedWidth(40);
+    EditHom->setStyleSheet(QStringLiteral("background: black; color: yellow;"));
+    connect(EditHom, &QLineEdit::returnPressed, this, [this] {
+        bool ok = false;
+        const int v = EditHom->text().trimmed().toInt(&ok);
+        if (!ok) {
+            EditHom->setText(QString::number(dist_->level()));  // keeps the old level
+            return;
+        }
+        newLevel(std::min(100, std::abs(v)));
+    });
+    lblGenFit = new QLabel(this);
+    lblGenFit->setObjectName(QStringLiteral("lblGenFit"));
+    vals->addWidget(lblVal);
+    vals->addWidget(Label2);
+    vals->addWidget(EditHom);
+    vals->addWidget(lblGenFit, 1);
+    right->addLayout(vals);
+    g->addLayout(right, 0, 2, 4, 1);
+
+    auto* mat = new QVBoxLayout;
+    mat->addWidget(new QLabel(QStringLiteral("Матрица связей"), this));
+    StrGridCM = new QTableView(this);
+    StrGridCM->setObjectName(QStringLiteral("StrGridCM"));
+    StrGridCM->setAccessibleName(QStringLiteral("Матрица связей и близости"));
+    matrix_ = new MatrixModel(dist_.get(), StrGridCM);
+    StrGridCM->setModel(matrix_);
+    // wide enough for a closeness value such as "100.00"
+    StrGridCM->horizontalHeader()->setDefaultSectionSize(
+        std::max(34, StrGridCM->fontMetrics().horizontalAdvance(QStringLiteral("100.00")) + 10));
+    StrGridCM->verticalHeader()->setDefaultSectionSize(18);
+    StrGridCM->verticalHeader()->setFixedWidth(131);
+    StrGridCM->setSelectionMode(QAbstractItemView::SingleSelection);
+    StrGridCM->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(StrGridCM->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& c) {
+                if (!c.isValid()) return;
+                // Above the diagonal the column's subject, on or below it the row's.
+                byRow_ = c.column() <= c.row();
+                selectSubject(byRow_ ? c.row() : c.column());
+            });
+    mat->addWidget(StrGridCM, 1);
+    mat->addWidget(new QLabel(QStringLiteral("Матрица близости"), this));
+    g->addLayout(mat, 4, 2);
+
+    PnlEdit = new QFrame(this);
+    PnlEdit->setObjectName(QStringLiteral("PnlEdit"));
+    PnlEdit->setFrameShape(QFrame::StyledPanel);
+    auto* e = new QVBoxLayout(PnlEdit);
+    auto* eh = new QHBoxLayout;
+    eh->addWidget(new QLabel(QStringLiteral("Описание шкалы"), PnlEdit), 1);
+    DBNvgtr = new QToolButton(PnlEdit);
+    DBNvgtr->setObjectName(QStringLiteral("DBNvgtr"));
+    DBNvgtr->setText(QStringLiteral("✓"));
+    DBNvgtr->setToolTip(QStringLiteral("Сохранить описание"));
+    DBNvgtr->setAccessibleName(QStringLiteral("Сохранить описание"));
+    btnCloseEdit = new QPushButton(QStringLiteral("Закрыть"), PnlEdit);
+    btnCloseEdit->setObjectName(QStringLiteral("btnCloseEdit"));
+    eh->addWidget(DBNvgtr);
+    eh->addWidget(btnCloseEdit);
+    e->addLayout(eh);
+    DBMemo1 = new QPlainTextEdit(PnlEdit);
+    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
+    DBMemo1->setAccessibleName(QStringLiteral("Описание шкалы"));
+    e->addWidget(DBMemo1, 1);
+    PnlEdit->hide();
+    g->addWidget(PnlEdit, 5, 0, 1, 3);
+    connect(DBNvgtr, &QToolButton::clicked, this, &TFormSpclScl::postDescription);
+    connect(btnCloseEdit, &QPushButton::clicked, this, [this] {
+        mnEdit->setChecked(false);
+        showDescription(false);
+    });
+    g->setColumnStretch(0, 1);
+    g->setColumnStretch(2, 1);
+    g->setRowStretch(1, 1);
+    g->setRowStretch(4, 1);
+}
+
+void TFormSpclScl::buildMenu()
+{
+    auto* bar = findChild<QMenuBar*>(QStringLiteral("MainMenu1"));
+    QMenu* scl = bar->addMenu(QStringLiteral("Шкалы"));
+    QMenu* create = scl->addMenu(QStringLiteral("Создать по выборке"));
+    auto* createGroup = new QActionGroup(this);
+    auto* activeGroup = new QActionGroup(this);
+    auto radio = [](QMenu* m, QActionGroup* grp, const QString& text) {
+        QAction* a = m->addAction(text);
+        a->setCheckable(true);
+        grp->addAction(a);
+        return a;
+    };
+    mnFirst = radio(create, createGroup, QStringLiteral("первых тестирований"));
+    mnSlct = radio(create, createGroup, QStringLiteral("выбранных тестирований"));
+    mnLast = radio(create, createGroup, QStringLiteral("последних тестирований"));
+    mnWithDistr = scl->addAction(QStringLiteral("С учетом распределения"));
+    mnWithDistr->setCheckable(true);
+    mnWithDistr->setChecked(true);
+    scl->addSeparator();
+    mnOpen = scl->addAction(QStringLiteral("Загрузить шкалу..."));
+    mnSave = scl->addAction(QStringLiteral("Сохранить"));
+    mnSaveAs = scl->addAction(QStringLiteral("Сохранить как..."));
+    mnCloseScl = scl->addAction(QStringLiteral("Закрыть шкалу"));
+    mnDElScl = scl->addAction(QStringLiteral("Удалить шкалу"));
+    scl->addSeparator();
+    mnExit = scl->addAction(QStringLiteral("Выход"));
+
+    QMenu* act = bar->addMenu(QStringLiteral("Активизация"));
+    mnFirstA = radio(act, activeGroup, QStringLiteral("первые тестирования"));
+    mnSlctA = radio(act, activeGroup, QStringLiteral("выбранные тестирования"));
+    mnLastA = radio(act, activeGroup, QStringLiteral("последние тестирования"));
+    mnFirstA->setChecked(true);
+    mnFirst->setChecked(true);
+
+    QMenu* view = bar->addMenu(QStringLiteral("Вид"));
+    if (!test_.FullViewCaption.isEmpty()) {
+        mnFullView = view->addAction(test_.FullViewCaption);
+        mnFullView->setCheckable(true);
+    }
+    if (test_.HasGroupMenu) {
+        mnGroupScl = view->addAction(QStringLiteral("Группировка по шкалам"));
+        mnGroupScl->setCheckable(true);
+        mnGroupScl->setEnabled(test_.GroupEnabled);
+    }
+    mnEdit = view->addAction(QStringLiteral("Описание шкалы"));
+    mnEdit->setCheckable(true);
+    QMenu* cor = view->addMenu(test_.CorridorCaption);
+    auto* corGroup = new QActionGroup(this);
+    for (int m = 0; m < 3; ++m) {
+        mnCor[m] = radio(cor, corGroup, test_.CorridorItems.value(m));
+        connect(mnCor[m], &QAction::triggered, this, [this, m] {
+            corridorMode_ = m;
+            drawCorridor();
+        });
+    }
+    mnCor[0]->setChecked(true);
+    if (test_.Contrib == ContribMode::MenuHidden || test_.Contrib == ContribMode::ShownUnchecked) {
+        mnSclWght = view->addAction(QStringLiteral("Вклад шкал в соответствие"));
+        mnSclWght->setCheckable(true);
+        connect(mnSclWght, &QAction::toggled, this, [this](bool on) {
+            PnlSclWght->setVisible(on);
+            if (on) drawContributions();
+        });
+    }
+    if (test_.ShowTestingItem) {
+        mnTesting = view->addMenu(QStringLiteral("Показать тестирование от"));
+        mnTesting->setObjectName(QStringLiteral("mnTesting"));
+    }
+    mnHelp = bar->addAction(QStringLiteral("Помощь"));
+
+    connect(mnFirst, &QAction::triggered, this, [this] { newCurrentSample(SampleRule::First); });
+    connect(mnSlct, &QAction::triggered, this, [this] { newCurrentSample(SampleRule::Selected); });
+    connect(mnLast, &QAction::triggered, this, [this] { newCurrentSample(SampleRule::Last); });
+    connect(mnFirstA, &QAction::triggered, this, [this] { activation(SampleRule::First); });
+    connect(mnSlctA, &QAction::triggered, this, [this] { activation(SampleRule::Selected); });
+    connect(mnLastA, &QAction::triggered, this, [this] { activation(SampleRule::Last); });
+    connect(mnWithDistr, &QAction::toggled, this, [this](bool on) {
+        matrix_->setWeighted(on);
+        dist_->meanDistances(on, meanDist_);
+        drawFitPage();
+    });
+    connect(mnOpen, &QAction::triggered, this, &TFormSpclScl::loadScale);
+    connect(mnSave, &QAction::triggered, this, &TFormSpclScl::save);
+    connect(mnSaveAs, &QAction::triggered, this, &TFormSpclScl::saveAs);
+    connect(mnCloseScl, &QAction::triggered, this, &TFormSpclScl::closeScale);
+    connect(mnDElScl, &QAction::triggered, this, &TFormSpclScl::deleteScale);
+    connect(mnExit, &QAction::triggered, this, &QDialog::close);
+    if (mnFullView)
+        connect(mnFullView, &QAction::toggled, this, [this](bool on) {
+            scrBarResp->setVisible(!on);
+            if (on) scrBarResp->setValue(0);
+            setItemPage(on ? 0 : scrBarResp->value());
+        });
+    if (mnGroupScl)
+        connect(mnGroupScl, &QAction::toggled, this, [this] {
+            drawDistribution();
+            drawSubjectPoints();
+        });
+    connect(mnEdit, &QAction::triggered, this, [this] {
+        postDescription();
+        showDescription(mnEdit->isChecked());
+    });
+    connect(mnHelp, &QAction::triggered, this, [this] {
+        if (test_.ShowHelp) {
+            test_.ShowHelp();
+            return;
+        }
+        UnitC0mm0n::ShowHelpTopic(0, UnitC0mm0n::BaseDir, 35);
+        UnitC0mm0n::SetCurrentDir(UnitC0mm0n::ProgramDir);
+    });
+}
+
+void TFormSpclScl::drawLegend()
+{
+    const int rowH = 16;
+    // A key adds its right and wrong squares and a line of stars.
+    const int keyRows = test_.RightAnswer ? 3 : 0;
+    // Wide enough for the longest caption in bold.
+    QFont bold = font();
+    bold.setBold(true);
+    int width = 170;
+    QStringList captions = test_.OptCaption;
+    if (keyRows) captions << QStringLiteral("- неправильный ответ");
+    for (const QString& c : captions)
+        width = std::max(width, QFontMetrics(bold).horizontalAdvance(c) + 44);
+    QPixmap pm(width, 24 + rowH * (test_.OptCount + keyRows));
+    pm.fill(Qt::black);
+    QPainter p(&pm);
+    p.setPen(Qt::white);
+    p.drawRect(pm.rect().adjusted(0, 0, -1, -1));
+    QFont f = font();
+    p.setFont(f);
+    const QString title = QStringLiteral("Условные обозначения");
+    p.drawText(QRect(4, 2, pm.width() - 8, rowH),
+               (test_.LegendTitleLeft ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter, title);
+    f.setBold(test_.LegendCaptionsBold);
+    p.setFont(f);
+    if (keyRows) {
+        const QColor marks[2] = {colorOf(0x00FF00), colorOf(0x0000FF)};
+        const QString words[2] = {QStringLiteral("- правильный ответ"),
+                                  QStringLiteral("- неправильный ответ")};
+        for (int r = 0; r < 2; ++r) {
+            const int y = 22 + r * rowH;
+            p.fillRect(QRect(12, y + 4, 8, 8), marks[r]);
+            p.setPen(Qt::white);
+            p.drawText(QRect(34, y, pm.width() - 38, rowH), Qt::AlignLeft | Qt::AlignVCenter, words[r]);
+        }
+        p.drawText(QRect(4, 22 + 2 * rowH, pm.width() - 8, rowH), Qt::AlignHCenter | Qt::AlignVCenter,
+                   QStringLiteral("* * *"));
+    }
+    for (int o = 0; o < test_.OptCount; ++o) {
+        const QColor c = colorOf(test_.OptColor.value(o));
+        const int y = 22 + (o + keyRows) * rowH + rowH / 2;
+        p.setPen(QPen(c, 2));
+        p.drawLine(8, y, 28, y);
+        p.drawText(QRect(34, y - rowH / 2, pm.width() - 38, rowH), Qt::AlignLeft | Qt::AlignVCenter,
+                   test_.OptCaption.value(o));
+    }
+    p.end();
+    pnlLgnd->setPixmap(pm);
+    pnlLgnd->setAccessibleName(title);
+}
+
+// ---- Activation and recomputing ----------------------------------------------------------------
+
+void TFormSpclScl::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (activated_) return;
+    activated_ = true;
+    firstActivation();
+}
+
+void TFormSpclScl::firstActivation()
+{
+    const int l = dist_->listedCount();
+    itemsPerPage_ = test_.ItemsPerPage;
+    scrBarResp->setVisible(test_.ItemCount > itemsPerPage_);
+    scrBarResp->setRange(0, std::max(0, test_.ItemCount - itemsPerPage_));
+    scrBarResp->setPageStep(itemsPerPage_);
+    ScrBarSBJ->setRange(0, std::max(0, l - kBarsPerPage));
+    ScrBarSBJ->setPageStep(kBarsPerPage);
+    percent_.assign(size_t(l), 0);
+    meanDist_.assign(size_t(l), 0.0);
+    curSbj_ = l > 0 ? 0 : -1;  // the first subject of the card index
+    setItemPage(0);
+    reset();
+}
+
+SampleRule TFormSpclScl::checkedRule() const
+{
+    if (mnSlctA->isChecked()) return SampleRule::Selected;
+    if (mnLastA->isChecked()) return SampleRule::Last;
+    return SampleRule::First;
+}
+
+void TFormSpclScl::reset()
+{
+    mnFirst->setChecked(true);
+    CurSclNo = 0;
+    sclLoaded_ = false;
+    recompute();
+    curItem_ = 1;
+    refreshMenuState();
+    mnEdit->setChecked(false);
+    showDescription(false);
+    drawSubjectPoints();
+    if (dist_->listedCount() > 0) showItem(1);
+    lblVal->setText(curSbj_ >= 0 && curSbj_ < int(percent_.size())
+                        ? text::format(QStringLiteral("%1.0f"), {double(percent_[curSbj_])})
+                        : QString());
+}
+
+void TFormSpclScl::recompute()
+{
+    dist_->setRule(checkedRule());
+    dist_->countSample();
+    dist_->meanDistances(mnWithDistr->isChecked(), meanDist_);
+    matrix_->refresh();
+    if (dist_->sampleSize() < 1 && CurSclNo == 0)
+        ui::info(this, QStringLiteral("Невозможно создать шкалу на основе этой выборки испытуемых"));
+    TSpclScale stored;
+    if (CurSclNo > 0 && LoadScale(*TblSpScl, CurSclNo, stored)) {
+        dist_->loadStored(stored.ValScl, stored.Smpl, stored.Homog, stored.TpScl, stored.Stats);
+        sclLoaded_ = true;
+        EditHom->setText(QString::number(stored.TpScl));
+        EditHom->setEnabled(false);
+        dist_->evalReference(stored.TpScl);
+    } else {
+        if (CurSclNo > 0) CurSclNo = 0;  // the row is gone: back to the current sample
+        sclLoaded_ = false;
+        EditHom->setEnabled(true);
+        dist_->evalReference(dist_->level());
+        showDescription(false);
+        mnEdit->setChecked(false);
+    }
+    drawDistribution();
+    afterReference();
+}
+
+// Everything that follows from the reference data: fits, statistics, labels, the level line.
+void TFormSpclScl::afterReference()
+{
+    stats_ = dist_->sampleStats();
+    percent_.assign(size_t(dist_->listedCount()), 0);
+    if (dist_->sampleSize() < 1) {
+        lblSample->setText(QStringLiteral("Пустая выборка"));
+        lblhomog->setText(test_.HomogCaption);
+        EditQSTN->clear();
+        lblGenFit->hide();
+        ShLvl->clear();
+        refreshCaption();
+        drawFitPage();
+        return;
+    }
+    if (stats_) {
+        percent_ = stats_->percent;
+        if (stats_->stats) dist_->setStoredStats(*stats_->stats);
+        lblGenFit->setText(stats_->generalFit);
+        lblGenFit->setVisible(!stats_->generalFit.isEmpty());
+    }
+    ShLvl->clear();
+    ShLvl->append(0, dist_->level());
+    ShLvl->append(test_.ItemCount + 1, dist_->level());
+    refreshLabels();
+    refreshCaption();
+    drawFitPage();
+    if (PnlSclWght->isVisible()) drawContributions();
+}
+
+void TFormSpclScl::refreshLabels()
+{
+    lblSample->setText(dist_->sampleLabel());
+    lblhomog->setText(dist_->homogLabel());
+    EditQSTN->setText(dist_->refItemList());
+}
+
+void TFormSpclScl::refreshCaption()
+{
+    if (dist_->sampleSize() < 1 && !sclLoaded_) {
+        lblSclNm->setText(kCurrentSample);
+        return;
+    }
+    const bool hidden = !stats_ || stats_->generalFit.isEmpty();
+    const QString name = CurSclNo > 0 ? CurSclName : kCurrentSample;
+    lblSclNm->setText(hidden && !sclLoaded_ ? name
+                                            : TDistribution::caption(name, dist_->storedStats()));
+}
+
+void TFormSpclScl::refreshMenuState()
+{
+    mnSave->setEnabled(CurSclNo > 0 && !sclLoaded_);
+    mnDElScl->setEnabled(CurSclNo > 0);
+    mnEdit->setEnabled(CurSclNo > 0);
+    mnCloseScl->setEnabled(sclLoaded_);
+    mnOpen->setEnabled(!ListScales(*TblSpScl).isEmpty());
+}
+
+// ---- Drawing -----------------------------------------------------------------------------------
+
+std::vector<int> TFormSpclScl::itemOrder() const
+{
+    std::vector<int> order;
+    order.reserve(size_t(test_.ItemCount));
+    if (mnGroupScl && mnGroupScl->isChecked() && test_.OptionScale) {
+        // Keyed by option: the items that have a scale, in item order.
+        for (int i = 1; i <= test_.ItemCount; ++i)
+            if (itemScale_[i - 1] > 0) order.push_back(i);
+    } else if (mnGroupScl && mnGroupScl->isChecked()) {
+        for (int k = 1; k <= test_.SclCount; ++k)
+            for (int s = 1; s <= test_.KeySlots; ++s) {
+                const int p = test_.keyItemAt(k, s);
+                if (p >= 1 && p <= test_.ItemCount) order.push_back(p);
+            }
+        order.resize(std::min(order.size(), size_t(test_.ItemCount)));
+    } else {
+        for (int i = 1; i <= test_.ItemCount; ++i) order.push_back(i);
+    }
+    // Positions left over after the last scale map to no item; keep lookups in range.
+    while (int(order.size()) < test_.ItemCount) order.push_back(0);
+    return order;
+}
+
+void TFormSpclScl::drawDistribution()
+{
+    const std::vector<int> order = itemOrder();
+    for (int o = 0; o < OptSeries.size(); ++o) {
+        QList<QPointF> pts;
+        pts.reserve(test_.ItemCount);
+        for (int x = 0; x < test_.ItemCount; ++x) {
+            const int item = order[x];
+            pts.append(QPointF(x + 1, item > 0 ? dist_->share(o + 1, item) : -100));
+        }
+        OptSeries[o]->replace(pts);
+    }
+}
+
+void TFormSpclScl::drawSubjectPoints()
+{
+    QVector<QList<QPointF>> pts(test_.OptCount);
+    if (curSbj_ >= 0 && dist_->sampleSize() >= 1) {
+        const quint8* a = overlaidAnswers();
+        const std::vector<int> order = itemOrder();
+        for (int x = 0; x < test_.ItemCount; ++x) {
+            const int item = order[x];
+            const int o = (a && item > 0) ? a[item - 1] : 0;
+            if (o < 1 || o > test_.OptCount) continue;
+            // With a key the first two point series are the right and the wrong answers.
+            const int series = test_.RightAnswer ? (test_.RightAnswer(item, o) ? 0 : 1) : o - 1;
+            pts[series].append(QPointF(x + 1, dist_->share(o, item)));
+        }
+    }
+    for (int o = 0; o < test_.OptCount; ++o) PointSeries[o]->replace(pts[o]);
+}
+
+void TFormSpclScl::setItemPage(int first)
+{
+    auto* ax = qobject_cast<QValueAxis*>(ChartResp->chart()->axes(Qt::Horizontal).value(0));
+    if (!ax) return;
+    if (qobject_cast<QCategoryAxis*>(ax)) {
+        const int last = std::min(test_.ItemCount, first + itemsPerPage_);
+        ax->setRange(first + 0.5, last + 0.5);
+        return;
+    }
+    // Item numbers as labels, spaced so that each stays readable.
+    ax->setTickType(QValueAxis::TicksDynamic);
+    ax->setTickAnchor(0);
+    if (mnFullView && mnFullView->isChecked()) {
+        ax->setTickInterval(((test_.ItemCount + 11) / 12 + 4) / 5 * 5);
+        ax->setRange(0.5, test_.ItemCount + 0.5);
+        return;
+    }
+    const int last = std::min(test_.ItemCount, first + itemsPerPage_);
+    ax->setTickInterval(2);
+    ax->setRange(first + 0.5, last + 0.5);
+}
+
+QList<int> TFormSpclScl::shownSubjects() const
+{
+    QList<int> shown;
+    const int l = dist_->listedCount();
+    const int first = ScrBarSBJ->value();
+    for (int b = first; b < std::min(l, first + kBarsPerPage); ++b) shown << b;
+    return shown;
+}
+
+void TFormSpclScl::drawFitPage()
+{
+    charts::clearChart(fitChart_);
+    const QList<int> shown = shownSubjects();
+    auto* series = new QHorizontalBarSeries;
+    auto* fit = new QBarSet(QStringLiteral("Соответствие"));
+    fit->setColor(kNavy);
+    fit->setSelectedColor(kSelected);
+    auto* dist = new QBarSet(QStringLiteral("Удаленность"));
+    dist->setColor(Qt::gray);
+    QStringList labels;
+    // The first shown subject at the top: categories run from the bottom.
+    for (int j = int(shown.size()) - 1; j >= 0; --j) {
+        const int b = shown[j];
+        fit->append(b < int(percent_.size()) ? percent_[b] : 0);
+        dist->append(b < int(meanDist_.size()) ? meanDist_[b] : 0);
+        labels << barLabel(b + 1, dist_->sample().subjects[b].fio);
+        if (b == curSbj_) fit->selectBar(int(labels.size()) - 1);
+    }
+    series->append(fit);
+    series->append(dist);
+    series->setBarWidth(0.8);
+    charts::addHorizontalBars(fitChart_, series, labels, 0, 100, 7);
+    connect(fit, &QBarSet::clicked, this, [this, shown](int index) {
+        const int j = int(shown.size()) - 1 - index;
+        if (dist_->sampleSize() <= 0 || j < 0 || j >= shown.size()) return;
+        const int b = shown[j];
+        // Through the grid, which selects it, as a click there would.
+        StrGridCM->setCurrentIndex(byRow_ ? matrix_->index(b, 0) : matrix_->index(0, b));
+        selectSubject(b);
+    });
+    drawCorridor();
+}
+
+void TFormSpclScl::drawCorridor()
+{
+    for (QAbstractSeries* s : fitChart_->series())
+        if (qobject_cast<QLineSeries*>(s)) {
+            fitChart_->removeSeries(s);
+            delete s;
+        }
+    if (dist_->sampleSize() < 1 || !stats_ || stats_->generalFit.isEmpty()) return;
+    const TSmplStats& s = dist_->storedStats();
+    const double avrg = s.avrg / 100.0;
+    QList<QPair<double, QColor>> lines{{avrg, Qt::white}};
+    switch (corridorMode_) {
+    case 0:
+        lines << qMakePair(s.xmin / 100.0, QColor(Qt::yellow))
+              << qMakePair(s.xmax / 100.0, QColor(Qt::yellow));
+        break;
+    case 1:
+        lines << qMakePair(avrg - s.sgm / 200.0, QColor(Qt::yellow))
+              << qMakePair(avrg + s.sgm / 200.0, QColor(Qt::yellow));
+        break;
+    default:
+        lines << qMakePair(avrg - s.sgm / 100.0, QColor(Qt::yellow))
+              << qMakePair(avrg + s.sgm / 100.0, QColor(Qt::yellow));
+    }
+    const auto axes = fitChart_->axes();
+    const int n = int(shownSubjects().size());
+    for (const auto& [x, c] : lines) {
+        if (x < 0 || x > 100) continue;
+        auto* line = new QLineSeries;
+        line->setPen(QPen(c == Qt::white ? QColor(Qt::darkGray) : QColor(0xD0, 0xB0, 0), 2));
+        line->append(x, -0.5);
+        line->append(x, std::max(n, 1) - 0.5);
+        fitChart_->addSeries(line);
+        for (QAbstractAxis* a : axes) line->attachAxis(a);
+    }
+}
+
+void TFormSpclScl::drawContributions()
+{
+    charts::clearChart(wghtChart_);
+    const std::vector<double> bars = dist_->contributions(curSbj_);
+    // Scales from the top down; six at a time, the scroll bar pages through them.
+    std::vector<int> order;
+    for (int j = 0; j < test_.SclCount; ++j)
+        order.push_back(test_.FirstScaleAtTop ? j : test_.SclCount - 1 - j);
+    const int first = scrSclWght->value();
+    const int last = std::min(test_.SclCount, first + kWghtPerPage);
+    auto* series = new QHorizontalBarSeries;
+    auto* set = new QBarSet(QStringLiteral("Вклад"));
+    set->setColor(kSelected);
+    set->setLabelColor(Qt::black);
+    QStringList labels;
+    for (int j = last - 1; j >= first; --j) {
+        set->append(bars[order[j]]);
+        labels << test_.SclAbbr.value(order[j]);
+    }
+    series->append(set);
+    series->setLabelsVisible(true);
+    series->setLabelsFormat(QStringLiteral("@value"));
+    series->setLabelsPrecision(3);
+    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    charts::addHorizontalBars(wghtChart_, series, labels, 0, 100, 7);
+}
+
+// ---- Commands ----------------------------------------------------------------------------------
+
+void TFormSpclScl::newLevel(int h)
+{
+    if (sclLoaded_ || dist_->sampleSize() < 1) return;
+    h = std::clamp(h, 0, 100);
+    EditHom->setText(QString::number(h));
+    dist_->evalReference(h);
+    afterReference();
+    lblVal->setText(curSbj_ >= 0 ? text::format(QStringLiteral("%1.0f"), {double(percent_[curSbj_])})
+                                 : QString());
+}
+
+const quint8* TFormSpclScl::overlaidAnswers() const
+{
+    if (!test_.ShowTestingItem || curSbj_ < 0) return dist_->answersOf(curSbj_);
+    const TSample::Subject& s = sample_->subjects[size_t(curSbj_)];
+    if (s.rowCount < 1) return nullptr;
+    return sample_->rowCodes(s.firstRow + std::min(chosenTesting_, s.rowCount - 1));
+}
+
+// One radio item per testing of the subject shown, captioned with its date; the number chosen
+// stays when another subject is shown, the first testing when that one has fewer.
+void TFormSpclScl::fillTestingMenu()
+{
+    if (!mnTesting) return;
+    mnTesting->clear();
+    if (curSbj_ < 0) return;
+    const TSample::Subject& s = sample_->subjects[size_t(curSbj_)];
+    if (chosenTesting_ >= s.rowCount) chosenTesting_ = 0;
+    auto* group = new QActionGroup(mnTesting);
+    for (int r = 0; r < s.rowCount; ++r) {
+        const QDate date = sample_->rowDate.size() > size_t(s.firstRow + r)
+                               ? sample_->rowDate[size_t(s.firstRow + r)]
+                               : QDate();
+        QAction* a = mnTesting->addAction(date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy"))
+                                                         : QStringLiteral("без даты"));
+        a->setCheckable(true);
+        a->setChecked(r == chosenTesting_);
+        group->addAction(a);
+        connect(a, &QAction::triggered, this, [this, r] { chooseTesting(r); });
+    }
+}
+
+void TFormSpclScl::chooseTesting(int index)
+{
+    chosenTesting_ = std::max(0, index);
+    fillTestingMenu();
+    drawSubjectPoints();
+    showItem(curItem_);
+}
+
+void TFormSpclScl::selectSubject(int listed)
+{
+    if (listed < 0 || listed >= dist_->listedCount()) return;
+    curSbj_ = listed;
+    fillTestingMenu();
+    lblVal->setText(text::format(QStringLiteral("%1.0f"), {double(percent_[listed])}));
+    // Bring the bar onto the shown page.
+    const int first = ScrBarSBJ->value();
+    if (listed < first || listed >= first + kBarsPerPage)
+        ScrBarSBJ->setValue(std::min(listed, ScrBarSBJ->maximum()));
+    drawFitPage();
+    if (PnlSclWght->isVisible()) drawContributions();
+    drawSubjectPoints();
+    showItem(curItem_);
+}
+
+void TFormSpclScl::showItem(int item)
+{
+    if (item < 1 || item > test_.ItemCount) return;
+    curItem_ = item;
+    const quint8* a = curSbj_ >= 0 ? overlaidAnswers() : nullptr;
+    const int o = a ? a[item - 1] : 0;
+    if (test_.DescribeItem) {
+        const ItemCaption caption = test_.DescribeItem(item, o);
+        lblNoQstn->setText(caption.heading);
+        lblNoQstn->setStyleSheet(
+            caption.headingBack
+                ? QStringLiteral("font-weight: bold; color: white; background: %1;")
+                      .arg(colorOf(*caption.headingBack).name())
+                : QStringLiteral("font-weight: bold; background: white;"));
+        lblRsp1->setText(caption.detail);
+        DBText0->clear();
+        if (!test_.ItemPictureField.isEmpty() && TblQstn->isOpen() &&
+            TblQstn->recordCount() >= item) {
+            TblQstn->setRecNo(item);
+            const QImage picture =
+                QImage::fromData(TblQstn->asBytes(test_.ItemPictureField));
+            // Whole, as large as the panel leaves room for.
+            if (!picture.isNull())
+                DBText0->setPixmap(QPixmap::fromImage(
+                    picture.scaled(DBText0->contentsRect().size().expandedTo(QSize(120, 120)),
+                                   Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        }
+        return;
+    }
+    const bool answered = o >= 1 && o <= test_.OptCount;
+    QString heading = QStringLiteral("Вопрос ") + QString::number(item);
+    if (test_.ScaleInHeading) {
+        const int k = itemScale_[item - 1];
+        heading += QLatin1Char(' ') + (k > 0 ? test_.SclAbbr.value(k - 1) : QString());
+    }
+    heading += QStringLiteral(" (") + (answered ? QString::number(o) : QString()) +
+               QStringLiteral(")");
+    lblNoQstn->setText(heading);
+    ItemPanelTexts texts;
+    if (answered) texts.answer = test_.OptCaption.value(o - 1);
+    const int record = item + test_.ItemRecordOffset;
+    if (TblQstn->isOpen() && TblQstn->recordCount() >= record) {
+        TblQstn->setRecNo(record);
+        if (test_.PanelTexts)
+            texts = test_.PanelTexts(*TblQstn, item, answered ? o : 0);
+        else
+            texts.item = TblQstn->asString(test_.ItemTextField);
+    }
+    DBText0->setText(texts.item);
+    lblRsp1->setText(texts.answer);
+    if (answered)
+        lblRsp1->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;")
+                                   .arg(colorOf(test_.OptColor.value(o - 1)).name()));
+}
+
+void TFormSpclScl::pickRefItem(const QString& selected)
+{
+    if (dist_->sampleSize() < 1 || dist_->refCount() == test_.ItemCount) return;
+    QString t = selected;
+    if (t.isEmpty() || t == QStringLiteral(" ") || t.size() >= 5) return;
+    if (t.endsWith(QLatin1Char(' '))) t.chop(1);
+    bool ok = false;
+    const int n = t.trimmed().toInt(&ok);
+    if (!ok || t.trimmed().isEmpty()) {
+        ui::error(this, QStringLiteral("Неправильно выделен вопрос."));
+        return;
+    }
+    if (n > 0 && n <= test_.ItemCount && dist_->refWeight(n) > 0) {
+        showItem(n);
+        return;
+    }
+    ui::error(this, QStringLiteral("Вопрос № ") + QString::number(n) +
+                        QStringLiteral(" не является референтным."));
+}
+
+void TFormSpclScl::reportSaveError(const QString& detail)
+{
+    ui::error(this, kCannotSave + detail);
+}
+
+void TFormSpclScl::saveAs()
+{
+    if (dist_->sampleSize() < 1) {
+        reportSaveError(QStringLiteral("Нулевая выборка."));
+        return;
+    }
+    SclDlgMode = 3;
+    {
+        TFormSave dlg(ListScales(*TblSpScl), this);
+        dlg.exec();
+    }
+    if (SclDlgMode <= 0) return;
+    TSpclScale s;
+    s.NoScl = CurSclNo;
+    s.NameScl = CurSclName;
+    s.Smpl = dist_->sampleSize();
+    s.Homog = int(dist_->homogSum());
+    s.TpScl = dist_->level();
+    s.Stats = dist_->storedStats();
+    if (!dist_->toValScl(s.ValScl)) {
+        reportSaveError(QString());
+        return;
+    }
+    try {
+        CurSclNo = SaveScaleAs(*TblSpScl, test_.NoTest, s);
+    } catch (const db::Error&) {
+        CurSclNo = 0;
+        reportSaveError(QString());
+        refreshMenuState();
+        return;
+    }
+    refreshCaption();
+    refreshMenuState();
+}
+
+void TFormSpclScl::save()
+{
+    if (CurSclNo <= 0) return;
+    SclDlgMode = 2;
+    TSpclScale s;
+    s.NoScl = CurSclNo;
+    s.NameScl = CurSclName;
+    s.Homog = int(dist_->homogSum());
+    s.TpScl = dist_->level();
+    s.Stats = dist_->storedStats();
+    try {
+        SaveScale(*TblSpScl, s);
+    } catch (const db::Error&) {
+        reportSaveError(QString());
+    }
+    refreshCaption();
+    refreshMenuState();
+}
+
+void TFormSpclScl::loadScale()
+{
+    SclDlgMode = 1;
+    {
+        TFormSave dlg(ListScales(*TblSpScl), this);
+        dlg.exec();
+    }
+    if (SclDlgMode <= 0) return;
+    postDescription();
+    recompute();
+    mnFirst->setChecked(false);
+    mnSlct->setChecked(false);
+    mnLast->setChecked(false);
+    refreshMenuState();
+    drawSubjectPoints();
+    showItem(curItem_);
+    lblVal->setText(curSbj_ >= 0 ? text::format(QStringLiteral("%1.0f"), {double(percent_[curSbj_])})
+                                 : QString());
+}
+
+void TFormSpclScl::closeScale()
+{
+    postDescription();
+    reset();
+}
+
+void TFormSpclScl::deleteScale()
+{
+    if (CurSclNo <= 0) return;
+    if (!ui::confirm(this, QStringLiteral("Шкала \"") + CurSclName +
+                               QStringLiteral("\" удаляется. Удалить?")))
+        return;
+    try {
+        DeleteScale(*TblSpScl, CurSclNo);
+    } catch (const db::Error& e) {
+        ui::error(this, e.message());
+        return;
+    }
+    reset();
+}
+
+void TFormSpclScl::newCurrentSample(SampleRule rule)
+{
+    QAction* act[3] = {mnFirstA, mnSlctA, mnLastA};
+    QAction* make[3] = {mnFirst, mnSlct, mnLast};
+    act[int(rule)]->setChecked(true);
+    make[int(rule)]->setChecked(true);
+    postDescription();
+    CurSclNo = 0;
+    recompute();
+    refreshMenuState();
+    drawSubjectPoints();
+    showItem(curItem_);
+    lblVal->setText(curSbj_ >= 0 ? text::format(QStringLiteral("%1.0f"), {double(percent_[curSbj_])})
+                                 : QString());
+}
+
+void TFormSpclScl::activation(SampleRule rule)
+{
+    if (!sclLoaded_) {
+        newCurrentSample(rule);
+        return;
+    }
+    QAction* act[3] = {mnFirstA, mnSlctA, mnLastA};
+    act[int(rule)]->setChecked(true);
+    // The stored scale measured again on the listed subjects under the new rule.
+    recompute();
+    refreshMenuState();
+    mnSave->setEnabled(true);
+    drawSubjectPoints();
+    showItem(curItem_);
+    lblVal->setText(curSbj_ >= 0 ? text::format(QStringLiteral("%1.0f"), {double(percent_[curSbj_])})
+                                 : QString());
+}
+
+// ---- Description ---------------------------------------------------------------------------------
+
+void TFormSpclScl::showDescription(bool on)
+{
+    if (on && CurSclNo > 0 && TblSpScl->locate(QStringLiteral("NoScl"), CurSclNo)) {
+        DBMemo1->setPlainText(TblSpScl->asString(QStringLiteral("DscrScl")));
+        DBMemo1->document()->setModified(false);
+        PnlEdit->show();
+    } else {
+        PnlEdit->hide();
+    }
+}
+
+void TFormSpclScl::postDescription()
+{
+    if (!PnlEdit->isVisible() || !DBMemo1->document()->isModified() || CurSclNo <= 0) return;
+    if (!TblSpScl->locate(QStringLiteral("NoScl"), CurSclNo)) return;
+    try {
+        TblSpScl->edit();
+        TblSpScl->setValue(QStringLiteral("DscrScl"), DBMemo1->toPlainText());
+        TblSpScl->post();
+        DBMemo1->document()->setModified(false);
+    } catch (const db::Error& e) {
+        TblSpScl->cancel();
+        ui::error(this, e.message());
+    }
+}
+
+// ---- Events ------------------------------------------------------------------------------------
+
+bool TFormSpclScl::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == ChartResp->viewport() && e->type() == QEvent::MouseButtonRelease) {
+        auto* me = static_cast<QMouseEvent*>(e);
+        if (me->button() == Qt::RightButton) {
+            const QRectF area = ChartResp->chart()->plotArea();
+            const double y = ChartResp->mapToScene(me->position().toPoint()).y();
+            int h = 0;
+            if (y < area.top())
+                h = 100;
+            else if (y > area.bottom())
+                h = 0;
+            else
+                h = text::roundHalfEven((1 - (y - area.top()) / area.height()) * 100);
+            newLevel(h);
+            return true;
+        }
+    } else if (watched == EditQSTN && e->type() == QEvent::MouseButtonRelease) {
+        pickRefItem(EditQSTN->selectedText());
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void TFormSpclScl::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (test_.ModalCodesOnClick && e->button() == Qt::LeftButton) {
+        QString codes;
+        for (int i = 1; i <= test_.ItemCount; ++i)
+            codes += QLatin1Char(' ') + QString::number(dist_->modalOption(i));
+        setWindowTitle(windowTitle() + codes);
+    }
+    QDialog::mouseReleaseEvent(e);
+}
+
+void TFormSpclScl::closeEvent(QCloseEvent* e)
+{
+    postDescription();
+    QDialog::closeEvent(e);
+}
+
+}  // namespace UnitSpclScl

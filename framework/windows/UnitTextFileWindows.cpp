@@ -1,0 +1,82 @@
+#include "framework/windows/UnitTextFileWindows.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "framework/core/UnitC0mm0n.h"
+#include "ui/Messages.h"
+
+namespace UnitC0mm0n {
+
+namespace {
+
+const QString kOpenError = QStringLiteral("Ошибка открытия файла");
+const QString kWriteError =
+    QStringLiteral("Ошибка записи в файл.\r\nВозможно, недостаточно свободного места на диске.");
+
+}  // namespace
+
+QString AskSaveFileName(QWidget* owner, const QString& filters, int filterIndex,
+                        const SaveNameRule& rule) {
+    const QStringList parts = filters.split(QLatin1Char('|'));
+    QStringList names, extensions;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        names << QStringLiteral("%1 (%2)").arg(parts[i], parts[i + 1]);
+        extensions << QString(parts[i + 1]).remove(QStringLiteral("*."));
+    }
+    QString chosen = rule.proposed;
+    for (;;) {
+        QFileDialog dlg(owner);
+        dlg.setObjectName(QStringLiteral("SaveDlg1"));
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setFileMode(QFileDialog::AnyFile);
+        // The overwrite question is the program's own; a Qt dialog is the same on every desktop.
+        dlg.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+        dlg.setNameFilters(names);
+        if (filterIndex >= 1 && filterIndex <= names.size())
+            dlg.selectNameFilter(names[filterIndex - 1]);
+        if (!chosen.isEmpty()) dlg.selectFile(chosen);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+        chosen = dlg.selectedFiles().constFirst();
+        if (!rule.forcedExtension.isEmpty()) {
+            const QString ending = QLatin1Char('.') + rule.forcedExtension;
+            if (!chosen.endsWith(ending)) chosen += ending;
+        } else if (QFileInfo(chosen).suffix().isEmpty()) {
+            const int index = std::max(0, int(names.indexOf(dlg.selectedNameFilter())));
+            // "All (*.*)" names no extension to add.
+            if (index < extensions.size() && extensions[index] != QLatin1String("*"))
+                chosen += QLatin1Char('.') + extensions[index];
+        }
+        if (!QFileInfo::exists(chosen)) return chosen;
+        const ui::Button b =
+            ui::showMessage(owner, rule.overwriteQuestion.arg(chosen), ui::Icon::Warning,
+                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (b == QMessageBox::Yes) return chosen;
+        if (b != QMessageBox::No) return {};
+    }
+}
+
+bool WriteTextFile(QWidget* owner, const QString& filters, int filterIndex,
+                   const std::function<TextContent(TextFileWriter&)>& produce,
+                   const QString& emptyMessage, const SaveNameRule& rule) {
+    const QString path = AskSaveFileName(owner, filters, filterIndex, rule);
+    bool written = false;
+    if (!path.isEmpty()) {
+        TextFileWriter out(path);
+        if (!out.open()) {
+            ui::error(owner, kOpenError);
+        } else if (produce(out) == TextContent::Nothing) {
+            out.cancel();
+            if (!emptyMessage.isEmpty()) ui::error(owner, emptyMessage);
+        } else if (!out.commit()) {
+            ui::error(owner, kWriteError);
+        } else {
+            written = true;
+        }
+    }
+    SetCurrentDir(ProgramDir);
+    return written;
+}
+
+}  // namespace UnitC0mm0n
