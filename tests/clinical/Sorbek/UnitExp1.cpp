@@ -12,6 +12,7 @@
 
 #include "framework/windows/AnswerScreen.h"
 #include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 #include "framework/windows/Unitinstr.h"
 
 namespace sorbek {

@@ -36,6 +36,8 @@
 #include "framework/windows/CardIndex.h"
 #include "framework/windows/MainWindowParts.h"
 #include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
+#include "framework/windows/UnitTextFileWindows.h"
 #include "framework/core/SpclSclVariants.h"
 #include "framework/windows/UnitExport.h"
 #include "framework/windows/UnitSpclScl.h"

@@ -14,6 +14,7 @@
 #include "UnitExp1.h"
 #include "db/Table.h"
 #include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 #include "ui/Messages.h"
 
 namespace sorbek {

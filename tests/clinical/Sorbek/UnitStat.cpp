@@ -17,6 +17,7 @@
 
 #include "db/Table.h"
 #include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 #include "framework/core/UnitTextFile.h"
 #include "report/Report.h"
 #include "ui/Messages.h"

@@ -255,8 +255,12 @@ TEST(JandorResp, OlderFormIsReadAndRewrittenInPairCode) {
     const QByteArray converted = OlderRespToPairCode(older);
     EXPECT_EQ(converted.left(5), QByteArray("bdaec"));
     EXPECT_EQ(converted.mid(6), QByteArray(234, 'i'));
+    // The pair code has no 0: the older row's 0 half is written as unanswered.
+    EXPECT_EQ(converted[5], 'g');
+    Answers blanked = a;
+    blanked[10] = kNoAnswer;
     bool stillOlder = true;
-    EXPECT_EQ(DecodeResp(converted, &stillOlder), a);
+    EXPECT_EQ(DecodeResp(converted, &stillOlder), blanked);
     EXPECT_FALSE(stillOlder);
 }
 

@@ -7,7 +7,6 @@
 #include "framework/core/StdProfiles.h"
 #include <algorithm>
 #include <iterator>
-#include "framework/core/ProfileMatch.h"
 
 using namespace UnitC0mm0n;
 
