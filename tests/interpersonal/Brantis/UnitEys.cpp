@@ -92,8 +92,8 @@ QTableWidgetItem* fixedItem(const QString& text) {
 
 }  // namespace
 
-interpersonal::NormTableSpec NormSpec() {
-    interpersonal::NormTableSpec s;
+interpersonal::NormTableSetup NormSetup() {
+    interpersonal::NormTableSetup s;
     s.table = QStringLiteral("BrantisNorms.DB");
     s.scales = ScaleAbbreviations();
     s.builtIn = 7;
@@ -111,7 +111,7 @@ TFormEys::~TFormEys() = default;
 void TFormEys::buildDisplay() {
     TblScl = std::make_unique<db::Table>(database, QStringLiteral("BrantisScale.DB"), this);
     TblScl->open();
-    TblNorm = std::make_unique<db::Table>(database, NormSpec().table, this);
+    TblNorm = std::make_unique<db::Table>(database, NormSetup().table, this);
     TblNorm->open();
 
     auto* v = new QVBoxLayout(displayArea);
@@ -254,7 +254,7 @@ void TFormEys::editNorms() {
     postCard();
     if (answeredCount() > 0) {
         withSelectedSubjects([&] {
-            interpersonal::TFormStat dlg(this, NormSpec(), *TblNorm, normIndex_, normCount_,
+            interpersonal::TFormStat dlg(this, NormSetup(), *TblNorm, normIndex_, normCount_,
                                          [this] { return completeTestings(); }, ProgramDir);
             dlg.exec();
             normIndex_ = dlg.normIndex();

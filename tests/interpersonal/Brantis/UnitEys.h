@@ -19,7 +19,7 @@ namespace brantis {
 inline const QString kWindowCaption = QStringLiteral("Опросник межлистностных отношений");
 
 // The norm editor's parameters in this program.
-interpersonal::NormTableSpec NormSpec();
+interpersonal::NormTableSetup NormSetup();
 // The answer-distribution window's description of the questionnaire.
 UnitSpclScl::TSpclSclTest BrantisDistribution();
 

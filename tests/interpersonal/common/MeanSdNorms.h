@@ -22,7 +22,7 @@ class Table;
 namespace interpersonal {
 
 // What tells one program's norm editor from the other's.
-struct NormTableSpec {
+struct NormTableSetup {
     QString table;          // the norm table
     QStringList scales;     // the grid's columns, one per scale
     int builtIn = 0;        // the first rows ship with the program: no change, rename or deletion

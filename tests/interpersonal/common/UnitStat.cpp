@@ -40,16 +40,16 @@ QTableWidgetItem* fixedCell(const QString& text) {
 
 }  // namespace
 
-TFormStat::TFormStat(QWidget* owner, const NormTableSpec& spec, db::Table& norms, int normIndex,
+TFormStat::TFormStat(QWidget* owner, const NormTableSetup& setup, db::Table& norms, int normIndex,
                      int normCount, SampleFn sample, const QString& helpDir)
-    : QDialog(owner), spec_(spec), norms_(norms), sample_(std::move(sample)), helpDir_(helpDir),
+    : QDialog(owner), setup_(setup), norms_(norms), sample_(std::move(sample)), helpDir_(helpDir),
       normIndex_(normIndex), normCount_(normCount) {
     setObjectName(QStringLiteral("FormStat"));
     setWindowTitle(QStringLiteral("Редактор норм"));
     buildUi();
-    setButtons(false, spec_.renameAtCreation);
+    setButtons(false, setup_.renameAtCreation);
     try {
-        sets_ = LoadMeanSdNorms(norms_, spec_.scaleCount());
+        sets_ = LoadMeanSdNorms(norms_, setup_.scaleCount());
     } catch (const db::Error& e) {
         ui::error(this, e.message());
     }
@@ -64,7 +64,7 @@ TFormStat::TFormStat(QWidget* owner, const NormTableSpec& spec, db::Table& norms
 void TFormStat::buildUi() {
     auto* grid = new QGridLayout(this);
     grid->setSizeConstraint(QLayout::SetFixedSize);  // the window sizes itself to its contents
-    const int n = spec_.scaleCount();
+    const int n = setup_.scaleCount();
 
     LblTab = named(new QLabel(QStringLiteral("Среднее и стандартное отклонение шкал"), this),
                    QStringLiteral("LblTab"), QStringLiteral("Среднее и стандартное отклонение шкал"));
@@ -80,7 +80,7 @@ void TFormStat::buildUi() {
     StrGrid->setItem(1, 0, fixedCell(QStringLiteral(" Среднее")));
     StrGrid->setItem(2, 0, fixedCell(QStringLiteral(" SD")));
     for (int s = 0; s < n; ++s) {
-        StrGrid->setItem(0, s + 1, fixedCell(QStringLiteral(" ") + spec_.scales[s]));
+        StrGrid->setItem(0, s + 1, fixedCell(QStringLiteral(" ") + setup_.scales[s]));
         StrGrid->setColumnWidth(s + 1, 56);
     }
     StrGrid->resizeColumnToContents(0);
@@ -148,7 +148,7 @@ void TFormStat::buildUi() {
     connect(btnDelete, &QPushButton::clicked, this, [this] { deleteSet(); });
     connect(btnSample, &QPushButton::clicked, this, [this] { setFromSample(); });
     connect(btnHelp, &QPushButton::clicked, this, [this] {
-        UnitC0mm0n::ShowHelpTopic(spec_.helpIndex, helpDir_, 16);
+        UnitC0mm0n::ShowHelpTopic(setup_.helpIndex, helpDir_, 16);
     });
     connect(btnClose, &QPushButton::clicked, this, &TFormStat::reject);
 
@@ -175,7 +175,7 @@ void TFormStat::setButtons(bool save, bool rename) {
 void TFormStat::setCells(const QStringList& means, const QStringList& sds) {
     const bool was = filling_;
     filling_ = true;
-    for (int s = 0; s < spec_.scaleCount(); ++s) {
+    for (int s = 0; s < setup_.scaleCount(); ++s) {
         StrGrid->setItem(1, s + 1, new QTableWidgetItem(means.value(s)));
         StrGrid->setItem(2, s + 1, new QTableWidgetItem(sds.value(s)));
     }
@@ -190,7 +190,7 @@ void TFormStat::showSet(const MeanSdNormSet& set) {
     EditAge->setText(set.age);
     EditSample->setValue(std::clamp(set.sample, 0, 999));
     QStringList means, sds;
-    for (int s = 0; s < spec_.scaleCount(); ++s) {
+    for (int s = 0; s < setup_.scaleCount(); ++s) {
         means << (set.valuesRead ? NormCellText(set.means.value(s)) : QString());
         sds << (set.valuesRead ? NormCellText(set.sds.value(s)) : QString());
     }
@@ -203,7 +203,7 @@ void TFormStat::loadSelected() {
     MeanSdNormSet& set = sets_[selected_];
     // The row as stored now, not as it was when the list was read.
     try {
-        if (norms_.locateKey(set.key)) set = CurrentMeanSdNorm(norms_, spec_.scaleCount());
+        if (norms_.locateKey(set.key)) set = CurrentMeanSdNorm(norms_, setup_.scaleCount());
     } catch (const db::Error& e) {
         ui::error(this, e.message());
     }
@@ -241,10 +241,10 @@ bool TFormStat::validate(bool asNew, MeanSdNormSet* out) {
     }
     MeanSdNormSet set;
     for (int row = 1; row <= 2; ++row) {
-        for (int s = 0; s < spec_.scaleCount(); ++s) {
+        for (int s = 0; s < setup_.scaleCount(); ++s) {
             const QTableWidgetItem* item = StrGrid->item(row, s + 1);
             const QString text = item ? item->text() : QString();
-            const std::optional<int> v = NormCellValue(text, spec_.maxValue100);
+            const std::optional<int> v = NormCellValue(text, setup_.maxValue100);
             if (!v) {
                 ui::error(this, QStringLiteral("Значение \"%1\" - некорректно.").arg(text));
                 StrGrid->setCurrentCell(row, s + 1);
@@ -278,7 +278,7 @@ bool TFormStat::save() {
     if (!validate(false, &set)) return false;
     set.key = sets_[selected_].key;
     try {
-        WriteMeanSdNorm(norms_, set, spec_.scaleCount());
+        WriteMeanSdNorm(norms_, set, setup_.scaleCount());
     } catch (const db::Error& e) {
         ui::error(this, QStringLiteral("Нормы не сохранены.\r\n") + e.message());
         return false;
@@ -293,7 +293,7 @@ bool TFormStat::saveAsNew() {
     MeanSdNormSet set;
     if (!validate(true, &set)) return false;
     try {
-        set.key = WriteMeanSdNorm(norms_, set, spec_.scaleCount());
+        set.key = WriteMeanSdNorm(norms_, set, setup_.scaleCount());
     } catch (const db::Error& e) {
         ui::error(this, QStringLiteral("Нормы не сохранены.\r\n") + e.message());
         return false;
@@ -374,7 +374,7 @@ bool TFormStat::deleteSet() {
 void TFormStat::setFromSample() {
     std::optional<SampleNormTexts> norm;
     try {
-        norm = NormFromSample(sample_ ? sample_() : QVector<NormSampleRow>{}, spec_.scaleCount());
+        norm = NormFromSample(sample_ ? sample_() : QVector<NormSampleRow>{}, setup_.scaleCount());
     } catch (const db::Error& e) {
         ui::error(this, e.message());
         return;

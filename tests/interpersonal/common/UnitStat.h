@@ -3,7 +3,7 @@
 // shown one at a time (a mean and an SD per scale, name, comment, age, sample size, sex), saved
 // over, saved as new, renamed, deleted, or made from the complete testings of the card index.
 // The built-in sets (the table's first rows) are shown but never changed, renamed or deleted.
-// One window serves both programs; NormTableSpec says what differs.
+// One window serves both programs; NormTableSetup says what differs.
 
 #include <QDialog>
 #include <functional>
@@ -33,7 +33,7 @@ class TFormStat : public QDialog {
     // norms: the program's open norm table. normIndex: the set in force in the main window (it
     // is shown first); normCount: the rows the main window counted. helpDir: the folder of the
     // program's help file.
-    TFormStat(QWidget* owner, const NormTableSpec& spec, db::Table& norms, int normIndex,
+    TFormStat(QWidget* owner, const NormTableSetup& setup, db::Table& norms, int normIndex,
               int normCount, SampleFn sample, const QString& helpDir);
 
     // The set in force in the main window (lowered when a set listed before it is deleted),
@@ -69,14 +69,14 @@ class TFormStat : public QDialog {
     void loadSelected();
     void setButtons(bool save, bool rename);
     void edited();
-    bool isBuiltIn(int index) const { return index >= 0 && index < spec_.builtIn; }
+    bool isBuiltIn(int index) const { return index >= 0 && index < setup_.builtIn; }
     // Another listed set named name (case ignored), other than except.
     bool nameTaken(const QString& name, int except) const;
     // The validation of both save buttons; the set to store, or nothing (told why).
     bool validate(bool asNew, MeanSdNormSet* out);
     void setCells(const QStringList& means, const QStringList& sds);
 
-    NormTableSpec spec_;
+    NormTableSetup setup_;
     db::Table& norms_;
     SampleFn sample_;
     QString helpDir_;

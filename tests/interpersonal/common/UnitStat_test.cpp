@@ -20,8 +20,8 @@
 namespace interpersonal {
 namespace {
 
-NormTableSpec brantisSpec() {
-    NormTableSpec s;
+NormTableSetup brantisSetup() {
+    NormTableSetup s;
     s.table = QStringLiteral("BrantisNorms");
     s.scales = {"Ie", "Iw", "Ce", "Cw", "Ae", "Aw"};
     s.builtIn = 7;
@@ -56,7 +56,7 @@ class NormEditor : public testing::Test {
         ui::setMessageHandler({});
     }
     void open(int normIndex, TFormStat::SampleFn sample = {}) {
-        editor = std::make_unique<TFormStat>(nullptr, brantisSpec(), *norms, normIndex, 10,
+        editor = std::make_unique<TFormStat>(nullptr, brantisSetup(), *norms, normIndex, 10,
                                              std::move(sample), dir.path());
     }
     void choose(int index) {
