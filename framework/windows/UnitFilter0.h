@@ -13,6 +13,7 @@
 
 #include "db/Database.h"
 
+class QVBoxLayout;
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
@@ -134,7 +135,7 @@ class TFormFilter0 : public QDialog {
     TFormFilter0(QWidget* owner, db::Table& sbj, db::Table* rslt, const QStringList& captions,
                  const ShellFilterOptions* shell, const RowRangeFilter* ranges = nullptr,
                  FilterButtons buttons = FilterButtons::ResetAndClose);
-    void buildRanges(class QVBoxLayout* column);
+    void buildRanges(QVBoxLayout* column);
     void showSeries();
     void activate();
     // The shell: the kept dates from the edits; false (and the message) on one that is not a date.

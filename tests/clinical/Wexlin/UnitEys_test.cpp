@@ -1,5 +1,6 @@
 #include "UnitEys.h"
 
+#include <QPushButton>
 #include <QAbstractBarSeries>
 #include <QBarSet>
 #include <QChart>

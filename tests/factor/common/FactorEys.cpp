@@ -1,5 +1,6 @@
 #include "FactorEys.h"
 
+#include <QVBoxLayout>
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>

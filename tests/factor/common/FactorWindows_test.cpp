@@ -2,6 +2,7 @@
 // standard types, the result correlation, the question editor and the choice of a result
 // file's parts.
 
+#include <QGroupBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>

@@ -5,6 +5,7 @@
 
 #include "UnitEys.h"
 
+#include <QPushButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QSpinBox>

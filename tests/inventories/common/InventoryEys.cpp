@@ -1,5 +1,6 @@
 #include "InventoryEys.h"
 
+#include <QVBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>

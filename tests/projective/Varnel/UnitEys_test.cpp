@@ -1,5 +1,7 @@
 #include "UnitEys.h"
 
+#include <QLabel>
+#include <QTableView>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QAction>
 #include <QDir>
 #include <QMenu>
