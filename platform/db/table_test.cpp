@@ -355,7 +355,14 @@ TEST_P(TableTest, ScrollSignalsAndGridModel) {
 
 TEST(DatabaseTest, MissingAliasAndNamesIgnoringCase) {
     QTemporaryDir dir;
-    EXPECT_THROW(Database::openAlias(dir.path()), Error);
+    try {
+        Database::openAlias(dir.path());
+        ADD_FAILURE() << "a missing alias opened";
+    } catch (const Error& e) {
+        // Says which files would make the folder a database, the server's settings file included.
+        EXPECT_TRUE(e.message().contains(QStringLiteral("tables.sqlite"))) << e.what();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("server.ini"))) << e.what();
+    }
     auto d = Database::openFolder(dir.path() + "/DBNetKvari0", true);
     d->executeScript("CREATE TABLE tblRun (Run BOOLEAN);");
     auto alias = Database::openAlias(dir.path());
