@@ -340,7 +340,9 @@ SubjectCardPanel::SubjectCardPanel(QWidget* parent, const QString& testName,
     g->setRowStretch(r, 1);
     g->setColumnStretch(1, 1);
     for (QLineEdit* e : {w_.DBEditNm, w_.EditSex, static_cast<QLineEdit*>(w_.EditBDay), w_.DBEditNote}) {
-        connect(e, &QLineEdit::textEdited, this, [this] {
+        // textChanged, not textEdited: an on-screen keyboard sets the text through the
+        // accessibility interface, and that change must count as the user's too.
+        connect(e, &QLineEdit::textChanged, this, [this] {
             if (!filling_) dirty_ = true;
         });
     }

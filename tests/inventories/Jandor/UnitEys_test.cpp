@@ -24,6 +24,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+
 #include "JandorRows.h"
 #include "charts/Charts.h"
 #include "JandorState.h"
@@ -229,6 +231,25 @@ TEST_F(MainWindow, TheCardStoresExactlyWhatIsTypedOrRefusesIt)
         EXPECT_EQ(subjectField(3, "BDay").toDate(), QDate(1990, 6, 5));
         EXPECT_EQ(subjectField(3, "Note").toString(), QString());
     }
+}
+
+// An on-screen keyboard puts text into a field through the accessibility interface, without key
+// presses: the card stores it as if it had been typed.
+TEST_F(MainWindow, TextPutInThroughAccessibilityIsStored)
+{
+    addRow(3, 10, QDate(2005, 3, 15));
+    start(3);
+    QAccessibleInterface* name = QAccessible::queryAccessibleInterface(window->DBEditNm);
+    ASSERT_TRUE(name && name->editableTextInterface());
+    name->editableTextInterface()->replaceText(0, int(window->DBEditNm->text().size()),
+                                               QStringLiteral("Сидоров Пётр"));
+    QAccessibleInterface* note = QAccessible::queryAccessibleInterface(window->DBEditNote);
+    ASSERT_TRUE(note);
+    note->setText(QAccessible::Value, QStringLiteral("с экранной клавиатуры"));
+    window->DBNavigator1->click();
+    EXPECT_EQ(messages, QStringList());
+    EXPECT_EQ(subjectField(3, "FIO").toString(), QStringLiteral("Сидоров Пётр"));
+    EXPECT_EQ(subjectField(3, "Note").toString(), QStringLiteral("с экранной клавиатуры"));
 }
 
 // However small the window is made, captions, scale columns and the profile's labels and points
