@@ -151,7 +151,9 @@ TFormWP::TFormWP(db::DatabasePtr database, QVector<int> subjects, const QString&
     Timer000.setInterval(50);
     connect(&Timer000, &QTimer::timeout, this, &TFormWP::loadStep);
     connect(ListBoxWP, &QListWidget::currentRowChanged, this, [this](int r) {
-        if (loaded_ && !updating_ && r >= 0) selectSlot(r);
+        if (!loaded_ || updating_ || r < 0) return;
+        renameWorkPlace();  // a name typed for the slot being left is kept, not dropped
+        selectSlot(r);
     });
     connect(ListBoxWP, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         if (!loaded_ || updating_) return;
@@ -167,12 +169,15 @@ TFormWP::TFormWP(db::DatabasePtr database, QVector<int> subjects, const QString&
                             ui::Icon::Information);
             return;
         }
+        renameWorkPlace();
         const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Добавить РМ"), QString(),
                                                           QStringLiteral("Velmore (Velmore)"));
         if (!file.isEmpty()) addWorkPlace(file);
     });
     connect(btnDel, &QPushButton::clicked, this, &TFormWP::deleteWorkPlace);
-    connect(EditCompName, &QLineEdit::returnPressed, this, &TFormWP::renameWorkPlace);
+    // A typed name is stored however the operator leaves the edit (Enter, a click elsewhere,
+    // closing the window), so the assignment table shows it rather than the folder path.
+    connect(EditCompName, &QLineEdit::editingFinished, this, &TFormWP::renameWorkPlace);
     connect(btnLink, &QPushButton::clicked, this, &TFormWP::linkSubject);
     connect(btnDelLink, &QPushButton::clicked, this, &TFormWP::unlinkSubject);
     connect(CBoxAvtoLink, qOverload<int>(&QComboBox::activated), this, &TFormWP::autoLink);
@@ -182,7 +187,8 @@ TFormWP::TFormWP(db::DatabasePtr database, QVector<int> subjects, const QString&
         renameWorkPlace();
         accept();
     });
-    connect(this, &QDialog::finished, this, [] {
+    connect(this, &QDialog::finished, this, [this] {
+        renameWorkPlace();
         if (UnitC0mm0n::HelpOpened) UnitC0mm0n::CloseHelpWindows();
     });
     resize(sizeHint().expandedTo(QSize(820, 560)));
