@@ -22,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
@@ -116,7 +118,10 @@ TFormSpclScl::TFormSpclScl(const TSpclSclTest& test, const db::DatabasePtr& data
         drawLegend();
     else
         pnlLgnd->hide();
-    resize(980, 680);
+    // As large as the content asks, within the screen.
+    QSize size = QSize(980, 680).expandedTo(PnlContent->sizeHint() + QSize(24, 48));
+    if (const QScreen* sc = screen()) size = size.boundedTo(sc->availableGeometry().size() - QSize(16, 40));
+    resize(size);
 }
 
 TFormSpclScl::~TFormSpclScl()
@@ -132,8 +137,18 @@ void TFormSpclScl::buildUi()
     auto* menuBar = new QMenuBar(this);
     menuBar->setObjectName(QStringLiteral("MainMenu1"));
     root->setMenuBar(menuBar);
-    auto* g = new QGridLayout;
-    root->addLayout(g);
+    // Charts, item panel, matrices and the contribution panel together can need more than a
+    // 1280 x 1024 screen holds: they scroll rather than being cut.
+    PnlContent = new QWidget;
+    PnlContent->setObjectName(QStringLiteral("PnlContent"));
+    auto* g = new QGridLayout(PnlContent);
+    g->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("ScrollContent"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(PnlContent);
+    root->addWidget(scroll, 1);
 
     lblSclNm = new QLabel(kCurrentSample, this);
     lblSclNm->setObjectName(QStringLiteral("lblSclNm"));

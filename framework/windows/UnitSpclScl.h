@@ -75,6 +75,7 @@ class TFormSpclScl : public QDialog {
     QPlainTextEdit* DBMemo1 = nullptr;
     QToolButton* DBNvgtr = nullptr;
     QPushButton* btnCloseEdit = nullptr;
+    QWidget* PnlContent = nullptr;  // everything below the menu, in a scroll area
 
     QAction *mnFirst = nullptr, *mnSlct = nullptr, *mnLast = nullptr, *mnWithDistr = nullptr,
             *mnOpen = nullptr, *mnSave = nullptr, *mnSaveAs = nullptr, *mnCloseScl = nullptr,

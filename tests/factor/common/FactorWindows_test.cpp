@@ -423,6 +423,18 @@ TEST_F(FactorWindows, DistributionShowsTheSubjectsWordingItsAnswersAndTheChosenT
               QStringLiteral("Я хорошо понял инструкцию, которую только что прочитал:"));
 }
 
+// The children's answer distribution, with its contribution panel, item panel and matrices,
+// fits a 1280 x 1024 screen, "Матрица близости" included; so do the adult forms'.
+TEST_F(FactorWindows, DistributionFitsTheScreen) {
+    const int boy = addSubject(QStringLiteral("Андреев Иван"), kMale, QDate(2015, 1, 1));
+    addRow(boy, 1, 120, 1);
+    for (const auto& [variant, boys] : {std::pair{1, true}, std::pair{2, true}, std::pair{3, false}}) {
+        SCOPED_TRACE(variant);
+        UnitSpclScl::TFormSpclScl w(FactorSpclScl(variant, boys), database, *sbj, &owner);
+        testsupport::expectFitsTheScreenWithCaptionsWhole(&w);
+    }
+}
+
 // ---- Question editor ------------------------------------------------------------------------
 
 TEST_F(FactorWindows, QuestionEditorShowsTheWordingAndChangesTextsOnlyByPosting) {

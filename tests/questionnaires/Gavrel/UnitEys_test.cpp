@@ -423,3 +423,10 @@ TEST_F(GavrelWindow, AtItsSmallestSizeEveryCaptionIsWhole) {
     start(1);
     testsupport::expectCaptionsWholeAt(window.get());
 }
+
+// The answer distribution fits a 1280 x 1024 screen, "Матрица близости" included.
+TEST_F(GavrelWindow, AnswerDistributionFitsTheScreen) {
+    addAnswered(1, withScores({10, 20, 20, 5, 5, 0}));
+    start(1);
+    expectAnswerDistributionFitsTheScreen();
+}
