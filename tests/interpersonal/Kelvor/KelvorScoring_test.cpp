@@ -92,6 +92,25 @@ TEST(KelvorScoring, RawScoresSummAndMarkedScales) {
     EXPECT_EQ(hw.statementFirstMarks[4], 0);
 }
 
+// Raw scores worked by hand from the printed statement scales: the first mark, in every
+// situation, on the statements whose number has bit b set, the second mark elsewhere. A
+// statement on the wrong scale changes a raw score in at least one pattern.
+TEST(KelvorScoring, BitPatternsPinTheScaleOfEveryStatement) {
+    const struct {
+        int bit;
+        std::array<int, 3> raw;
+    } cases[] = {
+        {0, {54, 0, 72}}, {1, {36, 54, 36}}, {2, {54, 36, 54}}, {3, {54, 36, 36}}, {4, {18, 36, 0}},
+    };
+    for (const auto& c : cases) {
+        Cells cells = filled(kSecond);
+        for (int s = 1; s <= 18; ++s)
+            for (int j = 1; j <= 18; ++j)
+                if ((j >> c.bit) & 1) cells[cellIndex(s, j)] = kFirst;
+        EXPECT_EQ(CalcRawScores(cells).raw, c.raw) << "bit " << c.bit;
+    }
+}
+
 // Stanines, levels, texts and indices of the hand-worked testing with the built-in norms:
 // НУ (1000 − 3840)·2/1360 + 5 = 0.82 → 1; БН1 (1800 − 2921)·2/1845 + 5 = 3.78 → 4;
 // БН2 (300 − 3840)·2/1359 + 5 = −0.21 → 1.
