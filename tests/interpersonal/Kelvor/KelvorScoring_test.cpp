@@ -27,6 +27,9 @@ Cells handWorked() {
 
 TEST(KelvorStanine, BuiltInNormsAndBounds) {
     const KelvorNormValues n = BuiltInNorms();
+    // The printed built-in values: a slip of a few hundredths moves no stanine below.
+    EXPECT_EQ(n.mean100, (std::array<int, 3>{3840, 2921, 3840}));
+    EXPECT_EQ(n.sd100, (std::array<int, 3>{1360, 1845, 1359}));
     const KelvorNormValues sd0{{3840, 2921, 3840}, {1360, 0, 1359}};
     // Mean 10.00, SD 4.00: raw 9, 11 and 13 fall on halves 4.5, 5.5 and 6.5.
     const KelvorNormValues halves{{1000, 1000, 1000}, {400, 400, 400}};
