@@ -114,6 +114,13 @@ TEST(KelvorScoring, BitPatternsPinTheScaleOfEveryStatement) {
     }
 }
 
+// Stanines 1 to 3 are low, 4 to 6 medium, 7 to 9 high.
+TEST(KelvorStanine, LevelOfEveryStanine) {
+    const int level[10] = {0, 0, 0, 0, 1, 1, 1, 2, 2, 2};
+    for (int stanine = 1; stanine <= 9; ++stanine)
+        EXPECT_EQ(StanineLevel(stanine), level[stanine]) << "stanine " << stanine;
+}
+
 // Stanines, levels, texts and indices of the hand-worked testing with the built-in norms:
 // НУ (1000 − 3840)·2/1360 + 5 = 0.82 → 1; БН1 (1800 − 2921)·2/1845 + 5 = 3.78 → 4;
 // БН2 (300 − 3840)·2/1359 + 5 = −0.21 → 1.
