@@ -148,6 +148,25 @@ TEST(SorbekNorms, NormalTable) {
     EXPECT_DOUBLE_EQ(NormalCdf(7), 1.0);
 }
 
+// Φ(x) − 0.5 to five decimals at x = 0.0, 0.09, 0.1, 0.19, ..., 2.9, 2.99, worked from the
+// normal distribution function: the value at every table point in ten-millionths.
+TEST(SorbekNorms, EveryPointOfTheNormalTable) {
+    const int phi[60] = {
+        0,       358600,  398300,  753500,  792600,  1140900, 1179100, 1517300, 1554200, 1879300,
+        1914600, 2224000, 2257500, 2549000, 2580400, 2852400, 2881400, 3132700, 3159400, 3389100,
+        3413400, 3621400, 3643300, 3829800, 3849300, 4014700, 4032000, 4177400, 4192400, 4318900,
+        4331900, 4440800, 4452000, 4544900, 4554300, 4632700, 4640700, 4706200, 4712800, 4767000,
+        4772500, 4816900, 4821400, 4857400, 4861000, 4889900, 4892800, 4915800, 4918000, 4936100,
+        4937900, 4952000, 4953400, 4964300, 4965300, 4973600, 4974400, 4980700, 4981300, 4986100};
+    for (int k = 0; k < 30; ++k) {
+        for (int j : {0, 1}) {
+            const double z = k / 10.0 + 0.09 * j;
+            EXPECT_NEAR(NormalCdf(z), 0.5 + phi[2 * k + j] * 1e-7, 1e-12) << "z " << z;
+            EXPECT_NEAR(NormalCdf(-z), 0.5 - phi[2 * k + j] * 1e-7, 1e-12) << "z " << -z;
+        }
+    }
+}
+
 TEST(SorbekNorms, PercentileAgainstANormSet) {
     // The slot and the norm are in the same units (value × 100) for every instrument: the
     // dissociation total of 140 points against a mean of 140 points lies at the median.
