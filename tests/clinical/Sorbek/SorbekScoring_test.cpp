@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "SorbekScoring.h"
 
 using namespace sorbek;
@@ -60,6 +63,38 @@ TEST(SorbekKeys, MaximaOfTheServedInstruments) {
     for (int r = 1; r <= scl.lastSub; ++r)
         for (const KeyEntry& e : scl.rows[r]) ++seen[e.item];
     for (int k = 1; k <= 90; ++k) EXPECT_EQ(seen[k], 1) << k;
+}
+
+// The subscales of the served instruments hold exactly the printed items, each with kind 3.
+TEST(SorbekKeys, SubscaleItemsAsPrinted) {
+    const struct {
+        int noExp, row;
+        std::vector<int> items;
+    } cases[] = {
+        {ptsd::kScl90, 1, {1, 4, 12, 27, 40, 42, 48, 49, 52, 53, 56, 58}},
+        {ptsd::kScl90, 2, {3, 9, 10, 28, 38, 45, 46, 51, 55, 65}},
+        {ptsd::kScl90, 3, {6, 21, 34, 36, 37, 41, 61, 69, 73}},
+        {ptsd::kScl90, 4, {5, 14, 15, 20, 22, 26, 29, 30, 31, 32, 54, 71, 79}},
+        {ptsd::kScl90, 5, {2, 17, 23, 33, 39, 57, 72, 78, 80, 86}},
+        {ptsd::kScl90, 6, {11, 24, 63, 67, 74, 81}},
+        {ptsd::kScl90, 7, {13, 25, 47, 50, 70, 75, 82}},
+        {ptsd::kScl90, 8, {8, 18, 43, 68, 76, 83}},
+        {ptsd::kScl90, 9, {7, 16, 35, 62, 77, 84, 85, 87, 88, 90}},
+        {ptsd::kScl90, 10, {19, 44, 59, 60, 64, 66, 89}},
+        {ptsd::kBdi, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
+        {ptsd::kBdi, 2, {14, 15, 16, 17, 18, 19, 20, 21}},
+    };
+    for (const auto& c : cases) {
+        const BatteryKeys k = BuildScaleKeys(c.noExp);
+        std::vector<int> items;
+        for (const KeyEntry& e : k.rows[c.row]) {
+            if (e.item == 0) continue;
+            items.push_back(e.item);
+            EXPECT_EQ(e.kind, 3) << c.noExp << " row " << c.row << " item " << e.item;
+        }
+        std::sort(items.begin(), items.end());
+        EXPECT_EQ(items, c.items) << c.noExp << " row " << c.row;
+    }
 }
 
 TEST(SorbekScales, SymptomChecklistAllModerate) {
