@@ -618,8 +618,7 @@ void QuestMainWindow::deleteRow() {
     if (!CheckRowDeletable(this, *tblRslt)) return;
     const QString question = program_.messages.deletePrefix + DBEditDate->text() +
                              program_.messages.deleteSuffix;
-    if (ui::showMessage(this, question, ui::Icon::Question, QMessageBox::Yes | QMessageBox::No) !=
-        QMessageBox::Yes)
+    if (!ui::confirmDeletion(this, question))
         return;
     RefreshOn = false;
     try {
