@@ -605,6 +605,18 @@ int addProfile(const db::DatabasePtr& database, int noTp, const QString& name, c
     return noTp;
 }
 
+// Two profiles of the current result: its mirror "Противоположный" for both sexes first, then
+// its own standard scores "Свой" with the sex mark ownSex; the main window sees them at once.
+void addMirrorAndOwnProfiles(TFormEys& window, const db::DatabasePtr& database, const QString& ownSex)
+{
+    const QVector<int> own(State.Scores.stdScore.begin(), State.Scores.stdScore.end());
+    QVector<int> reversed;
+    for (int v : own) reversed << 10000 - v;
+    addProfile(database, 1, QStringLiteral("Противоположный"), QStringLiteral("-"), reversed);
+    addProfile(database, 2, QStringLiteral("Свой"), ownSex, own);
+    window.tblSpro->refresh();
+}
+
 }  // namespace
 
 TEST_F(MainWindow, AnswerDistributionRunsOverTheSelectionAndWritesNothing)
@@ -644,12 +656,7 @@ TEST_F(MainWindow, NearestProfileFollowsTheSexRuleAndNamesNoneWhenNoneQualifies)
 {
     addRow(1, 480);  // a man
     start(1);
-    const QVector<int> own(State.Scores.stdScore.begin(), State.Scores.stdScore.end());
-    QVector<int> reversed;
-    for (int v : own) reversed << 10000 - v;
-    addProfile(database, 1, QStringLiteral("Противоположный"), QStringLiteral("-"), reversed);
-    addProfile(database, 2, QStringLiteral("Свой"), QStringLiteral("ж"), own);
-    window->tblSpro->refresh();
+    addMirrorAndOwnProfiles(*window, database, QStringLiteral("ж"));
 
     window->pnlMaxCorrClick();
     EXPECT_EQ(window->lblScore->text(),
@@ -804,6 +811,38 @@ TEST_F(MainWindow, ResultTextAndQuestionnaireCopy)
     EXPECT_EQ(q.value(2), QStringLiteral("  1. Утверждение 1"));
     EXPECT_EQ(q.size(), 2 + 3 * 480);
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// The result text file and the printed report name the nearest standard profile, as the main
+// window does.
+TEST_F(MainWindow, ResultTextAndReportNameTheNearestProfile)
+{
+    addRow(3, 480);
+    start(3);
+    addMirrorAndOwnProfiles(*window, database, QStringLiteral("-"));
+
+    const QString path = base + QStringLiteral("/r.txt");
+    {
+        OutputDialogs dialogs(0, path);
+        window->mnSendtoF->trigger();
+    }
+    const QStringList lines = fileLines(path);
+    const qsizetype at = lines.indexOf(QStringLiteral("Наиболее близкий стандартный профиль: СВОЙ"));
+    ASSERT_GT(at, 0) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(lines.value(at - 1), QString());
+    EXPECT_EQ(lines.value(at + 1), QStringLiteral("Коэффициент корреляции: 1.00"));
+    EXPECT_EQ(lines.value(at + 2), QString());
+    EXPECT_EQ(lines.value(at + 3), QStringLiteral("Описание Свой"));
+
+    if (!testsupport::havePdfText()) GTEST_SKIP() << "pdftotext is not installed";
+    const QString text = testsupport::previewedReportText(
+        [&] { window->mnSendtoPrnt->trigger(); }, base + QStringLiteral("/rep.pdf"));
+    const QString flat = text.simplified();
+    EXPECT_TRUE(flat.contains(QStringLiteral("Наиболее близкий стандартный профиль: СВОЙ")))
+        << flat.toStdString();
+    EXPECT_TRUE(flat.contains(QStringLiteral("Коэффициент корреляции 1.00")));
+    EXPECT_TRUE(flat.contains(QStringLiteral("Описание Свой")));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
 }
 
 // The filter window from the main window: the card index shows the tested subjects, the undo
