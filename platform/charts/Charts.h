@@ -21,6 +21,12 @@ QValueAxis* valueAxis(QChart* chart, Qt::Orientation orientation);
 void setAxisRange(QChart* chart, Qt::Orientation orientation, double min, double max,
                   int tickCount = -1);
 
+// Labels a value axis with whole numbers ("%d") at whole, distinct values only: the axis' tick
+// count is kept where its ticks fall on whole values, otherwise the roundest step (1, 2, 5, 10,
+// 20, ...) that shows no more labels takes its place. Kept so whenever the range or the tick
+// count changes.
+void setWholeNumberLabels(QValueAxis* axis);
+
 // Empties a chart: every series and every axis removed and freed.
 void clearChart(QChart* chart);
 // Adds horizontal bars to a chart: categories from the bottom up along the left, values along

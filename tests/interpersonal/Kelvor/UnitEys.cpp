@@ -252,7 +252,6 @@ void TFormEys::drawChart() {
     charts::addHorizontalBars(chart, series, labels, 0, 9, 7);
     if (QValueAxis* axis = charts::valueAxis(chart, Qt::Horizontal)) {
         axis->setTickCount(10);
-        axis->setLabelFormat(QStringLiteral("%d"));
         axis->setTitleText(QStringLiteral("станайны"));
     }
     connect(series, &QAbstractBarSeries::clicked, this,
