@@ -14,6 +14,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QLocale>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include "FactorDefs.h"
@@ -286,6 +288,29 @@ TEST_F(FactorWindows, StandardTypesKeepTheShippedOnesAndStoreTypedValues) {
     w.selectType(0);
     types.last();
     EXPECT_EQ(types.asInt("Fctr5"), 500);
+}
+
+// In the Russian interface the type values read with its decimal comma, and a value typed so
+// is stored and shown again so.
+TEST_F(FactorWindows, StandardTypeValuesShowTheInterfacesDecimalComma) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    auto rslt = rsltOf(3);
+    {
+        TFormCorr w(&owner, hostOf(database, sbj.get(), rslt.get()));
+        const QRegularExpression comma(QStringLiteral("^-?\\d+,\\d\\d$"));
+        for (int f = 0; f < 16; ++f)
+            EXPECT_TRUE(comma.match(w.GridVal->item(1, f)->text().trimmed()).hasMatch())
+                << w.GridVal->item(1, f)->text().toStdString();
+        w.newEmptyType();
+        setCell(w.GridVal, 1, 15, QStringLiteral("5,5"));
+        ASSERT_TRUE(w.SaveTypeChanges(false));
+        EXPECT_EQ(w.types()[3].values[15], 550);
+        w.selectType(0);
+        w.selectType(3);
+        EXPECT_EQ(w.GridVal->item(1, 15)->text().trimmed(), QStringLiteral("5,50"));
+    }
+    QLocale::setDefault(before);
 }
 
 TEST_F(FactorWindows, StandardTypeGroupsAndTypesFromTheSample) {

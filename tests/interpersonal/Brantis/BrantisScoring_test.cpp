@@ -3,6 +3,7 @@
 
 #include "BrantisScoring.h"
 
+#include <QLocale>
 #include <gtest/gtest.h>
 
 #include "db/Table.h"
@@ -231,3 +232,13 @@ TEST_F(BrantisRows, AShortStatusIsLengthenedSoTheMarkIsKept) {
 
 }  // namespace
 }  // namespace brantis
+
+// The report reads a mean cell as the interface wrote it, with its decimal comma too.
+TEST(BrantisCompat, ReportMarkReadsTheInterfacesSeparator) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    EXPECT_EQ(ReportMark(MeanCell({90, 20, -20, 50}, 10), 75), QStringLiteral("[+]"));
+    EXPECT_EQ(ReportMark(QStringLiteral(" 9,0 (2,0  -2,0  5,0)"), 75), QStringLiteral("[+]"));
+    EXPECT_EQ(ReportMark(QStringLiteral(" 10,0 (2  4  4)"), 75), QStringLiteral("[—]"));
+    QLocale::setDefault(before);
+}
