@@ -16,6 +16,8 @@
 #include <QStandardPaths>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QPushButton>
 #include <QLineSeries>
 #include <QTableWidget>
@@ -261,6 +263,32 @@ TEST_F(MainWindow, AtItsSmallestSizeEveryCaptionIsWhole)
         EXPECT_GE(p.y() - reach, plot.top() - 0.5);
         EXPECT_LE(p.y() + reach, plot.bottom() + 0.5);
     }
+}
+
+// The name field runs across the whole card: a long full name stands whole at the window's
+// opening size.
+TEST_F(MainWindow, TheCardShowsALongNameWhole)
+{
+    const QString name = QStringLiteral("Константинопольская Александра Викторовна");
+    {
+        db::Table sbj(database, QStringLiteral("tblSubjects"));
+        sbj.open();
+        sbj.locate("NoSbj", 3);
+        sbj.edit();
+        sbj.setValue("FIO", name);
+        sbj.post();
+    }
+    start(3);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    pumpEvents();
+    QLineEdit* field = window->DBEditNm;
+    ASSERT_EQ(field->text(), name);
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    const QRect text = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+    // The line edit keeps a margin of two pixels on either side of its text.
+    EXPECT_GE(text.width() - 4, field->fontMetrics().horizontalAdvance(name))
+        << "field " << field->width() << " of card " << window->PnlAncet->width();
 }
 
 TEST_F(MainWindow, EmptyRowIsProposedForReplacement)
