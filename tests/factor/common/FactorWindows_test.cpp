@@ -12,12 +12,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QLocale>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include "charts/testsupport/ChartLabels.h"
 #include "FactorDefs.h"
 #include "FactorRows.h"
 #include "FactorSpclScl.h"
@@ -311,6 +313,20 @@ TEST_F(FactorWindows, StandardTypeValuesShowTheInterfacesDecimalComma) {
         EXPECT_EQ(w.GridVal->item(1, 15)->text().trimmed(), QStringLiteral("5,50"));
     }
     QLocale::setDefault(before);
+}
+
+// The correlation bars run from -101 to 100 and the difference from -11 to 10: their axes label
+// whole, distinct, round values.
+TEST_F(FactorWindows, StandardTypeChartsLabelRoundValues) {
+    auto rslt = rsltOf(3);
+    TFormCorr w(&owner, hostOf(database, sbj.get(), rslt.get()));
+    w.resize(1000, 760);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(charts::testsupport::axisNumbers(*w.Chart1, Qt::Horizontal),
+              (QStringList{"-100", "-50", "0", "50", "100"}));
+    EXPECT_EQ(charts::testsupport::axisNumbers(*w.ChartDiff, Qt::Vertical),
+              (QStringList{"10", "5", "0", "-5", "-10"}));
 }
 
 TEST_F(FactorWindows, StandardTypeGroupsAndTypesFromTheSample) {
