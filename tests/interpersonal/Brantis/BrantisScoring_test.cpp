@@ -230,9 +230,6 @@ TEST_F(BrantisRows, AShortStatusIsLengthenedSoTheMarkIsKept) {
     EXPECT_EQ(test.at(kNoTest - 1), u'*');
 }
 
-}  // namespace
-}  // namespace brantis
-
 // The report reads a mean cell as the interface wrote it, with its decimal comma too.
 TEST(BrantisCompat, ReportMarkReadsTheInterfacesSeparator) {
     const QLocale before;
@@ -242,3 +239,6 @@ TEST(BrantisCompat, ReportMarkReadsTheInterfacesSeparator) {
     EXPECT_EQ(ReportMark(QStringLiteral(" 10,0 (2  4  4)"), 75), QStringLiteral("[—]"));
     QLocale::setDefault(before);
 }
+
+}  // namespace
+}  // namespace brantis
