@@ -259,7 +259,7 @@ QTableView* MakeSimilarityGrid(QWidget* parent, SimilarityModel* model,
         std::max(34, grid->fontMetrics().horizontalAdvance(QStringLiteral("100.00")) + 10));
     grid->verticalHeader()->setDefaultSectionSize(18);
     grid->verticalHeader()->setFixedWidth(
-        grid->fontMetrics().horizontalAdvance(MemberLabel(99, QString(16, QLatin1Char('Ш')))) + 12);
+        grid->fontMetrics().horizontalAdvance(MemberLabel(99, QString(16, QChar(u'Ш')))) + 12);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, grid,

@@ -67,6 +67,8 @@ quest::QuestProgram kelvorProgram() {
     for (int k = 1; k <= kScaleCount; ++k) p.gridHeaders << scaleAbbr(k);
     p.menu = quest::FileMenuTexts();
     p.menu.statistics.clear();
+    p.menu.rsltSendFile = p.menu.sendFile;  // "Файл" and "Принтер" in both menus
+    p.menu.rsltSendPrinter = p.menu.sendPrinter;
     p.messages.noRows = QStringLiteral("Таблица результатов не содержит записей.");
     p.help = {1, 6, 8, 7};
     p.dspSettings = LoadDspSettings;
