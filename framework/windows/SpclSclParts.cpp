@@ -376,7 +376,7 @@ bool ChooseScale(QWidget* owner, db::Table& scales)
 bool DeleteOpenScale(QWidget* owner, db::Table& scales)
 {
     if (CurSclNo <= 0) return false;
-    if (!ui::confirm(owner, QStringLiteral("Шкала \"") + CurSclName +
+    if (!ui::confirmDeletion(owner, QStringLiteral("Шкала \"") + CurSclName +
                                 QStringLiteral("\" удаляется. Удалить?")))
         return false;
     try {
