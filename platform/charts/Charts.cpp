@@ -31,7 +31,8 @@ void fitCategoryLabels(QChart* chart, QBarCategoryAxis* axis) {
     int widest = 0;
     for (const QString& l : labels) widest = std::max(widest, metrics.horizontalAdvance(l));
     const qreal room = chart->plotArea().width() / labels.size();
-    axis->setLabelsAngle(widest + 6 > room ? -90 : 0);
+    // The chart keeps a margin on both sides of each label.
+    axis->setLabelsAngle(widest + 12 > room ? -90 : 0);
 }
 
 QChart* plainChart() {
