@@ -104,13 +104,15 @@ TSample ReadSample(const TSpclSclTest& test, const db::DatabasePtr& database,
         int noT = 0;
         QDate date;
         std::vector<quint8> codes;
+        bool counted = true;
     };
     const QSet<int> listed(numbers.cbegin(), numbers.cend());
     QHash<int, QVector<Row>> rowsOf;
     rslt.forEach(fields, [&](const QVariantList& r) {
         if (!listed.contains(r.value(1).toInt())) return true;
+        const QByteArray resp = r.value(2).toByteArray();
         Row row{r.value(0).toInt(), test.ShowTestingItem ? r.value(3).toDate() : QDate(),
-                test.LoadItemAnswers(r.value(2).toByteArray())};
+                test.LoadItemAnswers(resp), !test.RowCounted || test.RowCounted(resp)};
         row.codes.resize(size_t(test.ItemCount), 0);
         rowsOf[r.value(1).toInt()].push_back(std::move(row));
         return true;
@@ -128,6 +130,7 @@ TSample ReadSample(const TSpclSclTest& test, const db::DatabasePtr& database,
         for (const Row& r : *it) {
             sample.rowNoT.push_back(r.noT);
             if (test.ShowTestingItem) sample.rowDate.push_back(r.date);
+            if (test.RowCounted) sample.rowCounted.push_back(r.counted);
             sample.codes.insert(sample.codes.end(), r.codes.begin(), r.codes.begin() + test.ItemCount);
         }
         sample.subjects.push_back(subject);
@@ -174,8 +177,10 @@ void TDistribution::countSample()
     n_ = 0;
     loaded_ = false;
     const int items = test_.ItemCount, k = test_.OptCount;
-    for (const quint8* a : chosen_) {
+    for (size_t b = 0; b < chosen_.size(); ++b) {
+        const quint8* a = chosen_[b];
         if (!a) continue;
+        if (!sample_.rowCounted.empty() && !sample_.rowCounted[size_t(chosenRow_[b])]) continue;
         bool any = false;
         for (int i = 0; i < items; ++i) {
             const int o = a[i];
@@ -395,6 +400,13 @@ int TDistribution::share(int option, int item) const
     return int(RoundDiv(qint64(count(option, item)) * 100, n_));
 }
 
+int TDistribution::unweighted(int option) const
+{
+    if (option >= 1 && size_t(option) <= test_.OptionWeight.size())
+        return test_.OptionWeight[size_t(option) - 1];
+    return option;
+}
+
 TDistribution::Pair TDistribution::similarity(int u, int v, bool weighted) const
 {
     const int items = test_.ItemCount, k = test_.OptCount;
@@ -403,7 +415,7 @@ TDistribution::Pair TDistribution::similarity(int u, int v, bool weighted) const
     auto component = [&](const quint8* x, int i) -> qint64 {
         if (!x) return 0;
         const int o = x[i];
-        if (!weighted) return o;
+        if (!weighted) return unweighted(o);
         return (o >= 1 && o <= k) ? simCounts_[size_t(i) * k + o - 1] : 0;
     };
     qint64 ab = 0, aa = 0, cc = 0, dd = 0;
@@ -452,7 +464,8 @@ bool TDistribution::meanDistances(bool weighted, std::vector<double>& bars, int 
         qint32* v = vec.data() + size_t(b) * items;
         for (int i = 0; i < items; ++i) {
             const int o = a[i];
-            v[i] = !weighted ? o : (o >= 1 && o <= k ? simCounts_[size_t(i) * k + o - 1] : 0);
+            v[i] = !weighted ? unweighted(o)
+                             : (o >= 1 && o <= k ? simCounts_[size_t(i) * k + o - 1] : 0);
         }
     }
     const double scale = 100.0 / (double(simN_) * items);

@@ -52,9 +52,10 @@ QString AskSaveFileName(QWidget* owner, const QString& filters, int filterIndex,
         // The overwrite question is the program's own; a Qt dialog is the same on every desktop.
         dlg.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
         dlg.setNameFilters(names);
-        // Wide enough a side bar for its places' names to show whole.
+        // Wide enough for the side bar's places and the list's column titles to show whole.
+        dlg.resize(std::max(dlg.width(), 800), std::max(dlg.height(), 440));
         if (auto* split = dlg.findChild<QSplitter*>(QStringLiteral("splitter")))
-            split->setSizes({170, std::max(300, dlg.width() - 170)});
+            split->setSizes({170, dlg.width() - 170});
         if (filterIndex >= 1 && filterIndex <= names.size())
             dlg.selectNameFilter(names[filterIndex - 1]);
         if (!chosen.isEmpty()) dlg.selectFile(chosen);

@@ -31,7 +31,8 @@ void fitCategoryLabels(QChart* chart, QBarCategoryAxis* axis) {
     int widest = 0;
     for (const QString& l : labels) widest = std::max(widest, metrics.horizontalAdvance(l));
     const qreal room = chart->plotArea().width() / labels.size();
-    axis->setLabelsAngle(widest + 6 > room ? -90 : 0);
+    // The chart keeps a margin on both sides of each label.
+    axis->setLabelsAngle(widest + 12 > room ? -90 : 0);
 }
 
 QChart* plainChart() {
@@ -41,7 +42,45 @@ QChart* plainChart() {
     return chart;
 }
 
+// Marks an axis whose labels follow setWholeNumberLabels.
+constexpr char kWholeLabels[] = "ostrelWholeNumberLabels";
+
+bool isWhole(double v) { return std::abs(v - std::round(v)) < 1e-9; }
+
+void placeWholeTicks(QValueAxis* axis) {
+    const double lo = axis->min(), hi = axis->max();
+    const double span = hi - lo;
+    if (!(span > 0)) return;
+    const int labels = std::max(axis->tickCount(), 2);
+    double anchor = 0, step = span / (labels - 1);
+    if (isWhole(lo) && isWhole(step) && step >= 1) {
+        anchor = std::round(lo);
+        step = std::round(step);
+    } else {
+        // Ticks at the multiples of the step, so the labels are whole and differ.
+        auto shown = [lo, hi](double s) { return std::floor(hi / s + 1e-9) - std::ceil(lo / s - 1e-9) + 1; };
+        step = 0;
+        for (double unit = 1; step == 0; unit *= 10)
+            for (double m : {1.0, 2.0, 5.0})
+                if (step == 0 && shown(m * unit) <= labels) step = m * unit;
+    }
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(anchor);
+    axis->setTickInterval(step);
+}
+
 }  // namespace
+
+void setWholeNumberLabels(QValueAxis* axis) {
+    if (!axis) return;
+    axis->setLabelFormat(QStringLiteral("%d"));
+    if (!axis->property(kWholeLabels).toBool()) {
+        axis->setProperty(kWholeLabels, true);
+        QObject::connect(axis, &QValueAxis::rangeChanged, axis, [axis] { placeWholeTicks(axis); });
+        QObject::connect(axis, &QValueAxis::tickCountChanged, axis, [axis] { placeWholeTicks(axis); });
+    }
+    placeWholeTicks(axis);
+}
 
 QValueAxis* valueAxis(QChart* chart, Qt::Orientation orientation) {
     if (!chart) return nullptr;
@@ -359,7 +398,7 @@ void addHorizontalBars(QChart* chart, QAbstractBarSeries* series, const QStringL
     }
     auto* ax = new QValueAxis;
     ax->setRange(min, max);
-    ax->setLabelFormat(QStringLiteral("%d"));
+    setWholeNumberLabels(ax);
     chart->addAxis(ax, Qt::AlignBottom);
     chart->addAxis(ay, Qt::AlignLeft);
     series->attachAxis(ax);

@@ -2,11 +2,15 @@
 
 #include <QApplication>
 #include <QBarSet>
+#include <QHorizontalBarSeries>
 #include <QSignalSpy>
 #include <QStackedBarSeries>
 #include <QTest>
 
 #include "charts/Charts.h"
+#include "charts/testsupport/ChartLabels.h"
+
+using charts::testsupport::axisNumbers;
 
 namespace {
 
@@ -241,4 +245,45 @@ TEST_F(ChartsTest, AxisHelpers) {
     EXPECT_EQ(y->max(), 15);
     EXPECT_EQ(y->tickCount(), 5);
     EXPECT_EQ(charts::valueAxis(&chart, Qt::Horizontal), nullptr);
+}
+
+// Whole-number labels stand at whole, distinct values: the tick count is kept where its ticks
+// fall on whole values, else the roundest step that shows no more labels.
+TEST_F(ChartsTest, WholeNumberLabelsAreWholeAndDistinct) {
+    const struct {
+        double min, max;
+        int ticks;
+        QStringList labels;  // from the top down
+    } cases[] = {
+        {0, 1, 5, {"1", "0"}},
+        {0, 120, 5, {"120", "90", "60", "30", "0"}},
+        {0, 105, 8, {"105", "90", "75", "60", "45", "30", "15", "0"}},
+        {0, 37, 5, {"30", "20", "10", "0"}},
+        {-11, 10, 5, {"10", "5", "0", "-5", "-10"}},
+        {0.5, 3.5, 5, {"3", "2", "1"}},
+    };
+    for (const auto& c : cases) {
+        charts::PagedBarChart chart(3);
+        chart.setData({"a", "b"}, {0, 0});
+        charts::setWholeNumberLabels(chart.axisY());
+        chart.setRange(c.min, c.max, c.ticks);
+        EXPECT_EQ(axisNumbers(chart, Qt::Vertical), c.labels) << c.min << ".." << c.max;
+    }
+
+    // A bar chart of zeros fits 0..1 and labels its ends only.
+    charts::PagedBarChart empty(3);
+    charts::setWholeNumberLabels(empty.axisY());
+    empty.setData({"a", "b", "c"}, {0, 0, 0});
+    EXPECT_EQ(axisNumbers(empty, Qt::Vertical), (QStringList{"1", "0"}));
+    empty.setData({"a", "b", "c"}, {2, 0, 0});  // a new range is labelled anew
+    EXPECT_EQ(axisNumbers(empty, Qt::Vertical), (QStringList{"2", "1", "0"}));
+
+    // Horizontal bars of correlations from -101 to 100.
+    QChartView bars;
+    auto* series = new QHorizontalBarSeries;
+    auto* set = new QBarSet(QString());
+    *set << 30 << -20;
+    series->append(set);
+    charts::addHorizontalBars(bars.chart(), series, {"x", "y"}, -101, 100);
+    EXPECT_EQ(axisNumbers(bars, Qt::Horizontal), (QStringList{"-100", "-50", "0", "50", "100"}));
 }

@@ -12,10 +12,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QLocale>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include "charts/testsupport/ChartLabels.h"
 #include "FactorDefs.h"
 #include "FactorRows.h"
 #include "FactorSpclScl.h"
@@ -286,6 +290,43 @@ TEST_F(FactorWindows, StandardTypesKeepTheShippedOnesAndStoreTypedValues) {
     w.selectType(0);
     types.last();
     EXPECT_EQ(types.asInt("Fctr5"), 500);
+}
+
+// In the Russian interface the type values read with its decimal comma, and a value typed so
+// is stored and shown again so.
+TEST_F(FactorWindows, StandardTypeValuesShowTheInterfacesDecimalComma) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    auto rslt = rsltOf(3);
+    {
+        TFormCorr w(&owner, hostOf(database, sbj.get(), rslt.get()));
+        const QRegularExpression comma(QStringLiteral("^-?\\d+,\\d\\d$"));
+        for (int f = 0; f < 16; ++f)
+            EXPECT_TRUE(comma.match(w.GridVal->item(1, f)->text().trimmed()).hasMatch())
+                << w.GridVal->item(1, f)->text().toStdString();
+        w.newEmptyType();
+        setCell(w.GridVal, 1, 15, QStringLiteral("5,5"));
+        ASSERT_TRUE(w.SaveTypeChanges(false));
+        EXPECT_EQ(w.types()[3].values[15], 550);
+        w.selectType(0);
+        w.selectType(3);
+        EXPECT_EQ(w.GridVal->item(1, 15)->text().trimmed(), QStringLiteral("5,50"));
+    }
+    QLocale::setDefault(before);
+}
+
+// The correlation bars run from -101 to 100 and the difference from -11 to 10: their axes label
+// whole, distinct, round values.
+TEST_F(FactorWindows, StandardTypeChartsLabelRoundValues) {
+    auto rslt = rsltOf(3);
+    TFormCorr w(&owner, hostOf(database, sbj.get(), rslt.get()));
+    w.resize(1000, 760);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(charts::testsupport::axisNumbers(*w.Chart1, Qt::Horizontal),
+              (QStringList{"-100", "-50", "0", "50", "100"}));
+    EXPECT_EQ(charts::testsupport::axisNumbers(*w.ChartDiff, Qt::Vertical),
+              (QStringList{"10", "5", "0", "-5", "-10"}));
 }
 
 TEST_F(FactorWindows, StandardTypeGroupsAndTypesFromTheSample) {

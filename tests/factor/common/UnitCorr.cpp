@@ -186,7 +186,7 @@ void TFormCorr::buildUi() {
     ax->append(d.abbr.mid(0, d.factors));
     auto* ay = new QValueAxis;
     ay->setRange(-11, 10);
-    ay->setLabelFormat(QStringLiteral("%d"));
+    charts::setWholeNumberLabels(ay);
     diffChart->addAxis(ax, Qt::AlignBottom);
     diffChart->addAxis(ay, Qt::AlignLeft);
     Series2->attachAxis(ax);

@@ -3,6 +3,7 @@
 
 #include "BrantisScoring.h"
 
+#include <QLocale>
 #include <gtest/gtest.h>
 
 #include "db/Table.h"
@@ -292,6 +293,16 @@ TEST_F(BrantisRows, AShortStatusIsLengthenedSoTheMarkIsKept) {
     EXPECT_EQ(test.size(), 64);
     EXPECT_EQ(test.left(3), QStringLiteral("00*"));
     EXPECT_EQ(test.at(kNoTest - 1), u'*');
+}
+
+// The report reads a mean cell as the interface wrote it, with its decimal comma too.
+TEST(BrantisCompat, ReportMarkReadsTheInterfacesSeparator) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    EXPECT_EQ(ReportMark(MeanCell({90, 20, -20, 50}, 10), 75), QStringLiteral("[+]"));
+    EXPECT_EQ(ReportMark(QStringLiteral(" 9,0 (2,0  -2,0  5,0)"), 75), QStringLiteral("[+]"));
+    EXPECT_EQ(ReportMark(QStringLiteral(" 10,0 (2  4  4)"), 75), QStringLiteral("[—]"));
+    QLocale::setDefault(before);
 }
 
 }  // namespace

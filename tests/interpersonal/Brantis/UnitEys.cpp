@@ -233,20 +233,10 @@ void TFormEys::chooseNorms(int index) {
 }
 
 QVector<interpersonal::NormSampleRow> TFormEys::completeTestings() const {
-    QVector<interpersonal::NormSampleRow> out;
-    ForEachCardSample(*TblSbj, {QStringLiteral("Sex")}, *tblRslt,
-                      {QStringLiteral("Resp"), QStringLiteral("Cmplt"), QStringLiteral("Age")},
-                      nullptr, [&](const SampleSubject& s) {
-                          const bool male = s.card.value(0).toString() == QStringLiteral("м");
-                          for (const QVariantList& r : s.rows) {
-                              if (!r.value(1).toBool()) continue;
-                              const RawScores raw = CalcRawScores(DecodeResp(r.value(0).toByteArray()));
-                              out.append({r.value(2).toInt(), male,
-                                          QVector<int>(raw.raw.begin(), raw.raw.end())});
-                          }
-                          return true;
-                      });
-    return out;
+    return interpersonal::CompleteTestings(*TblSbj, *tblRslt, [](const QByteArray& resp) {
+        const RawScores raw = CalcRawScores(DecodeResp(resp));
+        return QVector<int>(raw.raw.begin(), raw.raw.end());
+    });
 }
 
 void TFormEys::editNorms() {
