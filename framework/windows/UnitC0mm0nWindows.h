@@ -20,6 +20,9 @@ inline bool HelpOpened = false;
 // stays current; callers make ProgramDir current again). A missing file is reported as
 // "Файл справки <name>.chm не найден." and clears HelpOpened.
 void ShowHelpTopic(int index, const QString& dir, int context);
+// Context help of a window: F1 anywhere in window opens the topic at the context from
+// ProgramDir (which is made current again afterwards).
+void InstallContextHelp(QWidget* window, int index, int context);
 // Closes the help windows of the program; HelpOpened := false.
 void CloseHelpWindows();
 // Opens BaseDir/name.pdf in the desktop's viewer; nothing when the file is missing.
