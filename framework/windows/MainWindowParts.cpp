@@ -390,6 +390,11 @@ TypedCardFields::Post TypedCardFields::post(QWidget* window, db::Table& sbj, db:
     return Post::Stored;
 }
 
+void SubjectCardPanel::fill(const db::Table& sbj) {
+    w_.RegNo->setText(sbj.isEmpty() ? QString() : sbj.asString(QStringLiteral("NoSbj")));
+    typed_->fill(sbj);
+}
+
 void SubjectCardPanel::updateRowAges(QWidget* window, db::Table& sbj, db::Table& rslt) {
     if (rslt.isEmpty()) return;
     try {

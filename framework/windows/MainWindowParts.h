@@ -167,7 +167,7 @@ class SubjectCardPanel : public QObject {
     void addOverlay(QWidget* overlay);
 
     // The card of the current subject, nothing typed pending.
-    void fill(const db::Table& sbj) { typed_->fill(sbj); }
+    void fill(const db::Table& sbj);
     bool dirty() const { return typed_->dirty(); }
     using Post = TypedCardFields::Post;
     Post post(QWidget* window, db::Table& sbj, db::Table& rslt) {
