@@ -10,6 +10,7 @@
 #include "UnitExp.h"
 #include "UnitOptn.h"
 #include "db/Table.h"
+#include "framework/core/CardRows.h"
 #include "framework/windows/MainWindowParts.h"
 #include "framework/core/UnitC0mm0n.h"
 #include "framework/windows/Unitinstr.h"
@@ -200,24 +201,14 @@ void FactorEys::mnSettingClick() {
 
 void FactorEys::postRowDate() {
     if (tblRslt->isEmpty()) return;
-    const QString typed = DBEditDate->text().trimmed();
-    const QDate date = text::textToDate(typed);
-    if (!typed.isEmpty() && !date.isValid()) {
-        ui::error(this, QStringLiteral("Дата теста либо дня рождения некорректны"));
-        return;
-    }
-    if (date != tblRslt->asDate(QStringLiteral("Date"))) {
-        try {
-            tblRslt->edit();
-            if (date.isValid())
-                tblRslt->setValue(QStringLiteral("Date"), date);
-            else
-                tblRslt->setNull(QStringLiteral("Date"));
-            tblRslt->post();
-        } catch (const db::Error& e) {
-            tblRslt->cancel();
-            reportDbError(e);
+    try {
+        const QString problem = StoreTypedTestingDate(*tblRslt, DBEditDate->text());
+        if (!problem.isEmpty()) {
+            ui::error(this, problem);
+            return;
         }
+    } catch (const db::Error& e) {
+        reportDbError(e);
     }
     ShowCurrentRslt();
 }
