@@ -54,6 +54,45 @@ TEST_F(ResultRowsTest, DeleteSetsTheStatusFromTheCompleteRowsLeft) {
     }
 }
 
+// The status after a save: a complete testing marks '*'; an incomplete one leaves the mark (it may
+// be the operator's own) unless it replaces a complete row, which is then as good as deleted: the
+// mark says whether another complete row is left.
+TEST_F(ResultRowsTest, SaveMarksTheStatusByTheRowsItLeaves) {
+    const struct {
+        const char* name;
+        std::vector<bool> complete;  // the rows before the save; the last one is current
+        bool appendRow, completeSave;
+        QChar before, after;
+    } cases[] = {
+        {"a complete testing in a new row", {}, true, true, '0', '*'},
+        {"a complete testing over an incomplete row", {false}, false, true, '0', '*'},
+        {"an incomplete testing in a new row: mark untouched", {true}, true, false, '?', '?'},
+        {"an incomplete over an incomplete row: mark untouched", {false}, false, false, '?', '?'},
+        {"an incomplete over the only complete row", {true}, false, false, '*', '0'},
+        {"an incomplete over a complete row, another left", {true, true}, false, false, '*', '*'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        addSubject(QStringLiteral("ж"));
+        for (bool complete : c.complete) addRow(complete);
+        setStatus(kNoTest, c.before);
+        rslt->last();
+        const qint64 current = c.complete.empty() ? -1 : rslt->currentKey();
+        ScoredRow row;
+        row.resp = QByteArray(100, '1');
+        row.itemCount = 100;
+        row.answered = c.completeSave ? 100 : 40;
+        row.scales = QByteArray(2 * kScalesWords, '\0');
+        EXPECT_EQ(SaveScoredRow(*sbj, *rslt, kNoTest, row, c.appendRow, QByteArray(100, '\0')),
+                  c.completeSave);
+        EXPECT_EQ(rslt->recordCount(), int(c.complete.size()) + (c.appendRow ? 1 : 0));
+        EXPECT_EQ(status(kNoTest), c.after);
+        // The saved row stays current, and a replaced row is the one written.
+        EXPECT_EQ(rslt->asInt(QStringLiteral("Summ")), row.answered);
+        if (!c.appendRow) EXPECT_EQ(rslt->currentKey(), current);
+    }
+}
+
 // A row's age counts whole days from the birth; a testing dated before the birth has no age.
 TEST_F(ResultRowsTest, AgeOfARowIsNeverMadeUp) {
     addRow(false);
