@@ -45,6 +45,7 @@ bool WriteResultRow(db::Table& rslt, const ScoredRow& row) {
     const bool complete = row.answered >= row.itemCount;
     if (rslt.state() == db::TableState::Browse) rslt.edit();
     try {
+        if (row.datedToday) rslt.setValue(u"Date"_qs, QDate::currentDate());
         if (row.resp) rslt.setBytes(u"Resp"_qs, *row.resp);
         rslt.setValue(u"Summ"_qs, row.answered);
         rslt.setValue(u"cmplt"_qs, complete);
@@ -70,26 +71,29 @@ int AgeToday(const db::Table& sbj) {
 }
 
 bool SaveScoredRow(db::Table& sbj, db::Table& rslt, int noTest, ScoredRow row, bool appendRow,
-                   const EmptyRow& emptyRow) {
+                   const EmptyRow& emptyRow, StatusMark mark) {
     return SaveRowWithStatus(
         sbj, rslt, noTest, appendRow,
         [&](db::Table& t) { NewResultRow(true, t, AgeToday(sbj), emptyRow); },
         [&](db::Table& t) {
-            row.ageMonths = ResultRowAge(sbj, t);
+            row.ageMonths = row.datedToday ? AgeToday(sbj) : ResultRowAge(sbj, t);
             return WriteResultRow(t, row);
-        });
+        },
+        mark);
 }
 
 bool SaveRowWithStatus(db::Table& sbj, db::Table& rslt, int noTest, bool appendRow,
                        const std::function<void(db::Table& rslt)>& newRow,
-                       const std::function<bool(db::Table& rslt)>& write) {
+                       const std::function<bool(db::Table& rslt)>& write, StatusMark mark) {
     bool complete = false;
     InTransaction(sbj, rslt, [&] {
         const bool replacing = !appendRow && !rslt.isEmpty();
         const bool replacedComplete = replacing && rslt.asBool(kCmplt);
         if (!replacing) newRow(rslt);
         complete = write(rslt);
-        if (complete) {
+        if (mark == StatusMark::FromRows) {
+            WriteTestStatus(sbj, noTest, QLatin1Char(anyCompleteRow(rslt) ? '*' : '0'));
+        } else if (complete) {
             WriteTestStatus(sbj, noTest, QLatin1Char('*'));
         } else if (replacedComplete) {
             // A complete row gave way to an incomplete testing: as after deleting it, the mark

@@ -51,11 +51,12 @@ struct ScoredRow {
     int itemCount = 0;               // complete when every item is answered
     std::optional<QByteArray> scales;  // the 66-byte blob; nullopt: a layout without Scales
     int ageMonths = -1;              // -1 leaves Age alone
+    bool datedToday = false;         // the testing dates the row today, also a replaced one
     // The layout's own fields, written in the same post.
     std::function<void(db::Table& rslt)> fields;
 };
 
-// Writes Resp, Summ, cmplt, Age and Scales of the current row (and row.fields) in one post;
+// Writes Resp, Summ, cmplt, Age, Scales (and Date, row.fields) of the current row in one post;
 // returns whether the row is complete. Throws db::Error; the row is then left as it was.
 bool WriteResultRow(db::Table& rslt, const ScoredRow& row);
 
@@ -73,8 +74,11 @@ int AgeToday(const db::Table& sbj);
 // ('*' or '0'). One
 // transaction, so on a database error nothing is stored and the error is thrown. row.ageMonths is
 // computed here from the row's date. Returns whether the row is complete.
+// With StatusMark::FromRows the mark is instead set from the subject's rows after the save: '*'
+// when one is complete, else '0' (an editor's save, which corrects a mark gone stale).
+enum class StatusMark { ByTesting, FromRows };
 bool SaveScoredRow(db::Table& sbj, db::Table& rslt, int noTest, ScoredRow row, bool appendRow,
-                   const EmptyRow& emptyRow);
+                   const EmptyRow& emptyRow, StatusMark mark = StatusMark::ByTesting);
 
 // The same for a result table of another layout: with appendRow (or when the subject has no row
 // yet) newRow appends and fills a new row (without posting it or posting it), then write fills
@@ -83,7 +87,8 @@ bool SaveScoredRow(db::Table& sbj, db::Table& rslt, int noTest, ScoredRow row, b
 // thrown.
 bool SaveRowWithStatus(db::Table& sbj, db::Table& rslt, int noTest, bool appendRow,
                        const std::function<void(db::Table& rslt)>& newRow,
-                       const std::function<bool(db::Table& rslt)>& write);
+                       const std::function<bool(db::Table& rslt)>& write,
+                       StatusMark mark = StatusMark::ByTesting);
 
 // Deletes the current result row and keeps the subject's mark of the test in step: when the row
 // was complete, or no row is left, the mark becomes '*' if another complete row remains, else
