@@ -42,7 +42,7 @@ void NewResultRow(bool append, db::Table& rslt, int ageMonths, const EmptyRow& r
 }
 
 bool WriteResultRow(db::Table& rslt, const ScoredRow& row) {
-    const bool complete = row.answered >= row.itemCount;
+    const bool complete = row.complete.value_or(row.answered >= row.itemCount);
     if (rslt.state() == db::TableState::Browse) rslt.edit();
     try {
         if (row.datedToday) rslt.setValue(u"Date"_qs, QDate::currentDate());

@@ -48,7 +48,8 @@ void NewResultRow(bool append, db::Table& rslt, int ageMonths, const EmptyRow& r
 struct ScoredRow {
     std::optional<QByteArray> resp;  // nullopt: a layout without Resp
     int answered = 0;                // stored as Summ
-    int itemCount = 0;               // complete when every item is answered
+    int itemCount = 0;               // complete when every item is answered...
+    std::optional<bool> complete;    // ...unless the layout has a rule of its own
     std::optional<QByteArray> scales;  // the 66-byte blob; nullopt: a layout without Scales
     int ageMonths = -1;              // -1 leaves Age alone
     bool datedToday = false;         // the testing dates the row today, also a replaced one
