@@ -72,30 +72,16 @@ int AgeToday(const db::Table& sbj) {
 
 bool SaveScoredRow(db::Table& sbj, db::Table& rslt, int noTest, ScoredRow row, bool appendRow,
                    const EmptyRow& emptyRow, StatusMark mark) {
-    return SaveRowWithStatus(
-        sbj, rslt, noTest, appendRow,
-        [&](db::Table& t) { NewResultRow(true, t, AgeToday(sbj), emptyRow); },
-        [&](db::Table& t) {
-            row.ageMonths = row.datedToday ? AgeToday(sbj) : ResultRowAge(sbj, t);
-            return WriteResultRow(t, row);
-        },
-        mark);
-}
-
-bool SaveRowWithStatus(db::Table& sbj, db::Table& rslt, int noTest, bool appendRow,
-                       const std::function<void(db::Table& rslt)>& newRow,
-                       const std::function<bool(db::Table& rslt)>& write, StatusMark mark) {
     bool complete = false;
     InTransaction(sbj, rslt, [&] {
         const bool replacing = !appendRow && !rslt.isEmpty();
         const bool replacedComplete = replacing && rslt.asBool(kCmplt);
-        if (!replacing) newRow(rslt);
-        complete = write(rslt);
-        if (mark == StatusMark::FromRows) {
-            WriteTestStatus(sbj, noTest, QLatin1Char(anyCompleteRow(rslt) ? '*' : '0'));
-        } else if (complete) {
+        if (!replacing) NewResultRow(true, rslt, AgeToday(sbj), emptyRow);
+        row.ageMonths = row.datedToday ? AgeToday(sbj) : ResultRowAge(sbj, rslt);
+        complete = WriteResultRow(rslt, row);
+        if (complete) {
             WriteTestStatus(sbj, noTest, QLatin1Char('*'));
-        } else if (replacedComplete) {
+        } else if (replacedComplete || mark == StatusMark::FromRows) {
             // A complete row gave way to an incomplete testing: as after deleting it, the mark
             // says whether a complete row is left.
             WriteTestStatus(sbj, noTest, QLatin1Char(anyCompleteRow(rslt) ? '*' : '0'));

@@ -48,11 +48,11 @@ void NewResultRow(bool append, db::Table& rslt, int ageMonths, const EmptyRow& r
 struct ScoredRow {
     std::optional<QByteArray> resp;  // nullopt: a layout without Resp
     int answered = 0;                // stored as Summ
-    int itemCount = 0;               // complete when every item is answered...
-    std::optional<bool> complete;    // ...unless the layout has a rule of its own
+    int itemCount = 0;               // complete when every item is answered (but see complete)
     std::optional<QByteArray> scales;  // the 66-byte blob; nullopt: a layout without Scales
     int ageMonths = -1;              // -1 leaves Age alone
     bool datedToday = false;         // the testing dates the row today, also a replaced one
+    std::optional<bool> complete;    // the layout's own rule of completeness, where it has one
     // The layout's own fields, written in the same post.
     std::function<void(db::Table& rslt)> fields;
 };
@@ -69,27 +69,15 @@ int ResultRowAge(const db::Table& sbj, const db::Table& rslt);
 int AgeToday(const db::Table& sbj);
 
 // Stores row in the current result row, or with appendRow (or when the subject has no row yet) in
-// a new row dated today made from emptyRow, and marks status character noTest "*" when it is
-// complete. An incomplete save leaves the mark alone (it may be the operator's own), unless it
-// replaces a complete row: then, as after a delete, the mark says whether a complete row is left
-// ('*' or '0'). One
-// transaction, so on a database error nothing is stored and the error is thrown. row.ageMonths is
-// computed here from the row's date. Returns whether the row is complete.
-// With StatusMark::FromRows the mark is instead set from the subject's rows after the save: '*'
-// when one is complete, else '0' (an editor's save, which corrects a mark gone stale).
+// a new row dated today made from emptyRow; row.ageMonths is computed here from the row's date.
+// The status character noTest becomes "*" when the row is complete. An incomplete save leaves it
+// alone (it may be the operator's own), unless it replaces a complete row: then, as after a
+// delete, it says whether a complete row is left ('*' or '0'); with StatusMark::FromRows it says
+// so after every save (an editor's save, which puts a stale mark right). One transaction: on a
+// database error nothing is stored and the error is thrown. Returns whether the row is complete.
 enum class StatusMark { ByTesting, FromRows };
 bool SaveScoredRow(db::Table& sbj, db::Table& rslt, int noTest, ScoredRow row, bool appendRow,
                    const EmptyRow& emptyRow, StatusMark mark = StatusMark::ByTesting);
-
-// The same for a result table of another layout: with appendRow (or when the subject has no row
-// yet) newRow appends and fills a new row (without posting it or posting it), then write fills
-// the current row, posts it and says whether it is complete; the status mark follows the rule of
-// SaveScoredRow. One transaction: on a database error nothing is stored and the error is
-// thrown.
-bool SaveRowWithStatus(db::Table& sbj, db::Table& rslt, int noTest, bool appendRow,
-                       const std::function<void(db::Table& rslt)>& newRow,
-                       const std::function<bool(db::Table& rslt)>& write,
-                       StatusMark mark = StatusMark::ByTesting);
 
 // Deletes the current result row and keeps the subject's mark of the test in step: when the row
 // was complete, or no row is left, the mark becomes '*' if another complete row remains, else
