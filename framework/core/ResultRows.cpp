@@ -19,21 +19,11 @@ bool anyCompleteRow(const db::Table& rslt) {
     return false;
 }
 
-}  // namespace
-
-void NewResultRow(bool append, db::Table& rslt, int ageMonths, const EmptyRow& row) {
-    if (append)
-        rslt.append();
-    else if (rslt.state() == db::TableState::Browse)
-        rslt.edit();
+// Sets the fields of the row being edited and posts them; on a database error the edit is
+// cancelled, so the row is left as it was, and the error goes on.
+void setAndPost(db::Table& rslt, const std::function<void()>& set) {
     try {
-        rslt.setValue(u"Date"_qs, QDate::currentDate());
-        rslt.setValue(u"cmplt"_qs, false);
-        rslt.setValue(u"Age"_qs, qMax(ageMonths, 0));
-        if (row.summ) rslt.setValue(u"Summ"_qs, *row.summ);
-        if (row.resp) rslt.setBytes(u"Resp"_qs, *row.resp);
-        if (row.scales) rslt.setBytes(u"Scales"_qs, *row.scales);
-        if (row.fields) row.fields(rslt);
+        set();
     } catch (const db::Error&) {
         rslt.cancel();
         throw;
@@ -41,10 +31,32 @@ void NewResultRow(bool append, db::Table& rslt, int ageMonths, const EmptyRow& r
     PostOrCancel(rslt);
 }
 
+}  // namespace
+
+QByteArray ScalesBytes(const ScalesWords& words) {
+    return WordsToBytes(words.data(), int(words.size()));
+}
+
+void NewResultRow(bool append, db::Table& rslt, int ageMonths, const EmptyRow& row) {
+    if (append)
+        rslt.append();
+    else if (rslt.state() == db::TableState::Browse)
+        rslt.edit();
+    setAndPost(rslt, [&] {
+        rslt.setValue(u"Date"_qs, QDate::currentDate());
+        rslt.setValue(u"cmplt"_qs, false);
+        rslt.setValue(u"Age"_qs, qMax(ageMonths, 0));
+        if (row.summ) rslt.setValue(u"Summ"_qs, *row.summ);
+        if (row.resp) rslt.setBytes(u"Resp"_qs, *row.resp);
+        if (row.scales) rslt.setBytes(u"Scales"_qs, *row.scales);
+        if (row.fields) row.fields(rslt);
+    });
+}
+
 bool WriteResultRow(db::Table& rslt, const ScoredRow& row) {
     const bool complete = row.complete.value_or(row.answered >= row.itemCount);
     if (rslt.state() == db::TableState::Browse) rslt.edit();
-    try {
+    setAndPost(rslt, [&] {
         if (row.datedToday) rslt.setValue(u"Date"_qs, QDate::currentDate());
         if (row.resp) rslt.setBytes(u"Resp"_qs, *row.resp);
         rslt.setValue(u"Summ"_qs, row.answered);
@@ -52,11 +64,7 @@ bool WriteResultRow(db::Table& rslt, const ScoredRow& row) {
         if (row.ageMonths >= 0) rslt.setValue(u"Age"_qs, row.ageMonths);
         if (row.scales) rslt.setBytes(u"Scales"_qs, *row.scales);
         if (row.fields) row.fields(rslt);
-    } catch (const db::Error&) {
-        rslt.cancel();
-        throw;
-    }
-    PostOrCancel(rslt);
+    });
     return complete;
 }
 

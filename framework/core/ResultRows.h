@@ -40,6 +40,10 @@ struct EmptyRow {
     std::function<void(db::Table& rslt)> fields;
 };
 
+// The 66-byte Scales blob of all 33 words, word 0 included.
+using ScalesWords = std::array<qint16, kScalesWords>;
+QByteArray ScalesBytes(const ScalesWords& words);
+
 // Appends a row (or, with append = false, resets the current one, also while it is being
 // edited): today's date, incomplete, the given age (0 when it is unknown) and what row says.
 // Posts; on a database error the edit is cancelled and the error goes on.

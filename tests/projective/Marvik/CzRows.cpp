@@ -16,11 +16,6 @@ const QString kSumm = QStringLiteral("Summ");
 const QString kScales = QStringLiteral("Scales");
 const QString kMrk = QStringLiteral("Mrk");
 
-QByteArray scalesBytes(const ScaleWords& w)
-{
-    return UnitC0mm0n::WordsToBytes(w.data(), int(w.size()));
-}
-
 ScaleWords emptyScales()
 {
     ScaleWords w{};
@@ -32,7 +27,7 @@ ScaleWords emptyScales()
 UnitC0mm0n::EmptyRow emptyCzRow(QByteArray resp, bool append)
 {
     UnitC0mm0n::EmptyRow row(std::move(resp));
-    row.scales = scalesBytes(emptyScales());
+    row.scales = UnitC0mm0n::ScalesBytes(emptyScales());
     row.summ = 0;
     if (append)
         row.fields = [](db::Table& t) { t.setValue(kMrk, false); };
@@ -45,7 +40,7 @@ UnitC0mm0n::ScoredRow scoredCzRow(const CzResponse& response)
     row.resp = response.respText();
     row.answered = response.PickCount;
     row.itemCount = CompletePickCount(response.BackgroundOn);
-    row.scales = scalesBytes(StoredPortraitScales(response.ResponseString));
+    row.scales = UnitC0mm0n::ScalesBytes(StoredPortraitScales(response.ResponseString));
     return row;
 }
 

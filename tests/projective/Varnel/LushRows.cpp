@@ -13,16 +13,11 @@ const QString kNoT = QStringLiteral("NoT");
 const QString kNoSbj = QStringLiteral("NoSbj");
 const QString kNoSubject = QStringLiteral("NoSubject");
 
-QByteArray scalesBytes(const ScaleWords& w)
-{
-    return UnitC0mm0n::WordsToBytes(w.data(), int(w.size()));
-}
-
 // 16 blanks (no choice made), Scales word 0 = 10.
 UnitC0mm0n::EmptyRow emptyLushRow()
 {
     UnitC0mm0n::EmptyRow row(QByteArray(16, ' '));
-    row.scales = scalesBytes(EmptyLushScales());
+    row.scales = UnitC0mm0n::ScalesBytes(EmptyLushScales());
     return row;
 }
 
@@ -52,7 +47,7 @@ qint64 StoreLushEdit(const db::DatabasePtr& database, const LushEdit& edit, bool
     row.resp = result.respText();
     row.answered = result.summ();
     row.itemCount = 2;  // both choices valid
-    row.scales = scalesBytes(w);
+    row.scales = UnitC0mm0n::ScalesBytes(w);
     row.datedToday = dateToday;
     // A testing marks the status as every program does; the choice editor's save sets it from
     // the rows, so a stale mark is put right.
