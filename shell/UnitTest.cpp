@@ -900,8 +900,7 @@ void TFormTest::deleteSubject() {
     }
     const QString question = QStringLiteral("Испытуемый ") + tblSbj->asString(kFIO) +
                              QStringLiteral(" удаляется из картотеки. Удалить?");
-    if (ui::showMessage(this, question, ui::Icon::Question, QMessageBox::Yes | QMessageBox::No) ==
-        QMessageBox::Yes) {
+    if (ui::confirmDeletion(this, question)) {
         RsltRefreshOn = false;
         tblRslt->close();
         try {

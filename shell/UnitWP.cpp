@@ -436,8 +436,7 @@ void TFormWP::deleteWorkPlace() {
     const int noWp = slots_[selected_];
     if (noWp == 0 || !locateWp(noWp)) return;
     const QString path = pathWp_.asString(QStringLiteral("PathWp"));
-    if (ui::showMessage(this, QStringLiteral("Удаляется рабочее место ") + quoted(path) + QStringLiteral(".\nУдалить?"),
-                        ui::Icon::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    if (!ui::confirmDeletion(this, QStringLiteral("Удаляется рабочее место ") + quoted(path) + QStringLiteral(".\nУдалить?")))
         return;
     const bool wasActive = ListBoxWP->item(selected_)->checkState() == Qt::Checked;
     try {
@@ -539,8 +538,7 @@ void TFormWP::unlinkSubject() {
         const QString question = QStringLiteral("Удаляется привязка испытуемого ") +
                                  sbj_.asString(QStringLiteral("FIO")) + QStringLiteral(" к компьютеру ") +
                                  quoted(nameOf(atr)) + QStringLiteral("\nУдалить?");
-        if (ui::showMessage(this, question, ui::Icon::Question, QMessageBox::Yes | QMessageBox::No) !=
-            QMessageBox::Yes)
+        if (!ui::confirmDeletion(this, question))
             return;
         locateSubject(row);
         sbj_.edit();

@@ -82,16 +82,12 @@ bool SaveScoredRow(db::Table& sbj, db::Table& rslt, int noTest, ScoredRow row, b
                    const EmptyRow& emptyRow, StatusMark mark) {
     bool complete = false;
     InTransaction(sbj, rslt, [&] {
-        const bool replacing = !appendRow && !rslt.isEmpty();
-        const bool replacedComplete = replacing && rslt.asBool(kCmplt);
-        if (!replacing) NewResultRow(true, rslt, AgeToday(sbj), emptyRow);
+        if (appendRow || rslt.isEmpty()) NewResultRow(true, rslt, AgeToday(sbj), emptyRow);
         row.ageMonths = row.datedToday ? AgeToday(sbj) : ResultRowAge(sbj, rslt);
         complete = WriteResultRow(rslt, row);
         if (complete) {
             WriteTestStatus(sbj, noTest, QLatin1Char('*'));
-        } else if (replacedComplete || mark == StatusMark::FromRows) {
-            // A complete row gave way to an incomplete testing: as after deleting it, the mark
-            // says whether a complete row is left.
+        } else if (mark == StatusMark::FromRows) {
             WriteTestStatus(sbj, noTest, QLatin1Char(anyCompleteRow(rslt) ? '*' : '0'));
         }
     });

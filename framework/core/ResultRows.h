@@ -74,11 +74,11 @@ int AgeToday(const db::Table& sbj);
 
 // Stores row in the current result row, or with appendRow (or when the subject has no row yet) in
 // a new row dated today made from emptyRow; row.ageMonths is computed here from the row's date.
-// The status character noTest becomes "*" when the row is complete. An incomplete save leaves it
-// alone (it may be the operator's own), unless it replaces a complete row: then, as after a
-// delete, it says whether a complete row is left ('*' or '0'); with StatusMark::FromRows it says
-// so after every save (an editor's save, which puts a stale mark right). One transaction: on a
-// database error nothing is stored and the error is thrown. Returns whether the row is complete.
+// The status character noTest becomes "*" when the row is complete; an incomplete save leaves it
+// alone (it may be the operator's own). StatusMark::FromRows instead sets it after every save
+// from the rows ('*' when one is complete, else '0'), for a save that keeps the mark in step. One
+// transaction: on a database error nothing is stored and the error is thrown. Returns whether the
+// row is complete.
 enum class StatusMark { ByTesting, FromRows };
 bool SaveScoredRow(db::Table& sbj, db::Table& rslt, int noTest, ScoredRow row, bool appendRow,
                    const EmptyRow& emptyRow, StatusMark mark = StatusMark::ByTesting);

@@ -1136,7 +1136,7 @@ void TFormSpclScl::closeScale()
 void TFormSpclScl::deleteScale()
 {
     if (CurSclNo <= 0) return;
-    if (!ui::confirm(this, QStringLiteral("Шкала \"") + CurSclName +
+    if (!ui::confirmDeletion(this, QStringLiteral("Шкала \"") + CurSclName +
                                QStringLiteral("\" удаляется. Удалить?")))
         return;
     try {

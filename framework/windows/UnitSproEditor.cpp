@@ -631,7 +631,7 @@ void TStdProfileEditor::deleteProfile()
         return;
     }
     if (!askSave()) return;
-    if (!ui::confirm(this, QStringLiteral("Стандартный профиль <") + p.SName +
+    if (!ui::confirmDeletion(this, QStringLiteral("Стандартный профиль <") + p.SName +
                                QStringLiteral("> удаляется базы данных. Удалить?")))
         return;
     try {

@@ -2,6 +2,7 @@
 
 #include <QBarSeries>
 #include <QBarSet>
+#include <QFontMetrics>
 #include <QLegend>
 #include <QStackedBarSeries>
 #include <algorithm>
@@ -20,6 +21,17 @@ QStringList uniqueLabels(const QStringList& labels) {
         out << label;
     }
     return out;
+}
+
+// Labels too wide for their columns would be cut short ("S..."): they stand upright then.
+void fitCategoryLabels(QChart* chart, QBarCategoryAxis* axis) {
+    const QStringList labels = axis->categories();
+    if (labels.isEmpty() || chart->plotArea().width() <= 0) return;
+    const QFontMetrics metrics(axis->labelsFont());
+    int widest = 0;
+    for (const QString& l : labels) widest = std::max(widest, metrics.horizontalAdvance(l));
+    const qreal room = chart->plotArea().width() / labels.size();
+    axis->setLabelsAngle(widest + 6 > room ? -90 : 0);
 }
 
 QChart* plainChart() {
@@ -210,6 +222,7 @@ PagedBarChart::PagedBarChart(int barsPerPage, QWidget* parent)
     axisY_ = new QValueAxis;
     chart()->addAxis(axisX_, Qt::AlignBottom);
     chart()->addAxis(axisY_, Qt::AlignLeft);
+    connect(chart(), &QChart::plotAreaChanged, this, [this] { fitCategoryLabels(chart(), axisX_); });
 }
 
 void PagedBarChart::setData(const QStringList& labels, const QList<double>& values,
@@ -299,6 +312,7 @@ void PagedBarChart::rebuild() {
     axisX_->append(uniqueLabels(pageLabels()));
     series->attachAxis(axisX_);
     series->attachAxis(axisY_);
+    fitCategoryLabels(chart(), axisX_);
     if (!fixedRange_) {
         // The same scale on every page, so pages compare.
         double lo = 0, hi = 1;
@@ -310,6 +324,17 @@ void PagedBarChart::rebuild() {
     }
     connect(series, &QAbstractBarSeries::clicked, this,
             [this, first](int index, QBarSet*) { emit barClicked(first + index); });
+}
+
+void setRoundTicks(QValueAxis* axis, double span, int maxSteps) {
+    double step = 1;
+    for (const double s : {1.0, 2.0, 5.0, 10.0, 20.0, 25.0, 50.0}) {
+        step = s;
+        if (span <= maxSteps * s) break;
+    }
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
 }
 
 void clearChart(QChart* chart)

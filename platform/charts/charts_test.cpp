@@ -182,6 +182,39 @@ TEST_F(ChartsTest, BarsArePaged) {
     EXPECT_TRUE(chart.pageValues().isEmpty());
 }
 
+// Labels that do not fit their columns stand upright rather than being cut short; with room
+// enough they lie flat again.
+TEST_F(ChartsTest, BarLabelsTooWideForTheirColumnsStandUpright) {
+    charts::PagedBarChart chart(14);
+    QStringList labels;
+    for (int i = 0; i < 14; ++i) labels << QStringLiteral("SOM%1").arg(i);
+    chart.setData(labels, QList<double>(14, 50.0));
+    for (const auto& [width, angle] : {std::pair{420, -90}, std::pair{1400, 0}, std::pair{420, -90}}) {
+        chart.resize(width, 300);
+        chart.show();
+        QTest::qWaitFor([&] { return chart.axisX()->labelsAngle() == angle; });
+        EXPECT_EQ(chart.axisX()->labelsAngle(), angle) << width;
+    }
+}
+
+// Round steps from 0, few enough for their labels: a type axis up to 19.5 steps by 2, a
+// percentage axis from -100.5 to 100.5 by 25, thirteen items by 2 when eleven steps fit.
+TEST_F(ChartsTest, RoundTicksFromZero) {
+    const struct {
+        double span;
+        int maxSteps;
+        double interval;
+    } cases[] = {{5, 10, 1}, {10, 10, 1}, {19.5, 10, 2}, {13, 11, 2}, {22, 11, 2},
+                 {100.5, 10, 20}, {201, 10, 25}, {100, 11, 10}};
+    for (const auto& c : cases) {
+        QValueAxis axis;
+        charts::setRoundTicks(&axis, c.span, c.maxSteps);
+        EXPECT_EQ(axis.tickType(), QValueAxis::TicksDynamic);
+        EXPECT_EQ(axis.tickAnchor(), 0);
+        EXPECT_EQ(axis.tickInterval(), c.interval) << c.span;
+    }
+}
+
 TEST_F(ChartsTest, BarsKeepTheirOwnColours) {
     charts::PagedBarChart chart(4);
     chart.setData({"a", "b", "c", "d"}, {5, 6, 7, 8}, {Qt::red, Qt::green, Qt::red, Qt::blue});

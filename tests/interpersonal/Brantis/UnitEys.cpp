@@ -31,7 +31,6 @@ using namespace UnitC0mm0n;
 
 namespace {
 
-const QString kEmptyRecord = QStringLiteral("Пустая запись");
 
 quest::Codes toCodes(const Answers& a) { return quest::Codes(a.begin(), a.end()); }
 
@@ -383,12 +382,6 @@ int TFormEys::runTestScreen(quest::Codes& answers, bool testing, int answeredCou
 
 // ---- Outputs -----------------------------------------------------------------------------------------
 
-bool TFormEys::resultSendable() {
-    if (answeredCount() > 0) return true;
-    ui::showMessage(this, kEmptyRecord, ui::Icon::Information);
-    return false;
-}
-
 QStringList TFormEys::resultTextLines() const { return ResultTextLines(scores_, stens_); }
 
 QByteArray TFormEys::exportRowLine(const QVariantList& row) const { return ExportRowLine(row); }
@@ -403,10 +396,7 @@ QStringList TFormEys::qstnCopyLines() const {
 }
 
 void TFormEys::printReport() {
-    if (answeredCount() < 1) {
-        ui::showMessage(this, kEmptyRecord, ui::Icon::Information);
-        return;
-    }
+    if (refusedAsEmpty()) return;
     postCard();
     QList<ReportScale> texts;
     try {

@@ -780,8 +780,7 @@ void TFormR::mnDelRsltClick() {
     }
     const QString question = QStringLiteral("Запись от ") + DBEditDate->text() +
                              QStringLiteral(" удаляется из картатеки. Удалить?");
-    if (ui::showMessage(this, question, ui::Icon::Question, QMessageBox::Yes | QMessageBox::No) !=
-        QMessageBox::Yes) {
+    if (!ui::confirmDeletion(this, question)) {
         if (!advanced()) ShowResult();
         return;
     }

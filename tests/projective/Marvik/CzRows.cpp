@@ -79,8 +79,10 @@ void SetCzRowMark(bool value, db::Table& rslt)
 bool SaveTestingWithStatus(db::Table& sbj, db::Table& rslt, bool append,
                            const CzResponse& response)
 {
+    // The status follows the rows: a replaced complete row may leave none complete.
     const bool cmplt = UnitC0mm0n::SaveScoredRow(sbj, rslt, kStatusPosition, scoredCzRow(response),
-                                                 append, emptyCzRow(response.respText(), true));
+                                                 append, emptyCzRow(response.respText(), true),
+                                                 UnitC0mm0n::StatusMark::FromRows);
     UnitC0mm0n::ScalesBuf = StoredPortraitScales(response.ResponseString);
     return cmplt;
 }

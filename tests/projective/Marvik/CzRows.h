@@ -35,8 +35,8 @@ bool ReadCzRow(const db::Table& rslt, CzResponse& response);
 bool GetCzRowMark(const db::Table& rslt);
 void SetCzRowMark(bool value, db::Table& rslt);
 
-// Saves a testing as a new row (append) or over the current row, with the subject's status by
-// the shared rule (UnitC0mm0n::SaveScoredRow), in one transaction. Returns the Cmplt written;
+// Saves a testing as a new row (append) or over the current row, with the subject's status set
+// from the rows (UnitC0mm0n::StatusMark::FromRows), in one transaction. Returns the Cmplt written;
 // throws db::Error with nothing stored.
 bool SaveTestingWithStatus(db::Table& sbj, db::Table& rslt, bool append,
                            const CzResponse& response);
