@@ -242,7 +242,6 @@ class FactorEys : public QMainWindow, public UnitC0mm0n::CardIndexPanel {
     void postCard();
     void SaveAfterTesting(bool fresh, int kept);
     void runScreen(bool testing);
-    int subjectAgeToday() const;
     QString textOf(const QString& table, const QString& field, int record);
 
     Build build_;

@@ -24,6 +24,7 @@
 #include "framework/core/CardRows.h"
 #include "framework/windows/FormWidgets.h"
 #include "framework/windows/MainWindowParts.h"
+#include "framework/core/ResultRows.h"
 #include "framework/core/UnitC0mm0n.h"
 #include "help/Help.h"
 #include "text/Dates.h"
