@@ -30,6 +30,7 @@
 #include "UnitTest.h"
 #include "framework/windows/CardIndex.h"
 #include "framework/core/CardRows.h"
+#include "framework/core/ResultRows.h"
 #include "framework/windows/FormWidgets.h"
 #include "framework/windows/MainWindowParts.h"
 #include "framework/windows/SubjectCard.h"
@@ -517,25 +518,19 @@ void TFormEys::ShowAgeText()
     lblAge->setText(QStringLiteral("Возраст"));
     if (TblRslt->isEmpty() || tblSbj->isEmpty() || TblRslt->isNull(QStringLiteral("Date")))
         return;
-    const int age = CalcAgeMonths(tblSbj->asDate(QStringLiteral("BDay")),
-                                  TblRslt->asDate(QStringLiteral("Date")));
+    const int age = ResultRowAge(*tblSbj, *TblRslt);
     if (age < 0) {
         ui::error(this, QStringLiteral("Дата теста либо дня рождения некорректны"));
         return;
     }
-    if (TblRslt->asInt(QStringLiteral("Age")) != age) {
-        const bool handlers = handlersOn_;
-        try {
-            handlersOn_ = false;
-            TblRslt->edit();
-            TblRslt->setValue(QStringLiteral("Age"), age);
-            TblRslt->post();
-        } catch (const db::Error& e) {
-            TblRslt->cancel();
-            reportDbError(e);
-        }
-        handlersOn_ = handlers;
+    const bool handlers = handlersOn_;
+    try {
+        handlersOn_ = false;
+        KeepRowAge(*tblSbj, *TblRslt);
+    } catch (const db::Error& e) {
+        reportDbError(e);
     }
+    handlersOn_ = handlers;
     lblAge->setText(QStringLiteral("Возраст  ") + text::ageText(age));
 }
 
