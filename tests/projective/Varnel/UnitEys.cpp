@@ -30,6 +30,7 @@
 #include "UnitTest.h"
 #include "framework/windows/CardIndex.h"
 #include "framework/core/CardRows.h"
+#include "charts/Charts.h"
 #include "framework/core/ResultRows.h"
 #include "framework/windows/FormWidgets.h"
 #include "framework/windows/MainWindowParts.h"
@@ -264,6 +265,7 @@ void TFormEys::buildUi()
                    QStringLiteral("УТ")});
     auto* axisY = new QValueAxis(chart);
     axisY->setRange(0, 100);
+    charts::setWholeNumberLabels(axisY);
     chart->addAxis(axisX, Qt::AlignBottom);
     chart->addAxis(axisY, Qt::AlignLeft);
     bars_->attachAxis(axisX);
