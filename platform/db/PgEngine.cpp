@@ -277,6 +277,14 @@ public:
     qint64 int64(int i) const override { return value(i).toLongLong(); }
     QVariant value(int i) const override { return decode(result_, row_, i); }
 
+    bool rawBytes(int i, bool blob, QByteArrayView& out) const override {
+        if (PQgetisnull(result_, row_, i)) return false;
+        const Oid t = PQftype(result_, i);
+        if (blob ? t != kBytea : (t != kText && t != kVarchar && t != kBpchar)) return false;
+        out = QByteArrayView(PQgetvalue(result_, row_, i), PQgetlength(result_, row_, i));
+        return true;
+    }
+
     bool typedValue(int i, FieldType type, QVariant& out) const override {
         if (PQgetisnull(result_, row_, i)) {
             out = QVariant();

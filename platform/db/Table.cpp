@@ -1331,22 +1331,65 @@ QVector<QVariantList> Table::readAll(const QStringList& fields) const {
     return out;
 }
 
+QVariant RowView::value(int j) const {
+    const int f = fields_[j];
+    QVariant v;
+    if (!statement_.typedValue(j, table_.fields_[f].type, v)) v = table_.fromStorage(f, statement_.value(j));
+    return v;
+}
+
+bool RowView::bytes(int j, QByteArrayView& out) const {
+    const FieldType t = table_.fields_[fields_[j]].type;
+    if (t != FieldType::String && t != FieldType::Memo && t != FieldType::Blob) return false;
+    return statement_.rawBytes(j, t == FieldType::Blob, out);
+}
+
+namespace {
+
+// A walk of value lists over the walk of rows in place; the list is kept between rows.
+std::function<bool(const RowView&)> asLists(QVariantList& row,
+                                            const std::function<bool(const QVariantList& row)>& visit) {
+    return [&row, &visit](const RowView& v) {
+        for (int j = 0; j < row.size(); ++j) row[j] = v.value(j);
+        return visit(row);
+    };
+}
+
+}  // namespace
+
 void Table::forEach(const QStringList& fields,
                     const std::function<bool(const QVariantList& row)>& visit) const {
-    walk(fields, QString(), {}, visit);
+    QVariantList row(fields.size());
+    forEachView(fields, asLists(row, visit));
 }
 
 void Table::forEachIn(const QStringList& fields, const QString& field, const QVariantList& values,
                       const std::function<bool(const QVariantList& row)>& visit) const {
+    QVariantList row(fields.size());
+    forEachViewIn(fields, field, values, asLists(row, visit));
+}
+
+void Table::forEachView(const QStringList& fields, const std::function<bool(const RowView& row)>& visit) const {
+    walk(fields, QString(), {}, visit);
+}
+
+void Table::forEachViewIn(const QStringList& fields, const QString& field, const QVariantList& values,
+                          const std::function<bool(const RowView& row)>& visit) const {
     ensureOpen();
     if (values.isEmpty()) return;
+    QVariantList binds;
+    const QString extra = inValues(field, values, binds);
+    walk(fields, extra, binds, visit);
+}
+
+QString Table::inValues(const QString& field, const QVariantList& values, QVariantList& binds) const {
     const int i = fieldIndex(field);
-    walk(fields, db_->engine().inJsonList(quoteIdent(fields_[i].name), fields_[i].type),
-         {jsonList(i, values)}, visit);
+    binds << jsonList(i, values);
+    return db_->engine().inJsonList(quoteIdent(fields_[i].name), fields_[i].type);
 }
 
 void Table::walk(const QStringList& fields, const QString& extra, const QVariantList& extraBinds,
-                 const std::function<bool(const QVariantList& row)>& visit) const {
+                 const std::function<bool(const RowView& row)>& visit) const {
     ensureOpen();
     QVector<int> idx;
     QStringList cols;
@@ -1365,12 +1408,9 @@ void Table::walk(const QStringList& fields, const QString& extra, const QVariant
                                    readFailure(tableName_), true);
     Statement& q = *s;
     q.bind(binds);
-    QVariantList row(idx.size());
-    while (q.step()) {
-        for (int j = 0; j < idx.size(); ++j)
-            if (!q.typedValue(j, fields_[idx[j]].type, row[j])) row[j] = fromStorage(idx[j], q.value(j));
+    const RowView row(*this, q, idx);
+    while (q.step())
         if (!visit(row)) break;
-    }
     q.reset();
 }
 
@@ -1419,6 +1459,25 @@ QVariantList Table::valuesPresent(const QString& field, const QVariantList& valu
     for (const QVariant& v : values)
         if (present.contains(fromStorage(i, toStorage(fields_[i].type, v)).toString())) out << v;
     return out;
+}
+
+int Table::countWithDetail(const QString& keyField, const Table& detail, const QString& detailLink) const {
+    ensureOpen();
+    detail.ensureOpen();
+    const QString t = quoteIdent(storedName_), d = quoteIdent(detail.storedName_);
+    QVariantList binds;
+    const QString c = conditions(binds);
+    const QString dc = detail.conditions(binds);
+    auto q = db_->engine().prepare(
+        QStringLiteral("SELECT count(*) FROM %1 WHERE ").arg(t) + (c.isEmpty() ? QString() : c + QStringLiteral(" AND ")) +
+            QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE ").arg(d) + (dc.isEmpty() ? QString() : dc + QStringLiteral(" AND ")) +
+            QStringLiteral("%1.%2 = %3.%4)").arg(d, quoteIdent(detail.fields_[detail.fieldIndex(detailLink)].name), t,
+                                                  quoteIdent(fields_[fieldIndex(keyField)].name)),
+        readFailure(tableName_));
+    q->bind(binds);
+    const int n = q->step() ? int(q->int64(0)) : 0;
+    q->reset();
+    return n;
 }
 
 int Table::setFromDetail(const QString& field, const QString& keyField, const QString& detailTable,

@@ -559,6 +559,55 @@ TEST_P(TableTest, FilterReadsANullNumberAsZero) {
     for (const Case& c : cases) EXPECT_EQ(subjectsUnder(t, c.filter), c.subjects) << c.filter;
 }
 
+// A walk that reads its rows in place gets the stored bytes of text (UTF-8) and blob fields,
+// nothing for a null or a field of another type, and the same values as the walk of lists.
+TEST_P(TableTest, RowsReadInPlaceGiveStoredBytes) {
+    Table r(database, "JandorRslt");
+    r.open();
+    QByteArray bytes;
+    for (int i = 0; i < 256; ++i) bytes.append(char(i));
+    for (int subject : {1, 3, 3}) {
+        r.append();
+        r.setValue("NoSubject", subject);
+        if (subject == 1) r.setBytes("Scales", bytes);
+        r.post();
+    }
+    Table s(database, "tblSubjects");
+    s.open();
+    s.setFilter("NoSbj<>2");
+    s.setFiltered(true);
+    QStringList names;
+    QVector<QByteArray> scales;
+    int nulls = 0, typed = 0;
+    s.forEachView({"FIO", "NoSbj", "BDay", "StrComm"}, [&](const RowView& row) {
+        QByteArrayView b;
+        EXPECT_TRUE(row.bytes(0, b));
+        names << QString::fromUtf8(b);
+        EXPECT_EQ(row.value(0).toString(), names.back());
+        typed += row.bytes(1, b) || row.bytes(2, b) ? 0 : 1;  // a number and a date: no bytes
+        EXPECT_EQ(row.value(2).typeId(), QMetaType::QDate);
+        return true;
+    });
+    EXPECT_EQ(names, (QStringList{"Петров Иван", "Борисов Борис", "Яковлева Яна", "Smith John"}));
+    EXPECT_EQ(typed, 4);
+    r.forEachViewIn({"Scales", "NoSubject"}, "NoSubject", {1, 3}, [&](const RowView& row) {
+        QByteArrayView b;
+        if (row.bytes(0, b)) scales << b.toByteArray();
+        else nulls += row.value(0).isNull() ? 1 : 0;
+        return true;
+    });
+    EXPECT_EQ(scales, QVector<QByteArray>{bytes});
+    EXPECT_EQ(nulls, 2);
+
+    // The subjects under the filter that have rows under the rows' own filter, in one count.
+    EXPECT_EQ(s.countWithDetail("NoSbj", r, "NoSubject"), 2);
+    r.setFilter("NoSubject>1");
+    r.setFiltered(true);
+    EXPECT_EQ(s.countWithDetail("NoSbj", r, "NoSubject"), 1);
+    s.setFilter("NoSbj<3");
+    EXPECT_EQ(s.countWithDetail("NoSbj", r, "NoSubject"), 0);
+}
+
 TEST_P(TableTest, BulkOperationsWorkOnSetsUnderTheFilter) {
     Table r(database, "JandorRslt");
     r.open();
