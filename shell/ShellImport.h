@@ -86,9 +86,14 @@ public:
     ~ImportRun();
     // Imports source subject index s into the card target (0 = a new card): the card, its
     // attribute values, its rows of the chosen tests and the status of each test that got a
-    // complete row, in one transaction. On a database error nothing of this subject stays and
-    // db::Error goes on.
+    // complete row, all or nothing. Subjects are committed a batch at a time (a commit waits for
+    // the disk); on a database error nothing of this subject stays, the subjects before it are
+    // committed, and db::Error goes on.
     void importSubject(int s, int target);
+    // Commits the subjects imported since the last commit; db::Error when that fails (those
+    // subjects are then not stored, and counts no longer hold them). Called once the subjects
+    // are imported; a run destroyed without it commits what it holds, errors unreported.
+    void finish();
     // How many rows of the chosen tests source subject s brings, and how many of them the card
     // target already holds (same test, date and answers: an earlier import of the same source).
     // Reads only that card's rows.
@@ -99,6 +104,8 @@ public:
 
 private:
     void importRows(int s, int target);
+    void commitBatch();
+    void refreshCursors();
     // Narrows the card cursor to card target; false when there is no such card.
     bool narrowToCard(int target);
     // The date and answers of each row of test entry i that the current card holds.
@@ -111,6 +118,9 @@ private:
     std::unique_ptr<db::Table> sbj_;
     std::vector<std::unique_ptr<db::Table>> rslt_;  // per entry of rows_, null when missing
     qint64 maxNoSbj_ = 0;
+    std::optional<db::Transaction> batch_;
+    int inBatch_ = 0;
+    ImportCounts committed_;  // the counts at the batch's start
 };
 
 // The ending of "испытуем..." after the count: "ого" after 1, 21, 101..., else "ых".

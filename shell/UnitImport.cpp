@@ -783,6 +783,12 @@ void TFormImport::importNow() {
             }
             counts_ = run.counts;
         }
+        try {
+            run.finish();
+        } catch (const db::Error&) {
+            counts_ = run.counts;  // the last batch is not stored
+            throw;
+        }
     } catch (const db::Error& e) {
         ui::showMessage(this, e.message(), ui::Icon::Error);
     }

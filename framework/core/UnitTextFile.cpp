@@ -117,18 +117,6 @@ struct SampleView {
 
 namespace {
 
-// A date as dd.mm.yyyy in bytes, for the four-digit years of every real row; false for the rest.
-bool appendDateBytes(const QDate& d, QByteArray& out) {
-    int y = 0, m = 0, day = 0;
-    d.getDate(&y, &m, &day);
-    if (!d.isValid() || y < 1000 || y > 9999) return false;
-    const char text[10] = {char('0' + day / 10), char('0' + day % 10), '.', char('0' + m / 10),
-                           char('0' + m % 10), '.', char('0' + y / 1000), char('0' + y / 100 % 10),
-                           char('0' + y / 10 % 10), char('0' + y % 10)};
-    out.append(text, 10);
-    return true;
-}
-
 // Field j of a row as ExportValue writes it, in code page 1251, appended to line.
 void appendExportBytes(const db::RowView& row, int j, QByteArray& line) {
     QByteArrayView raw;
@@ -149,7 +137,11 @@ void appendExportBytes(const db::RowView& row, int j, QByteArray& line) {
         line += QByteArray::number(v.toLongLong());
         return;
     }
-    if (v.typeId() == QMetaType::QDate && appendDateBytes(v.toDate(), line)) return;
+    // A valid date has no separator to blank; an invalid one is the blank of an empty text.
+    if (v.typeId() == QMetaType::QDate && v.toDate().isValid()) {
+        text::appendDateText(v.toDate(), line);
+        return;
+    }
     line += text::toCp1251(ExportValue(v));
 }
 
@@ -317,8 +309,11 @@ namespace {
 QByteArray exportBytes(const QVariant& v) {
     if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
         return QByteArray::number(v.toLongLong());
-    QByteArray date;
-    if (v.typeId() == QMetaType::QDate && appendDateBytes(v.toDate(), date)) return date;
+    if (v.typeId() == QMetaType::QDate && v.toDate().isValid()) {
+        QByteArray date;
+        text::appendDateText(v.toDate(), date);
+        return date;
+    }
     return ExportValue(v).toLatin1();
 }
 

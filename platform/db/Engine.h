@@ -89,6 +89,11 @@ public:
     virtual void begin() = 0;
     virtual void commit() = 0;          // Error when the commit fails (the work is then undone)
     virtual void rollback() noexcept = 0;
+    // A named point inside the open transaction: the work after it undone alone (the
+    // transaction goes on, also after a failed statement), or kept.
+    virtual void savepoint(const QString& name) = 0;
+    virtual void rollbackTo(const QString& name) = 0;
+    virtual void release(const QString& name) = 0;
 
     // The dialect.
     // expr compared under a collation of the schema (kNoCaseCollation or the column's own).

@@ -638,6 +638,19 @@ void PgEngine::rollback() noexcept {
     PQclear(PQexec(conn_, "ROLLBACK"));
 }
 
+void PgEngine::savepoint(const QString& name) {
+    run(QStringLiteral("SAVEPOINT ") + name, QStringLiteral("Ошибка базы данных: "));
+}
+
+void PgEngine::rollbackTo(const QString& name) {
+    run(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name, QStringLiteral("Ошибка базы данных: "));
+    run(QStringLiteral("RELEASE SAVEPOINT ") + name, QStringLiteral("Ошибка базы данных: "));
+}
+
+void PgEngine::release(const QString& name) {
+    run(QStringLiteral("RELEASE SAVEPOINT ") + name, QStringLiteral("Ошибка базы данных: "));
+}
+
 QString PgEngine::collated(const QString& expr, const QString& collation) const {
     if (collation.compare(QLatin1String(kNoCaseCollation), Qt::CaseInsensitive) == 0 ||
         collation.compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0)

@@ -319,6 +319,20 @@ void SqliteEngine::rollback() noexcept {
     q.exec(QStringLiteral("ROLLBACK"));
 }
 
+void SqliteEngine::savepoint(const QString& name) { exec(QStringLiteral("SAVEPOINT ") + name); }
+
+void SqliteEngine::rollbackTo(const QString& name) {
+    exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
+    exec(QStringLiteral("RELEASE SAVEPOINT ") + name);
+}
+
+void SqliteEngine::release(const QString& name) { exec(QStringLiteral("RELEASE SAVEPOINT ") + name); }
+
+void SqliteEngine::exec(const QString& sql) {
+    QSqlQuery q(conn_);
+    if (!q.exec(sql)) throw Error(QStringLiteral("Ошибка базы данных: %1").arg(q.lastError().text()));
+}
+
 QString SqliteEngine::collated(const QString& expr, const QString& collation) const {
     if (collation.isEmpty()) return expr;
     return expr + QStringLiteral(" COLLATE ") + collation;

@@ -1270,12 +1270,66 @@ void Table::setValue(const QString& field, const QVariant& value) {
     if (state_ != TableState::Edit && state_ != TableState::Insert)
         throw Error(QStringLiteral("Таблица %1 не в режиме редактирования.").arg(tableName_));
     const int i = fieldIndex(field);
-    QVariant v = value;
-    // Code fields are bytes: a text given for a blob keeps one byte per character.
-    if (fields_[i].type == FieldType::Blob && v.typeId() == QMetaType::QString)
-        v = v.toString().toLatin1();
-    buffer_[i] = toStorage(fields_[i].type, v);
+    buffer_[i] = storedValue(i, value);
     modified_[i] = true;
+}
+
+QVariant Table::storedValue(int i, const QVariant& value) const {
+    // Code fields are bytes: a text given for a blob keeps one byte per character.
+    if (fields_[i].type == FieldType::Blob && value.typeId() == QMetaType::QString)
+        return toStorage(fields_[i].type, value.toString().toLatin1());
+    return toStorage(fields_[i].type, value);
+}
+
+QVector<qint64> Table::appendRows(const QStringList& fields, const QVector<QVariantList>& rows) {
+    ensureOpen();
+    ensureBrowse("append");
+    QVector<int> idx;
+    for (const QString& f : fields) idx << fieldIndex(f);
+    if (idx.size() > 64) throw Error(QStringLiteral("Слишком много полей для записи в таблицу %1.").arg(tableName_));
+    const QString failure = QStringLiteral("Ошибка записи в таблицу %1: ").arg(tableName_);
+    QHash<quint64, std::shared_ptr<Statement>> byColumns;
+    QVector<qint64> keys;
+    keys.reserve(rows.size());
+    bool keyGiven = false;
+    Transaction tx(*db_);
+    QVariantList binds;
+    for (const QVariantList& row : rows) {
+        quint64 given = 0;
+        binds.clear();
+        for (int j = 0; j < idx.size(); ++j) {
+            const QVariant v = row.value(j);
+            if (!v.isValid()) continue;
+            given |= quint64(1) << j;
+            binds << storedValue(idx[j], v);
+        }
+        std::shared_ptr<Statement>& s = byColumns[given];
+        if (!s) {
+            QStringList cols, marks;
+            for (int j = 0; j < idx.size(); ++j)
+                if (given & (quint64(1) << j)) {
+                    cols << quoteIdent(fields_[idx[j]].name);
+                    marks << QStringLiteral("?");
+                }
+            keyGiven = keyGiven || cols.contains(impl_->key);
+            QString sql = cols.isEmpty()
+                              ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdent(storedName_))
+                              : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                    .arg(quoteIdent(storedName_), cols.join(QStringLiteral(", ")),
+                                         marks.join(QStringLiteral(", ")));
+            s = impl_->statement(*db_, sql + db_->engine().returningKey(impl_->key), failure);
+        }
+        ResetAfter done{*s};
+        s->bind(binds);
+        keys << (s->step() ? s->int64(0) : db_->engine().lastInsertKey());
+    }
+    if (keyGiven) db_->engine().keyGiven(storedName_, impl_->key);
+    tx.commit();
+    if (rows.isEmpty()) return keys;
+    db_->touch();
+    reloadKeys(currentKey(), knownPosition(impl_->start, pos_));
+    emitScroll();
+    return keys;
 }
 
 void Table::setNull(const QString& field) { setValue(field, QVariant()); }

@@ -179,6 +179,12 @@ public:
     void forEachViewIn(const QStringList& fields, const QString& field, const QVariantList& values,
                        const std::function<bool(const RowView& row)>& visit) const;
 
+    // Appends rows, each the values of fields (taken as setValue takes them; an invalid QVariant
+    // leaves its column to the default, as a field never set), through one INSERT per set of
+    // columns prepared once, in one transaction. Returns the new rows' keys in turn; the cursor
+    // keeps its row.
+    QVector<qint64> appendRows(const QStringList& fields, const QVector<QVariantList>& rows);
+
     // Bulk work in one set-based statement each (never a post per row).
     //
     // The values of field, ascending and without repeats, of the rows of the active filter and
@@ -231,6 +237,7 @@ private:
     QString orderClause() const;
     QString selectList() const;
     QVariant fromStorage(int field, const QVariant& stored) const;
+    QVariant storedValue(int field, const QVariant& value) const;  // as setValue stores it
     void setPos(int pos);
     QString conditions(QVariantList& binds) const;  // filter and master link, AND-joined
     // The rows of fields under the filter and master link (and extra, with its binds), in the
