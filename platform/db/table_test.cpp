@@ -608,6 +608,63 @@ TEST_P(TableTest, RowsReadInPlaceGiveStoredBytes) {
     EXPECT_EQ(s.countWithDetail("NoSbj", r, "NoSubject"), 0);
 }
 
+// Rows appended in bulk get their keys in turn, an invalid value leaves the column to its
+// default, and the cursor keeps its row. Inside a transaction a savepoint undoes the work
+// since it alone, a failed statement's included, and the transaction still commits the rest.
+TEST_P(TableTest, AppendedRowsAndSavepoints) {
+    Table r(database, "JandorRslt");
+    r.open();
+    Table s(database, "tblSubjects");
+    s.open();
+    s.locate("NoSbj", 3);
+    const QVector<qint64> keys = s.appendRows({"FIO", "BDay", "Note"},
+                                              {{QString("Первый"), QDate(2000, 1, 2), QString("примечание")},
+                                               {QString("Второй"), QVariant(), QVariant()}});
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_EQ(keys[1], keys[0] + 1);
+    EXPECT_EQ(s.asInt("NoSbj"), 3);
+    EXPECT_EQ(s.recordCount(), 7);
+    ASSERT_TRUE(s.locate("NoSbj", keys[0]));
+    EXPECT_EQ(s.asString("FIO"), "Первый");
+    EXPECT_EQ(s.asDate("BDay"), QDate(2000, 1, 2));
+    ASSERT_TRUE(s.locate("NoSbj", keys[1]));
+    EXPECT_TRUE(s.isNull("BDay"));
+    EXPECT_THROW(Savepoint{*database}, Error);  // only inside a transaction
+
+    {
+        Transaction tx(*database);
+        r.appendRows({"NoSubject"}, {{1}});
+        try {
+            Savepoint sp(*database);
+            r.appendRows({"NoSubject"}, {{2}, {2}});
+            r.appendRows({"NoSuchField"}, {{2}});
+            sp.release();
+        } catch (const Error&) {
+        }
+        try {
+            Savepoint sp(*database);
+            r.appendRows({"NoSubject"}, {{3}});
+            // A statement the engine refuses.
+            r.appendRows({"NoT"}, {{r.asInt("NoT")}});
+            sp.release();
+        } catch (const Error&) {
+        }
+        {
+            Savepoint sp(*database);
+            r.appendRows({"NoSubject"}, {{4}});
+            sp.release();
+        }
+        tx.commit();
+    }
+    r.refresh();
+    QList<int> subjects;
+    r.forEach({"NoSubject"}, [&](const QVariantList& row) {
+        subjects << row[0].toInt();
+        return true;
+    });
+    EXPECT_EQ(subjects, (QList<int>{1, 4}));
+}
+
 TEST_P(TableTest, BulkOperationsWorkOnSetsUnderTheFilter) {
     Table r(database, "JandorRslt");
     r.open();
