@@ -563,6 +563,17 @@ def status_char(inst, subject, no_test):
     return test[no_test - 1]
 
 
+def age_months(inst, subject, date):
+    """A row's age as the programs store it: the days from the subject's birth to the row's date
+    over 30.45, halves to even."""
+    import datetime
+    import fractions
+    def day(v):
+        return v if isinstance(v, datetime.date) else datetime.date.fromisoformat(str(v)[:10])
+    bday = inst.query('SELECT "BDay" FROM "tblSubjects" WHERE "NoSbj"=?', (subject,))[0][0]
+    return round(fractions.Fraction((day(date) - day(bday)).days * 100, 3045))
+
+
 def close_program(inst, prog, exit_acc):
     """Closes a test program by its exit and checks it handed control back (Run false)."""
     press(exit_acc)

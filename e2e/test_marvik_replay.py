@@ -62,7 +62,8 @@ def expected_label(inst):
         if n and m * best_n > best_m * n:
             best_m, best_n, best_name = m, n, name
     percent = (Decimal(100 * best_m) / Decimal(best_n)).quantize(Decimal("0.1"), ROUND_HALF_UP)
-    return "НБСТ  %s%%" % percent, best_name or first
+    # the Russian interface writes the decimal comma
+    return "НБСТ  %s%%" % str(percent).replace(".", ","), best_name or first
 
 
 def main():

@@ -168,7 +168,7 @@ def main():
     rows_in_session = inst.query("SELECT COUNT(*) FROM JandorRslt")[0][0]
     e2e.screenshot("network_monitor_armed")
 
-    # Work place 1: a subject that starts, is seen testing, and finishes.
+    # Work place 1: a subject that starts and is seen testing; it finishes last.
     subject_begins(procs[0], "test1")
     e2e.wait_until(lambda: e2e.exists("1", "label", app="Ostrel"), what="one subject started")
     # Work place 2: starts and finishes at once.
@@ -178,9 +178,6 @@ def main():
     procs[2].kill()
     procs[2].wait()
     shutil.move(wps[2], wps[2] + ".off")
-    subject_ends(procs[0], 9, True)
-    e2e.wait_until(lambda: inst.query("SELECT Summ FROM JandorRslt WHERE \"NoT\"=?", (dest[1],))[0][0] == 9,
-                   timeout=30, what="the first result imported")
     e2e.wait_until(lambda: inst.query("SELECT Summ FROM JandorRslt WHERE \"NoT\"=?", (dest[2],))[0][0] == 4,
                    timeout=30, what="the fast result imported")
     e2e.screenshot("network_monitor_one_gone")
@@ -191,7 +188,16 @@ def main():
     # Someone rewrites the work place's row to another subject before the end.
     wp_execute(wps[2], "UPDATE tblRslt SET NoSubject=1")
     subject_ends(procs[2], 7, True)
-    time.sleep(4)
+    e2e.wait_until(lambda: wp_query(wps[2], "SELECT Summ, NetAccept FROM tblRslt")[0] == (7, 0),
+                   timeout=30, what="the end written by work place 3")
+    # Only now does work place 1 finish. The monitor visits the work places in turn, so by the
+    # time the first one is shown as all done (its end seen, its result imported, its entry
+    # closed) the third one's foreign result has been looked at more than once.
+    subject_ends(procs[0], 9, True)
+    e2e.wait_until(lambda: inst.query("SELECT Summ FROM JandorRslt WHERE \"NoT\"=?", (dest[1],))[0][0] == 9,
+                   timeout=30, what="the first result imported")
+    e2e.wait_until(lambda: e2e.exists("РМ-1 - все закончили", app="Ostrel"), timeout=30,
+                   what="work place 1 all done")
     assert inst.query("SELECT Summ FROM JandorRslt WHERE \"NoT\"=?", (dest[3],))[0][0] == 0
     assert inst.query("SELECT Summ FROM JandorRslt WHERE \"NoT\"=?", (dest[1],))[0][0] == 9
     assert inst.query("SELECT COUNT(*) FROM JandorRslt")[0][0] == rows_in_session

@@ -94,7 +94,8 @@ QImage itemPicture(const Variant& v, int item, int rightPiece) {
 
     p.setPen(Qt::darkGray);
     p.setFont(QFont(QStringLiteral("Liberation Sans"), 9));
-    p.drawText(QRect(6, 4, 484, 16), Qt::AlignLeft,
+    // Right-aligned: the review window puts the item label in the picture's top-left corner.
+    p.drawText(QRect(6, 4, 484, 16), Qt::AlignRight,
                QStringLiteral("Заглушка: задание %1 (не из материалов теста)")
                    .arg(matrices::itemLabel(v, item)));
 

@@ -589,3 +589,22 @@ TEST_F(Installation, MatricesPuzzlesAndShippedNormSets) {
             EXPECT_TRUE(r[0].toBool()) << table;
     }
 }
+
+// The review window puts the item label in the top-left corner of each item picture: the
+// placeholder pictures leave that corner white.
+TEST_F(Installation, MatricesPicturesLeaveTheLabelCornerWhite) {
+    for (const char* table : {"RavSpmFig", "RavCpmFig", "RavSpm+Fig", "RavColPFig", "RavSPMPFig", "ravAPMFig"}) {
+        auto t = open(QString::fromLatin1(table));
+        const QList<QVariantList> rows = t->readAll({QStringLiteral("nofig"), QStringLiteral("Figure")});
+        ASSERT_FALSE(rows.isEmpty()) << table;
+        for (const QVariantList& r : {rows.first(), rows.last()}) {
+            const QImage image = QImage::fromData(r[1].toByteArray()).convertToFormat(QImage::Format_RGB32);
+            ASSERT_FALSE(image.isNull()) << table;
+            int inked = 0;
+            // Wide and high enough for the longest label ("12(48)") in its bold 12-point font.
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 120; ++x) inked += image.pixel(x, y) != qRgb(255, 255, 255);
+            EXPECT_EQ(inked, 0) << table << " item " << r[0].toInt();
+        }
+    }
+}

@@ -1,6 +1,5 @@
 #include "ResultValues.h"
 
-#include <QLocale>
 
 #include "framework/core/TestCatalog.h"
 #include "text/Format.h"
@@ -66,8 +65,7 @@ int appendRowValues(int noTest, const QByteArray& blob, QVector<int>& values) {
 }
 
 QString oneDecimal(double value) {
-    QString s = text::format(QStringLiteral("%0.1f"), {value});
-    return s.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    return text::format(QStringLiteral("%0.1f"), {value});
 }
 
 void appendValueText(QByteArray& l, int v, int divisor, bool packed, char point) {
@@ -90,7 +88,7 @@ void appendValueText(QByteArray& l, int v, int divisor, bool packed, char point)
 QStringList rowValueTexts(int noTest, const QByteArray& blob) {
     const RowValues rv = rowValues(noTest, blob);
     const bool packed = valueRuleOf(noTest).kind == ValueKind::PackedPairs;
-    const QChar point = QLocale().decimalPoint().at(0);
+    const QChar point = text::decimalSeparator();
     QStringList out;
     for (int v : rv.values) {
         QByteArray b;

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QHash>
-#include <QLocale>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -192,7 +191,7 @@ bool WriteScaleExport(const db::DatabasePtr& database, const db::Table& sbj,
         if (it == dates.constEnd()) it = dates.insert(d.toJulianDay(), text::dateToText(d).toLatin1());
         return *it;
     };
-    const QByteArray pointBytes = text::toCp1251(QString(QLocale().decimalPoint()));
+    const QByteArray pointBytes = text::toCp1251(QString(text::decimalSeparator()));
     const char point = pointBytes.isEmpty() ? ',' : pointBytes[0];
     QByteArray lineBuf;
     out.line(QStringLiteral("КВАРИОН   ") + text::dateToText(request.today));

@@ -740,6 +740,55 @@ TEST_F(ImportTest, MergesMatchedRedirectedAndNewSubjects) {
     EXPECT_EQ(d.firstImported(), ivanov);
 }
 
+// The attribute panel with the longest captions the attribute editor takes and long values: the
+// dialog stays within a 1280 x 1024 screen and every caption and value is shown whole.
+TEST_F(ImportTest, AttributePanelFitsTheScreenWithNamesWhole) {
+    for (const db::DatabasePtr& d : {own, src}) {
+        db::Table names(d, QStringLiteral("DPSName"));
+        names.open();
+        names.first();
+        names.edit();
+        for (int k = 1; k <= 6; ++k)
+            names.setValue(QStringLiteral("Fld%1").arg(k), QStringLiteral("Признак № %1 (длинный)").arg(k));
+        names.post();
+    }
+    const QString longValue = QStringLiteral("Высшее профессиональное (специалитет, вечер)");
+    const int value =
+        add(src, QStringLiteral("ProGroup3"), {{QStringLiteral("Prof"), longValue}});
+    add(own, QStringLiteral("ProGroup3"), {{QStringLiteral("Prof"), longValue + QStringLiteral("ее")}});
+    QVariantMap c = card(QStringLiteral("Иванов Иван"), QDate(1990, 5, 17));
+    c[QStringLiteral("Group1")] = value;
+    add(src, QStringLiteral("JandorRslt"), row(add(src, QStringLiteral("tblSubjects"), c), 304, true));
+
+    TFormImport& d = dialog();
+    d.show();
+    d.openSource();
+    d.openAttributePanel();
+    d.showAttribute(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_LE(d.minimumSizeHint().width(), 1280);
+    EXPECT_LE(d.minimumSizeHint().height(), 1024 - 32);
+    // As large as the screen lets it be (a title bar takes the rest of its height).
+    d.resize(1280, 1024 - 32);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+    auto expectWhole = [](QTableWidget* g, std::initializer_list<int> columns) {
+        ASSERT_GT(g->rowCount(), 0) << g->objectName().toStdString();
+        for (int r = 0; r < g->rowCount(); ++r)
+            for (int col : columns) {
+                const QTableWidgetItem* it = g->item(r, col);
+                if (!it) continue;
+                // The cell's text and its margins within the column.
+                EXPECT_LE(g->fontMetrics().horizontalAdvance(it->text()) + 8, g->columnWidth(col))
+                    << it->text().toStdString();
+                EXPECT_LE(g->columnViewportPosition(col) + g->columnWidth(col), g->viewport()->width())
+                    << it->text().toStdString();
+            }
+    };
+    expectWhole(d.strgDPSNM, {1, 2});
+    expectWhole(d.strgDPSVal, {1, 2});
+}
+
 // Importing the same source again says how many of its rows the cards already hold and leaves
 // them out, unless the user asks for them twice.
 TEST_F(ImportTest, RowsAlreadyImportedAreCountedAndLeftOut) {

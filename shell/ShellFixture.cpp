@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QDir>
 #include <QFile>
 
@@ -192,4 +193,13 @@ void ShellFixture::setRunFlag(bool on) {
     run.edit();
     run.setValue(QStringLiteral("Run"), on);
     run.post();
+}
+
+void typeText(QWidget* w, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(w, &release);
+    }
 }

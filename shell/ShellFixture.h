@@ -12,6 +12,11 @@
 #include "db/Database.h"
 #include "ui/Messages.h"
 
+class QWidget;
+
+// Types text as key presses; the test library's key clicks know only Latin letters.
+void typeText(QWidget* w, const QString& text);
+
 class ShellFixture : public ::testing::Test {
 protected:
     void SetUp() override;

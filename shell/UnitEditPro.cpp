@@ -229,8 +229,7 @@ void TFormEditPro::deleteValue() {
                             ui::Icon::Information);
             return;
         }
-        if (ui::showMessage(this, QStringLiteral("Признак \"%1\" удаляется из картотеки. Удалить?").arg(prof),
-                            ui::Icon::Question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+        if (ui::confirmDeletion(this, QStringLiteral("Признак \"%1\" удаляется из картотеки. Удалить?").arg(prof)))
             values_->remove();
     } catch (const db::Error& e) {
         ui::showMessage(this, e.message(), ui::Icon::Error);

@@ -145,8 +145,7 @@ void TFormFileOp::deleteBattery() {
     const QString name = EditName->text();
     try {
         if (!findBattery(name, false)) return;
-        if (ui::showMessage(this, QStringLiteral("Файл \"%1\" удаляется. Удалить?").arg(name),
-                            ui::Icon::Question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+        if (ui::confirmDeletion(this, QStringLiteral("Файл \"%1\" удаляется. Удалить?").arg(name)))
             tblBat->remove();
     } catch (const db::Error& e) {
         ui::showMessage(this, e.message(), ui::Icon::Error);

@@ -13,6 +13,9 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <algorithm>
+#include <QScrollBar>
+#include <QScreen>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -265,7 +268,9 @@ TFormImport::TFormImport(TFormTest& main, QWidget* parent) : QDialog(parent), ma
     countRow->addWidget(countLabel);
     countRow->addWidget(lblImpSbj);
     countRow->addStretch();
-    auto* left = new QVBoxLayout;
+    subjectPart_ = new QWidget(this);
+    auto* left = new QVBoxLayout(subjectPart_);
+    left->setContentsMargins(0, 0, 0, 0);
     left->addLayout(countRow);
     left->addLayout(heads);
     left->addWidget(SbjGrid, 1);
@@ -278,7 +283,7 @@ TFormImport::TFormImport(TFormTest& main, QWidget* parent) : QDialog(parent), ma
     closeRow->addWidget(btnHelp);
     right->addLayout(closeRow);
     auto* top = new QHBoxLayout;
-    top->addLayout(left, 3);
+    top->addWidget(subjectPart_, 3);
     top->addLayout(right, 1);
     top->addWidget(PnlDPS, 3);
     auto* all = new QVBoxLayout(this);
@@ -533,6 +538,8 @@ void TFormImport::setOperationsEnabled(bool on) {
 void TFormImport::openAttributePanel() {
     changed_ = false;
     setOperationsEnabled(false);
+    ListBoxSbj->hide();
+    subjectPart_->hide();
     PnlDPS->show();
     bool fresh = true;
     for (int i = 1; i <= 6; ++i)
@@ -546,12 +553,31 @@ void TFormImport::openAttributePanel() {
     showAttribute(1);
     ListBoxNm->hide();
     ListBoxVal->hide();
+    // Wide enough for the names and values it shows whole, within the screen.
+    int need = 0;
+    for (QTableWidget* g : {strgDPSNM, strgDPSVal}) {
+        int w = 2 * g->frameWidth() + g->verticalScrollBar()->sizeHint().width();
+        for (int c = 0; c < g->columnCount(); ++c) {
+            if (g->isColumnHidden(c)) continue;
+            int column = g->horizontalHeader()->sectionSizeHint(c);
+            for (int r = 0; r < g->rowCount(); ++r)
+                if (const QTableWidgetItem* it = g->item(r, c))
+                    column = std::max(column, g->fontMetrics().horizontalAdvance(it->text()) + 12);
+            w += column;
+        }
+        need = std::max(need, w);
+    }
+    layout()->activate();
+    QSize size(width() + std::max(0, need - PnlDPS->width()), height());
+    if (const QScreen* sc = screen()) size = size.boundedTo(sc->availableGeometry().size());
+    resize(size);
 }
 
 void TFormImport::closeAttributePanel() {
     if (valuesChanged_ && attr_) acceptValues();
     changed_ = true;
     PnlDPS->hide();
+    subjectPart_->show();
     ListBoxNm->hide();
     ListBoxVal->hide();
     setOperationsEnabled(true);

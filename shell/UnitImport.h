@@ -82,6 +82,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The subject list with its heads and choices; the attribute panel takes its place while
+    // open, so the dialog keeps a width that fits the screen.
+    QWidget* subjectPart_ = nullptr;
     void askAboutPresentRows(ImportRun& run);
     QString sourceText(int s) const;
     QString cardText(int index) const;

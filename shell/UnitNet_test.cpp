@@ -7,6 +7,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <functional>
+#include <QTest>
 
 #include "ShellFixture.h"
 #include "UnitInfo.h"
@@ -83,6 +85,50 @@ TEST_F(NetWindowTest, WorkPlacesLoadAddDeleteAndLink) {
     EXPECT_EQ(w.slotWp(0), 2);
     EXPECT_EQ(w.activeCount(), 2);
     Q_UNUSED(wp2);
+}
+
+// The name the operator types for a work place is its name from then on, however the edit is
+// left; the assignment table shows it, never the folder path it was added with.
+TEST_F(NetWindowTest, TypedWorkPlaceNameIsKeptHoweverTheEditIsLeft) {
+    const struct {
+        const char* how;
+        std::function<void(TFormWP&)> leave;
+    } cases[] = {
+        {"Enter", [](TFormWP& w) { QTest::keyClick(w.EditCompName, Qt::Key_Return); }},
+        {"another work place chosen", [](TFormWP& w) { w.ListBoxWP->setCurrentRow(0); }},
+        {"window closed", [](TFormWP& w) { w.reject(); }},
+    };
+    const QString wp1 = addWorkPlace(1);
+    const QVector<int> sbj = subjects(1);
+    const QString wp5 = root + QStringLiteral("/wp5");
+    CreateWpTables(WpDataPath(wp5));
+    QFile(wp5 + QStringLiteral("/Velmore")).open(QIODevice::WriteOnly);
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const QString name = QStringLiteral("Кабинет %1").arg(++n);
+        {
+            TFormWP w(db, sbj, root);
+            load(w);
+            if (n == 1) {
+                w.addWorkPlace(wp5 + QStringLiteral("/Velmore"));
+                ASSERT_EQ(wpRow(2, QStringLiteral("CompName")).toString(), wp5);
+            }
+            w.ListBoxWP->setCurrentRow(1);
+            w.EditCompName->setFocus();
+            w.EditCompName->selectAll();
+            typeText(w.EditCompName, name);
+            c.leave(w);
+        }
+        EXPECT_EQ(wpRow(2, QStringLiteral("CompName")).toString(), name);
+
+        setSubject(sbj[0], {{"Atr", 2}});
+        TFormInfo info(db, sbj, {17}, NetOptions{}, root);
+        info.show();
+        while (!info.filled()) info.timerTick();
+        EXPECT_EQ(info.cell(0, TFormInfo::ColCmptr), QLatin1Char(' ') + name);
+    }
+    Q_UNUSED(wp1);
 }
 
 TEST_F(NetWindowTest, WorkPlaceResultImportedByHand) {

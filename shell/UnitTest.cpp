@@ -310,12 +310,17 @@ QWidget* TFormTest::buildCardIndex() {
     DBGridSbj->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGridSbj, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PoUpMenu2->popup(DBGridSbj->viewport()->mapToGlobal(pos)); });
+    // The grid is hidden while a test runs; its room stays, so that the panel's title and tools
+    // keep their places instead of sliding to its middle.
+    QSizePolicy gridPolicy = DBGridSbj->sizePolicy();
+    gridPolicy.setRetainSizeWhenHidden(true);
+    DBGridSbj->setSizePolicy(gridPolicy);
     v->addWidget(DBGridSbj, 1);
 
     auto* find = new QHBoxLayout;
     find->addWidget(new QLabel(QStringLiteral("Найти")));
     EditFind = named(new QLineEdit, QStringLiteral("EditFind"), QStringLiteral("Найти"));
-    connect(EditFind, &QLineEdit::textEdited, this, &TFormTest::findSubject);
+    connect(EditFind, &QLineEdit::textChanged, this, &TFormTest::findSubject);
     find->addWidget(EditFind);
     v->addLayout(find);
     return PnlDb;
@@ -342,7 +347,9 @@ QWidget* TFormTest::buildCard() {
 
     DBEditNnM = named(new QLineEdit, QStringLiteral("DBEditNnM"), QStringLiteral("ФИО"));
     g->addWidget(DBEditNnM, row++, 0, 1, 4);
-    connect(DBEditNnM, &QLineEdit::textEdited, this,
+    // Any change but the card's own loading goes into the card: typed, pasted, or set by an
+    // on-screen keyboard through the accessibility interface (which sends no textEdited).
+    connect(DBEditNnM, &QLineEdit::textChanged, this,
             [this](const QString& text) { setCardField(kFIO, text); });
 
     g->addWidget(new QLabel(QStringLiteral("Дата рождения")), row, 0);
@@ -351,7 +358,8 @@ QWidget* TFormTest::buildCard() {
     EditBDay->setFixedWidth(EditBDay->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 40);
     g->addWidget(EditBDay, row, 1);
     // A whole, possible date goes into the card as typed; anything else is refused on posting.
-    connect(EditBDay, &QLineEdit::textEdited, this, [this](const QString& typed) {
+    connect(EditBDay, &QLineEdit::textChanged, this, [this](const QString& typed) {
+        if (loadingCard_) return;
         QDate d;
         if (UnitC0mm0n::birthDateProblem(typed, QDate::currentDate(), &d).isEmpty())
             setCardField(kBDay, d.isValid() ? QVariant(d) : QVariant());
@@ -377,7 +385,7 @@ QWidget* TFormTest::buildCard() {
     g->addWidget(new QLabel(QStringLiteral("Комментарий")), row++, 0, 1, 4);
     DBEditNote = named(new QLineEdit, QStringLiteral("DBEditNote"), QStringLiteral("Комментарий"));
     g->addWidget(DBEditNote, row++, 0, 1, 4);
-    connect(DBEditNote, &QLineEdit::textEdited, this,
+    connect(DBEditNote, &QLineEdit::textChanged, this,
             [this](const QString& text) { setCardField(kNote, text); });
 
     for (int k = 0; k < 6; ++k) {
@@ -900,8 +908,7 @@ void TFormTest::deleteSubject() {
     }
     const QString question = QStringLiteral("Испытуемый ") + tblSbj->asString(kFIO) +
                              QStringLiteral(" удаляется из картотеки. Удалить?");
-    if (ui::showMessage(this, question, ui::Icon::Question, QMessageBox::Yes | QMessageBox::No) ==
-        QMessageBox::Yes) {
+    if (ui::confirmDeletion(this, question)) {
         RsltRefreshOn = false;
         tblRslt->close();
         try {

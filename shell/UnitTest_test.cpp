@@ -3,6 +3,7 @@
 
 #include "UnitTest.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
@@ -30,16 +31,6 @@ namespace {
 
 const QString kJandor = QStringLiteral("JandorRslt");
 const QString kPtsd = QStringLiteral("ptsdRslt");
-
-// Types text as key presses; the test library's key clicks know only Latin letters.
-void typeText(QWidget* w, const QString& text) {
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(w, &release);
-    }
-}
 
 }  // namespace
 
@@ -463,6 +454,27 @@ TEST_F(ShellWindowTest, CardEditsArePosted) {
               QStringLiteral("Сидоров Пётр"));
 }
 
+// An on-screen keyboard puts text into a field through the accessibility interface, without key
+// presses: the card stores it as if it had been typed.
+TEST_F(ShellWindowTest, TextPutInThroughAccessibilityIsStored) {
+    const int s = addSubject(QStringLiteral("Иванов"));
+    open();
+    auto* name = child<QLineEdit>("DBEditNnM");
+    QAccessibleInterface* nameIface = QAccessible::queryAccessibleInterface(name);
+    ASSERT_TRUE(nameIface && nameIface->editableTextInterface());
+    nameIface->editableTextInterface()->replaceText(0, int(name->text().size()),
+                                                    QStringLiteral("Сидоров Пётр"));
+    QAccessibleInterface* note = QAccessible::queryAccessibleInterface(child<QLineEdit>("DBEditNote"));
+    ASSERT_TRUE(note);
+    note->setText(QAccessible::Value, QStringLiteral("с экранной клавиатуры"));
+    child<QToolButton>("DBNavigator1")->click();
+
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(fieldOf("tblSubjects", "NoSbj", s, "FIO").toString(), QStringLiteral("Сидоров Пётр"));
+    EXPECT_EQ(fieldOf("tblSubjects", "NoSbj", s, "Note").toString(),
+              QStringLiteral("с экранной клавиатуры"));
+}
+
 // A birth date typed over the old one is stored as typed; what cannot be stored whole is refused
 // with the reason and leaves the stored card as it was.
 TEST_F(ShellWindowTest, CardStoresExactlyWhatIsTypedOrRefusesIt) {
@@ -539,16 +551,23 @@ TEST_F(ShellWindowTest, DownOnLastRowAddsNoSubject) {
 TEST_F(ShellWindowTest, MissingHelpAndManualAreNamed) {
     addSubject(QStringLiteral("Иванов"));
     open();
-    const QString noHelp = QStringLiteral("Файл справки KvarHelp.chm не найден.");
-    for (const char* button : {"btnHelpK", "btnhlp1", "BitBtn2", "btnHlpT", "btnHlpB", "BitBtn3"}) {
+    const auto noHelp = [](int context) {
+        return QStringLiteral("Файл справки KvarHelp/%1.html не найден.").arg(context);
+    };
+    const struct {
+        const char* button;
+        int context;
+    } buttons[] = {{"btnHelpK", 7}, {"btnhlp1", 5}, {"BitBtn2", 6},
+                   {"btnHlpT", 8},  {"btnHlpB", 9}, {"BitBtn3", 10}};
+    for (const auto& b : buttons) {
         messages.clear();
-        child<QToolButton>(QString::fromUtf8(button))->click();
-        EXPECT_EQ(messages, QStringList{noHelp}) << button;
+        child<QToolButton>(QString::fromUtf8(b.button))->click();
+        EXPECT_EQ(messages, QStringList{noHelp(b.context)}) << b.button;
     }
     messages.clear();
     child<QPushButton>("pnlBegin")->click();
     action(QStringLiteral("???"))->trigger();
-    EXPECT_EQ(messages, (QStringList{noHelp, noHelp}));
+    EXPECT_EQ(messages, (QStringList{noHelp(2), noHelp(1)}));
     messages.clear();
     action(QStringLiteral("Руководство пользователя"))->trigger();
     EXPECT_EQ(messages, QStringList{QStringLiteral("Файл Kvarin.pdf не найден")});
@@ -702,6 +721,33 @@ TEST_F(ShellWindowTest, ProgramGetsParameterAndShellFolderAndIsWaitedFor) {
     EXPECT_EQ(child<QListWidget>("BatListView")->item(16)->data(Qt::UserRole + 1).toInt(), 0);
     EXPECT_EQ(QDir(QDir::currentPath()).canonicalPath(), QDir(root).canonicalPath());
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
+// While a test runs the subject grid is hidden; the card index's title, tools and search field
+// stay where they were.
+TEST_F(ShellWindowTest, CardIndexKeepsItsLayoutWhileATestRuns) {
+    const int s = addSubject(QStringLiteral("Иванов"));
+    installProgram("Jandor", "Jandor",
+                   "i=0; while [ ! -f stop ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done");
+    TFormTest& w = open();
+    selectSubject(s);
+    chooseInTree(17);
+    const char* const parts[] = {"lblSbjCount", "ImageClose", "btnNew", "btnHelpK", "EditFind"};
+    auto where = [&](const char* name) {
+        return child<QWidget>(QString::fromUtf8(name))->mapTo(&w, QPoint(0, 0));
+    };
+    QList<QPoint> before;
+    for (const char* p : parts) before << where(p);
+
+    w.LaunchChosenTest();
+    ASSERT_TRUE(w.TestRunning);
+    EXPECT_FALSE(child<QTableView>("DBGridSbj")->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(where(parts[i]), before[i]) << parts[i];
+
+    setRunFlag(false);
+    QFile(root + "/stop").open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.isEnabled(); }, 5000));
 }
 
 TEST_F(ShellWindowTest, ProgramThatDiesWithoutClearingFlagIsTakenBack) {

@@ -151,7 +151,9 @@ TFormWP::TFormWP(db::DatabasePtr database, QVector<int> subjects, const QString&
     Timer000.setInterval(50);
     connect(&Timer000, &QTimer::timeout, this, &TFormWP::loadStep);
     connect(ListBoxWP, &QListWidget::currentRowChanged, this, [this](int r) {
-        if (loaded_ && !updating_ && r >= 0) selectSlot(r);
+        if (!loaded_ || updating_ || r < 0) return;
+        renameWorkPlace();  // a name typed for the slot being left is kept, not dropped
+        selectSlot(r);
     });
     connect(ListBoxWP, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         if (!loaded_ || updating_) return;
@@ -167,12 +169,15 @@ TFormWP::TFormWP(db::DatabasePtr database, QVector<int> subjects, const QString&
                             ui::Icon::Information);
             return;
         }
+        renameWorkPlace();
         const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Добавить РМ"), QString(),
                                                           QStringLiteral("Velmore (Velmore)"));
         if (!file.isEmpty()) addWorkPlace(file);
     });
     connect(btnDel, &QPushButton::clicked, this, &TFormWP::deleteWorkPlace);
-    connect(EditCompName, &QLineEdit::returnPressed, this, &TFormWP::renameWorkPlace);
+    // A typed name is stored however the operator leaves the edit (Enter, a click elsewhere,
+    // closing the window), so the assignment table shows it rather than the folder path.
+    connect(EditCompName, &QLineEdit::editingFinished, this, &TFormWP::renameWorkPlace);
     connect(btnLink, &QPushButton::clicked, this, &TFormWP::linkSubject);
     connect(btnDelLink, &QPushButton::clicked, this, &TFormWP::unlinkSubject);
     connect(CBoxAvtoLink, qOverload<int>(&QComboBox::activated), this, &TFormWP::autoLink);
@@ -182,7 +187,8 @@ TFormWP::TFormWP(db::DatabasePtr database, QVector<int> subjects, const QString&
         renameWorkPlace();
         accept();
     });
-    connect(this, &QDialog::finished, this, [] {
+    connect(this, &QDialog::finished, this, [this] {
+        renameWorkPlace();
         if (UnitC0mm0n::HelpOpened) UnitC0mm0n::CloseHelpWindows();
     });
     resize(sizeHint().expandedTo(QSize(820, 560)));
@@ -436,8 +442,7 @@ void TFormWP::deleteWorkPlace() {
     const int noWp = slots_[selected_];
     if (noWp == 0 || !locateWp(noWp)) return;
     const QString path = pathWp_.asString(QStringLiteral("PathWp"));
-    if (ui::showMessage(this, QStringLiteral("Удаляется рабочее место ") + quoted(path) + QStringLiteral(".\nУдалить?"),
-                        ui::Icon::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    if (!ui::confirmDeletion(this, QStringLiteral("Удаляется рабочее место ") + quoted(path) + QStringLiteral(".\nУдалить?")))
         return;
     const bool wasActive = ListBoxWP->item(selected_)->checkState() == Qt::Checked;
     try {
@@ -539,8 +544,7 @@ void TFormWP::unlinkSubject() {
         const QString question = QStringLiteral("Удаляется привязка испытуемого ") +
                                  sbj_.asString(QStringLiteral("FIO")) + QStringLiteral(" к компьютеру ") +
                                  quoted(nameOf(atr)) + QStringLiteral("\nУдалить?");
-        if (ui::showMessage(this, question, ui::Icon::Question, QMessageBox::Yes | QMessageBox::No) !=
-            QMessageBox::Yes)
+        if (!ui::confirmDeletion(this, question))
             return;
         locateSubject(row);
         sbj_.edit();

@@ -52,8 +52,8 @@ QVector<int> SubjectNumbersBetween(const db::Table& subjects, int from, int to) 
 
 void SubjectClick(int noSbj, Qt::KeyboardModifiers modifiers,
                   const std::function<QVector<int>(int from, int to)>& existing,
-                  const std::function<qint64(int noSbj)>& position) {
-    const auto pos = [&position](int n) { return position ? position(n) : qint64(n); };
+                  const std::function<bool(int a, int b)>& before) {
+    const auto below = [&before](int a, int b) { return before ? before(a, b) : a < b; };
     if (modifiers & Qt::ControlModifier) {
         if (SlctFrom == 0) SlctFrom = SlctTo = noSbj;
         ToggleSlctSbj(noSbj);
@@ -67,13 +67,11 @@ void SubjectClick(int noSbj, Qt::KeyboardModifiers modifiers,
     }
     if (noSbj == SlctFrom || noSbj == SlctTo)
         SlctFrom = SlctTo = noSbj;
-    else if (pos(noSbj) < pos(SlctFrom))
+    else if (below(noSbj, SlctFrom))
         SlctFrom = noSbj;
-    else if (pos(noSbj) > pos(SlctTo))
-        SlctTo = noSbj;
     else
-        SlctTo = noSbj;
-    if (pos(SlctTo) < pos(SlctFrom)) std::swap(SlctFrom, SlctTo);
+        SlctTo = noSbj;  // past the range's end or strictly inside it
+    if (below(SlctTo, SlctFrom)) std::swap(SlctFrom, SlctTo);
     SlctSbj.clear();
     if (SlctFrom == SlctTo) {
         SlctFrom = SlctTo = 0;
@@ -95,22 +93,22 @@ void SubjectRangeClick(db::Table& subjects, Qt::KeyboardModifiers modifiers) {
         });
         return;
     }
-    const QVector<qint64>& keys = subjects.keys();
-    // A subject not shown (any more) stands after every shown one.
-    const auto position = [&keys](int n) {
-        const qsizetype p = keys.indexOf(n);
-        return p >= 0 ? qint64(p) : qint64(keys.size()) + n;
+    // A subject not shown (any more) stands after every shown one. Only the rows the range
+    // covers are read, however large the card index.
+    const auto before = [&subjects](int a, int b) {
+        const bool showsA = subjects.shows(a), showsB = subjects.shows(b);
+        if (showsA != showsB) return showsA;
+        return showsA ? subjects.comesBefore(a, b) : a < b;
     };
     SubjectClick(
         noSbj, modifiers,
-        [&](int from, int to) {
+        [&subjects](int from, int to) {
             QVector<int> numbers;
-            const qint64 last = std::min<qint64>(position(to), keys.size() - 1);
-            for (qint64 p = position(from); p <= last; ++p) numbers << int(keys[p]);
+            for (qint64 key : subjects.keysBetween(from, to)) numbers << int(key);
             if (!numbers.isEmpty()) subjects.locate(u"NoSbj"_qs, numbers.back());
             return numbers;
         },
-        position);
+        before);
 }
 
 bool IsMarkedRow(const db::Table& subjects, const db::Table& rslt, int row) {

@@ -35,10 +35,10 @@ QString birthDateProblem(const QString& typed, const QDate& testing, QDate* birt
 // moves that end, on an end collapses the range, strictly inside makes the subject the upper
 // end; equal ends clear the range and the selection, otherwise the selection becomes what
 // existing gives for the range. Without Ctrl or Shift nothing changes. "Below" and "above" are
-// by position (the subjects' order on screen) when given, else by number.
+// by before (whether subject a stands before b on screen) when given, else by number.
 void SubjectClick(int noSbj, Qt::KeyboardModifiers modifiers,
                   const std::function<QVector<int>(int from, int to)>& existing,
-                  const std::function<qint64(int noSbj)>& position = {});
+                  const std::function<bool(int a, int b)>& before = {});
 
 // The subject numbers from..to that the card index shows (its filter included), ascending: one
 // query, however wide the range.

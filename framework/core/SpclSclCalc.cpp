@@ -111,6 +111,7 @@ TSample ReadSample(const TSpclSclTest& test, const db::DatabasePtr& database,
         int subject = 0;
         int noT = 0;
         QDate date;
+        bool counted = true;
     };
     std::vector<Row> rows;
     std::vector<quint8> codes;
@@ -122,12 +123,14 @@ TSample ReadSample(const TSpclSclTest& test, const db::DatabasePtr& database,
         const auto it = subjectAt.constFind(r.value(1).toInt());
         if (it == subjectAt.constEnd()) return true;
         QByteArrayView bytes;
-        const std::vector<quint8> c = test.LoadItemAnswers(
-            r.bytes(2, bytes) ? QByteArray::fromRawData(bytes.data(), bytes.size()) : r.value(2).toByteArray());
+        const QByteArray resp =
+            r.bytes(2, bytes) ? QByteArray::fromRawData(bytes.data(), bytes.size()) : r.value(2).toByteArray();
+        const std::vector<quint8> c = test.LoadItemAnswers(resp);
         const size_t at = codes.size();
         codes.resize(at + size_t(items), 0);
         std::copy_n(c.begin(), std::min(c.size(), size_t(items)), codes.begin() + at);
-        rows.push_back({*it, r.value(0).toInt(), test.ShowTestingItem ? r.value(3).toDate() : QDate()});
+        rows.push_back({*it, r.value(0).toInt(), test.ShowTestingItem ? r.value(3).toDate() : QDate(),
+                        !test.RowCounted || test.RowCounted(resp)});
         return true;
     });
 
@@ -157,6 +160,7 @@ TSample ReadSample(const TSpclSclTest& test, const db::DatabasePtr& database,
             const Row& r = rows[size_t(order[size_t(j)])];
             sample.rowNoT.push_back(r.noT);
             if (test.ShowTestingItem) sample.rowDate.push_back(r.date);
+            if (test.RowCounted) sample.rowCounted.push_back(r.counted);
             const auto c = codes.begin() + ptrdiff_t(order[size_t(j)]) * items;
             sample.codes.insert(sample.codes.end(), c, c + items);
         }
@@ -204,8 +208,10 @@ void TDistribution::countSample()
     n_ = 0;
     loaded_ = false;
     const int items = test_.ItemCount, k = test_.OptCount;
-    for (const quint8* a : chosen_) {
+    for (size_t b = 0; b < chosen_.size(); ++b) {
+        const quint8* a = chosen_[b];
         if (!a) continue;
+        if (!sample_.rowCounted.empty() && !sample_.rowCounted[size_t(chosenRow_[b])]) continue;
         bool any = false;
         for (int i = 0; i < items; ++i) {
             const int o = a[i];
@@ -428,6 +434,13 @@ int TDistribution::share(int option, int item) const
     return int(RoundDiv(qint64(count(option, item)) * 100, n_));
 }
 
+int TDistribution::unweighted(int option) const
+{
+    if (option >= 1 && size_t(option) <= test_.OptionWeight.size())
+        return test_.OptionWeight[size_t(option) - 1];
+    return option;
+}
+
 TDistribution::Pair TDistribution::similarity(int u, int v, bool weighted) const
 {
     const int items = test_.ItemCount, k = test_.OptCount;
@@ -436,7 +449,7 @@ TDistribution::Pair TDistribution::similarity(int u, int v, bool weighted) const
     auto component = [&](const quint8* x, int i) -> qint64 {
         if (!x) return 0;
         const int o = x[i];
-        if (!weighted) return o;
+        if (!weighted) return unweighted(o);
         return (o >= 1 && o <= k) ? simCounts_[size_t(i) * k + o - 1] : 0;
     };
     qint64 ab = 0, aa = 0, cc = 0, dd = 0;
@@ -485,7 +498,8 @@ bool TDistribution::meanDistances(bool weighted, std::vector<double>& bars, int 
         qint32* v = vec.data() + size_t(b) * items;
         for (int i = 0; i < items; ++i) {
             const int o = a[i];
-            v[i] = !weighted ? o : (o >= 1 && o <= k ? simCounts_[size_t(i) * k + o - 1] : 0);
+            v[i] = !weighted ? unweighted(o)
+                             : (o >= 1 && o <= k ? simCounts_[size_t(i) * k + o - 1] : 0);
         }
     }
     const double scale = 100.0 / (double(simN_) * items);

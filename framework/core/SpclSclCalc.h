@@ -62,6 +62,12 @@ struct TSpclSclTest {
     std::function<int(int item, int option)> OptionScale;
     // The test's reader of Resp: one code per item (index i - 1), 1..K the chosen option.
     std::function<std::vector<quint8>(const QByteArray& resp)> LoadItemAnswers;
+    // Whether a testing enters the sample's counts (and its size N); without it, every testing
+    // with an answered item does. A testing left out still has its answers for the fits.
+    std::function<bool(const QByteArray& resp)> RowCounted;
+    // What option o stands for (index o - 1) in the unweighted similarity of two subjects;
+    // empty: the option's number.
+    std::vector<int> OptionWeight;
     QStringList SclAbbr;     // scale abbreviations, in scale order
     QStringList OptCaption;  // per option
     QVector<TColor> OptColor;
@@ -158,6 +164,7 @@ struct TSample {
     std::vector<int> rowNoT;     // per row
     std::vector<QDate> rowDate;  // per row, read only for the testing choice
     std::vector<quint8> codes;   // per row itemCount codes
+    std::vector<bool> rowCounted;  // per row, read only with RowCounted
 
     const quint8* rowCodes(int row) const { return codes.data() + size_t(row) * itemCount; }
     // The chosen row of a subject (index into the rows), -1 when it has none.
@@ -264,6 +271,8 @@ class TDistribution {
     bool meanDistances(bool weighted, std::vector<double>& bars, int limit = 2000) const;
 
   private:
+    int unweighted(int option) const;  // an option's value in the unweighted similarity
+
     const TSpclSclTest& test_;
     const TSample& sample_;
     SampleRule rule_ = SampleRule::First;

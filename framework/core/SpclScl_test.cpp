@@ -331,6 +331,34 @@ TEST_F(Distribution, SimilarityMatrices)
     EXPECT_FALSE(d.meanDistances(true, bars, 3));  // above the limit nothing is compared
 }
 
+// A test whose testings enter the counts by a rule of their own (here: item 4 answered with
+// option 1) keeps the others for the fits; options may stand for other values when two
+// subjects are compared unweighted (here option 2 for nothing).
+TEST_F(Distribution, CountedRowsAndOptionWeights)
+{
+    test.RowCounted = [](const QByteArray& r) { return r.size() == 4 && r[3] == 1; };
+    test.OptionWeight = {1, 0};
+    addRow(addSubject(QStringLiteral("Андреев")), resp({1, 2, 2, 1}));
+    addRow(addSubject(QStringLiteral("Борисов")), resp({2, 1, 2, 1}));
+    addRow(addSubject(QStringLiteral("Васильев")), resp({1, 1, 1, 2}));
+    const TSample sample = readSample();
+    TDistribution d(test, sample);
+    d.countSample();
+    EXPECT_EQ(d.listedCount(), 3);
+    EXPECT_EQ(d.sampleSize(), 2);
+    EXPECT_EQ(d.count(1, 1), 1);  // Васильев's first option is not counted
+    EXPECT_EQ(d.count(2, 3), 2);
+    d.evalReference(100);
+    // Items 3 (option 2) and 4 (option 1) are where both counted testings agree.
+    EXPECT_EQ(d.fit(0), 4);
+    EXPECT_EQ(d.fit(2), 0);  // left out of the counts, still measured against them
+    // Unweighted: (1, 0, 0, 1) and (0, 1, 0, 1): cos 1/2; without the weights the codes
+    // (1, 2, 2, 1) and (2, 1, 2, 1): cos 9/10.
+    EXPECT_EQ(d.cellText(1, 2, false), QStringLiteral("50"));
+    test.OptionWeight.clear();
+    EXPECT_EQ(d.cellText(1, 2, false), QStringLiteral("90"));
+}
+
 TEST_F(Distribution, GavrelKeyPutsEveryItemInOneType)
 {
     const std::vector<int> key = GavrelTypeKey();

@@ -8,6 +8,24 @@ namespace TestCatalog {
 
 namespace {
 
+// The two forms of the 16-factor questionnaire share program, help, instructions and scales;
+// only their number, name and result table differ.
+Row telsorForm(int noTest, const QString& displayName, const QString& resultTable) {
+    return {noTest,
+            displayName,
+            u"Telsor"_qs,
+            u"Fraskel"_qs,
+            1,
+            resultTable,
+            0,
+            u"Cathelp"_qs,
+            u"telsor"_qs,
+            20,
+            {u"A"_qs,  u"B"_qs,  u"C"_qs,  u"E"_qs,  u"F"_qs,  u"G"_qs,  u"H"_qs,
+             u"I"_qs,  u"L"_qs,  u"M"_qs,  u"N"_qs,  u"O"_qs,  u"Q1"_qs, u"Q2"_qs,
+             u"Q3"_qs, u"Q4"_qs, u"F1"_qs, u"F2"_qs, u"F3"_qs, u"F4"_qs}};
+}
+
 // Spelled exactly as the programs store and show them: blanks belong to some abbreviations,
 // and Cyrillic and Latin look-alike letters are mixed in some entries.
 const QVector<Row> kRows = {
@@ -35,32 +53,8 @@ const QVector<Row> kRows = {
      14,
      {u"A"_qs, u"B"_qs, u"C"_qs, u"D"_qs, u"E"_qs, u"F"_qs, u"G"_qs, u"H"_qs, u"I"_qs, u"J"_qs,
       u"O"_qs, u"Q2"_qs, u"Q3"_qs, u"Q4"_qs, u"F1"_qs, u"F2"_qs, u"F3"_qs, u"F4"_qs}},
-    {3,
-     u"Кеттелл 16PF A"_qs,
-     u"Telsor"_qs,
-     u"Fraskel"_qs,
-     1,
-     u"catAARslt"_qs,
-     0,
-     u"Cathelp"_qs,
-     u"telsor"_qs,
-     20,
-     {u"A"_qs,  u"B"_qs,  u"C"_qs,  u"E"_qs,  u"F"_qs,  u"G"_qs,  u"H"_qs,
-      u"I"_qs,  u"L"_qs,  u"M"_qs,  u"N"_qs,  u"O"_qs,  u"Q1"_qs, u"Q2"_qs,
-      u"Q3"_qs, u"Q4"_qs, u"F1"_qs, u"F2"_qs, u"F3"_qs, u"F4"_qs}},
-    {4,
-     u"Кеттелл 16PF B"_qs,
-     u"Telsor"_qs,
-     u"Fraskel"_qs,
-     1,
-     u"catBBRslt"_qs,
-     0,
-     u"Cathelp"_qs,
-     u"telsor"_qs,
-     20,
-     {u"A"_qs,  u"B"_qs,  u"C"_qs,  u"E"_qs,  u"F"_qs,  u"G"_qs,  u"H"_qs,
-      u"I"_qs,  u"L"_qs,  u"M"_qs,  u"N"_qs,  u"O"_qs,  u"Q1"_qs, u"Q2"_qs,
-      u"Q3"_qs, u"Q4"_qs, u"F1"_qs, u"F2"_qs, u"F3"_qs, u"F4"_qs}},
+    telsorForm(3, u"Кеттелл 16PF A"_qs, u"catAARslt"_qs),
+    telsorForm(4, u"Кеттелл 16PF B"_qs, u"catBBRslt"_qs),
     {5,
      u"Айзенк"_qs,
      u"Tormic"_qs,

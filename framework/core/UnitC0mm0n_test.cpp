@@ -482,7 +482,7 @@ TEST_F(CardAndTables, MissingHelpFileIsReportedByName) {
     ShowHelpTopic(17, base, 4);
     EXPECT_FALSE(HelpOpened);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], u"Файл справки JandorHelp.chm не найден."_qs);
+    EXPECT_EQ(messages[0], u"Файл справки JandorHelp/4.html не найден."_qs);
     EXPECT_EQ(QDir::current().canonicalPath(), QDir(base).canonicalPath());
 }
 

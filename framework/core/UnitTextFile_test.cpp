@@ -38,6 +38,7 @@ struct SaveDialogAnswers {
               if (!dlg) return;
               ++shown;
               filterShown = dlg->nameFilters().indexOf(dlg->selectedNameFilter()) + 1;
+              filterNames = dlg->nameFilters();
               const auto next = names.isEmpty() ? QPair<QString, int>{} : names.takeFirst();
               if (next.first.isEmpty()) {
                   dlg->reject();
@@ -48,6 +49,7 @@ struct SaveDialogAnswers {
           }) {}
     int shown = 0;
     int filterShown = 0;
+    QStringList filterNames;
     testsupport::ModalWatcher watcher;
 };
 
@@ -120,10 +122,21 @@ TEST_F(TextFileTest, SaveDialogOverwriteAndNothingToWrite) {
         EXPECT_EQ(dlg.filterShown, 1);
     }
     EXPECT_TRUE(QFile::exists(base + u"/e.jandor"_qs));
-    // A filter for all files adds no extension.
+    // A filter for all files adds no extension. The programs' English type names are shown
+    // in Russian, their own words as given.
     {
         SaveDialogAnswers dlg({{base + u"/plain"_qs, 3}});
         EXPECT_TRUE(WriteTextFile(&owner, filters + u"|All|*.*"_qs, 1, produce));
+        EXPECT_EQ(dlg.filterNames, (QStringList{u"Jandor-files (*.jandor)"_qs, u"Текст (*.txt)"_qs,
+                                                u"Все файлы (*.*)"_qs}));
+    }
+    {
+        SaveDialogAnswers dlg({{QString(), 0}});
+        EXPECT_FALSE(WriteTextFile(&owner, u"Text files|*.txt|Fraskel files|*.ctl|Word files|*.doc|TextFiles|*.txt"_qs,
+                                   1, produce));
+        EXPECT_EQ(dlg.filterNames,
+                  (QStringList{u"Текстовые файлы (*.txt)"_qs, u"Файлы Fraskel (*.ctl)"_qs,
+                               u"Документы (*.doc)"_qs, u"Текстовые файлы (*.txt)"_qs}));
     }
     EXPECT_TRUE(QFile::exists(base + u"/plain"_qs));
 

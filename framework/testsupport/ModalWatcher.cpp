@@ -1,6 +1,7 @@
 #include "framework/testsupport/ModalWatcher.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -50,6 +51,23 @@ void expectCaptionsWholeAt(QWidget* window, QSize size) {
     for (QLabel* l : window->findChildren<QLabel*>()) {
         if (!l->isVisible() || l->wordWrap() || l->text().isEmpty()) continue;
         EXPECT_GE(l->width(), l->minimumSizeHint().width()) << l->text().toStdString();
+    }
+}
+
+void expectFitsTheScreenWithCaptionsWhole(QWidget* window) {
+    // A title bar of the desktop takes about this much of the screen's height.
+    const QSize screen(1280, 1024 - 32);
+    window->show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+    EXPECT_LE(least.width(), screen.width()) << window->objectName().toStdString();
+    EXPECT_LE(least.height(), screen.height()) << window->objectName().toStdString();
+    window->resize(window->size().boundedTo(screen).expandedTo(least.boundedTo(screen)));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (QLabel* l : window->findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->wordWrap() || l->text().isEmpty()) continue;
+        EXPECT_GE(l->width(), l->minimumSizeHint().width()) << l->text().toStdString();
+        EXPECT_GE(l->height(), l->minimumSizeHint().height()) << l->text().toStdString();
     }
 }
 

@@ -39,4 +39,8 @@ void pumpEvents(int ms = 50);
 // one-line label below it to be as wide as its text needs: captions whole at the smallest size.
 void expectCaptionsWholeAt(QWidget* window, QSize size = QSize(200, 150));
 
+// The window fits a 1280 x 1024 screen with its title bar (what it needs at least is no more),
+// and at its size within that screen every visible one-line label is whole, in width and height.
+void expectFitsTheScreenWithCaptionsWhole(QWidget* window);
+
 }  // namespace testsupport

@@ -3,11 +3,14 @@
 #include <QButtonGroup>
 #include <QFile>
 #include <QFileDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "TestInstallation.h"
 #include "framework/windows/UnitExport.h"
 #include "framework/windows/Unitslct.h"
 #include "text/Codepage.h"
@@ -53,6 +56,25 @@ void answerSaveDialog(QWidget* dialog, int choice, const QString& password)
     }
     d->RgSaveGroup->button(choice)->setChecked(true);
     d->btnOk->click();
+}
+
+QString previewedReportText(const std::function<void()>& open, const QString& pdf)
+{
+    bool printed = false;
+    {
+        ModalWatcher watcher([&](QWidget* w) {
+            auto* preview = qobject_cast<QPrintPreviewDialog*>(w);
+            if (!preview) return;
+            QPrinter* printer = preview->printer();
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(pdf);
+            Q_EMIT preview->paintRequested(printer);
+            printed = true;
+            preview->reject();
+        });
+        open();
+    }
+    return printed ? pdfText(pdf) : QString();
 }
 
 }  // namespace testsupport

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "ModalWatcher.h"
 
@@ -23,5 +24,10 @@ QStringList fileLines(const QString& path);
 // Answers the results-saving dialog: the operator password, then choice 0 (new row) or 1
 // (replace the current row) with "Ok", or 2 with "Не сохранять".
 void answerSaveDialog(QWidget* dialog, int choice, const QString& password = QStringLiteral("12"));
+
+// Runs `open` (a command that shows a printed report in its preview), prints the previewed
+// report to the PDF file `pdf`, closes the preview and gives the PDF's text ("" when no
+// preview came).
+QString previewedReportText(const std::function<void()>& open, const QString& pdf);
 
 }  // namespace testsupport

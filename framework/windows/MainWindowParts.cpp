@@ -305,8 +305,11 @@ SubjectCardPanel::SubjectCardPanel(QWidget* parent, const QString& testName,
         e->setObjectName(QString::fromLatin1(name));
         return e;
     };
+    // The name under its caption across the whole card, so a long name stands whole.
     w_.DBEditNm = edit("DBEditNm");
-    field(QStringLiteral("ФИО"), w_.DBEditNm);
+    w_.DBEditNm->setAccessibleName(QStringLiteral("ФИО"));
+    g->addWidget(CaptionLabel(QStringLiteral("ФИО"), w_.PnlAncet), r++, 0, 1, 2);
+    g->addWidget(w_.DBEditNm, r++, 0, 1, 2);
     w_.EditSex = edit("EditSex");
     w_.EditSex->setMaxLength(1);
     w_.EditSex->setFixedWidth(40);
@@ -340,7 +343,9 @@ SubjectCardPanel::SubjectCardPanel(QWidget* parent, const QString& testName,
     g->setRowStretch(r, 1);
     g->setColumnStretch(1, 1);
     for (QLineEdit* e : {w_.DBEditNm, w_.EditSex, static_cast<QLineEdit*>(w_.EditBDay), w_.DBEditNote}) {
-        connect(e, &QLineEdit::textEdited, this, [this] {
+        // textChanged, not textEdited: an on-screen keyboard sets the text through the
+        // accessibility interface, and that change must count as the user's too.
+        connect(e, &QLineEdit::textChanged, this, [this] {
             if (!filling_) dirty_ = true;
         });
     }

@@ -15,6 +15,25 @@ void AddSubjectBand(report::Report& r, const ReportSubject& s) {
     r.endBand();
 }
 
+void AddSubjectBand(report::Report& r, const ReportSubject& s, bool female) {
+    report::TextStyle name;
+    name.bold = name.italic = true;
+    name.pointSize = 12;
+    r.beginBand();
+    r.addText(s.fio, name);
+    r.addRow({{female ? u"Пол: женский"_qs : u"Пол: мужской"_qs, 35},
+              {u"Дата рождения "_qs + s.bday, 55},
+              {u"Дата теста "_qs + s.testDate, 50},
+              {u"Возраст "_qs + s.age, 0}});
+    if (!s.note.isEmpty()) {
+        report::TextStyle note;
+        note.italic = true;
+        r.addText(s.note, note);
+    }
+    r.addLine();
+    r.endBand();
+}
+
 void AddProfileBand(report::Report& r, QChart* chart, double heightMm, const QString& heading,
                     const QStringList& lines, int columns) {
     r.beginBand();

@@ -21,6 +21,9 @@ struct ReportSubject {
 // FIO bold italic beside the note in italic; then "Пол", "Дата рождения", "Возраст " with the
 // age text and "Дата теста"; a line below.
 void AddSubjectBand(report::Report& r, const ReportSubject& s);
+// The other layout: the name bold italic on a line of its own; then "Пол: женский" or "Пол:
+// мужской", "Дата рождения", "Дата теста" and "Возраст"; the note in italic under them; a line.
+void AddSubjectBand(report::Report& r, const ReportSubject& s, bool female);
 
 // The chart heightMm high across the page, the heading bold and underlined, and the lines
 // filled column by column into the given number of columns; kept on one page.

@@ -12,7 +12,7 @@ namespace UnitC0mm0n {
 
 void ShowHelpTopic(int index, const QString& dir, int context) {
     SetCurrentDir(dir);
-    HelpOpened = help::openHelpFile(nullptr, dir, HelpFileNames[index] + u".chm"_qs, context);
+    HelpOpened = help::openHelpFile(nullptr, dir, HelpFileNames[index], context);
 }
 
 void CloseHelpWindows() {

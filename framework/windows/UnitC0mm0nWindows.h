@@ -16,13 +16,13 @@ namespace UnitC0mm0n {
 
 inline bool HelpOpened = false;
 
-// Opens HelpFileNames[index] + ".chm" from dir at the context, after making dir current (it
-// stays current; callers make ProgramDir current again). A missing file is reported as
-// "Файл справки <name>.chm не найден." and clears HelpOpened.
+// Opens the help file HelpFileNames[index] of dir at the context's page (help/HelpLayout.h),
+// after making dir current (it stays current; callers make ProgramDir current again). A missing
+// page is reported as "Файл справки <name>/<page> не найден." and clears HelpOpened.
 void ShowHelpTopic(int index, const QString& dir, int context);
 // Closes the help windows of the program; HelpOpened := false.
 void CloseHelpWindows();
-// Opens BaseDir/name.pdf in the desktop's viewer; nothing when the file is missing.
+// Opens BaseDir/name.pdf in the desktop's viewer; a missing file is reported by name.
 void OpenGuidePdf(QWidget* owner, const QString& name);
 
 // Fills the widget's background with a stored colour from now on.

@@ -22,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
@@ -29,6 +31,7 @@
 #include <QValueAxis>
 
 #include "framework/core/UnitC0mm0n.h"
+#include "SpclSclParts.h"
 #include "UnitSave.h"
 #include "charts/Charts.h"
 #include "db/Table.h"
@@ -43,58 +46,10 @@ namespace {
 constexpr int kBarsPerPage = 11;
 constexpr int kWghtPerPage = 6;
 const QString kCurrentSample = QStringLiteral("Текущая выборка");
-const QString kCannotSave = QStringLiteral("Не может сохранить шкалу. ");
 
 QColor colorOf(TColor c) { return UnitC0mm0n::ToQColor(c); }
-const QColor kNavy = colorOf(0x800000);
-const QColor kSelected = colorOf(0xF0CAA6);
-
-QString barLabel(int number, const QString& fio)
-{
-    const QString name = fio.size() > 16 ? fio.left(16) + QStringLiteral("...") : fio;
-    return QString::number(number) + QStringLiteral(". ") + name;
-}
 
 }  // namespace
-
-// The two triangles of similarity, computed for the cells in view only.
-class MatrixModel : public QAbstractTableModel {
-  public:
-    MatrixModel(const TDistribution* d, QObject* parent) : QAbstractTableModel(parent), d_(d) {}
-    void setWeighted(bool on)
-    {
-        beginResetModel();
-        weighted_ = on;
-        endResetModel();
-    }
-    void refresh()
-    {
-        beginResetModel();
-        endResetModel();
-    }
-    int rowCount(const QModelIndex& p = {}) const override
-    {
-        return p.isValid() ? 0 : d_->listedCount();
-    }
-    int columnCount(const QModelIndex& p = {}) const override { return rowCount(p); }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (role == Qt::DisplayRole)
-            return d_->cellText(index.row() + 1, index.column() + 1, weighted_);
-        if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
-        return {};
-    }
-    QVariant headerData(int section, Qt::Orientation o, int role) const override
-    {
-        if (role != Qt::DisplayRole) return {};
-        if (o == Qt::Horizontal) return section + 1;
-        return barLabel(section + 1, d_->sample().subjects[section].fio);
-    }
-
-  private:
-    const TDistribution* d_;
-    bool weighted_ = true;
-};
 
 TFormSpclScl::TFormSpclScl(const TSpclSclTest& test, const db::DatabasePtr& database,
                            const db::Table& subjects, QWidget* owner)
@@ -116,7 +71,10 @@ TFormSpclScl::TFormSpclScl(const TSpclSclTest& test, const db::DatabasePtr& data
         drawLegend();
     else
         pnlLgnd->hide();
-    resize(980, 680);
+    // As large as the content asks, within the screen.
+    QSize size = QSize(980, 680).expandedTo(PnlContent->sizeHint() + QSize(24, 48));
+    if (const QScreen* sc = screen()) size = size.boundedTo(sc->availableGeometry().size() - QSize(16, 40));
+    resize(size);
 }
 
 TFormSpclScl::~TFormSpclScl()
@@ -132,8 +90,18 @@ void TFormSpclScl::buildUi()
     auto* menuBar = new QMenuBar(this);
     menuBar->setObjectName(QStringLiteral("MainMenu1"));
     root->setMenuBar(menuBar);
-    auto* g = new QGridLayout;
-    root->addLayout(g);
+    // Charts, item panel, matrices and the contribution panel together can need more than a
+    // 1280 x 1024 screen holds: they scroll rather than being cut.
+    PnlContent = new QWidget;
+    PnlContent->setObjectName(QStringLiteral("PnlContent"));
+    auto* g = new QGridLayout(PnlContent);
+    g->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("ScrollContent"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(PnlContent);
+    root->addWidget(scroll, 1);
 
     lblSclNm = new QLabel(kCurrentSample, this);
     lblSclNm->setObjectName(QStringLiteral("lblSclNm"));
@@ -322,21 +290,8 @@ void TFormSpclScl::buildUi()
     lblVal = new QLabel(this);
     lblVal->setObjectName(QStringLiteral("lblVal"));
     auto* Label2 = new QLabel(QStringLiteral("Уровень ответов"), this);
-    EditHom = new QLineEdit(QStringLiteral("0"), this);
-    EditHom->setObjectName(QStringLiteral("EditHom"));
-    EditHom->setAccessibleName(QStringLiteral("Уровень ответов"));
-    EditHom->setMaxLength(3);
-    EditHom->setFixedWidth(40);
-    EditHom->setStyleSheet(QStringLiteral("background: black; color: yellow;"));
-    connect(EditHom, &QLineEdit::returnPressed, this, [this] {
-        bool ok = false;
-        const int v = EditHom->text().trimmed().toInt(&ok);
-        if (!ok) {
-            EditHom->setText(QString::number(dist_->level()));  // keeps the old level
-            return;
-        }
-        newLevel(std::min(100, std::abs(v)));
-    });
+    EditHom = MakeLevelEdit(
+        this, [this] { return dist_->level(); }, [this](int h) { newLevel(h); });
     lblGenFit = new QLabel(this);
     lblGenFit->setObjectName(QStringLiteral("lblGenFit"));
     vals->addWidget(lblVal);
@@ -348,50 +303,20 @@ void TFormSpclScl::buildUi()
 
     auto* mat = new QVBoxLayout;
     mat->addWidget(new QLabel(QStringLiteral("Матрица связей"), this));
-    StrGridCM = new QTableView(this);
-    StrGridCM->setObjectName(QStringLiteral("StrGridCM"));
-    StrGridCM->setAccessibleName(QStringLiteral("Матрица связей и близости"));
-    matrix_ = new MatrixModel(dist_.get(), StrGridCM);
-    StrGridCM->setModel(matrix_);
-    // wide enough for a closeness value such as "100.00"
-    StrGridCM->horizontalHeader()->setDefaultSectionSize(
-        std::max(34, StrGridCM->fontMetrics().horizontalAdvance(QStringLiteral("100.00")) + 10));
-    StrGridCM->verticalHeader()->setDefaultSectionSize(18);
-    StrGridCM->verticalHeader()->setFixedWidth(131);
-    StrGridCM->setSelectionMode(QAbstractItemView::SingleSelection);
-    StrGridCM->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(StrGridCM->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& c) {
-                if (!c.isValid()) return;
-                // Above the diagonal the column's subject, on or below it the row's.
-                byRow_ = c.column() <= c.row();
-                selectSubject(byRow_ ? c.row() : c.column());
-            });
+    matrix_ = new SimilarityModel(dist_.get(), this);
+    StrGridCM = MakeSimilarityGrid(this, matrix_, [this](int member, bool byRow) {
+        byRow_ = byRow;
+        selectSubject(member);
+    });
     mat->addWidget(StrGridCM, 1);
     mat->addWidget(new QLabel(QStringLiteral("Матрица близости"), this));
     g->addLayout(mat, 4, 2);
 
-    PnlEdit = new QFrame(this);
-    PnlEdit->setObjectName(QStringLiteral("PnlEdit"));
-    PnlEdit->setFrameShape(QFrame::StyledPanel);
-    auto* e = new QVBoxLayout(PnlEdit);
-    auto* eh = new QHBoxLayout;
-    eh->addWidget(new QLabel(QStringLiteral("Описание шкалы"), PnlEdit), 1);
-    DBNvgtr = new QToolButton(PnlEdit);
-    DBNvgtr->setObjectName(QStringLiteral("DBNvgtr"));
-    DBNvgtr->setText(QStringLiteral("✓"));
-    DBNvgtr->setToolTip(QStringLiteral("Сохранить описание"));
-    DBNvgtr->setAccessibleName(QStringLiteral("Сохранить описание"));
-    btnCloseEdit = new QPushButton(QStringLiteral("Закрыть"), PnlEdit);
-    btnCloseEdit->setObjectName(QStringLiteral("btnCloseEdit"));
-    eh->addWidget(DBNvgtr);
-    eh->addWidget(btnCloseEdit);
-    e->addLayout(eh);
-    DBMemo1 = new QPlainTextEdit(PnlEdit);
-    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
-    DBMemo1->setAccessibleName(QStringLiteral("Описание шкалы"));
-    e->addWidget(DBMemo1, 1);
-    PnlEdit->hide();
+    auto* description = new ScaleDescription(this);
+    PnlEdit = description;
+    DBMemo1 = description->DBMemo1;
+    DBNvgtr = description->DBNvgtr;
+    btnCloseEdit = description->btnCloseEdit;
     g->addWidget(PnlEdit, 5, 0, 1, 3);
     connect(DBNvgtr, &QToolButton::clicked, this, &TFormSpclScl::postDescription);
     connect(btnCloseEdit, &QPushButton::clicked, this, [this] {
@@ -407,37 +332,12 @@ void TFormSpclScl::buildUi()
 void TFormSpclScl::buildMenu()
 {
     auto* bar = findChild<QMenuBar*>(QStringLiteral("MainMenu1"));
-    QMenu* scl = bar->addMenu(QStringLiteral("Шкалы"));
-    QMenu* create = scl->addMenu(QStringLiteral("Создать по выборке"));
-    auto* createGroup = new QActionGroup(this);
-    auto* activeGroup = new QActionGroup(this);
-    auto radio = [](QMenu* m, QActionGroup* grp, const QString& text) {
-        QAction* a = m->addAction(text);
-        a->setCheckable(true);
-        grp->addAction(a);
-        return a;
-    };
-    mnFirst = radio(create, createGroup, QStringLiteral("первых тестирований"));
-    mnSlct = radio(create, createGroup, QStringLiteral("выбранных тестирований"));
-    mnLast = radio(create, createGroup, QStringLiteral("последних тестирований"));
-    mnWithDistr = scl->addAction(QStringLiteral("С учетом распределения"));
-    mnWithDistr->setCheckable(true);
-    mnWithDistr->setChecked(true);
-    scl->addSeparator();
-    mnOpen = scl->addAction(QStringLiteral("Загрузить шкалу..."));
-    mnSave = scl->addAction(QStringLiteral("Сохранить"));
-    mnSaveAs = scl->addAction(QStringLiteral("Сохранить как..."));
-    mnCloseScl = scl->addAction(QStringLiteral("Закрыть шкалу"));
-    mnDElScl = scl->addAction(QStringLiteral("Удалить шкалу"));
-    scl->addSeparator();
-    mnExit = scl->addAction(QStringLiteral("Выход"));
-
-    QMenu* act = bar->addMenu(QStringLiteral("Активизация"));
-    mnFirstA = radio(act, activeGroup, QStringLiteral("первые тестирования"));
-    mnSlctA = radio(act, activeGroup, QStringLiteral("выбранные тестирования"));
-    mnLastA = radio(act, activeGroup, QStringLiteral("последние тестирования"));
-    mnFirstA->setChecked(true);
-    mnFirst->setChecked(true);
+    const ScaleMenus m = AddScaleMenus(bar, this);
+    menus_ = m;
+    mnFirst = m.mnFirst, mnSlct = m.mnSlct, mnLast = m.mnLast, mnWithDistr = m.mnWithDistr;
+    mnOpen = m.mnOpen, mnSave = m.mnSave, mnSaveAs = m.mnSaveAs, mnCloseScl = m.mnCloseScl;
+    mnDElScl = m.mnDElScl, mnExit = m.mnExit;
+    mnFirstA = m.mnFirstA, mnSlctA = m.mnSlctA, mnLastA = m.mnLastA;
 
     QMenu* view = bar->addMenu(QStringLiteral("Вид"));
     if (!test_.FullViewCaption.isEmpty()) {
@@ -454,7 +354,7 @@ void TFormSpclScl::buildMenu()
     QMenu* cor = view->addMenu(test_.CorridorCaption);
     auto* corGroup = new QActionGroup(this);
     for (int m = 0; m < 3; ++m) {
-        mnCor[m] = radio(cor, corGroup, test_.CorridorItems.value(m));
+        mnCor[m] = AddRadio(cor, corGroup, test_.CorridorItems.value(m));
         connect(mnCor[m], &QAction::triggered, this, [this, m] {
             corridorMode_ = m;
             drawCorridor();
@@ -475,23 +375,12 @@ void TFormSpclScl::buildMenu()
     }
     mnHelp = bar->addAction(QStringLiteral("Помощь"));
 
-    connect(mnFirst, &QAction::triggered, this, [this] { newCurrentSample(SampleRule::First); });
-    connect(mnSlct, &QAction::triggered, this, [this] { newCurrentSample(SampleRule::Selected); });
-    connect(mnLast, &QAction::triggered, this, [this] { newCurrentSample(SampleRule::Last); });
-    connect(mnFirstA, &QAction::triggered, this, [this] { activation(SampleRule::First); });
-    connect(mnSlctA, &QAction::triggered, this, [this] { activation(SampleRule::Selected); });
-    connect(mnLastA, &QAction::triggered, this, [this] { activation(SampleRule::Last); });
+    ConnectScaleMenus(menus_, this);
     connect(mnWithDistr, &QAction::toggled, this, [this](bool on) {
         matrix_->setWeighted(on);
         dist_->meanDistances(on, meanDist_);
         drawFitPage();
     });
-    connect(mnOpen, &QAction::triggered, this, &TFormSpclScl::loadScale);
-    connect(mnSave, &QAction::triggered, this, &TFormSpclScl::save);
-    connect(mnSaveAs, &QAction::triggered, this, &TFormSpclScl::saveAs);
-    connect(mnCloseScl, &QAction::triggered, this, &TFormSpclScl::closeScale);
-    connect(mnDElScl, &QAction::triggered, this, &TFormSpclScl::deleteScale);
-    connect(mnExit, &QAction::triggered, this, &QDialog::close);
     if (mnFullView)
         connect(mnFullView, &QAction::toggled, this, [this](bool on) {
             scrBarResp->setVisible(!on);
@@ -595,12 +484,7 @@ void TFormSpclScl::firstActivation()
     reset();
 }
 
-SampleRule TFormSpclScl::checkedRule() const
-{
-    if (mnSlctA->isChecked()) return SampleRule::Selected;
-    if (mnLastA->isChecked()) return SampleRule::Last;
-    return SampleRule::First;
-}
+SampleRule TFormSpclScl::checkedRule() const { return menus_.activeRule(); }
 
 void TFormSpclScl::reset()
 {
@@ -809,27 +693,8 @@ QList<int> TFormSpclScl::shownSubjects() const
 
 void TFormSpclScl::drawFitPage()
 {
-    charts::clearChart(fitChart_);
     const QList<int> shown = shownSubjects();
-    auto* series = new QHorizontalBarSeries;
-    auto* fit = new QBarSet(QStringLiteral("Соответствие"));
-    fit->setColor(kNavy);
-    fit->setSelectedColor(kSelected);
-    auto* dist = new QBarSet(QStringLiteral("Удаленность"));
-    dist->setColor(Qt::gray);
-    QStringList labels;
-    // The first shown subject at the top: categories run from the bottom.
-    for (int j = int(shown.size()) - 1; j >= 0; --j) {
-        const int b = shown[j];
-        fit->append(b < int(percent_.size()) ? percent_[b] : 0);
-        dist->append(b < int(meanDist_.size()) ? meanDist_[b] : 0);
-        labels << barLabel(b + 1, dist_->sample().subjects[b].fio);
-        if (b == curSbj_) fit->selectBar(int(labels.size()) - 1);
-    }
-    series->append(fit);
-    series->append(dist);
-    series->setBarWidth(0.8);
-    charts::addHorizontalBars(fitChart_, series, labels, 0, 100, 7);
+    QBarSet* fit = DrawFitChart(fitChart_, *dist_, shown, percent_, meanDist_, curSbj_);
     connect(fit, &QBarSet::clicked, this, [this, shown](int index) {
         const int j = int(shown.size()) - 1 - index;
         if (dist_->sampleSize() <= 0 || j < 0 || j >= shown.size()) return;
@@ -843,66 +708,19 @@ void TFormSpclScl::drawFitPage()
 
 void TFormSpclScl::drawCorridor()
 {
-    for (QAbstractSeries* s : fitChart_->series())
-        if (qobject_cast<QLineSeries*>(s)) {
-            fitChart_->removeSeries(s);
-            delete s;
-        }
-    if (dist_->sampleSize() < 1 || !stats_ || stats_->generalFit.isEmpty()) return;
-    const TSmplStats& s = dist_->storedStats();
-    const double avrg = s.avrg / 100.0;
-    QList<QPair<double, QColor>> lines{{avrg, Qt::white}};
-    switch (corridorMode_) {
-    case 0:
-        lines << qMakePair(s.xmin / 100.0, QColor(Qt::yellow))
-              << qMakePair(s.xmax / 100.0, QColor(Qt::yellow));
-        break;
-    case 1:
-        lines << qMakePair(avrg - s.sgm / 200.0, QColor(Qt::yellow))
-              << qMakePair(avrg + s.sgm / 200.0, QColor(Qt::yellow));
-        break;
-    default:
-        lines << qMakePair(avrg - s.sgm / 100.0, QColor(Qt::yellow))
-              << qMakePair(avrg + s.sgm / 100.0, QColor(Qt::yellow));
-    }
-    const auto axes = fitChart_->axes();
-    const int n = int(shownSubjects().size());
-    for (const auto& [x, c] : lines) {
-        if (x < 0 || x > 100) continue;
-        auto* line = new QLineSeries;
-        line->setPen(QPen(c == Qt::white ? QColor(Qt::darkGray) : QColor(0xD0, 0xB0, 0), 2));
-        line->append(x, -0.5);
-        line->append(x, std::max(n, 1) - 0.5);
-        fitChart_->addSeries(line);
-        for (QAbstractAxis* a : axes) line->attachAxis(a);
-    }
+    DrawCorridor(fitChart_, *dist_, stats_ && !stats_->generalFit.isEmpty(), corridorMode_,
+                 int(shownSubjects().size()));
 }
 
 void TFormSpclScl::drawContributions()
 {
-    charts::clearChart(wghtChart_);
-    const std::vector<double> bars = dist_->contributions(curSbj_);
     // Scales from the top down; six at a time, the scroll bar pages through them.
     std::vector<int> order;
     for (int j = 0; j < test_.SclCount; ++j)
         order.push_back(test_.FirstScaleAtTop ? j : test_.SclCount - 1 - j);
     const int first = scrSclWght->value();
-    const int last = std::min(test_.SclCount, first + kWghtPerPage);
-    auto* series = new QHorizontalBarSeries;
-    auto* set = new QBarSet(QStringLiteral("Вклад"));
-    set->setColor(kSelected);
-    set->setLabelColor(Qt::black);
-    QStringList labels;
-    for (int j = last - 1; j >= first; --j) {
-        set->append(bars[order[j]]);
-        labels << test_.SclAbbr.value(order[j]);
-    }
-    series->append(set);
-    series->setLabelsVisible(true);
-    series->setLabelsFormat(QStringLiteral("@value"));
-    series->setLabelsPrecision(3);
-    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    charts::addHorizontalBars(wghtChart_, series, labels, 0, 100, 7);
+    DrawContributions(wghtChart_, *dist_, curSbj_, order, first,
+                      std::min(test_.SclCount, first + kWghtPerPage));
 }
 
 // ---- Commands ----------------------------------------------------------------------------------
@@ -1048,73 +866,41 @@ void TFormSpclScl::pickRefItem(const QString& selected)
                         QStringLiteral(" не является референтным."));
 }
 
-void TFormSpclScl::reportSaveError(const QString& detail)
+TSpclScale TFormSpclScl::scaleToStore(bool* fits) const
 {
-    ui::error(this, kCannotSave + detail);
-}
-
-void TFormSpclScl::saveAs()
-{
-    if (dist_->sampleSize() < 1) {
-        reportSaveError(QStringLiteral("Нулевая выборка."));
-        return;
-    }
-    SclDlgMode = 3;
-    {
-        TFormSave dlg(ListScales(*TblSpScl), this);
-        dlg.exec();
-    }
-    if (SclDlgMode <= 0) return;
     TSpclScale s;
-    s.NoScl = CurSclNo;
-    s.NameScl = CurSclName;
     s.Smpl = dist_->sampleSize();
     s.Homog = int(dist_->homogSum());
     s.TpScl = dist_->level();
     s.Stats = dist_->storedStats();
-    if (!dist_->toValScl(s.ValScl)) {
-        reportSaveError(QString());
+    *fits = dist_->toValScl(s.ValScl);
+    return s;
+}
+
+void TFormSpclScl::saveAs()
+{
+    bool fits = true;
+    const TSpclScale s = scaleToStore(&fits);
+    if (!fits) {
+        ui::error(this, QStringLiteral("Не может сохранить шкалу. "));
         return;
     }
-    try {
-        CurSclNo = SaveScaleAs(*TblSpScl, test_.NoTest, s);
-    } catch (const db::Error&) {
-        CurSclNo = 0;
-        reportSaveError(QString());
-        refreshMenuState();
-        return;
-    }
+    SaveScaleAsNamed(this, *TblSpScl, test_.NoTest, s);
     refreshCaption();
     refreshMenuState();
 }
 
 void TFormSpclScl::save()
 {
-    if (CurSclNo <= 0) return;
-    SclDlgMode = 2;
-    TSpclScale s;
-    s.NoScl = CurSclNo;
-    s.NameScl = CurSclName;
-    s.Homog = int(dist_->homogSum());
-    s.TpScl = dist_->level();
-    s.Stats = dist_->storedStats();
-    try {
-        SaveScale(*TblSpScl, s);
-    } catch (const db::Error&) {
-        reportSaveError(QString());
-    }
+    bool fits = true;
+    SaveOpenScale(this, *TblSpScl, scaleToStore(&fits));
     refreshCaption();
     refreshMenuState();
 }
 
 void TFormSpclScl::loadScale()
 {
-    SclDlgMode = 1;
-    {
-        TFormSave dlg(ListScales(*TblSpScl), this);
-        dlg.exec();
-    }
-    if (SclDlgMode <= 0) return;
+    if (!ChooseScale(this, *TblSpScl)) return;
     postDescription();
     recompute();
     mnFirst->setChecked(false);
@@ -1135,25 +921,12 @@ void TFormSpclScl::closeScale()
 
 void TFormSpclScl::deleteScale()
 {
-    if (CurSclNo <= 0) return;
-    if (!ui::confirm(this, QStringLiteral("Шкала \"") + CurSclName +
-                               QStringLiteral("\" удаляется. Удалить?")))
-        return;
-    try {
-        DeleteScale(*TblSpScl, CurSclNo);
-    } catch (const db::Error& e) {
-        ui::error(this, e.message());
-        return;
-    }
-    reset();
+    if (DeleteOpenScale(this, *TblSpScl)) reset();
 }
 
 void TFormSpclScl::newCurrentSample(SampleRule rule)
 {
-    QAction* act[3] = {mnFirstA, mnSlctA, mnLastA};
-    QAction* make[3] = {mnFirst, mnSlct, mnLast};
-    act[int(rule)]->setChecked(true);
-    make[int(rule)]->setChecked(true);
+    menus_.check(rule);
     postDescription();
     CurSclNo = 0;
     recompute();
@@ -1186,28 +959,12 @@ void TFormSpclScl::activation(SampleRule rule)
 
 void TFormSpclScl::showDescription(bool on)
 {
-    if (on && CurSclNo > 0 && TblSpScl->locate(QStringLiteral("NoScl"), CurSclNo)) {
-        DBMemo1->setPlainText(TblSpScl->asString(QStringLiteral("DscrScl")));
-        DBMemo1->document()->setModified(false);
-        PnlEdit->show();
-    } else {
-        PnlEdit->hide();
-    }
+    static_cast<ScaleDescription*>(PnlEdit)->showFor(*TblSpScl, CurSclNo, on);
 }
 
 void TFormSpclScl::postDescription()
 {
-    if (!PnlEdit->isVisible() || !DBMemo1->document()->isModified() || CurSclNo <= 0) return;
-    if (!TblSpScl->locate(QStringLiteral("NoScl"), CurSclNo)) return;
-    try {
-        TblSpScl->edit();
-        TblSpScl->setValue(QStringLiteral("DscrScl"), DBMemo1->toPlainText());
-        TblSpScl->post();
-        DBMemo1->document()->setModified(false);
-    } catch (const db::Error& e) {
-        TblSpScl->cancel();
-        ui::error(this, e.message());
-    }
+    static_cast<ScaleDescription*>(PnlEdit)->post(*TblSpScl, CurSclNo);
 }
 
 // ---- Events ------------------------------------------------------------------------------------
@@ -1217,16 +974,7 @@ bool TFormSpclScl::eventFilter(QObject* watched, QEvent* e)
     if (watched == ChartResp->viewport() && e->type() == QEvent::MouseButtonRelease) {
         auto* me = static_cast<QMouseEvent*>(e);
         if (me->button() == Qt::RightButton) {
-            const QRectF area = ChartResp->chart()->plotArea();
-            const double y = ChartResp->mapToScene(me->position().toPoint()).y();
-            int h = 0;
-            if (y < area.top())
-                h = 100;
-            else if (y > area.bottom())
-                h = 0;
-            else
-                h = text::roundHalfEven((1 - (y - area.top()) / area.height()) * 100);
-            newLevel(h);
+            newLevel(LevelAt(ChartResp, me));
             return true;
         }
     } else if (watched == EditQSTN && e->type() == QEvent::MouseButtonRelease) {

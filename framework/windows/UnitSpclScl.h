@@ -10,6 +10,7 @@
 
 #include "framework/core/SpclSclCalc.h"
 #include "framework/core/SpclSclStore.h"
+#include "framework/windows/SpclSclParts.h"
 
 class QAction;
 class QActionGroup;
@@ -35,7 +36,6 @@ class Table;
 
 namespace UnitSpclScl {
 
-class MatrixModel;
 
 class TFormSpclScl : public QDialog {
     Q_OBJECT
@@ -75,6 +75,7 @@ class TFormSpclScl : public QDialog {
     QPlainTextEdit* DBMemo1 = nullptr;
     QToolButton* DBNvgtr = nullptr;
     QPushButton* btnCloseEdit = nullptr;
+    QWidget* PnlContent = nullptr;  // everything below the menu, in a scroll area
 
     QAction *mnFirst = nullptr, *mnSlct = nullptr, *mnLast = nullptr, *mnWithDistr = nullptr,
             *mnOpen = nullptr, *mnSave = nullptr, *mnSaveAs = nullptr, *mnCloseScl = nullptr,
@@ -135,7 +136,8 @@ class TFormSpclScl : public QDialog {
     void setItemPage(int first);
     void postDescription();
     void showDescription(bool on);
-    void reportSaveError(const QString& detail);
+    // The sample's scale as stored; fits false when a count does not fit a word.
+    TSpclScale scaleToStore(bool* fits) const;
     SampleRule checkedRule() const;
     std::vector<int> itemOrder() const;
     // The positions along the distribution chart now, and at most (grouped by scales with
@@ -152,7 +154,8 @@ class TFormSpclScl : public QDialog {
     std::unique_ptr<TDistribution> dist_;
     std::unique_ptr<db::Table> TblSpScl;
     std::unique_ptr<db::Table> TblQstn;
-    MatrixModel* matrix_ = nullptr;
+    SimilarityModel* matrix_ = nullptr;
+    ScaleMenus menus_;
     QChart* fitChart_ = nullptr;
     QChart* wghtChart_ = nullptr;
     std::vector<int> itemScale_;

@@ -309,6 +309,8 @@ int TStdProfileEditor::normSet() const
 
 double TStdProfileEditor::shown(int scale, int t100) const
 {
+    // Level profiles store the level codes themselves, not hundredths.
+    if (levelMode()) return t100;
     if (!ProfileRawMode) return t100 / 100.0;
     return test_.RawFromT(normSet(), scale + 1, t100, rows_[cur_].Values) / 100.0;
 }
@@ -399,12 +401,12 @@ void TStdProfileEditor::drawProfile()
         axMax = most / 100.0 + 1;
     }
     if (lo > hi) axMin = 0, axMax = 100;
+    if (levelMode()) axMin = -0.25, axMax = test_.LevelLabels.size() - 0.75;
     for (const Pane& pane : panes_) {
         auto* ay =
             qobject_cast<QValueAxis*>(pane.view->chart()->axes(Qt::Vertical).value(0));
         ay->setRange(axMin, axMax);
         // Each chart numbers its own points from 0.
-    if (levelMode()) axMin = -0.25, axMax = test_.LevelLabels.size() - 0.75;
         auto local = [&](const QList<QPointF>& all) {
             QList<QPointF> out;
             for (const QPointF& p : all)
@@ -631,7 +633,7 @@ void TStdProfileEditor::deleteProfile()
         return;
     }
     if (!askSave()) return;
-    if (!ui::confirm(this, QStringLiteral("Стандартный профиль <") + p.SName +
+    if (!ui::confirmDeletion(this, QStringLiteral("Стандартный профиль <") + p.SName +
                                QStringLiteral("> удаляется базы данных. Удалить?")))
         return;
     try {

@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
+#include <QSplitter>
 #include <algorithm>
 
 #include "framework/core/UnitC0mm0n.h"
@@ -15,6 +17,22 @@ const QString kOpenError = QStringLiteral("Ошибка открытия фай�
 const QString kWriteError =
     QStringLiteral("Ошибка записи в файл.\r\nВозможно, недостаточно свободного места на диске.");
 
+// The file-type names the programs give in English, as the dialog shows them; the others
+// (a program's own word) stand as given.
+QString shownTypeName(const QString& name) {
+    static const QHash<QString, QString> russian = {
+        {QStringLiteral("Text"), QStringLiteral("Текст")},
+        {QStringLiteral("Text files"), QStringLiteral("Текстовые файлы")},
+        {QStringLiteral("TextFiles"), QStringLiteral("Текстовые файлы")},
+        {QStringLiteral("Word files"), QStringLiteral("Документы")},
+        {QStringLiteral("All files"), QStringLiteral("Все файлы")},
+        {QStringLiteral("All"), QStringLiteral("Все файлы")},
+    };
+    if (const auto it = russian.constFind(name); it != russian.constEnd()) return *it;
+    if (name.endsWith(QLatin1String(" files"))) return QStringLiteral("Файлы ") + name.chopped(6);
+    return name;
+}
+
 }  // namespace
 
 QString AskSaveFileName(QWidget* owner, const QString& filters, int filterIndex,
@@ -22,7 +40,7 @@ QString AskSaveFileName(QWidget* owner, const QString& filters, int filterIndex,
     const QStringList parts = filters.split(QLatin1Char('|'));
     QStringList names, extensions;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
-        names << QStringLiteral("%1 (%2)").arg(parts[i], parts[i + 1]);
+        names << QStringLiteral("%1 (%2)").arg(shownTypeName(parts[i]), parts[i + 1]);
         extensions << QString(parts[i + 1]).remove(QStringLiteral("*."));
     }
     QString chosen = rule.proposed;
@@ -34,6 +52,10 @@ QString AskSaveFileName(QWidget* owner, const QString& filters, int filterIndex,
         // The overwrite question is the program's own; a Qt dialog is the same on every desktop.
         dlg.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
         dlg.setNameFilters(names);
+        // Wide enough for the side bar's places and the list's column titles to show whole.
+        dlg.resize(std::max(dlg.width(), 800), std::max(dlg.height(), 440));
+        if (auto* split = dlg.findChild<QSplitter*>(QStringLiteral("splitter")))
+            split->setSizes({170, dlg.width() - 170});
         if (filterIndex >= 1 && filterIndex <= names.size())
             dlg.selectNameFilter(names[filterIndex - 1]);
         if (!chosen.isEmpty()) dlg.selectFile(chosen);

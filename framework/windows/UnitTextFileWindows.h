@@ -22,7 +22,8 @@ struct SaveNameRule {
 // The save dialog (object name "SaveDlg1") with filters given as "Name|*.ext|Name|*.ext" and
 // the 1-based filter index preselected. A name without an extension gets the extension of the
 // chosen filter ("*.*" gives none). An existing file raises the overwrite question (Yes, No,
-// Cancel): No asks for another name. Empty when the user gave up.
+// Cancel): No asks for another name. Empty when the user gave up. File-type names given in
+// English ("Text", "All files", "<Name> files", ...) are shown in Russian.
 QString AskSaveFileName(QWidget* owner, const QString& filters, int filterIndex,
                         const SaveNameRule& rule = {});
 

@@ -2,6 +2,7 @@
 
 #include <QBarSeries>
 #include <QBarSet>
+#include <QFontMetrics>
 #include <QLegend>
 #include <QStackedBarSeries>
 #include <algorithm>
@@ -22,6 +23,18 @@ QStringList uniqueLabels(const QStringList& labels) {
     return out;
 }
 
+// Labels too wide for their columns would be cut short ("S..."): they stand upright then.
+void fitCategoryLabels(QChart* chart, QBarCategoryAxis* axis) {
+    const QStringList labels = axis->categories();
+    if (labels.isEmpty() || chart->plotArea().width() <= 0) return;
+    const QFontMetrics metrics(axis->labelsFont());
+    int widest = 0;
+    for (const QString& l : labels) widest = std::max(widest, metrics.horizontalAdvance(l));
+    const qreal room = chart->plotArea().width() / labels.size();
+    // The chart keeps a margin on both sides of each label.
+    axis->setLabelsAngle(widest + 12 > room ? -90 : 0);
+}
+
 QChart* plainChart() {
     auto* chart = new QChart;
     chart->legend()->hide();
@@ -29,7 +42,45 @@ QChart* plainChart() {
     return chart;
 }
 
+// Marks an axis whose labels follow setWholeNumberLabels.
+constexpr char kWholeLabels[] = "ostrelWholeNumberLabels";
+
+bool isWhole(double v) { return std::abs(v - std::round(v)) < 1e-9; }
+
+void placeWholeTicks(QValueAxis* axis) {
+    const double lo = axis->min(), hi = axis->max();
+    const double span = hi - lo;
+    if (!(span > 0)) return;
+    const int labels = std::max(axis->tickCount(), 2);
+    double anchor = 0, step = span / (labels - 1);
+    if (isWhole(lo) && isWhole(step) && step >= 1) {
+        anchor = std::round(lo);
+        step = std::round(step);
+    } else {
+        // Ticks at the multiples of the step, so the labels are whole and differ.
+        auto shown = [lo, hi](double s) { return std::floor(hi / s + 1e-9) - std::ceil(lo / s - 1e-9) + 1; };
+        step = 0;
+        for (double unit = 1; step == 0; unit *= 10)
+            for (double m : {1.0, 2.0, 5.0})
+                if (step == 0 && shown(m * unit) <= labels) step = m * unit;
+    }
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(anchor);
+    axis->setTickInterval(step);
+}
+
 }  // namespace
+
+void setWholeNumberLabels(QValueAxis* axis) {
+    if (!axis) return;
+    axis->setLabelFormat(QStringLiteral("%d"));
+    if (!axis->property(kWholeLabels).toBool()) {
+        axis->setProperty(kWholeLabels, true);
+        QObject::connect(axis, &QValueAxis::rangeChanged, axis, [axis] { placeWholeTicks(axis); });
+        QObject::connect(axis, &QValueAxis::tickCountChanged, axis, [axis] { placeWholeTicks(axis); });
+    }
+    placeWholeTicks(axis);
+}
 
 QValueAxis* valueAxis(QChart* chart, Qt::Orientation orientation) {
     if (!chart) return nullptr;
@@ -210,6 +261,7 @@ PagedBarChart::PagedBarChart(int barsPerPage, QWidget* parent)
     axisY_ = new QValueAxis;
     chart()->addAxis(axisX_, Qt::AlignBottom);
     chart()->addAxis(axisY_, Qt::AlignLeft);
+    connect(chart(), &QChart::plotAreaChanged, this, [this] { fitCategoryLabels(chart(), axisX_); });
 }
 
 void PagedBarChart::setData(const QStringList& labels, const QList<double>& values,
@@ -299,6 +351,7 @@ void PagedBarChart::rebuild() {
     axisX_->append(uniqueLabels(pageLabels()));
     series->attachAxis(axisX_);
     series->attachAxis(axisY_);
+    fitCategoryLabels(chart(), axisX_);
     if (!fixedRange_) {
         // The same scale on every page, so pages compare.
         double lo = 0, hi = 1;
@@ -310,6 +363,17 @@ void PagedBarChart::rebuild() {
     }
     connect(series, &QAbstractBarSeries::clicked, this,
             [this, first](int index, QBarSet*) { emit barClicked(first + index); });
+}
+
+void setRoundTicks(QValueAxis* axis, double span, int maxSteps) {
+    double step = 1;
+    for (const double s : {1.0, 2.0, 5.0, 10.0, 20.0, 25.0, 50.0}) {
+        step = s;
+        if (span <= maxSteps * s) break;
+    }
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
 }
 
 void clearChart(QChart* chart)
@@ -334,7 +398,7 @@ void addHorizontalBars(QChart* chart, QAbstractBarSeries* series, const QStringL
     }
     auto* ax = new QValueAxis;
     ax->setRange(min, max);
-    ax->setLabelFormat(QStringLiteral("%d"));
+    setWholeNumberLabels(ax);
     chart->addAxis(ax, Qt::AlignBottom);
     chart->addAxis(ay, Qt::AlignLeft);
     series->attachAxis(ax);

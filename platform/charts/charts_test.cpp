@@ -2,11 +2,15 @@
 
 #include <QApplication>
 #include <QBarSet>
+#include <QHorizontalBarSeries>
 #include <QSignalSpy>
 #include <QStackedBarSeries>
 #include <QTest>
 
 #include "charts/Charts.h"
+#include "charts/testsupport/ChartLabels.h"
+
+using charts::testsupport::axisNumbers;
 
 namespace {
 
@@ -182,6 +186,39 @@ TEST_F(ChartsTest, BarsArePaged) {
     EXPECT_TRUE(chart.pageValues().isEmpty());
 }
 
+// Labels that do not fit their columns stand upright rather than being cut short; with room
+// enough they lie flat again.
+TEST_F(ChartsTest, BarLabelsTooWideForTheirColumnsStandUpright) {
+    charts::PagedBarChart chart(14);
+    QStringList labels;
+    for (int i = 0; i < 14; ++i) labels << QStringLiteral("SOM%1").arg(i);
+    chart.setData(labels, QList<double>(14, 50.0));
+    for (const auto& [width, angle] : {std::pair{420, -90}, std::pair{1400, 0}, std::pair{420, -90}}) {
+        chart.resize(width, 300);
+        chart.show();
+        QTest::qWaitFor([&] { return chart.axisX()->labelsAngle() == angle; });
+        EXPECT_EQ(chart.axisX()->labelsAngle(), angle) << width;
+    }
+}
+
+// Round steps from 0, few enough for their labels: a type axis up to 19.5 steps by 2, a
+// percentage axis from -100.5 to 100.5 by 25, thirteen items by 2 when eleven steps fit.
+TEST_F(ChartsTest, RoundTicksFromZero) {
+    const struct {
+        double span;
+        int maxSteps;
+        double interval;
+    } cases[] = {{5, 10, 1}, {10, 10, 1}, {19.5, 10, 2}, {13, 11, 2}, {22, 11, 2},
+                 {100.5, 10, 20}, {201, 10, 25}, {100, 11, 10}};
+    for (const auto& c : cases) {
+        QValueAxis axis;
+        charts::setRoundTicks(&axis, c.span, c.maxSteps);
+        EXPECT_EQ(axis.tickType(), QValueAxis::TicksDynamic);
+        EXPECT_EQ(axis.tickAnchor(), 0);
+        EXPECT_EQ(axis.tickInterval(), c.interval) << c.span;
+    }
+}
+
 TEST_F(ChartsTest, BarsKeepTheirOwnColours) {
     charts::PagedBarChart chart(4);
     chart.setData({"a", "b", "c", "d"}, {5, 6, 7, 8}, {Qt::red, Qt::green, Qt::red, Qt::blue});
@@ -208,4 +245,45 @@ TEST_F(ChartsTest, AxisHelpers) {
     EXPECT_EQ(y->max(), 15);
     EXPECT_EQ(y->tickCount(), 5);
     EXPECT_EQ(charts::valueAxis(&chart, Qt::Horizontal), nullptr);
+}
+
+// Whole-number labels stand at whole, distinct values: the tick count is kept where its ticks
+// fall on whole values, else the roundest step that shows no more labels.
+TEST_F(ChartsTest, WholeNumberLabelsAreWholeAndDistinct) {
+    const struct {
+        double min, max;
+        int ticks;
+        QStringList labels;  // from the top down
+    } cases[] = {
+        {0, 1, 5, {"1", "0"}},
+        {0, 120, 5, {"120", "90", "60", "30", "0"}},
+        {0, 105, 8, {"105", "90", "75", "60", "45", "30", "15", "0"}},
+        {0, 37, 5, {"30", "20", "10", "0"}},
+        {-11, 10, 5, {"10", "5", "0", "-5", "-10"}},
+        {0.5, 3.5, 5, {"3", "2", "1"}},
+    };
+    for (const auto& c : cases) {
+        charts::PagedBarChart chart(3);
+        chart.setData({"a", "b"}, {0, 0});
+        charts::setWholeNumberLabels(chart.axisY());
+        chart.setRange(c.min, c.max, c.ticks);
+        EXPECT_EQ(axisNumbers(chart, Qt::Vertical), c.labels) << c.min << ".." << c.max;
+    }
+
+    // A bar chart of zeros fits 0..1 and labels its ends only.
+    charts::PagedBarChart empty(3);
+    charts::setWholeNumberLabels(empty.axisY());
+    empty.setData({"a", "b", "c"}, {0, 0, 0});
+    EXPECT_EQ(axisNumbers(empty, Qt::Vertical), (QStringList{"1", "0"}));
+    empty.setData({"a", "b", "c"}, {2, 0, 0});  // a new range is labelled anew
+    EXPECT_EQ(axisNumbers(empty, Qt::Vertical), (QStringList{"2", "1", "0"}));
+
+    // Horizontal bars of correlations from -101 to 100.
+    QChartView bars;
+    auto* series = new QHorizontalBarSeries;
+    auto* set = new QBarSet(QString());
+    *set << 30 << -20;
+    series->append(set);
+    charts::addHorizontalBars(bars.chart(), series, {"x", "y"}, -101, 100);
+    EXPECT_EQ(axisNumbers(bars, Qt::Horizontal), (QStringList{"-100", "-50", "0", "50", "100"}));
 }

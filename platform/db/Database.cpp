@@ -54,8 +54,14 @@ std::shared_ptr<Database> Database::openAlias(const QString& baseDir) {
     if (isServerFolder(folder)) return std::shared_ptr<Database>(new Database(folder, serverEngine(folder)));
     const QString file = QDir(folder).filePath(QString::fromLatin1(kDatabaseFileName));
     if (!QFileInfo::exists(file))
-        throw Error(QStringLiteral("База данных %1 не найдена в папке %2.")
-                        .arg(QString::fromLatin1(kAliasName), QDir::toNativeSeparators(folder)));
+        throw Error(QStringLiteral("База данных %1 не найдена в папке %2: в ней нет ни файла "
+                                   "базы данных %3, ни файла настроек сервера %4. На втором "
+                                   "компьютере установки с сервером базы данных скопируйте "
+                                   "файл %4 из папки %5 первого компьютера.")
+                        .arg(QString::fromLatin1(kAliasName), QDir::toNativeSeparators(folder),
+                             QString::fromLatin1(kDatabaseFileName),
+                             QString::fromLatin1(kServerSettingsFile),
+                             QString::fromLatin1(kAliasFolder)));
     // The engine keeps its journal beside the file: without the right to write into the folder
     // nothing opens, and the tables would only seem to be missing.
     if (!QFileInfo(folder).isWritable()) throw Error(ErrorKind::ReadOnly, readOnlyFolderMessage(folder));

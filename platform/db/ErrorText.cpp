@@ -25,7 +25,19 @@ ErrorKind errorKindOf(const QString& engineText) {
     return ErrorKind::Other;
 }
 
-QString userMessage(ErrorKind kind, const QString& message, const QString& where) {
+namespace {
+
+// "файле настроек сервера <path>", or without a path when the settings came from elsewhere.
+QString settingsFileText(const QString& settingsFile) {
+    const QString text = QStringLiteral("файле настроек сервера");
+    return settingsFile.isEmpty() ? text
+                                  : text + QLatin1Char(' ') + QDir::toNativeSeparators(settingsFile);
+}
+
+}  // namespace
+
+QString userMessage(ErrorKind kind, const QString& message, const QString& where,
+                    const QString& settingsFile) {
     QString text;
     switch (kind) {
         case ErrorKind::Other:
@@ -69,16 +81,14 @@ QString userMessage(ErrorKind kind, const QString& message, const QString& where
             break;
         case ErrorKind::LoginRefused:
             text = QStringLiteral(
-                       "Сервер базы данных %1 отказал во входе. Проверьте имя пользователя в файле "
-                       "настроек сервера и пароль в файле паролей сервера (~/.pgpass) или в "
-                       "переменной окружения PGPASSWORD.")
-                       .arg(where);
+                       "Сервер базы данных %1 отказал во входе. Проверьте имя пользователя в %2 "
+                       "и пароль в файле паролей сервера (~/.pgpass) или в переменной окружения "
+                       "PGPASSWORD.")
+                       .arg(where, settingsFileText(settingsFile));
             break;
         case ErrorKind::NoDatabase:
-            text = QStringLiteral(
-                       "На сервере нет базы данных %1. Проверьте имя базы данных в файле настроек "
-                       "сервера.")
-                       .arg(where);
+            text = QStringLiteral("На сервере нет базы данных %1. Проверьте имя базы данных в %2.")
+                       .arg(where, settingsFileText(settingsFile));
             break;
         case ErrorKind::ConnectionLost:
             text = QStringLiteral(

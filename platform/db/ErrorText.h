@@ -26,8 +26,10 @@ ErrorKind errorKindOf(const QString& engineText);
 
 // The message for the user: for a recognised engine failure the Russian explanation and advice,
 // then "Подробности (сообщение самой базы данных): " with the original message; any other message unchanged. where names the
-// server and database for the server's failures.
-QString userMessage(ErrorKind kind, const QString& message, const QString& where = {});
+// server and database for the server's failures, settingsFile the file that points the programs
+// at that server (named where the advice is to check it).
+QString userMessage(ErrorKind kind, const QString& message, const QString& where = {},
+                    const QString& settingsFile = {});
 
 // The message for a database folder the programs cannot write into.
 QString readOnlyFolderMessage(const QString& folder);

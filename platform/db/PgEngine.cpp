@@ -447,6 +447,7 @@ ServerSettings readServerSettings(const QString& file) {
     s.port = port.trimmed().toInt(&ok);
     s.database = ini.value(QStringLiteral("database")).toString().trimmed();
     s.user = ini.value(QStringLiteral("user")).toString().trimmed();
+    s.file = file;
     if (s.host.isEmpty() || s.database.isEmpty() || s.user.isEmpty() || !ok || s.port <= 0 ||
         s.port > 65535)
         throw Error(QStringLiteral("В файле настроек сервера базы данных %1 должны быть указаны "
@@ -489,7 +490,7 @@ PgEngine::PgEngine(const ServerSettings& settings) : settings_(settings) {
         const ErrorKind kind = kindOfConnectFailure(conn_, msg);
         PQfinish(conn_);
         conn_ = nullptr;
-        throw Error(kind, userMessage(kind, msg, location()));
+        throw Error(kind, userMessage(kind, msg, location(), settings_.file));
     }
 }
 
@@ -515,7 +516,7 @@ PGconn* PgEngine::connection() {
     if (PQstatus(conn_) != CONNECTION_OK) {
         const QString msg = text(PQerrorMessage(conn_));
         const ErrorKind kind = kindOfConnectFailure(conn_, msg);
-        throw Error(kind, userMessage(kind, msg, location()));
+        throw Error(kind, userMessage(kind, msg, location(), settings_.file));
     }
     return conn_;
 }

@@ -21,6 +21,7 @@ struct ServerSettings {
     int port = 5432;
     QString database;
     QString user;
+    QString file;  // the settings file they were read from, named in messages; empty otherwise
 };
 
 // The settings file in a database folder that points it at a server.

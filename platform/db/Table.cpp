@@ -685,6 +685,26 @@ const QVector<qint64>& Table::keys() const {
     return keys_;
 }
 
+QVector<qint64> Table::keysBetween(qint64 a, qint64 b) const {
+    ensureOpen();
+    const bool showsA = rowPasses(a), showsB = rowPasses(b);
+    if (!showsA && !showsB) return {};
+    if (!showsA || (showsB && rowBefore(b, a))) std::swap(a, b);
+    QVector<qint64> out{a};
+    // Blocks too large for the row cache: only the keys are read.
+    constexpr int kBlock = 4 * kFetchBlock;
+    for (qint64 last = a; last != b;) {
+        const QVector<qint64> got = seek(last, true, kBlock);
+        for (qint64 k : got) {
+            out << k;
+            if (k == b) return out;
+        }
+        if (got.size() < kBlock) break;
+        last = got.back();
+    }
+    return out;
+}
+
 bool Table::rowPasses(qint64 key) const {
     QVariantList binds{key};
     const QString c = conditions(binds);

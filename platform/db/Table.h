@@ -162,6 +162,15 @@ public:
     quint64 keysVersion() const { return keysVersion_; }
     // The row keys of the active order and filter, in order: every key is read (prefer forEach).
     const QVector<qint64>& keys() const;
+    // The keys of the rows between rows a and b of the active order and filter, both included,
+    // in order, whichever of the two comes first. A row that is not among them stands after
+    // every row that is; neither: empty. Read by index seeks from the first of the two, so the
+    // cost follows the range, not the table.
+    QVector<qint64> keysBetween(qint64 a, qint64 b) const;
+    // Whether the row of key is among those of the active filter and master link (one seek).
+    bool shows(qint64 key) const { return rowPasses(key); }
+    // Whether row a comes before row b in the active order (one seek of each).
+    bool comesBefore(qint64 a, qint64 b) const { return rowBefore(a, b); }
     // Reads the given fields of every row of the active order and filter in one query
     // (sample walks: statistics, exports), without moving the cursor.
     QVector<QVariantList> readAll(const QStringList& fields) const;

@@ -120,6 +120,10 @@ TEST_F(ServerTest, RefusedLoginAndMissingDatabaseAreToldApart) {
         QString message;
         EXPECT_EQ(openFails(other.path(), &message), c.kind) << message.toStdString();
         EXPECT_TRUE(message.contains(QString::fromUtf8(c.says))) << message.toStdString();
+        // The advice names the settings file that points this folder at the server.
+        EXPECT_TRUE(message.contains(QStringLiteral("в файле настроек сервера ") +
+                                     QDir::toNativeSeparators(settingsPath(other))))
+            << message.toStdString();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
 
 #include "Table.h"
 #include "TableModel.h"
@@ -355,7 +356,14 @@ TEST_P(TableTest, ScrollSignalsAndGridModel) {
 
 TEST(DatabaseTest, MissingAliasAndNamesIgnoringCase) {
     QTemporaryDir dir;
-    EXPECT_THROW(Database::openAlias(dir.path()), Error);
+    try {
+        Database::openAlias(dir.path());
+        ADD_FAILURE() << "a missing alias opened";
+    } catch (const Error& e) {
+        // Says which files would make the folder a database, the server's settings file included.
+        EXPECT_TRUE(e.message().contains(QStringLiteral("tables.sqlite"))) << e.what();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("server.ini"))) << e.what();
+    }
     auto d = Database::openFolder(dir.path() + "/DBNetKvari0", true);
     d->executeScript("CREATE TABLE tblRun (Run BOOLEAN);");
     auto alias = Database::openAlias(dir.path());
@@ -417,18 +425,39 @@ protected:
         fresh.open();
         return fresh.keys();
     }
+    struct Order { const char* index; const char* filter; };
+    // The subjects in the order of index (empty: by number), under filter.
+    std::unique_ptr<Table> openOrdered(const Order& o) {
+        auto t = std::make_unique<Table>(database, "tblSubjects");
+        t->setIndexName(QString::fromLatin1(o.index));
+        t->setFilter(QString::fromUtf8(o.filter));
+        t->setFiltered(true);
+        t->open();
+        return t;
+    }
+    // count more subjects in one transaction: names repeated, some names and birth dates null,
+    // every third one a woman.
+    void addSubjects(int count) {
+        Transaction tx(*database);
+        Table w(database, "tblSubjects");
+        w.open();
+        for (int i = 0; i < count; ++i) {
+            w.append();
+            if (i % 50 != 7) w.setValue("FIO", QStringLiteral("Фамилия %1").arg(i % 37, 3, 10, QLatin1Char('0')));
+            if (i % 7 != 3) w.setValue("BDay", QDate(1960, 1, 1).addDays(i % 90));
+            w.setValue("Sex", i % 3 ? QStringLiteral("м") : QStringLiteral("ж"));
+            w.post();
+        }
+        tx.commit();
+    }
 };
 
 TEST_P(KeyUpkeepTest, PostAppendAndDeleteKeepTheOrderedKeys) {
-    struct Order { const char* index; const char* filter; };
     const Order orders[] = {{"", ""}, {"IndxFIO", ""}, {"IndxBDay", ""}, {"IndxFIO", "Sex='м'"}};
     for (const Order& o : orders) {
         SCOPED_TRACE(std::string(o.index) + " " + o.filter);
-        Table t(database, "tblSubjects");
-        t.setIndexName(QString::fromLatin1(o.index));
-        t.setFilter(QString::fromUtf8(o.filter));
-        t.setFiltered(true);
-        t.open();
+        const std::unique_ptr<Table> table = openOrdered(o);
+        Table& t = *table;
         // Appends that land at the start, in the middle and at the end of the order.
         struct New { const char* fio; const char* sex; QDate bday; };
         const New rows[] = {{"Аарон Яков", "м", QDate(1950, 1, 1)},
@@ -847,23 +876,52 @@ TEST_P(KeyUpkeepTest, KeysPastTheFirstScreenAreReadWhenReached) {
     }
 }
 
+// The rows between two rows, read by seeks, are the stretch of the whole order between them,
+// whichever is named first, across blocks, with repeated and null names, under a filter; a row
+// the filter hides stands after every shown one. The cursor stays where it was.
+TEST_P(KeyUpkeepTest, KeysBetweenTwoRowsAreTheStretchOfTheOrder) {
+    addSubjects(700);
+    const Order orders[] = {{"", ""}, {"IndxFIO", ""}, {"IndxFIO", "Sex='м'"}};
+    for (const Order& o : orders) {
+        SCOPED_TRACE(std::string(o.index) + " " + o.filter);
+        const std::unique_ptr<Table> table = openOrdered(o);
+        Table& t = *table;
+        t.setRecNo(10);
+        const qint64 current = t.currentKey();
+        const QVector<qint64> whole = freshKeys(t);
+        ASSERT_GT(whole.size(), 400);
+        const auto stretch = [&](int from, int to) { return whole.mid(from, to - from + 1); };
+        const int last = int(whole.size()) - 1;
+        struct Case { int a, b; QVector<qint64> expected; };
+        const Case cases[] = {
+            {7, 7, stretch(7, 7)},
+            {3, 4, stretch(3, 4)},
+            {2, 390, stretch(2, 390)},
+            {390, 2, stretch(2, 390)},
+            {last - 1, last, stretch(last - 1, last)},
+            {0, last, whole},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.a) + ".." + std::to_string(c.b));
+            EXPECT_EQ(t.keysBetween(whole[c.a], whole[c.b]), c.expected);
+        }
+        if (*o.filter) {
+            // Subjects 2 and 4 are women: hidden by the filter, so a range to one of them runs
+            // to the last shown row, and one between the two is empty.
+            EXPECT_EQ(t.keysBetween(whole[300], 2), stretch(300, last));
+            EXPECT_EQ(t.keysBetween(2, whole[300]), stretch(300, last));
+            EXPECT_TRUE(t.keysBetween(2, 4).isEmpty());
+        }
+        EXPECT_EQ(t.keysBetween(whole[5], 100000), stretch(5, last));  // no such row
+        EXPECT_EQ(t.currentKey(), current);
+    }
+}
+
 // A card index of more rows than the cursor reads at once: after every kind of move and
 // write, in orders with repeated and null values, under a filter or not, the cursor's row,
 // record number, count, neighbours and the grid's rows are those of a fresh read of the order.
 TEST_P(KeyUpkeepTest, WindowedCursorAgreesWithTheWholeOrder) {
-    {
-        Transaction tx(*database);
-        Table w(database, "tblSubjects");
-        w.open();
-        for (int i = 0; i < 1200; ++i) {
-            w.append();
-            if (i % 50 != 7) w.setValue("FIO", QStringLiteral("Фамилия %1").arg(i % 37, 3, 10, QLatin1Char('0')));
-            if (i % 7 != 3) w.setValue("BDay", QDate(1960, 1, 1).addDays(i % 90));
-            w.setValue("Sex", i % 3 ? QStringLiteral("м") : QStringLiteral("ж"));
-            w.post();
-        }
-        tx.commit();
-    }
+    addSubjects(1200);
     // The order's keys as a fresh table reads them whole.
     const auto wholeOrder = [](Table& t) {
         Table fresh(t.database(), t.tableName());

@@ -16,22 +16,44 @@ bool openFile(const QString& path) {
 
 }  // namespace
 
-bool openHelpFile(QWidget* parent, const QString& dir, const QString& fileName, int context) {
-    Q_UNUSED(context);
-    const QString path = QDir(dir).filePath(fileName);
-    if (dir.isEmpty() || !QFileInfo(dir).isDir() || !QFileInfo(path).isFile()) {
-        ui::showMessage(parent, QStringLiteral("Файл справки ") + fileName +
+QString topicPage(const QString& dir, const QString& helpFile, int context) {
+    if (dir.isEmpty() || !QFileInfo(dir).isDir()) return {};
+    // Help files copied from a system that ignores letter case may be spelled otherwise.
+    const QString name = helpFolderName(helpFile);
+    QString folder;
+    for (const QString& entry : QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (entry == name) {
+            folder = entry;
+            break;
+        }
+        if (folder.isEmpty() && entry.compare(name, Qt::CaseInsensitive) == 0) folder = entry;
+    }
+    if (folder.isEmpty()) return {};
+    const QString page = QDir(QDir(dir).filePath(folder)).filePath(topicPageName(context));
+    return QFileInfo(page).isFile() ? QFileInfo(page).absoluteFilePath() : QString();
+}
+
+bool openHelpFile(QWidget* parent, const QString& dir, const QString& helpFile, int context) {
+    const QString page = topicPage(dir, helpFile, context);
+    if (page.isEmpty()) {
+        ui::showMessage(parent, QStringLiteral("Файл справки ") + helpFolderName(helpFile) +
+                                    QLatin1Char('/') + topicPageName(context) +
                                     QStringLiteral(" не найден."));
         return false;
     }
-    return openFile(path);
+    return openFile(page);
 }
 
 void closeHelpWindows() {}
 
 void openGuidePdf(QWidget* owner, const QString& baseDir, const QString& name) {
     const QString path = QDir(baseDir).filePath(name + QStringLiteral(".pdf"));
-    if (!QFileInfo(path).isFile()) return;
+    if (!QFileInfo(path).isFile()) {
+        ui::showMessage(owner, QStringLiteral("Файл ") + QDir::toNativeSeparators(name) +
+                                   QStringLiteral(".pdf не найден"),
+                        ui::Icon::Information);
+        return;
+    }
     if (openFile(path)) return;
     // Running an installer shipped beside the guide would start an unchecked program; saying
     // where the guide lies lets the user open it another way.

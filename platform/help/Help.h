@@ -4,21 +4,27 @@
 
 #include <QString>
 
+#include "HelpLayout.h"
+
 class QWidget;
 
 namespace help {
 
-// Opens dir/fileName (e.g. "jandor.chm") in the desktop's viewer. An external viewer cannot be
-// told the help context, so the file opens at its start. When the folder or the file is missing
-// the message "Файл справки <fileName> не найден." is shown; returns whether a viewer opened it.
-// The current folder is not changed.
-bool openHelpFile(QWidget* parent, const QString& dir, const QString& fileName, int context);
+// Opens the page of the help context in the help file helpFile ("KvarHelp.chm") of folder dir
+// in the desktop's viewer (HelpLayout.h); the folder's letter case need not match. When the
+// page is missing, "Файл справки <Name>/<page> не найден." is shown; returns whether a viewer
+// opened it. The current folder is not changed.
+bool openHelpFile(QWidget* parent, const QString& dir, const QString& helpFile, int context);
+
+// The page that openHelpFile opens, or empty when it is missing.
+QString topicPage(const QString& dir, const QString& helpFile, int context);
 
 // Closes the program's help windows: an external viewer is not ours to close, so this does
 // nothing; callers keep the call where the program closed its help.
 void closeHelpWindows();
 
-// A test program's guide baseDir/name.pdf. A missing file: nothing happens. When no viewer opens
+// A test program's guide baseDir/name.pdf. A missing file: "Файл <name>.pdf не найден"
+// (information icon). When no viewer opens
 // it, a message says that no PDF reader is installed and where the guide is (no installer is run).
 void openGuidePdf(QWidget* owner, const QString& baseDir, const QString& name);
 

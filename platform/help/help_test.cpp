@@ -60,38 +60,61 @@ protected:
 
 }  // namespace
 
-TEST_F(HelpTest, OpensAnExistingHelpFile) {
+TEST_F(HelpTest, OpensThePageOfTheContext) {
     viewerPresent();
-    const QString path = touch(QStringLiteral("jandor.chm"));
-    EXPECT_TRUE(help::openHelpFile(nullptr, dir.path(), QStringLiteral("jandor.chm"), 5));
-    ASSERT_EQ(viewer.opened.size(), 1);
-    EXPECT_EQ(viewer.opened[0], QUrl::fromLocalFile(path));
+    QDir(dir.path()).mkpath(QStringLiteral("RAVHELP"));
+    const QString page5 = touch(QStringLiteral("RAVHELP/5.html"));
+    const QString contents = touch(QStringLiteral("RAVHELP/index.html"));
+    const struct {
+        QString file;
+        int context;
+        QString page;
+    } cases[] = {
+        {QStringLiteral("RAVHELP"), 5, page5},
+        {QStringLiteral("RAVHELP.chm"), 5, page5},
+        {QStringLiteral("Ravhelp.hlp"), 0, contents},  // another spelling, the contents page
+    };
+    for (const auto& c : cases) {
+        viewer.opened.clear();
+        EXPECT_TRUE(help::openHelpFile(nullptr, dir.path(), c.file, c.context)) << c.file.toStdString();
+        ASSERT_EQ(viewer.opened.size(), 1) << c.file.toStdString();
+        EXPECT_EQ(viewer.opened[0], QUrl::fromLocalFile(c.page)) << c.file.toStdString();
+    }
     EXPECT_TRUE(messages.isEmpty());
     help::closeHelpWindows();
 }
 
-TEST_F(HelpTest, MissingHelpFileOrFolderIsReportedByName) {
+TEST_F(HelpTest, MissingHelpPageOrFolderIsReportedByName) {
     viewerPresent();
+    QDir(dir.path()).mkpath(QStringLiteral("KvarHelp"));
+    touch(QStringLiteral("KvarHelp/2.html"));
+    touch(QStringLiteral("KvarHelp.chm"));  // an old help file is not a page
     for (const QString& folder : {dir.path(), dir.filePath(QStringLiteral("absent")), QString()}) {
         messages.clear();
         EXPECT_FALSE(help::openHelpFile(nullptr, folder, QStringLiteral("KvarHelp.chm"), 1));
         ASSERT_EQ(messages.size(), 1);
-        EXPECT_EQ(messages[0].text, QStringLiteral("Файл справки KvarHelp.chm не найден."));
+        EXPECT_EQ(messages[0].text, QStringLiteral("Файл справки KvarHelp/1.html не найден."));
     }
     EXPECT_TRUE(viewer.opened.isEmpty());
 }
 
 TEST_F(HelpTest, GuidePdf) {
-    // Missing guide: nothing at all.
+    // Missing guide: said so, nothing opened.
     viewerPresent();
-    help::openGuidePdf(nullptr, dir.path(), QStringLiteral("Guide"));
+    help::openGuidePdf(nullptr, dir.path(), QStringLiteral("Zerrow/ZerrowHB"));
     EXPECT_TRUE(viewer.opened.isEmpty());
-    EXPECT_TRUE(messages.isEmpty());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text,
+              QStringLiteral("Файл ") + QDir::toNativeSeparators(QStringLiteral("Zerrow/ZerrowHB")) +
+                  QStringLiteral(".pdf не найден"));
+    EXPECT_EQ(messages[0].icon, ui::Icon::Information);
+    messages.clear();
 
     const QString path = touch(QStringLiteral("Guide.pdf"));
     help::openGuidePdf(nullptr, dir.path(), QStringLiteral("Guide"));
     ASSERT_EQ(viewer.opened.size(), 1);
     EXPECT_EQ(viewer.opened[0], QUrl::fromLocalFile(path));
+    EXPECT_TRUE(messages.isEmpty());
 
     // No viewer: a message naming the file; no installer is started.
     const QString installer = touch(QStringLiteral("AdbeRdr602_rus.exe"));

@@ -1,10 +1,18 @@
 #include "Format.h"
 
+#include <QLocale>
+
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
 namespace text {
+
+QChar decimalSeparator() {
+    const QString point = QLocale().decimalPoint();
+    return point.isEmpty() ? QLatin1Char('.') : point.at(0);
+}
+
 namespace {
 
 // The decimal digits of |v| rounded to `digits` significant places (half away from zero, as the
@@ -82,7 +90,7 @@ QString fixed(double v, int precision) {
         frac += QChar(idx >= 0 && idx < d.digits.size() ? d.digits[idx] : '0');
     }
     QString out = intPart;
-    if (precision > 0) out += QChar('.') + frac;
+    if (precision > 0) out += decimalSeparator() + frac;
     // "-0.00" is printed without its sign: nothing non-zero is left.
     if (d.negative && !d.digits.isEmpty()) out.prepend(QChar('-'));
     return out;
@@ -109,7 +117,7 @@ QString scientific(double v, int precision) {
         exp = d.exp - 1;
     }
     if (precision > 1) {
-        mant += QChar('.');
+        mant += decimalSeparator();
         for (int i = 1; i < precision; ++i)
             mant += QChar(i < d.digits.size() ? d.digits[i] : '0');
     }
@@ -128,16 +136,16 @@ QString general(double v, int precision) {
     QString out;
     if (d.exp > precision || d.exp < -4) {
         out = QChar(d.digits[0]);
-        if (d.digits.size() > 1) out += QChar('.') + QString::fromLatin1(d.digits.mid(1));
+        if (d.digits.size() > 1) out += decimalSeparator() + QString::fromLatin1(d.digits.mid(1));
         out += QChar('E') + exponentText(d.exp - 1, 0, false);
     } else if (d.exp <= 0) {
-        out = QStringLiteral("0.") + QString(-d.exp, QChar('0')) + QString::fromLatin1(d.digits);
+        out = QStringLiteral("0") + decimalSeparator() + QString(-d.exp, QChar('0')) + QString::fromLatin1(d.digits);
     } else {
         const QString digits = QString::fromLatin1(d.digits);
         if (digits.size() <= d.exp) {
             out = digits + QString(d.exp - digits.size(), QChar('0'));
         } else {
-            out = digits.left(d.exp) + QChar('.') + digits.mid(d.exp);
+            out = digits.left(d.exp) + decimalSeparator() + digits.mid(d.exp);
         }
     }
     if (d.negative) out.prepend(QChar('-'));
@@ -335,7 +343,7 @@ QString formatFraction(qint64 num, qint64 den, int decimals) {
     const qint64 whole = (v < 0 ? -v : v) / scale;
     QString out = (v < 0 ? QStringLiteral("-") : QString()) + QString::number(whole);
     if (decimals > 0)
-        out += QLatin1Char('.') +
+        out += decimalSeparator() +
                QString::number((v < 0 ? -v : v) % scale).rightJustified(decimals, QLatin1Char('0'));
     return out;
 }

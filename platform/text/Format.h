@@ -7,12 +7,17 @@
 
 namespace text {
 
+// The decimal separator of the numbers people read: the interface's, as its locale has it (the
+// comma of the Russian interface the programs start). Files whose format fixes the point write
+// it themselves.
+QChar decimalSeparator();
+
 // Formats like the classic Format routine: "%" [index ":"] ["-"] [width] ["." precision] type,
 // where type is d (integer; precision = least digits), u, x (upper-case hex; precision = least
 // digits), f (fixed; precision 2 unless given), e (scientific), g (general), s (text; precision =
 // most characters), and "%%" gives "%". Width and precision may be "*" (taken from the
 // arguments). Halves are rounded away from zero on the decimal digits, as the old programs
-// printed; the decimal separator is '.'. A specifier without a matching argument or with an
+// printed; the decimal separator is decimalSeparator(). A specifier without a matching argument or with an
 // unknown type is copied as it stands.
 QString format(const QString& pattern, std::initializer_list<QVariant> args);
 QString format(const QString& pattern, const QVariantList& args);
@@ -26,7 +31,8 @@ qint64 roundHalfEven64(double value);
 // halves away from zero: the digits "%0.<decimals>f" shows, decided on the fraction itself, so
 // a share that lies exactly on a half never depends on how a double holds it.
 qint64 roundFractionAway(qint64 num, qint64 den, int decimals);
-// The same value as text with that many decimals and the separator '.' ("33.3", "100.0", "-0.5").
+// The same value as text with that many decimals and decimalSeparator() ("33.3", "100.0", "-0.5"
+// with the point).
 QString formatFraction(qint64 num, qint64 den, int decimals);
 
 }  // namespace text

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include <QLocale>
+
 #include "text/Format.h"
 
 using namespace text;
@@ -115,4 +117,33 @@ TEST(FormatFraction, HalvesOfTheFractionGoAwayFromZero) {
             << c.num << "/" << c.den;
     EXPECT_EQ(roundFractionAway(2, 3, 3), 667);
     EXPECT_EQ(roundFractionAway(-1, 8, 2), -13);
+}
+
+// Numbers people read carry the interface's decimal separator: the comma of the Russian
+// interface, the point of the C locale.
+TEST(Format, DecimalSeparatorIsTheInterfaces) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    EXPECT_EQ(text::decimalSeparator(), QLatin1Char(','));
+    const struct {
+        QString pattern;
+        double value;
+        QString text;
+    } cases[] = {
+        {QStringLiteral("%1.2f"), 1.0, QStringLiteral("1,00")},
+        {QStringLiteral("%0.1f"), -2.5, QStringLiteral("-2,5")},
+        {QStringLiteral("%e"), 1.5, QStringLiteral("1,50000000000000E+000")},
+        {QStringLiteral("%g"), 0.25, QStringLiteral("0,25")},
+        {QStringLiteral("%g"), 12.5, QStringLiteral("12,5")},
+        {QStringLiteral("%d"), 7.0, QStringLiteral("7")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(text::format(c.pattern, {c.value}), c.text) << c.pattern.toStdString();
+    EXPECT_EQ(text::formatFraction(1, 3, 1), QStringLiteral("0,3"));
+    EXPECT_EQ(text::formatFraction(200, 2, 1), QStringLiteral("100,0"));
+
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(text::format(QStringLiteral("%1.2f"), {1.0}), QStringLiteral("1.00"));
+    EXPECT_EQ(text::formatFraction(1, 3, 1), QStringLiteral("0.3"));
+    QLocale::setDefault(before);
 }

@@ -48,6 +48,11 @@ bool confirm(QWidget* parent, const QString& text) {
            QMessageBox::Yes;
 }
 
+bool confirmDeletion(QWidget* parent, const QString& text, Icon icon) {
+    return showMessage(parent, text, icon, QMessageBox::Yes | QMessageBox::No, {},
+                       QMessageBox::No) == QMessageBox::Yes;
+}
+
 void setMessageHandler(MessageHandler h) { handler() = std::move(h); }
 
 }  // namespace ui

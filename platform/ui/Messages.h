@@ -35,6 +35,9 @@ void info(QWidget* parent, const QString& text);
 void warning(QWidget* parent, const QString& text);
 void error(QWidget* parent, const QString& text);
 bool confirm(QWidget* parent, const QString& text);  // Yes/No question; true for Yes
+// The question before something stored is deleted: Yes/No with "Нет" the default, so that a
+// stray Enter keeps the row; true for Yes.
+bool confirmDeletion(QWidget* parent, const QString& text, Icon icon = Icon::Question);
 
 // Tests install a handler that answers instead of a dialog; an empty function restores dialogs.
 using MessageHandler = std::function<Button(const MessageRequest&)>;

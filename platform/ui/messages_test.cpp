@@ -47,6 +47,25 @@ TEST(Messages, ButtonsAreCaptionedInRussianAndTheDefaultIsTheOneAsked) {
     EXPECT_EQ(seen.captions, (QStringList{QStringLiteral("Да"), QStringLiteral("Нет")}));
 }
 
+// Enter on a deletion question keeps the row; only a deliberate "Да" deletes.
+TEST(Messages, DeletionQuestionDefaultsToNo) {
+    for (const bool clickYes : {false, true}) {
+        QString defaultCaption;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            if (box->defaultButton()) defaultCaption = box->defaultButton()->text();
+            if (clickYes)
+                box->button(QMessageBox::Yes)->click();
+            else
+                if (QAbstractButton* d = box->defaultButton()) d->click(); else box->button(QMessageBox::Yes)->click();
+        });
+        EXPECT_EQ(ui::confirmDeletion(nullptr, QStringLiteral("Запись удаляется. Удалить?")),
+                  clickYes);
+        EXPECT_EQ(defaultCaption, QStringLiteral("Нет"));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -69,6 +69,7 @@ TFormRep::TFormRep(const UnitC0mm0n::ReportSubject& subject, const Result& r, bo
     y->setRange(std::min(0.0, *std::min_element(bars.values.begin(), bars.values.end())),
                 top + 0.5);
     y->setLabelFormat(QStringLiteral("%d"));
+    charts::setRoundTicks(y, y->max() - y->min());
     QRDBChart1->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
 

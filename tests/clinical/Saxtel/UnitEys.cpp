@@ -284,6 +284,7 @@ void TFormEys::drawChart() {
         Chart1->setRange(0, 100.5);
     else
         Chart1->setRange(-100.5, 100.5);
+    charts::setRoundTicks(Chart1->axisY(), Chart1->axisY()->max() - Chart1->axisY()->min());
 }
 
 void TFormEys::describe(const QString& caption, const QString& text, int scrollTo) {

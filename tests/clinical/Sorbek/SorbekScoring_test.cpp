@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "SorbekScoring.h"
 
 using namespace sorbek;
@@ -60,6 +63,38 @@ TEST(SorbekKeys, MaximaOfTheServedInstruments) {
     for (int r = 1; r <= scl.lastSub; ++r)
         for (const KeyEntry& e : scl.rows[r]) ++seen[e.item];
     for (int k = 1; k <= 90; ++k) EXPECT_EQ(seen[k], 1) << k;
+}
+
+// The subscales of the served instruments hold exactly the printed items, each with kind 3.
+TEST(SorbekKeys, SubscaleItemsAsPrinted) {
+    const struct {
+        int noExp, row;
+        std::vector<int> items;
+    } cases[] = {
+        {ptsd::kScl90, 1, {1, 4, 12, 27, 40, 42, 48, 49, 52, 53, 56, 58}},
+        {ptsd::kScl90, 2, {3, 9, 10, 28, 38, 45, 46, 51, 55, 65}},
+        {ptsd::kScl90, 3, {6, 21, 34, 36, 37, 41, 61, 69, 73}},
+        {ptsd::kScl90, 4, {5, 14, 15, 20, 22, 26, 29, 30, 31, 32, 54, 71, 79}},
+        {ptsd::kScl90, 5, {2, 17, 23, 33, 39, 57, 72, 78, 80, 86}},
+        {ptsd::kScl90, 6, {11, 24, 63, 67, 74, 81}},
+        {ptsd::kScl90, 7, {13, 25, 47, 50, 70, 75, 82}},
+        {ptsd::kScl90, 8, {8, 18, 43, 68, 76, 83}},
+        {ptsd::kScl90, 9, {7, 16, 35, 62, 77, 84, 85, 87, 88, 90}},
+        {ptsd::kScl90, 10, {19, 44, 59, 60, 64, 66, 89}},
+        {ptsd::kBdi, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
+        {ptsd::kBdi, 2, {14, 15, 16, 17, 18, 19, 20, 21}},
+    };
+    for (const auto& c : cases) {
+        const BatteryKeys k = BuildScaleKeys(c.noExp);
+        std::vector<int> items;
+        for (const KeyEntry& e : k.rows[c.row]) {
+            if (e.item == 0) continue;
+            items.push_back(e.item);
+            EXPECT_EQ(e.kind, 3) << c.noExp << " row " << c.row << " item " << e.item;
+        }
+        std::sort(items.begin(), items.end());
+        EXPECT_EQ(items, c.items) << c.noExp << " row " << c.row;
+    }
 }
 
 TEST(SorbekScales, SymptomChecklistAllModerate) {
@@ -146,6 +181,25 @@ TEST(SorbekNorms, NormalTable) {
     EXPECT_NEAR(NormalCdf(-4.9), 0.5 - (4999966 + (4999997 - 4999966) * 40 / 50.0) * 1e-7, 1e-12);
     EXPECT_DOUBLE_EQ(NormalCdf(-6), 0.0);
     EXPECT_DOUBLE_EQ(NormalCdf(7), 1.0);
+}
+
+// Φ(x) − 0.5 to five decimals at x = 0.0, 0.09, 0.1, 0.19, ..., 2.9, 2.99, worked from the
+// normal distribution function: the value at every table point in ten-millionths.
+TEST(SorbekNorms, EveryPointOfTheNormalTable) {
+    const int phi[60] = {
+        0,       358600,  398300,  753500,  792600,  1140900, 1179100, 1517300, 1554200, 1879300,
+        1914600, 2224000, 2257500, 2549000, 2580400, 2852400, 2881400, 3132700, 3159400, 3389100,
+        3413400, 3621400, 3643300, 3829800, 3849300, 4014700, 4032000, 4177400, 4192400, 4318900,
+        4331900, 4440800, 4452000, 4544900, 4554300, 4632700, 4640700, 4706200, 4712800, 4767000,
+        4772500, 4816900, 4821400, 4857400, 4861000, 4889900, 4892800, 4915800, 4918000, 4936100,
+        4937900, 4952000, 4953400, 4964300, 4965300, 4973600, 4974400, 4980700, 4981300, 4986100};
+    for (int k = 0; k < 30; ++k) {
+        for (int j : {0, 1}) {
+            const double z = k / 10.0 + 0.09 * j;
+            EXPECT_NEAR(NormalCdf(z), 0.5 + phi[2 * k + j] * 1e-7, 1e-12) << "z " << z;
+            EXPECT_NEAR(NormalCdf(-z), 0.5 - phi[2 * k + j] * 1e-7, 1e-12) << "z " << -z;
+        }
+    }
 }
 
 TEST(SorbekNorms, PercentileAgainstANormSet) {

@@ -3,6 +3,9 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QTest>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QLineEdit>
@@ -14,6 +17,7 @@
 #include "UnitFilter.h"
 #include "UnitNorm.h"
 #include "UnitStat.h"
+#include "charts/Charts.h"
 #include "db/Table.h"
 #include "framework/core/UnitC0mm0n.h"
 #include "framework/testsupport/ModalWatcher.h"
@@ -110,6 +114,23 @@ TEST_F(SorbekWindow, ShowsTheInstrumentOfTheTestNumber) {
                                                QStringLiteral("PST"), QStringLiteral("PSI")}));
     EXPECT_EQ(window->lblInfo->text(), QStringLiteral("Обследования не проводились"));
     EXPECT_EQ(window->historyText(), QStringLiteral("Комментарии и замечания\n..."));
+}
+
+// At the window's own size the fourteen scale names under the bars show whole, none cut to
+// dots.
+TEST_F(SorbekWindow, ScaleNamesUnderTheBarsShowWhole) {
+    ASSERT_TRUE(open(QStringLiteral("0|1|27|")));
+    window->show();
+    QTest::qWaitFor([&] { return window->Chart1->chart()->plotArea().width() > 0; });
+    QCoreApplication::processEvents();
+    QStringList shown;
+    for (QGraphicsItem* item : window->Chart1->scene()->items())
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(item); t && t->isVisible())
+            shown << t->toPlainText();
+    EXPECT_TRUE(shown.contains(QStringLiteral("SOM"))) << shown.join(u' ').toStdString();
+    for (const QString& text : shown)
+        EXPECT_FALSE(text.contains(QStringLiteral("...")) || text.contains(QChar(0x2026)))
+            << text.toStdString();
 }
 
 TEST_F(SorbekWindow, ResultAgainstMaximaAndNorms) {

@@ -839,7 +839,7 @@ bool TForm13::runBatteryTesting(bool showScreen) {
 
 void TForm13::deleteTesting() {
     if (TblRslt->isEmpty()) return;
-    if (!ui::confirm(this, QStringLiteral("Удалить запись от ") + DBLblDate->text() + QStringLiteral(" ?")))
+    if (!ui::confirmDeletion(this, QStringLiteral("Удалить запись от ") + DBLblDate->text() + QStringLiteral(" ?")))
         return;
     try {
         rowsOpen_ = false;

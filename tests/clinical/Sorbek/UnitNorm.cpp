@@ -408,11 +408,8 @@ void TFormNorm::deleteSet() {
                         ui::Icon::Information);
         return;
     }
-    if (ui::showMessage(this,
-                        QStringLiteral("Нормы \"") + cbNorm->itemText(listIndex_) +
-                            QStringLiteral("\" удаляется. Удалить?"),
-                        ui::Icon::Warning, QMessageBox::Yes | QMessageBox::No, {},
-                        QMessageBox::No) != QMessageBox::Yes)
+    if (!ui::confirmDeletion(this, QStringLiteral("Нормы \"") + cbNorm->itemText(listIndex_) +
+                            QStringLiteral("\" удаляется. Удалить?"), ui::Icon::Warning))
         return;
     try {
         norms_->remove();

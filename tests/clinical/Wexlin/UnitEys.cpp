@@ -140,11 +140,11 @@ void TFormEys::buildDisplay() {
     v->addWidget(Chart1, 1);
     connect(BitBtn1, &QToolButton::clicked, this, [this] { showHelp(9); });
 
-    // "Процент" and "MultiColor" in "Опции".
+    // "Процент" and the many-coloured profile in "Опции" (its menu item named in Russian).
     for (QAction* a : menuBar()->actions()) {
         if (a->text() != QStringLiteral("Опции") || !a->menu()) continue;
         mnPercent = a->menu()->addAction(QStringLiteral("Процент"));
-        mnMultiColor = a->menu()->addAction(QStringLiteral("MultiColor"));
+        mnMultiColor = a->menu()->addAction(QStringLiteral("Разноцветный профиль"));
     }
     for (QAction* a : {mnPercent, mnMultiColor}) {
         a->setCheckable(true);

@@ -1,10 +1,13 @@
 #include "UnitEys.h"
 
 #include <QPushButton>
+#include <QScrollBar>
 #include <QAbstractBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTableWidget>
@@ -183,7 +186,26 @@ TEST_P(WexlinWindow, ProfileAndScaleDetail) {
     EXPECT_FALSE(window->PnlDescript->isVisible());
     EXPECT_NE(window->barColours().value(0), QColor(Qt::white));
 
-    // "MultiColor" draws the same colours on every redraw.
+    // Every axis label shows whole at the window's own size (none cut to dots).
+    const auto cutLabels = [this] {
+        QStringList cut;
+        for (QGraphicsItem* item : window->Chart1->scene()->items())
+            if (auto* t = dynamic_cast<QGraphicsTextItem*>(item))
+                if (t->isVisible() && (t->toPlainText().contains(QStringLiteral("...")) ||
+                                       t->toPlainText().contains(QChar(0x2026))))
+                    cut << t->toPlainText();
+        return cut;
+    };
+    for (const bool percent : {false, true}) {
+        window->mnPercent->setChecked(percent);
+        window->show();
+        QTest::qWaitFor([&] { return window->Chart1->chart()->plotArea().height() > 0; });
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(cutLabels().isEmpty()) << cutLabels().join(u' ').toStdString();
+    }
+    window->mnPercent->setChecked(false);
+
+    // "Разноцветный профиль" draws the same colours on every redraw.
     window->mnMultiColor->setChecked(true);
     const QList<QColor> first = window->barColours();
     window->mnPercent->setChecked(false);
@@ -218,6 +240,9 @@ TEST_P(WexlinHostility, GroupResults) {
     EXPECT_EQ(dlg.lblAI->text(), QStringLiteral(" Агрессивность 25.0 норма "));
     EXPECT_EQ(dlg.Series1->at(0), 6.5);
     EXPECT_EQ(dlg.Series2->at(0), 5.25);
+    // Both index columns show whole, without scrolling sideways.
+    QTest::qWaitFor([&] { return dlg.StrGrid->viewport()->width() > 0; });
+    EXPECT_EQ(dlg.StrGrid->horizontalScrollBar()->maximum(), 0);
 
     // The first testings only: subject 1's 20 against the group's (20 + 15) / 2.
     dlg.setAveraging(Averaging::First);

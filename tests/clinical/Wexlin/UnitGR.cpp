@@ -12,9 +12,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QValueAxis>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "UnitRep.h"
 #include "WexlinText.h"
@@ -69,7 +71,14 @@ TFormGR::TFormGR(int sub, db::Table& sbj, db::Table& rslt, bool percent,
     StrGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StrGrid->setColumnWidth(0, 170);
     StrGrid->horizontalHeader()->setStretchLastSection(true);
-    StrGrid->setMinimumWidth(330);
+    // Every column whole without scrolling sideways, the scroll bar of a long list included.
+    int width = 170 + 2 * StrGrid->frameWidth() + StrGrid->verticalScrollBar()->sizeHint().width();
+    for (int c = 1; c < StrGrid->columnCount(); ++c) {
+        const int header = StrGrid->horizontalHeader()->fontMetrics().horizontalAdvance(headers[c]);
+        StrGrid->setColumnWidth(c, std::max(header + 24, 80));
+        width += StrGrid->columnWidth(c);
+    }
+    StrGrid->setMinimumWidth(std::max(330, width));
     StrGrid->setMinimumHeight(15 * StrGrid->verticalHeader()->defaultSectionSize() + 16);
     grid->addWidget(StrGrid, 1, 0, 2, 1);
 

@@ -6,6 +6,7 @@
 #include <QChart>
 #include <QValueAxis>
 
+#include "charts/Charts.h"
 #include "framework/core/UnitC0mm0n.h"
 #include "framework/windows/UnitC0mm0nWindows.h"
 #include "text/Format.h"
@@ -31,11 +32,11 @@ QString oneLine(const QString& text) {
 }  // namespace
 
 void SetScaleAxis(QValueAxis* axis, double max) {
-    const int step = max <= 15 ? 1 : max <= 30 ? 2 : 10;
-    const int top = (int(max) + step - 1) / step * step;
-    axis->setRange(0, top);
+    // More labels than eleven do not fit the profile's height and would be cut to dots; the
+    // axis still ends at max itself.
+    axis->setRange(0, max);
     axis->setLabelFormat(QStringLiteral("%d"));
-    axis->setTickCount(top / step + 1);
+    charts::setRoundTicks(axis, max, 11);
 }
 
 QChart* ReportBarChart(int sub, const QList<double>& values, double axisMax,

@@ -94,6 +94,38 @@ TEST(WexlinScoring, WholeTestings) {
     }
 }
 
+// Raw scores worked by hand from the printed keys, for answers "Да" exactly where bit b of the
+// item number is set and "Нет" elsewhere: a wrong item or key in a slot changes a raw score in at
+// least one pattern.
+TEST(WexlinScoring, BitPatternsPinEveryKeySlot) {
+    struct Case {
+        int sub, bit;
+        std::vector<int> raw;
+    };
+    const Case cases[] = {
+        {0, 0, {4, 3, 5, 2, 7, 3, 8, 3}},
+        {0, 1, {5, 6, 6, 2, 3, 7, 5, 3}},
+        {0, 2, {6, 4, 2, 4, 5, 8, 11, 3}},
+        {0, 3, {3, 4, 6, 2, 3, 6, 8, 5}},
+        {0, 4, {6, 4, 7, 3, 5, 6, 8, 4}},
+        {0, 5, {6, 6, 5, 0, 3, 6, 6, 5}},
+        {0, 6, {4, 3, 4, 1, 1, 0, 3, 1}},
+        {1, 0, {9, 8, 6, 4, 2, 4, 2, 2}},
+        {1, 1, {11, 7, 5, 3, 3, 1, 3, 5}},
+        {1, 2, {12, 3, 7, 3, 3, 1, 2, 5}},
+        {1, 3, {8, 6, 3, 4, 2, 3, 2, 2}},
+        {1, 4, {16, 3, 8, 2, 3, 1, 3, 4}},
+        {1, 5, {13, 5, 3, 4, 0, 1, 1, 3}},
+        {1, 6, {0, 6, 6, 0, 0, 1, 0, 4}},
+    };
+    for (const Case& c : cases) {
+        Answers a = blankAnswers();
+        for (int item = 1; item <= subTest(c.sub).itemCount; ++item)
+            a[item - 1] = (item >> c.bit) & 1 ? kYes : kNo;
+        EXPECT_EQ(raw(CalcRawScores(c.sub, a)), c.raw) << "sub-test " << c.sub << " bit " << c.bit;
+    }
+}
+
 TEST(WexlinScoring, PartlyAnsweredTestings) {
     // Item 2 of the school anxiety test, "Да": scales 1, 5 and 8, one item of the total.
     Answers a = blankAnswers();

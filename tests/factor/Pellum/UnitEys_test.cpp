@@ -395,6 +395,20 @@ TEST_F(MainWindow, SelectedFactorShowsItsTextsInEveryMode) {
     EXPECT_FALSE(window->descriptionShown());
 }
 
+// The additional information chosen before any factor: the panel's caption names it, no empty
+// strip stands above the text.
+TEST_F(MainWindow, AdditionalInformationWithoutAFactorHasItsCaption) {
+    addRow(boy, 120, today());
+    start(boy);
+    ASSERT_FALSE(window->result().ruleHits.isEmpty());
+    ASSERT_EQ(window->selectedFactor(), -1);
+    window->mnInter[3]->trigger();
+    ASSERT_TRUE(window->descriptionShown());
+    EXPECT_EQ(window->lblFactor->text(), QStringLiteral("Дополнительная информация"));
+    EXPECT_TRUE(window->memo1->isVisible());
+    EXPECT_TRUE(window->memo1->toPlainText().startsWith(QStringLiteral("Дополнительная информация")));
+}
+
 TEST_F(MainWindow, FactorsCannotBeSelectedWithoutAnswers) {
     addRow(boy, 0);
     start(boy);

@@ -878,7 +878,14 @@ void FactorEys::setInterpKind(int kind) {
         memo1->show();
         pnlDescript->show();
         pnlDescript->raise();
-        if (selectedFactor() >= 0) ShowFactorInfo();
+        if (selectedFactor() >= 0) {
+            ShowFactorInfo();
+        } else {
+            // No factor chosen yet: the caption names the text instead of standing empty.
+            lblFactor->setText(QStringLiteral("Дополнительная информация"));
+            lblValue->clear();
+            lblScore->clear();
+        }
         return;
     }
     if (selectedFactor() >= 0 && AnsweredCount > 0) {

@@ -174,8 +174,7 @@ void FactorEys::mnDelTestClick() {
     const QString question =
         QStringLiteral("Тест от ") + text::dateToText(tblRslt->asDate(QStringLiteral("Date"))) +
         QStringLiteral(" удаляется из таблицы результатов. Удалить?");
-    if (ui::showMessage(this, question, ui::Icon::Question, QMessageBox::Yes | QMessageBox::No) !=
-        QMessageBox::Yes)
+    if (!ui::confirmDeletion(this, question))
         return;
     RefreshOn = false;
     try {

@@ -12,10 +12,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QLocale>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include "charts/testsupport/ChartLabels.h"
 #include "FactorDefs.h"
 #include "FactorRows.h"
 #include "FactorSpclScl.h"
@@ -288,6 +292,43 @@ TEST_F(FactorWindows, StandardTypesKeepTheShippedOnesAndStoreTypedValues) {
     EXPECT_EQ(types.asInt("Fctr5"), 500);
 }
 
+// In the Russian interface the type values read with its decimal comma, and a value typed so
+// is stored and shown again so.
+TEST_F(FactorWindows, StandardTypeValuesShowTheInterfacesDecimalComma) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    auto rslt = rsltOf(3);
+    {
+        TFormCorr w(&owner, hostOf(database, sbj.get(), rslt.get()));
+        const QRegularExpression comma(QStringLiteral("^-?\\d+,\\d\\d$"));
+        for (int f = 0; f < 16; ++f)
+            EXPECT_TRUE(comma.match(w.GridVal->item(1, f)->text().trimmed()).hasMatch())
+                << w.GridVal->item(1, f)->text().toStdString();
+        w.newEmptyType();
+        setCell(w.GridVal, 1, 15, QStringLiteral("5,5"));
+        ASSERT_TRUE(w.SaveTypeChanges(false));
+        EXPECT_EQ(w.types()[3].values[15], 550);
+        w.selectType(0);
+        w.selectType(3);
+        EXPECT_EQ(w.GridVal->item(1, 15)->text().trimmed(), QStringLiteral("5,50"));
+    }
+    QLocale::setDefault(before);
+}
+
+// The correlation bars run from -101 to 100 and the difference from -11 to 10: their axes label
+// whole, distinct, round values.
+TEST_F(FactorWindows, StandardTypeChartsLabelRoundValues) {
+    auto rslt = rsltOf(3);
+    TFormCorr w(&owner, hostOf(database, sbj.get(), rslt.get()));
+    w.resize(1000, 760);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(charts::testsupport::axisNumbers(*w.Chart1, Qt::Horizontal),
+              (QStringList{"-100", "-50", "0", "50", "100"}));
+    EXPECT_EQ(charts::testsupport::axisNumbers(*w.ChartDiff, Qt::Vertical),
+              (QStringList{"10", "5", "0", "-5", "-10"}));
+}
+
 TEST_F(FactorWindows, StandardTypeGroupsAndTypesFromTheSample) {
     auto rslt = rsltOf(3);
     TFormCorr w(&owner, hostOf(database, sbj.get(), rslt.get()));
@@ -421,6 +462,18 @@ TEST_F(FactorWindows, DistributionShowsTheSubjectsWordingItsAnswersAndTheChosenT
     a.showItem(1);
     EXPECT_EQ(a.DBText0->text(),
               QStringLiteral("Я хорошо понял инструкцию, которую только что прочитал:"));
+}
+
+// The children's answer distribution, with its contribution panel, item panel and matrices,
+// fits a 1280 x 1024 screen, "Матрица близости" included; so do the adult forms'.
+TEST_F(FactorWindows, DistributionFitsTheScreen) {
+    const int boy = addSubject(QStringLiteral("Андреев Иван"), kMale, QDate(2015, 1, 1));
+    addRow(boy, 1, 120, 1);
+    for (const auto& [variant, boys] : {std::pair{1, true}, std::pair{2, true}, std::pair{3, false}}) {
+        SCOPED_TRACE(variant);
+        UnitSpclScl::TFormSpclScl w(FactorSpclScl(variant, boys), database, *sbj, &owner);
+        testsupport::expectFitsTheScreenWithCaptionsWhole(&w);
+    }
 }
 
 // ---- Question editor ------------------------------------------------------------------------

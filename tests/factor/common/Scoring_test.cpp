@@ -39,6 +39,91 @@ TEST(RawScores, KeyedAnswersReachTheMaximum) {
     }
 }
 
+// Raw scores worked by hand from the printed keys and points: answer 1 exactly where bit b of
+// the item number is set and answer 3 elsewhere, or answer 2 throughout (-2). A wrong item or
+// key kind in a slot changes a raw score in at least one pattern. Forms A and B share the
+// adult key.
+TEST(RawScores, PatternsPinEveryKeySlot) {
+    const struct {
+        int variant, bit;
+        QVector<int> raw;
+    } cases[] = {
+        {1, 0, {6, 4, 2, 0, 6, 0, 6, 0, 6, 0, 2, 0}},
+        {1, 1, {2, 4, 4, 0, 0, 4, 6, 0, 0, 6, 0, 4}},
+        {1, 2, {3, 4, 3, 2, 3, 2, 3, 3, 3, 3, 2, 3}},
+        {1, 3, {1, 2, 3, 2, 5, 3, 3, 3, 4, 3, 1, 2}},
+        {1, 4, {1, 4, 1, 4, 3, 3, 3, 1, 1, 1, 4, 6}},
+        {1, 5, {1, 4, 1, 0, 0, 0, 3, 6, 6, 5, 4, 6}},
+        {1, 6, {2, 4, 2, 2, 3, 2, 3, 3, 3, 3, 2, 3}},
+        {1, 7, {0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {1, -2, {4, 2, 4, 6, 4, 6, 4, 4, 4, 4, 6, 4}},
+        {2, 0, {16, 2, 14, 16, 8, 2, 16, 16, 14, 8, 16, 8, 14, 16}},
+        {2, 1, {10, 2, 8, 10, 6, 18, 10, 10, 6, 6, 10, 14, 14, 10}},
+        {2, 2, {14, 6, 12, 10, 6, 8, 6, 6, 8, 14, 10, 14, 16, 10}},
+        {2, 3, {10, 3, 14, 12, 8, 8, 10, 10, 6, 12, 12, 10, 10, 10}},
+        {2, 4, {12, 4, 16, 14, 10, 12, 14, 8, 10, 14, 6, 10, 4, 10}},
+        {2, 5, {10, 3, 10, 10, 10, 12, 8, 10, 12, 10, 10, 8, 10, 14}},
+        {2, 6, {8, 2, 8, 10, 8, 6, 4, 12, 10, 10, 8, 12, 10, 12}},
+        {2, 7, {10, 3, 8, 10, 12, 8, 10, 10, 12, 10, 12, 10, 12, 8}},
+        {2, -2, {10, 4, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10}},
+        {3, 0, {8, 2, 10, 14, 16, 8, 8, 8, 4, 14, 10, 18, 8, 12, 8, 10}},
+        {3, 1, {6, 3, 16, 12, 14, 6, 18, 6, 10, 10, 14, 24, 10, 14, 6, 14}},
+        {3, 2, {12, 1, 12, 16, 14, 10, 12, 10, 10, 8, 16, 14, 10, 12, 10, 10}},
+        {3, 3, {6, 2, 12, 12, 4, 10, 18, 8, 4, 10, 12, 10, 6, 12, 8, 10}},
+        {3, 4, {8, 5, 12, 16, 14, 8, 6, 8, 12, 16, 8, 16, 8, 6, 6, 14}},
+        {3, 5, {16, 4, 20, 12, 16, 14, 12, 12, 16, 16, 16, 12, 8, 6, 12, 16}},
+        {3, 6, {12, 1, 12, 8, 8, 10, 12, 10, 12, 18, 8, 14, 8, 6, 12, 12}},
+        {3, 7, {10, 6, 12, 22, 16, 16, 16, 10, 10, 8, 16, 8, 12, 14, 10, 12}},
+        {3, -2, {10, 6, 13, 13, 13, 10, 13, 10, 10, 13, 10, 13, 10, 10, 10, 13}},
+    };
+    for (const auto& c : cases) {
+        for (int v : c.variant == 3 ? std::vector<int>{3, 4} : std::vector<int>{c.variant}) {
+            ItemAnswers a(variantDef(v).items);
+            for (int item = 1; item <= a.items(); ++item)
+                a.set(item, c.bit < 0 ? 2 : (item >> c.bit) & 1 ? 1 : 3);
+            EXPECT_EQ(CalcRawScores(v, a).raw, c.raw) << "variant " << v << " bit " << c.bit;
+        }
+    }
+}
+
+// The largest raw scores and keyed counts as the printed keys give them.
+TEST(RawScores, MaximaAndKeyedCountsOfThePrintedKeys) {
+    const struct {
+        int variant;
+        QVector<int> max, keyed;
+    } cases[] = {
+        {1, QVector<int>(12, 10), QVector<int>(12, 10)},
+        {2, {20, 10, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20}, QVector<int>(14, 10)},
+        {3, {20, 13, 26, 26, 26, 20, 26, 20, 20, 26, 20, 26, 20, 20, 20, 26},
+         {10, 13, 13, 13, 13, 10, 13, 10, 10, 13, 10, 13, 10, 10, 10, 13}},
+        {4, {20, 13, 26, 26, 26, 20, 26, 20, 20, 26, 20, 26, 20, 20, 20, 26},
+         {10, 13, 13, 13, 13, 10, 13, 10, 10, 13, 10, 13, 10, 10, 10, 13}},
+    };
+    for (const auto& c : cases)
+        for (int f = 0; f < c.max.size(); ++f) {
+            EXPECT_EQ(maxRawScore(c.variant, f), c.max[f]) << "variant " << c.variant << " factor " << f;
+            EXPECT_EQ(keyedItemCount(c.variant, f), c.keyed[f]) << "variant " << c.variant << " factor " << f;
+        }
+}
+
+// The adult secondary weights in full, in the adult factor order.
+TEST(SecondaryFactors, AdultTableAsPrinted) {
+    const struct {
+        int c;
+        QVector<int> w;
+    } rows[] = {
+        {-11, {2, 0, 0, 3, 4, 0, 5, 0, 0, 0, 0, 0, 0, -2, 0, 0}},
+        {38, {0, 0, -2, 0, 0, 0, -2, 0, 2, 0, 0, 3, 0, 0, -2, 4}},
+        {77, {-4, 0, 2, 2, 2, 0, 0, -6, 0, -2, 2, 0, 0, 0, 0, 0}},
+        {0, {-3, 0, -2, 4, 0, 0, 0, 0, 0, 3, 0, 0, 4, 4, 0, 0}},
+    };
+    const SecondaryWeights& t = adultSecondaryWeights();
+    for (int j = 0; j < 4; ++j) {
+        EXPECT_EQ(t.c[j], rows[j].c) << "F" << j + 1;
+        EXPECT_EQ(t.w[j], rows[j].w) << "F" << j + 1;
+    }
+}
+
 TEST(RawScores, UnansweredEarnNothingAndCountNothing) {
     ItemAnswers a(142);
     a.codes[0] = 1;  // element 0 is read by no key: an answer there must not count

@@ -186,7 +186,7 @@ void TFormCorr::buildUi() {
     ax->append(d.abbr.mid(0, d.factors));
     auto* ay = new QValueAxis;
     ay->setRange(-11, 10);
-    ay->setLabelFormat(QStringLiteral("%d"));
+    charts::setWholeNumberLabels(ay);
     diffChart->addAxis(ax, Qt::AlignBottom);
     diffChart->addAxis(ay, Qt::AlignLeft);
     Series2->attachAxis(ax);
@@ -642,10 +642,8 @@ void TFormCorr::deleteType() {
                                        "подлежит удалению."));
         return;
     }
-    if (ui::showMessage(this,
-                        QStringLiteral("Стандартный тип \"") + t.shortN +
-                            QStringLiteral("\" удаляется.  Удалить?"),
-                        ui::Icon::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    if (!ui::confirmDeletion(this, QStringLiteral("Стандартный тип \"") + t.shortN +
+                            QStringLiteral("\" удаляется.  Удалить?")))
         return;
     try {
         if (typeTable_->locateKey(t.noType)) typeTable_->remove();
@@ -712,8 +710,7 @@ void TFormCorr::deleteGroup() {
                              groups_[group_].name +
                              QStringLiteral("\" удаляется. Вместе с ней будут удалены все входящие в "
                                             "нее типы. Удалить?");
-    if (ui::showMessage(this, question, ui::Icon::Question, QMessageBox::Yes | QMessageBox::No) !=
-        QMessageBox::Yes)
+    if (!ui::confirmDeletion(this, question))
         return;
     try {
         db::Transaction tx(*host_.database);

@@ -469,8 +469,7 @@ void TFormStat::deleteNorm() {
                              (adult ? QStringLiteral("удаляется. Удалить?")
                                     : QStringLiteral("удаляются. Удалить?"));
     if (!(adult && set.builtIn) &&
-        ui::showMessage(this, question, ui::Icon::Warning, QMessageBox::Yes | QMessageBox::No) !=
-            QMessageBox::Yes)
+        !ui::confirmDeletion(this, question, ui::Icon::Warning))
         return;
     switch (DeleteNormSet(norms_, set)) {
         case NormDelete::BuiltIn:

@@ -49,23 +49,7 @@ TFormRep::TFormRep(const UnitC0mm0n::ReportSubject& subject, const QString& sex,
                    const RawScores& scores, const QList<ReportScale>& scales)
     : QuickRep1(QStringLiteral("Опросник межличностных отношений")) {
     QuickRep1.setPageNumbers(true);
-    report::TextStyle name;
-    name.bold = name.italic = true;
-    name.pointSize = 12;
-    QuickRep1.beginBand();
-    QuickRep1.addText(subject.fio, name);
-    QuickRep1.addRow({{sex == QStringLiteral("м") ? QStringLiteral("Пол: мужской")
-                                                 : QStringLiteral("Пол: женский"), 35},
-                      {QStringLiteral("Дата рождения ") + subject.bday, 55},
-                      {QStringLiteral("Дата теста ") + subject.testDate, 50},
-                      {QStringLiteral("Возраст ") + subject.age, 0}});
-    if (!subject.note.isEmpty()) {
-        report::TextStyle note;
-        note.italic = true;
-        QuickRep1.addText(subject.note, note);
-    }
-    QuickRep1.addLine();
-    QuickRep1.endBand();
+    UnitC0mm0n::AddSubjectBand(QuickRep1, subject, sex != QStringLiteral("м"));
 
     report::TextStyle mono;
     mono.family = QStringLiteral("Liberation Mono");

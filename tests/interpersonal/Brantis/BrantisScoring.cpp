@@ -258,7 +258,8 @@ QString ReportMark(const QString& cell, int level) {
     const int paren = cell.indexOf(u'(');
     if (cell.trimmed().isEmpty() || paren < 0) return {};
     bool ok = false;
-    const double x = cell.left(paren).trimmed().toDouble(&ok);
+    // The cell was written with the interface's decimal separator.
+    const double x = cell.left(paren).trimmed().replace(text::decimalSeparator(), QLatin1Char('.')).toDouble(&ok);
     if (!ok) return {};
     // The cell shows tenths at most: in tenths the test is exact.
     const qint64 tenths = std::llround(std::abs(x) * 10);

@@ -3,6 +3,7 @@
 
 #include "BrantisScoring.h"
 
+#include <QLocale>
 #include <gtest/gtest.h>
 
 #include "db/Table.h"
@@ -66,6 +67,71 @@ TEST(BrantisRawScores, FromTheKeyTable) {
     EXPECT_EQ(r.answeredCount, 53);
     EXPECT_EQ(r.raw[0], 8);
     EXPECT_EQ(r.answered[0], 8);
+}
+
+// Raw scores, stens against the built-in norms and levels worked by hand from the printed key,
+// for answer o on the items whose number has bit b set (every item for b = -1), the rest left
+// open. A wrong item or a wrong end of an entry's answer range changes a raw score in at least
+// one pattern; a wrong built-in mean or SD changes a sten.
+TEST(BrantisRawScores, PatternsPinEveryKeyEntryAndBuiltInNorm) {
+    const struct {
+        int option, bit;
+        std::array<int, kScaleCount> raw, sten, level;
+    } cases[] = {
+        {1, -1, {9, 9, 9, 9, 7, 5}, {10, 10, 10, 10, 7, 5}, {5, 5, 5, 5, 4, 3}},
+        {1, 0, {8, 5, 4, 0, 4, 3}, {7, 5, 5, 1, 5, 4}, {5, 3, 3, 0, 3, 1}},
+        {1, 1, {4, 5, 4, 7, 2, 2}, {4, 5, 5, 7, 4, 4}, {2, 3, 3, 4, 1, 1}},
+        {1, 2, {4, 5, 6, 4, 4, 2}, {4, 5, 5, 5, 5, 4}, {2, 3, 4, 3, 3, 1}},
+        {1, 3, {4, 4, 4, 4, 3, 2}, {4, 5, 5, 5, 4, 4}, {2, 3, 3, 3, 1, 1}},
+        {1, 4, {1, 4, 4, 5, 4, 2}, {2, 5, 5, 6, 5, 4}, {0, 3, 3, 3, 3, 1}},
+        {1, 5, {0, 7, 8, 0, 0, 4}, {1, 6, 6, 1, 1, 5}, {0, 4, 5, 0, 0, 3}},
+        {2, -1, {6, 7, 9, 9, 3, 2}, {6, 6, 10, 10, 4, 4}, {4, 4, 5, 5, 1, 1}},
+        {2, 0, {6, 3, 4, 0, 1, 0}, {6, 4, 5, 1, 3, 1}, {4, 1, 3, 0, 0, 0}},
+        {2, 1, {3, 4, 4, 7, 0, 1}, {4, 5, 5, 7, 1, 3}, {1, 3, 3, 4, 0, 0}},
+        {2, 2, {2, 3, 6, 4, 1, 1}, {3, 4, 5, 5, 3, 3}, {1, 1, 4, 3, 0, 0}},
+        {2, 3, {2, 4, 4, 4, 1, 0}, {3, 5, 5, 5, 3, 1}, {1, 3, 3, 3, 0, 0}},
+        {2, 4, {0, 4, 4, 5, 1, 0}, {1, 5, 5, 6, 3, 1}, {0, 3, 3, 3, 0, 0}},
+        {2, 5, {0, 5, 8, 0, 0, 2}, {1, 5, 6, 1, 1, 4}, {0, 3, 5, 0, 0, 1}},
+        {3, -1, {5, 4, 8, 7, 3, 1}, {5, 5, 6, 7, 4, 3}, {3, 3, 5, 4, 1, 0}},
+        {3, 0, {5, 2, 4, 0, 3, 0}, {5, 4, 5, 1, 4, 1}, {3, 1, 3, 0, 1, 0}},
+        {3, 1, {2, 2, 3, 6, 1, 1}, {3, 4, 4, 6, 3, 3}, {1, 1, 1, 4, 0, 0}},
+        {3, 2, {2, 1, 6, 4, 0, 1}, {3, 3, 5, 5, 1, 3}, {1, 0, 4, 3, 0, 0}},
+        {3, 3, {1, 2, 4, 2, 1, 0}, {2, 4, 5, 4, 3, 1}, {0, 1, 3, 1, 0, 0}},
+        {3, 4, {0, 2, 3, 3, 3, 0}, {1, 4, 4, 5, 4, 1}, {0, 1, 1, 1, 1, 0}},
+        {3, 5, {0, 4, 7, 0, 0, 1}, {1, 5, 6, 1, 1, 3}, {0, 3, 4, 0, 0, 0}},
+        {4, -1, {3, 1, 6, 4, 2, 1}, {4, 3, 5, 5, 4, 3}, {1, 0, 4, 3, 1, 0}},
+        {4, 0, {3, 0, 4, 0, 2, 0}, {4, 1, 5, 1, 4, 1}, {1, 0, 3, 0, 1, 0}},
+        {4, 1, {1, 0, 2, 3, 1, 1}, {2, 1, 4, 5, 3, 3}, {0, 0, 1, 1, 0, 0}},
+        {4, 2, {1, 0, 4, 2, 0, 1}, {2, 1, 5, 4, 1, 3}, {0, 0, 3, 1, 0, 0}},
+        {4, 3, {0, 0, 4, 0, 1, 1}, {1, 1, 5, 1, 3, 3}, {0, 0, 3, 0, 0, 0}},
+        {4, 4, {0, 1, 2, 3, 2, 0}, {1, 3, 4, 5, 4, 1}, {0, 0, 1, 1, 1, 0}},
+        {4, 5, {0, 1, 5, 0, 0, 1}, {1, 3, 5, 1, 1, 3}, {0, 0, 3, 0, 0, 0}},
+        {5, -1, {2, 0, 3, 1, 2, 4}, {3, 1, 4, 3, 4, 5}, {1, 0, 1, 0, 1, 3}},
+        {5, 0, {2, 0, 3, 0, 2, 1}, {3, 1, 4, 1, 4, 3}, {1, 0, 1, 0, 1, 0}},
+        {5, 1, {1, 0, 1, 1, 1, 2}, {2, 1, 3, 3, 3, 4}, {0, 0, 0, 0, 0, 1}},
+        {5, 2, {1, 0, 1, 0, 0, 2}, {2, 1, 3, 1, 1, 4}, {0, 0, 0, 0, 0, 1}},
+        {5, 3, {0, 0, 2, 0, 1, 2}, {1, 1, 4, 1, 3, 4}, {0, 0, 1, 0, 0, 1}},
+        {5, 4, {0, 0, 0, 0, 2, 1}, {1, 1, 1, 1, 4, 3}, {0, 0, 0, 0, 1, 0}},
+        {5, 5, {0, 0, 3, 0, 0, 4}, {1, 1, 4, 1, 1, 5}, {0, 0, 1, 0, 0, 3}},
+        {6, -1, {0, 0, 0, 0, 2, 4}, {1, 1, 1, 1, 4, 5}, {0, 0, 0, 0, 1, 3}},
+        {6, 0, {0, 0, 0, 0, 2, 1}, {1, 1, 1, 1, 4, 3}, {0, 0, 0, 0, 1, 0}},
+        {6, 1, {0, 0, 0, 0, 1, 2}, {1, 1, 1, 1, 3, 4}, {0, 0, 0, 0, 0, 1}},
+        {6, 2, {0, 0, 0, 0, 0, 2}, {1, 1, 1, 1, 1, 4}, {0, 0, 0, 0, 0, 1}},
+        {6, 3, {0, 0, 0, 0, 1, 2}, {1, 1, 1, 1, 3, 4}, {0, 0, 0, 0, 0, 1}},
+        {6, 4, {0, 0, 0, 0, 2, 1}, {1, 1, 1, 1, 4, 3}, {0, 0, 0, 0, 1, 0}},
+        {6, 5, {0, 0, 0, 0, 0, 4}, {1, 1, 1, 1, 1, 5}, {0, 0, 0, 0, 0, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "option " << c.option << " bit " << c.bit);
+        Answers a = blankAnswers();
+        for (int item = 1; item <= kItemCount; ++item)
+            if (c.bit < 0 || (item >> c.bit) & 1) a[item - 1] = quint8(c.option);
+        const RawScores r = CalcRawScores(a);
+        const ScaleResult s = StensAndLevels(r, BuiltInNorms());
+        EXPECT_EQ(r.raw, c.raw);
+        EXPECT_EQ(s.sten, c.sten);
+        EXPECT_EQ(s.level, c.level);
+    }
 }
 
 TEST(BrantisResp, TwoAnswersPerByteRoundTrip) {
@@ -227,6 +293,16 @@ TEST_F(BrantisRows, AShortStatusIsLengthenedSoTheMarkIsKept) {
     EXPECT_EQ(test.size(), 64);
     EXPECT_EQ(test.left(3), QStringLiteral("00*"));
     EXPECT_EQ(test.at(kNoTest - 1), u'*');
+}
+
+// The report reads a mean cell as the interface wrote it, with its decimal comma too.
+TEST(BrantisCompat, ReportMarkReadsTheInterfacesSeparator) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    EXPECT_EQ(ReportMark(MeanCell({90, 20, -20, 50}, 10), 75), QStringLiteral("[+]"));
+    EXPECT_EQ(ReportMark(QStringLiteral(" 9,0 (2,0  -2,0  5,0)"), 75), QStringLiteral("[+]"));
+    EXPECT_EQ(ReportMark(QStringLiteral(" 10,0 (2  4  4)"), 75), QStringLiteral("[—]"));
+    QLocale::setDefault(before);
 }
 
 }  // namespace

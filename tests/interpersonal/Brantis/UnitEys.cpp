@@ -31,7 +31,6 @@ using namespace UnitC0mm0n;
 
 namespace {
 
-const QString kEmptyRecord = QStringLiteral("Пустая запись");
 
 quest::Codes toCodes(const Answers& a) { return quest::Codes(a.begin(), a.end()); }
 
@@ -234,20 +233,10 @@ void TFormEys::chooseNorms(int index) {
 }
 
 QVector<interpersonal::NormSampleRow> TFormEys::completeTestings() const {
-    QVector<interpersonal::NormSampleRow> out;
-    ForEachCardSample(*TblSbj, {QStringLiteral("Sex")}, *tblRslt,
-                      {QStringLiteral("Resp"), QStringLiteral("Cmplt"), QStringLiteral("Age")},
-                      nullptr, [&](const SampleSubject& s) {
-                          const bool male = s.card.value(0).toString() == QStringLiteral("м");
-                          for (const QVariantList& r : s.rows) {
-                              if (!r.value(1).toBool()) continue;
-                              const RawScores raw = CalcRawScores(DecodeResp(r.value(0).toByteArray()));
-                              out.append({r.value(2).toInt(), male,
-                                          QVector<int>(raw.raw.begin(), raw.raw.end())});
-                          }
-                          return true;
-                      });
-    return out;
+    return interpersonal::CompleteTestings(*TblSbj, *tblRslt, [](const QByteArray& resp) {
+        const RawScores raw = CalcRawScores(DecodeResp(resp));
+        return QVector<int>(raw.raw.begin(), raw.raw.end());
+    });
 }
 
 void TFormEys::editNorms() {
@@ -383,12 +372,6 @@ int TFormEys::runTestScreen(quest::Codes& answers, bool testing, int answeredCou
 
 // ---- Outputs -----------------------------------------------------------------------------------------
 
-bool TFormEys::resultSendable() {
-    if (answeredCount() > 0) return true;
-    ui::showMessage(this, kEmptyRecord, ui::Icon::Information);
-    return false;
-}
-
 QStringList TFormEys::resultTextLines() const { return ResultTextLines(scores_, stens_); }
 
 QByteArray TFormEys::exportRowLine(const QVariantList& row) const { return ExportRowLine(row); }
@@ -403,10 +386,7 @@ QStringList TFormEys::qstnCopyLines() const {
 }
 
 void TFormEys::printReport() {
-    if (answeredCount() < 1) {
-        ui::showMessage(this, kEmptyRecord, ui::Icon::Information);
-        return;
-    }
+    if (refusedAsEmpty()) return;
     postCard();
     QList<ReportScale> texts;
     try {

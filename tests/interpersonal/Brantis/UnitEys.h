@@ -62,7 +62,6 @@ class TFormEys : public quest::QuestMainWindow {
     void resultChanged() override;
     void gridColumnSelected(int column) override;
     QStringList resultTextLines() const override;
-    bool resultSendable() override;
     void printReport() override;
     QByteArray exportRowLine(const QVariantList& row) const override;
     QStringList qstnCopyLines() const override;

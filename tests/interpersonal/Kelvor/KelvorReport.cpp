@@ -142,7 +142,6 @@ TFormRep::TFormRep(const UnitC0mm0n::ReportSubject& subject, const QString& sex,
     charts::addHorizontalBars(QRDBChart1, series, labels, 0, 9);
     if (QValueAxis* axis = charts::valueAxis(QRDBChart1, Qt::Horizontal)) {
         axis->setTickCount(10);
-        axis->setLabelFormat(QStringLiteral("%d"));
         axis->setTitleText(QStringLiteral("станайны"));
     }
     QuickRep1.addChart(QRDBChart1, 55);

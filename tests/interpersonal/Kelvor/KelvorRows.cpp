@@ -1,7 +1,6 @@
 #include "KelvorRows.h"
 
-#include <QtEndian>
-
+#include "MeanSdNorms.h"
 #include "QuestRows.h"
 #include "db/Table.h"
 #include "text/Colors.h"
@@ -29,23 +28,21 @@ void SaveKelvorRow(db::Table& sbj, db::Table& rslt, const Cells& cells, bool app
 }
 
 std::optional<KelvorNormValues> NormValuesOf(const QByteArray& nvalue) {
-    if (nvalue.size() != 4 * 2 * kScaleCount) return std::nullopt;
+    interpersonal::MeanSdNormSet set;
+    if (!interpersonal::ReadNormValueBlob(nvalue, kScaleCount, set)) return std::nullopt;
     KelvorNormValues n;
-    const auto word = [&](int i) { return qFromLittleEndian<qint32>(nvalue.constData() + 4 * i); };
     for (int k = 0; k < kScaleCount; ++k) {
-        n.mean100[k] = word(k);
-        n.sd100[k] = word(kScaleCount + k);
+        n.mean100[k] = set.means.value(k);
+        n.sd100[k] = set.sds.value(k);
     }
     return n;
 }
 
 QByteArray NormValueBytes(const KelvorNormValues& norms) {
-    QByteArray out(4 * 2 * kScaleCount, '\0');
-    for (int k = 0; k < kScaleCount; ++k) {
-        qToLittleEndian<qint32>(norms.mean100[k], out.data() + 4 * k);
-        qToLittleEndian<qint32>(norms.sd100[k], out.data() + 4 * (kScaleCount + k));
-    }
-    return out;
+    interpersonal::MeanSdNormSet set;
+    set.means = QVector<qint32>(norms.mean100.begin(), norms.mean100.end());
+    set.sds = QVector<qint32>(norms.sd100.begin(), norms.sd100.end());
+    return interpersonal::NormValueBlob(set, kScaleCount);
 }
 
 UnitC0mm0n::TDspSettings DefaultDspSettings() {
@@ -73,40 +70,22 @@ UnitSpclScl::TSpclSclTest DistributionTest() {
     t.ItemCount = kCells;
     t.OptCount = 2;
     t.SclCount = kScaleCount;
-    t.KeySlots = kSituations * 6;  // the largest scale has six statements
-    t.Key.assign(size_t(t.SclCount) * t.KeySlots, 0);
-    std::array<int, kScaleCount> used{};
-    for (int s = 1; s <= kSituations; ++s)
-        for (int j = 1; j <= kStatements; ++j)
-            if (const int k = StatementScale(j))
-                t.Key[size_t(k - 1) * t.KeySlots + used[k - 1]++] = cellIndex(s, j) + 1;
-    for (int k = 1; k <= kScaleCount; ++k) t.SclAbbr << scaleAbbr(k);
-    t.OptCaption = {QStringLiteral("Х"), QStringLiteral("0")};
-    t.OptColor = {0x008000, 0x8888DD};
+    // Every cell counts in a member's fit; the statements of a scale also in its contribution.
+    t.OptionScale = [](int item, int) { return StatementScale((item - 1) % kStatements + 1); };
     t.LoadItemAnswers = [](const QByteArray& resp) {
         const Cells c = DecodeResp(resp);
         std::vector<quint8> out(c.size());
-        for (qsizetype i = 0; i < c.size(); ++i)
-            out[size_t(i)] = c[i] == kFirst ? 1 : c[i] == kSecond ? 2 : 0;
+        for (qsizetype i = 0; i < c.size(); ++i) out[size_t(i)] = c[i] == kFirst ? 1 : 2;
         return out;
     };
-    // A page a situation: cells (s - 1)·18 + 1 .. s·18.
-    t.ItemsPerPage = kStatements;
-    t.ItemAxisTitle = QStringLiteral("я ч е й к и  (по ситуациям)");
-    t.RefItemsCaption = QStringLiteral("Референтные утверждения");
-    t.DescribeItem = [](int item, int code) {
-        const int s = (item - 1) / kStatements + 1, j = (item - 1) % kStatements + 1;
-        const int k = StatementScale(j);
-        UnitSpclScl::ItemCaption c;
-        c.heading = QStringLiteral("Ситуация %1 ").arg(s) + (k ? scaleAbbr(k) : QString()) +
-                    QStringLiteral(" (%1)").arg(j);
-        c.detail = KelvorStatements().value(j - 1).trimmed() +
-                   (code == 1 ? QStringLiteral(" — Х") : code == 2 ? QStringLiteral(" — 0")
-                                                                     : QString());
-        return c;
-    };
-    t.Contrib = UnitSpclScl::ContribMode::MenuHidden;
-    t.FirstScaleAtTop = true;
+    // Only a testing with a done situation enters the sample's counts.
+    t.RowCounted = [](const QByteArray& resp) { return CalcRawScores(DecodeResp(resp)).summ > 0; };
+    // Two members are alike by their first marks only.
+    t.OptionWeight = {1, 0};
+    for (int k = 1; k <= kScaleCount; ++k) t.SclAbbr << scaleAbbr(k);
+    t.OptCaption = {QStringLiteral("Х"), QStringLiteral("0")};
+    t.RsltTable = QStringLiteral("KelvorRslt.DB");
+    t.QstnTable = QStringLiteral("KelvorPict.db");
     return t;
 }
 

@@ -39,8 +39,9 @@ QByteArray NormValueBytes(const KelvorNormValues& norms);
 UnitC0mm0n::TDspSettings DefaultDspSettings();
 bool LoadDspSettings(db::Table* tblInit);
 
-// The answer-distribution window's description of the test: its 324 cells as items, answered
-// with the first or the second mark; a cell belongs to the scale of its statement.
+// The answer distribution's description of the test: its 324 cells as items, each carrying the
+// first mark (option 1) or not (option 2); a cell belongs to the scale of its statement; a
+// testing enters the counts when it has a done situation.
 UnitSpclScl::TSpclSclTest DistributionTest();
 
 }  // namespace kelvor

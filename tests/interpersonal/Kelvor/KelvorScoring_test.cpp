@@ -27,6 +27,9 @@ Cells handWorked() {
 
 TEST(KelvorStanine, BuiltInNormsAndBounds) {
     const KelvorNormValues n = BuiltInNorms();
+    // The printed built-in values: a slip of a few hundredths moves no stanine below.
+    EXPECT_EQ(n.mean100, (std::array<int, 3>{3840, 2921, 3840}));
+    EXPECT_EQ(n.sd100, (std::array<int, 3>{1360, 1845, 1359}));
     const KelvorNormValues sd0{{3840, 2921, 3840}, {1360, 0, 1359}};
     // Mean 10.00, SD 4.00: raw 9, 11 and 13 fall on halves 4.5, 5.5 and 6.5.
     const KelvorNormValues halves{{1000, 1000, 1000}, {400, 400, 400}};
@@ -90,6 +93,32 @@ TEST(KelvorScoring, RawScoresSummAndMarkedScales) {
     EXPECT_EQ(hw.statementFirstMarks[3], 10);
     EXPECT_EQ(hw.statementFirstMarks[6], 3);
     EXPECT_EQ(hw.statementFirstMarks[4], 0);
+}
+
+// Raw scores worked by hand from the printed statement scales: the first mark, in every
+// situation, on the statements whose number has bit b set, the second mark elsewhere. A
+// statement on the wrong scale changes a raw score in at least one pattern.
+TEST(KelvorScoring, BitPatternsPinTheScaleOfEveryStatement) {
+    const struct {
+        int bit;
+        std::array<int, 3> raw;
+    } cases[] = {
+        {0, {54, 0, 72}}, {1, {36, 54, 36}}, {2, {54, 36, 54}}, {3, {54, 36, 36}}, {4, {18, 36, 0}},
+    };
+    for (const auto& c : cases) {
+        Cells cells = filled(kSecond);
+        for (int s = 1; s <= 18; ++s)
+            for (int j = 1; j <= 18; ++j)
+                if ((j >> c.bit) & 1) cells[cellIndex(s, j)] = kFirst;
+        EXPECT_EQ(CalcRawScores(cells).raw, c.raw) << "bit " << c.bit;
+    }
+}
+
+// Stanines 1 to 3 are low, 4 to 6 medium, 7 to 9 high.
+TEST(KelvorStanine, LevelOfEveryStanine) {
+    const int level[10] = {0, 0, 0, 0, 1, 1, 1, 2, 2, 2};
+    for (int stanine = 1; stanine <= 9; ++stanine)
+        EXPECT_EQ(StanineLevel(stanine), level[stanine]) << "stanine " << stanine;
 }
 
 // Stanines, levels, texts and indices of the hand-worked testing with the built-in norms:

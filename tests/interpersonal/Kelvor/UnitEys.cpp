@@ -19,6 +19,8 @@
 #include "KelvorRows.h"
 #include "UnitExp.h"
 #include "UnitRslt.h"
+#include "UnitStat.h"
+#include "KelvorSpclScl.h"
 #include "charts/Charts.h"
 #include "db/Table.h"
 #include "framework/windows/FormWidgets.h"
@@ -65,6 +67,8 @@ quest::QuestProgram kelvorProgram() {
     for (int k = 1; k <= kScaleCount; ++k) p.gridHeaders << scaleAbbr(k);
     p.menu = quest::FileMenuTexts();
     p.menu.statistics.clear();
+    p.menu.rsltSendFile = p.menu.sendFile;  // "Файл" and "Принтер" in both menus
+    p.menu.rsltSendPrinter = p.menu.sendPrinter;
     p.messages.noRows = QStringLiteral("Таблица результатов не содержит записей.");
     p.help = {1, 6, 8, 7};
     p.dspSettings = LoadDspSettings;
@@ -73,6 +77,18 @@ quest::QuestProgram kelvorProgram() {
 }
 
 }  // namespace
+
+interpersonal::NormTableSetup NormSetup() {
+    interpersonal::NormTableSetup s;
+    s.table = QStringLiteral("KelvorNorms.DB");
+    for (int k = 1; k <= kScaleCount; ++k) s.scales << scaleAbbr(k);
+    s.builtIn = 2;
+    s.maxValue100 = 10800;
+    s.helpIndex = kNoTest;
+    s.renameAtCreation = false;
+    s.selectedSample = false;
+    return s;
+}
 
 TFormEys::TFormEys(QWidget* parent) : QuestMainWindow(kelvorProgram(), parent) {}
 
@@ -100,7 +116,7 @@ QVector<QByteArray> TFormEys::pictures() const {
 void TFormEys::buildDisplay() {
     TblScl = std::make_unique<db::Table>(database, QStringLiteral("KelvorScale.DB"), this);
     TblScl->open();
-    TblNorm = std::make_unique<db::Table>(database, QStringLiteral("KelvorNorms.DB"), this);
+    TblNorm = std::make_unique<db::Table>(database, NormSetup().table, this);
     TblNorm->open();
 
     QVBoxLayout* v = titledDisplay(QStringLiteral("    Шкалы  мотивации достижения"), 10, btnHelp3);
@@ -136,6 +152,16 @@ void TFormEys::buildDisplay() {
     // The materials are printed, not written to a file.
     disconnect(mnQstnCopy, nullptr, this, nullptr);
     connect(mnQstnCopy, &QAction::triggered, this, &TFormEys::printMaterials);
+    // The distribution window of this test, over the card index as filtered.
+    disconnect(mnSpScl, nullptr, this, nullptr);
+    connect(mnSpScl, &QAction::triggered, this, &TFormEys::showDistribution);
+    QAction* options = nullptr;
+    for (QAction* a : menuBar()->actions())
+        if (a->menu() && a->menu()->actions().contains(mnSetup)) options = a;
+    auto* normsMenu = new QMenu(QStringLiteral("Нормы"), this);
+    mnNorms = normsMenu->addAction(QStringLiteral("Нормы..."));
+    menuBar()->insertMenu(options, normsMenu);
+    connect(mnNorms, &QAction::triggered, this, &TFormEys::editNorms);
 
     loadNormList();
 }
@@ -189,6 +215,28 @@ void TFormEys::chooseNorms(int index) {
     result_ = CalcResult(cells(), norms_);
     drawChart();
     if (descriptionShown()) describe(described_);
+}
+
+void TFormEys::editNorms() {
+    postCard();
+    if (answeredCount() > 0) {
+        interpersonal::TFormStat dlg(this, NormSetup(), *TblNorm, normIndex_, normCount_,
+                                     [this] { return completeTestings(); }, ProgramDir);
+        dlg.exec();
+        normIndex_ = dlg.normIndex();
+        SetCurrentDir(ProgramDir);
+    }
+    loadNormList();
+    result_ = CalcResult(cells(), norms_);
+    drawChart();
+    if (descriptionShown()) describe(described_);
+}
+
+QVector<interpersonal::NormSampleRow> TFormEys::completeTestings() const {
+    return interpersonal::CompleteTestings(*TblSbj, *tblRslt, [](const QByteArray& resp) {
+        const KelvorScores k = CalcRawScores(DecodeResp(resp));
+        return QVector<int>(k.raw.begin(), k.raw.end());
+    });
 }
 
 // ---- The display -------------------------------------------------------------------------------
@@ -252,7 +300,6 @@ void TFormEys::drawChart() {
     charts::addHorizontalBars(chart, series, labels, 0, 9, 7);
     if (QValueAxis* axis = charts::valueAxis(chart, Qt::Horizontal)) {
         axis->setTickCount(10);
-        axis->setLabelFormat(QStringLiteral("%d"));
         axis->setTitleText(QStringLiteral("станайны"));
     }
     connect(series, &QAbstractBarSeries::clicked, this,
@@ -361,6 +408,15 @@ void TFormEys::printMaterials() {
 }
 
 UnitSpclScl::TSpclSclTest TFormEys::distributionTest() const { return DistributionTest(); }
+
+void TFormEys::showDistribution() {
+    postCard();
+    // The card index as filtered, with no restriction to the selected subjects.
+    TFormSpclScl dlg(DistributionTest(), database, *TblSbj, pictures(), this);
+    dlg.exec();
+    SetCurrentDir(ProgramDir);
+    showCurrentResult();
+}
 
 void TFormEys::showOptions() {
     TFormOptn dlg(this, settingsTable(), pictures().value(0));

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "KelvorScoring.h"
+#include "MeanSdNorms.h"
 #include "QuestMainWindow.h"
 
 class QChartView;
@@ -17,6 +18,9 @@ namespace kelvor {
 
 inline const QString kWindowCaption =
     QStringLiteral("Методика исследования мотивации достижения у детей");
+
+// What the shared norm editor needs to know of this program's norm table.
+interpersonal::NormTableSetup NormSetup();
 
 class TFormEys : public quest::QuestMainWindow {
     Q_OBJECT
@@ -42,6 +46,8 @@ class TFormEys : public quest::QuestMainWindow {
 
     // Commands.
     void chooseNorms(int index);  // cbN0rms
+    void editNorms();             // "Нормы..."
+    void showDistribution();      // "Распределение ответов..."
     void barClicked(int index);   // bar index i of the stanine chart
     void showMatrix();            // "Матрица результатов"
     void printMaterials();        // "Копировать  опросник..."
@@ -49,6 +55,8 @@ class TFormEys : public quest::QuestMainWindow {
 
     // The 18 situation pictures, situation n at n - 1.
     QVector<QByteArray> pictures() const;
+    // The complete testings of the card index as filtered, for a norm set made from a sample.
+    QVector<interpersonal::NormSampleRow> completeTestings() const;
 
   protected:
     void buildDisplay() override;

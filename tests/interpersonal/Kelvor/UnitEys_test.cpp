@@ -9,6 +9,11 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QButtonGroup>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -19,6 +24,9 @@
 
 #include "KelvorReport.h"
 #include "KelvorRows.h"
+#include "KelvorSpclScl.h"
+#include "UnitStat.h"
+#include "framework/windows/UnitSave.h"
 #include "QuestWindowTest.h"
 #include "UnitExp.h"
 #include "UnitRslt.h"
@@ -244,4 +252,236 @@ TEST(KelvorReports, RenderToPdf) {
     for (const QString& want : {QStringLiteral("МДРШ Опросник"), QStringLiteral("Ситуация 18"),
                                 QStringLiteral("Он устал")})
         EXPECT_TRUE(text2.contains(want)) << want.toStdString();
+}
+
+// "Нормы..." opens the shared norm editor on this program's table: its three scales, the two
+// built-in sets listed and protected, values up to 108.00, "Переименовать" off at the start,
+// and a set made from the complete testings of the card index. A set saved as new is listed in
+// the main window and scores the row at once.
+TEST_F(KelvorWindow, NormEditorListsTheSetsAndTheScoresFollowTheChoice) {
+    addRow(1, EncodeResp(handCells()), 18, 18);                    // raw 54, 9, 0
+    addRow(2, EncodeResp(Cells(kCells, kFirst)), 18, 18);          // raw 90, 108, 72
+    addRow(3, EncodeResp(Cells(kCells, kSecond)), 17, 18);         // not complete: left out
+    start(1);
+    ASSERT_TRUE(window->mnNorms->isEnabled());
+    QStringList listed, header, sample;
+    bool renameAtStart = true;
+    QString age, name;
+    int sampleSize = 0, sex = -1;
+    testsupport::ModalWatcher watcher([&](QWidget* w) {
+        auto* f = qobject_cast<interpersonal::TFormStat*>(w);
+        if (!f) return;
+        for (int i = 0; i < f->cbNorm->count(); ++i) listed << f->cbNorm->itemText(i);
+        for (int c = 1; c <= 3; ++c) header << f->StrGrid->item(0, c)->text();
+        renameAtStart = f->BtnClear->isEnabled();
+        f->save();  // a built-in set is never overwritten
+        f->setFromSample();
+        for (int r = 1; r <= 2; ++r)
+            for (int c = 1; c <= 3; ++c) sample << f->StrGrid->item(r, c)->text();
+        age = f->EditAge->text();
+        sampleSize = f->EditSample->value();
+        sex = f->RGSex->checkedId();
+        name = f->EditMn->text();
+        const char* cells[2][3] = {{"52.00", "9.00", "108.01"}, {"8.00", "2.00", "4.00"}};
+        for (int r = 1; r <= 2; ++r)
+            for (int c = 1; c <= 3; ++c)
+                f->StrGrid->item(r, c)->setText(QString::fromLatin1(cells[r - 1][c - 1]));
+        f->EditMn->setText(QStringLiteral("Мои нормы"));
+        f->saveAsNew();  // 108.01 is refused
+        f->StrGrid->item(1, 3)->setText(QStringLiteral("108.00"));
+        f->saveAsNew();
+        f->accept();
+    });
+    window->mnNorms->trigger();
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("Нормы 1"), QStringLiteral("Нормы 2")}));
+    EXPECT_EQ(header, (QStringList{QStringLiteral(" НУ "), QStringLiteral(" БН1"),
+                                   QStringLiteral(" БН2")}));
+    EXPECT_FALSE(renameAtStart);
+    EXPECT_TRUE(messages.contains(
+        QStringLiteral("Эти нормы не подлежат изменению. Сохранение невозможно.")));
+    // Two complete testings (raw 54 and 90, 9 and 108, 0 and 72): means 72, 58.5, 36; SDs
+    // 36/√2 = 25.46, 99/√2 = 70.00, 72/√2 = 50.91; 7 months each, a boy and a girl.
+    EXPECT_EQ(sample, (QStringList{QStringLiteral("72.00"), QStringLiteral("58.50"),
+                                   QStringLiteral("36.00"), QStringLiteral("25.46"),
+                                   QStringLiteral("70.00"), QStringLiteral("50.91")}));
+    EXPECT_EQ(age, QStringLiteral("0.6"));
+    EXPECT_EQ(sampleSize, 2);
+    EXPECT_EQ(sex, 2);
+    EXPECT_EQ(name, QStringLiteral("Новые нормы №3"));
+    EXPECT_TRUE(messages.contains(QStringLiteral("Значение \"108.01\" - некорректно.")));
+
+    ASSERT_EQ(window->cbN0rms->count(), 3);
+    EXPECT_EQ(window->cbN0rms->itemText(2), QStringLiteral("Мои нормы"));
+    EXPECT_EQ(window->result().stanine, (std::array<int, 3>{7, 3, 1}));  // still the first set
+    // НУ (5400 − 5200)·2/800 + 5 = 5.5 → 6 (half to even); БН1 (900 − 900)·2/200 + 5 = 5; БН2
+    // raw 0 → 1.
+    window->cbN0rms->setCurrentIndex(2);
+    window->chooseNorms(2);
+    EXPECT_EQ(window->result().stanine, (std::array<int, 3>{6, 5, 1}));
+}
+
+// The answer distribution over the card index: subjects 1 (first marks everywhere) and 2 (the
+// hand testing) enter the counts, subject 3's row without a done situation is listed but not
+// counted, subject 4 has no row.
+class KelvorDistribution : public KelvorWindow {
+  protected:
+    void SetUp() override {
+        KelvorWindow::SetUp();
+        addRow(1, EncodeResp(Cells(kCells, kFirst)), 18, 18);
+        addRow(2, EncodeResp(handCells()), 18, 18);
+        Cells partial = blankCells();
+        for (int j = 1; j <= 5; ++j) partial[cellIndex(1, j)] = kSecond;
+        addRow(3, EncodeResp(partial), 0, 18);
+        start(1);
+    }
+    std::unique_ptr<TFormSpclScl> open() {
+        auto w = std::make_unique<TFormSpclScl>(DistributionTest(), database, *window->TblSbj,
+                                                window->pictures(), window.get());
+        w->show();
+        return w;
+    }
+};
+
+TEST_F(KelvorDistribution, ReachedFromItsMenuItem) {
+    bool opened = false;
+    testsupport::ModalWatcher watcher([&](QWidget* w) {
+        if (auto* d = qobject_cast<TFormSpclScl*>(w)) {
+            opened = d->windowTitle() == QStringLiteral("Распределение ответов");
+            d->close();
+        }
+    });
+    window->mnSpScl->trigger();
+    EXPECT_TRUE(opened);
+}
+
+TEST_F(KelvorDistribution, SampleLevelsAndMembers) {
+    auto w = open();
+    const UnitSpclScl::TDistribution& d = w->distribution();
+    EXPECT_EQ(d.listedCount(), 3);
+    EXPECT_EQ(d.sampleSize(), 2);
+    EXPECT_EQ(w->lblSample->text(), QStringLiteral("Объем выборки 2"));
+    // Level 0: every cell counts both ways (c + N − c = 2): all 18 situations, 100 %.
+    EXPECT_EQ(w->EditQSTN->text(), QStringLiteral(" Все"));
+    EXPECT_EQ(w->lblhomog->text(), QStringLiteral("Cогласованность 100% (18)"));
+
+    // Level 100: only cells where both members gave the first mark (statements 4, 9, 14, and
+    // 2 in situations 1..9; no cell lacks it in both): 9·8 + 9·6 = 126 of 648 → 19 %.
+    w->newLevel(100);
+    EXPECT_EQ(w->situationWeight(1), 8);
+    EXPECT_EQ(w->situationWeight(18), 6);
+    EXPECT_EQ(w->lblhomog->text(), QStringLiteral("Cогласованность 19% (18)"));
+    EXPECT_EQ(d.fit(0), 126);
+    EXPECT_EQ(d.fit(1), 126);
+    EXPECT_EQ(d.fit(2), 0);  // no first mark where the sample agrees
+    EXPECT_EQ(w->lblVal->text(), QStringLiteral("100"));
+
+    // Level 50 of two: one member is enough either way, so every cell counts in full again.
+    w->newLevel(50);
+    EXPECT_EQ(w->situationWeight(1), 36);
+    EXPECT_EQ(w->lblhomog->text(), QStringLiteral("Cогласованность 100% (18)"));
+}
+
+TEST_F(KelvorDistribution, ChartViewsMatrixAndSelection) {
+    auto w = open();
+    // Position 1 is situation 1: statement 4 by both (100 %), statement 1 by one (50 %).
+    EXPECT_EQ(w->StatementSeries[3]->at(0), 100.0);
+    EXPECT_EQ(w->StatementSeries[0]->at(0), 50.0);
+    w->setNegative(true);
+    EXPECT_EQ(w->StatementSeries[3]->at(0), 0.0);
+    EXPECT_EQ(w->StatementSeries[0]->at(0), 50.0);
+    w->setNegative(false);
+    EXPECT_EQ(w->StatementSeries[3]->at(0), 100.0);
+    w->mnGroupScl->setChecked(true);
+    EXPECT_EQ(w->situationAt(1), 4);
+    auto* ax = qobject_cast<QBarCategoryAxis*>(w->ChartResp->chart()->axes(Qt::Horizontal).value(0));
+    ASSERT_TRUE(ax);
+    EXPECT_EQ(ax->categories().value(0), QStringLiteral("4"));
+    w->mnGroupScl->setChecked(false);
+
+    // The matrix colours: all first marks green, none red; the "+" of the member shown.
+    EXPECT_EQ(CellColour(2, 2), 0x00FF00);
+    EXPECT_EQ(CellColour(0, 2), 0x0000FF);
+    EXPECT_TRUE(w->shownFirst(1, 1));
+    w->selectMember(1);
+    EXPECT_FALSE(w->shownFirst(1, 1));
+    EXPECT_TRUE(w->shownFirst(1, 4));
+
+    w->selectCell(12, 7);
+    EXPECT_EQ(w->lblNoQstn->text(), QStringLiteral("Ситуация 12 БН2 (7)"));
+    EXPECT_EQ(w->lblRsp1->text(), QStringLiteral("Он устал"));
+    EXPECT_TRUE(w->lblRsp1->styleSheet().contains(QStringLiteral("#800000")));
+    EXPECT_GE(w->ScrBarResp->value(), 6);  // the chart scrolled to situation 12
+    EXPECT_FALSE(w->DBImage1->isHidden());
+    w->selectCell(2, 1);
+    EXPECT_EQ(w->lblNoQstn->text(), QStringLiteral("Ситуация 2  (1)"));
+}
+
+// A scale saved keeps the first-mark count of each cell in cell order; loading it back restores
+// the sample size, the level and the counts, and a level can no longer be set.
+TEST_F(KelvorDistribution, SaveAndLoadAScale) {
+    auto w = open();
+    w->newLevel(100);
+    {
+        testsupport::ModalWatcher watcher([&](QWidget* s) {
+            if (auto* f = qobject_cast<UnitSpclScl::TFormSave*>(s)) {
+                f->EditSclNm->setText(QStringLiteral("Надежда"));
+                f->btnOprtn->click();
+            }
+        });
+        w->saveAs();
+    }
+    db::Table scl(database, QStringLiteral("TblSpScale"));
+    scl.open();
+    ASSERT_TRUE(scl.locate("NameScl", QStringLiteral("Надежда")));
+    EXPECT_EQ(scl.asInt("NoTest"), kNoTest);
+    EXPECT_EQ(scl.asInt("Smpl"), 2);
+    EXPECT_EQ(scl.asInt("TpScl"), 100);
+    EXPECT_EQ(scl.asInt("Homog"), 126);
+    UnitSpclScl::TSpclScale stored;
+    {
+        db::Table t(database, QStringLiteral("TblSpScale.DB"));
+        UnitSpclScl::OpenSpclSclTable(t, kNoTest);
+        ASSERT_TRUE(UnitSpclScl::LoadScale(t, scl.asInt("NoScl"), stored));
+    }
+    EXPECT_EQ(stored.ValScl[size_t(cellIndex(1, 4))], 2);
+    EXPECT_EQ(stored.ValScl[size_t(cellIndex(1, 1))], 1);
+    EXPECT_EQ(stored.ValScl[size_t(cellIndex(18, 2))], 1);
+    EXPECT_EQ(stored.ValScl[size_t(kCells)], 0);
+
+    w->closeScale();
+    EXPECT_FALSE(w->sclLoaded());
+    {
+        testsupport::ModalWatcher watcher([&](QWidget* s) {
+            if (auto* f = qobject_cast<UnitSpclScl::TFormSave*>(s)) {
+                f->EditSclNm->setText(QStringLiteral("Надежда"));
+                f->btnOprtn->click();
+            }
+        });
+        w->loadScale();
+    }
+    EXPECT_TRUE(w->sclLoaded());
+    EXPECT_FALSE(w->EditHom->isEnabled());
+    EXPECT_EQ(w->distribution().count(1, cellIndex(1, 4) + 1), 2);
+    EXPECT_EQ(w->distribution().count(2, cellIndex(1, 1) + 1), 1);
+    EXPECT_EQ(w->lblhomog->text(), QStringLiteral("Cогласованность 19% (18)"));
+    // Fits 126, 126 and 0 of 126: mean 84 (67 %), SD √5292 = 72.75 (58 %), VAR 72.75 / 84.
+    EXPECT_EQ(w->lblSclNm->text(),
+              QStringLiteral("Надежда (X=67 SD=58 Min=0 Max=100 VAR=87)"));
+}
+
+// A card index without a done situation: the message, "Пустая выборка", and nothing to save.
+TEST_F(KelvorWindow, DistributionOfAnEmptySample) {
+    Cells partial = blankCells();
+    partial[0] = kFirst;
+    addRow(1, EncodeResp(partial), 0, 18);
+    start(1);
+    TFormSpclScl w(DistributionTest(), database, *window->TblSbj, window->pictures(),
+                   window.get());
+    w.show();
+    EXPECT_TRUE(messages.contains(
+        QStringLiteral("Невозможно создать шкалу на основе этой выборки испытуемых")));
+    EXPECT_EQ(w.lblSample->text(), QStringLiteral("Пустая выборка"));
+    EXPECT_EQ(w.distribution().listedCount(), 1);
+    w.saveAs();
+    EXPECT_TRUE(messages.contains(QStringLiteral("Не может сохранить шкалу. Нулевая выборка.")));
 }

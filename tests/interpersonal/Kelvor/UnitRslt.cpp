@@ -176,7 +176,7 @@ TFormRslt::TFormRslt(QWidget* owner, const Cells& cells, const KelvorResult& res
     series->attachAxis(axisX);
     auto* axisY = new QValueAxis;
     axisY->setRange(0, most + 1);
-    axisY->setLabelFormat(QStringLiteral("%d"));
+    charts::setWholeNumberLabels(axisY);
     chart->addAxis(axisY, Qt::AlignLeft);
     series->attachAxis(axisY);
     chart->legend()->setAlignment(Qt::AlignTop);

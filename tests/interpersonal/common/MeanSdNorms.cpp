@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "db/Table.h"
+#include "framework/core/UnitTextFile.h"
 #include "text/Format.h"
 
 namespace interpersonal {
@@ -180,6 +181,23 @@ std::optional<SampleNormTexts> NormFromSample(const QVector<NormSampleRow>& rows
     out.age = text::formatFraction(ageSum, 12 * n, 1);
     out.sample = int(n);
     out.sex = men && women ? 2 : (men ? 0 : 1);
+    return out;
+}
+
+QVector<NormSampleRow> CompleteTestings(const db::Table& sbj, const db::Table& rslt,
+                                        const std::function<QVector<int>(const QByteArray&)>& rawScores,
+                                        const QVector<int>* only) {
+    QVector<NormSampleRow> out;
+    UnitC0mm0n::ForEachCardSample(
+        sbj, {QStringLiteral("Sex")}, rslt,
+        {QStringLiteral("Resp"), QStringLiteral("Cmplt"), QStringLiteral("Age")}, only,
+        [&](const UnitC0mm0n::SampleSubject& s) {
+            const bool male = s.card.value(0).toString() == QStringLiteral("м");
+            for (const QVariantList& r : s.rows)
+                if (r.value(1).toBool())
+                    out.append({r.value(2).toInt(), male, rawScores(r.value(0).toByteArray())});
+            return true;
+        });
     return out;
 }
 

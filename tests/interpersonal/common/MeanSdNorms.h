@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 namespace db {
@@ -83,6 +84,13 @@ struct NormSampleRow {
     bool male = false;
     QVector<int> raw;  // the raw scores, one per scale
 };
+
+// The complete testings (Cmplt) of the card index as filtered (only: just those subjects), with
+// the age in months (Age), the subject's sex and the raw scores rawScores gives of a row's
+// Resp; read in bulk, no cursor moves. Database errors pass on.
+QVector<NormSampleRow> CompleteTestings(const db::Table& sbj, const db::Table& rslt,
+                                        const std::function<QVector<int>(const QByteArray&)>& rawScores,
+                                        const QVector<int>* only = nullptr);
 
 // A new set from the complete testings of a sample: per scale the mean and the standard
 // deviation √(Σ(x − mean)² / (n − 1)) as the grid shows them (two decimals), the mean age in

@@ -349,10 +349,7 @@ bool TFormStat::deleteSet() {
                                       "поэтому не могут быть удалены."));
         return false;
     }
-    if (ui::showMessage(this,
-                        QStringLiteral("Нормы \"%1\" удаляется. Удалить?").arg(sets_[selected_].name),
-                        ui::Icon::Warning, QMessageBox::Yes | QMessageBox::No,
-                        {}, QMessageBox::No) != QMessageBox::Yes)
+    if (!ui::confirmDeletion(this, QStringLiteral("Нормы \"%1\" удаляется. Удалить?").arg(sets_[selected_].name), ui::Icon::Warning))
         return false;
     try {
         DeleteMeanSdNorm(norms_, sets_[selected_].key);

@@ -1,6 +1,12 @@
 #include "FerlinProfiles.h"
 
+#include <QAreaSeries>
+#include <QChart>
+#include <QChartView>
 #include <QLabel>
+#include <QLineSeries>
+#include <QScatterSeries>
+#include <QValueAxis>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -165,6 +171,36 @@ TEST_F(FerlinProfiles, LevelClicksAreStoredOnlyWhenSaved)
     types->last();
     EXPECT_EQ(types->asString("Profile"), QStringLiteral("0120"));
     EXPECT_EQ(types->asInt("Corr"), 45);  // r of "0120" with "0122" is 5 / 11
+}
+
+// The chart draws the profile's level codes and the subject's levels on one scale of levels,
+// the axis reaching every level.
+TEST_F(FerlinProfiles, ChartDrawsLevelsOfProfileAndSubjectAlike)
+{
+    UnitSpro::TStdProfileEditor w(ProfileTest(scoresOf(QStringLiteral("0122")), base.database, *sbj),
+                                  *types, nullptr);
+    auto ys = [](const QList<QPointF>& points) {
+        QVector<double> v;
+        for (const QPointF& p : points) v << p.y();
+        return v;
+    };
+    w.setCurrent(4);  // "2100"
+    EXPECT_EQ(ys(w.SeriesEvl0->upperSeries()->points()), (QVector<double>{2, 1, 0, 0}));
+    EXPECT_EQ(ys(w.Series1->points()), (QVector<double>{0, 1, 2, 2}));
+    w.selectScale(0);
+    ASSERT_EQ(w.ShMarker1->count(), 1);
+    EXPECT_EQ(w.ShMarker1->at(0).y(), 2);
+    auto* ay = qobject_cast<QValueAxis*>(w.ChartEvl0->chart()->axes(Qt::Vertical).value(0));
+    ASSERT_NE(ay, nullptr);
+    EXPECT_LT(ay->min(), 0);
+    EXPECT_GT(ay->max(), 2);
+    EXPECT_LT(ay->max(), 3);
+
+    // A level click moves the point to that level.
+    w.setCurrent(7);
+    w.selectScale(3);
+    w.setLevel(0);
+    EXPECT_EQ(ys(w.SeriesEvl0->upperSeries()->points()), (QVector<double>{0, 1, 2, 0}));
 }
 
 // The shipped profiles keep their digits, name and description; their level texts can be

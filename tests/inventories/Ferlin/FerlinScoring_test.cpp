@@ -29,13 +29,52 @@ TEST(FerlinScoring, BothAnswersOfASideScoreAlike)
     }
 }
 
+// Scores worked by hand from the printed keys for answers on the "true" side exactly where bit b
+// of the item number is set: a wrong item in a slot, or a slot on the other key, changes a score
+// in at least one pattern. Each pattern once with the certain and once with the hedged answers.
+TEST(FerlinScoring, BitPatternsPinEveryKeyEntry)
+{
+    const struct {
+        bool hedged;
+        int bit;
+        std::array<int, kScaleCount> score;
+        const char* levels;
+    } cases[] = {
+        {false, 0, {4, 3, 4, 5, 6, 4, 21}, "1001110"},
+        {false, 1, {2, 3, 5, 4, 4, 4, 19}, "0011010"},
+        {false, 2, {5, 6, 6, 6, 4, 7, 29}, "1111021"},
+        {false, 3, {3, 6, 6, 6, 6, 7, 27}, "0111121"},
+        {false, 4, {6, 4, 6, 6, 1, 4, 24}, "1111011"},
+        {false, 5, {2, 6, 4, 6, 6, 2, 23}, "0101100"},
+        {true, 0, {4, 3, 4, 5, 6, 4, 21}, "1001110"},
+        {true, 1, {2, 3, 5, 4, 4, 4, 19}, "0011010"},
+        {true, 2, {5, 6, 6, 6, 4, 7, 29}, "1111021"},
+        {true, 3, {3, 6, 6, 6, 6, 7, 27}, "0111121"},
+        {true, 4, {6, 4, 6, 6, 1, 4, 24}, "1111011"},
+        {true, 5, {2, 6, 4, 6, 6, 2, 23}, "0101100"},
+    };
+    for (const auto& c : cases) {
+        Answers a;
+        for (int item = 1; item <= kItemCount; ++item)
+            a[item - 1] = (item >> c.bit) & 1 ? (c.hedged ? kRatherTrue : kTrue)
+                                              : (c.hedged ? kRatherFalse : kFalse);
+        const FerlinScores s = ScoreAnswers(a);
+        SCOPED_TRACE(testing::Message() << "bit " << c.bit << (c.hedged ? " hedged" : ""));
+        for (int i = 0; i < kScaleCount; ++i) EXPECT_EQ(s.score[i], c.score[i]) << "scale " << i + 1;
+        EXPECT_EQ(s.levels, QString::fromLatin1(c.levels));
+        EXPECT_EQ(s.profile, QString::fromLatin1(c.levels).left(kProfileDigits));
+    }
+}
+
 TEST(FerlinScoring, LevelBounds)
 {
     const struct {
         int scale, score, level;
     } cases[] = {
-        {1, 0, 0}, {1, 3, 0}, {1, 4, 1}, {1, 6, 1}, {1, 7, 2}, {3, 4, 0}, {3, 5, 1},
-        {3, 7, 1}, {3, 8, 2}, {5, 7, 1}, {6, 6, 1}, {7, 23, 0}, {7, 24, 1}, {7, 32, 1},
+        {1, 0, 0}, {1, 3, 0}, {1, 4, 1}, {1, 6, 1}, {1, 7, 2}, {2, 3, 0}, {2, 4, 1},
+        {2, 6, 1}, {2, 7, 2}, {3, 4, 0}, {3, 5, 1}, {3, 7, 1}, {3, 8, 2}, {4, 3, 0},
+        {4, 4, 1}, {4, 6, 1}, {4, 7, 2}, {5, 4, 0}, {5, 5, 1}, {5, 7, 1}, {5, 8, 2},
+        {6, 3, 0}, {6, 4, 1}, {6, 6, 1}, {6, 7, 2}, {7, 23, 0}, {7, 24, 1}, {7, 32, 1},
         {7, 33, 2},
     };
     for (const auto& c : cases)

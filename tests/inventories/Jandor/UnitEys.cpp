@@ -164,12 +164,12 @@ QStringList TFormEys::resultTextLines(const RsltTextSubject&)
     for (const QVariantList& r : TblScl->readAll(
              {QStringLiteral("cont"), QStringLiteral("contH"), QStringLiteral("contL")}))
         texts << ScaleTexts{r[0].toString(), r[1].toString(), r[2].toString()};
-    return RsltTextBody(State.Scores, texts, std::nullopt);
+    return RsltTextBody(State.Scores, texts, nearestText());
 }
 
 void TFormEys::printReport(const ReportSubject& subject)
 {
-    TFormRep rep(subject, State.Scores, Chart1->chart(), std::nullopt);
+    TFormRep rep(subject, State.Scores, Chart1->chart(), nearestText());
     rep.preview(this);
 }
 

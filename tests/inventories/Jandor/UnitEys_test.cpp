@@ -16,6 +16,8 @@
 #include <QStandardPaths>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QPushButton>
 #include <QLineSeries>
 #include <QTableWidget>
@@ -23,6 +25,8 @@
 #include <QToolButton>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <QAccessible>
 
 #include "JandorRows.h"
 #include "charts/Charts.h"
@@ -231,6 +235,25 @@ TEST_F(MainWindow, TheCardStoresExactlyWhatIsTypedOrRefusesIt)
     }
 }
 
+// An on-screen keyboard puts text into a field through the accessibility interface, without key
+// presses: the card stores it as if it had been typed.
+TEST_F(MainWindow, TextPutInThroughAccessibilityIsStored)
+{
+    addRow(3, 10, QDate(2005, 3, 15));
+    start(3);
+    QAccessibleInterface* name = QAccessible::queryAccessibleInterface(window->DBEditNm);
+    ASSERT_TRUE(name && name->editableTextInterface());
+    name->editableTextInterface()->replaceText(0, int(window->DBEditNm->text().size()),
+                                               QStringLiteral("Сидоров Пётр"));
+    QAccessibleInterface* note = QAccessible::queryAccessibleInterface(window->DBEditNote);
+    ASSERT_TRUE(note);
+    note->setText(QAccessible::Value, QStringLiteral("с экранной клавиатуры"));
+    window->DBNavigator1->click();
+    EXPECT_EQ(messages, QStringList());
+    EXPECT_EQ(subjectField(3, "FIO").toString(), QStringLiteral("Сидоров Пётр"));
+    EXPECT_EQ(subjectField(3, "Note").toString(), QStringLiteral("с экранной клавиатуры"));
+}
+
 // However small the window is made, captions, scale columns and the profile's labels and points
 // stay whole.
 TEST_F(MainWindow, AtItsSmallestSizeEveryCaptionIsWhole)
@@ -261,6 +284,32 @@ TEST_F(MainWindow, AtItsSmallestSizeEveryCaptionIsWhole)
         EXPECT_GE(p.y() - reach, plot.top() - 0.5);
         EXPECT_LE(p.y() + reach, plot.bottom() + 0.5);
     }
+}
+
+// The name field runs across the whole card: a long full name stands whole at the window's
+// opening size.
+TEST_F(MainWindow, TheCardShowsALongNameWhole)
+{
+    const QString name = QStringLiteral("Константинопольская Александра Викторовна");
+    {
+        db::Table sbj(database, QStringLiteral("tblSubjects"));
+        sbj.open();
+        sbj.locate("NoSbj", 3);
+        sbj.edit();
+        sbj.setValue("FIO", name);
+        sbj.post();
+    }
+    start(3);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    pumpEvents();
+    QLineEdit* field = window->DBEditNm;
+    ASSERT_EQ(field->text(), name);
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    const QRect text = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+    // The line edit keeps a margin of two pixels on either side of its text.
+    EXPECT_GE(text.width() - 4, field->fontMetrics().horizontalAdvance(name))
+        << "field " << field->width() << " of card " << window->PnlAncet->width();
 }
 
 TEST_F(MainWindow, EmptyRowIsProposedForReplacement)
@@ -605,6 +654,18 @@ int addProfile(const db::DatabasePtr& database, int noTp, const QString& name, c
     return noTp;
 }
 
+// Two profiles of the current result: its mirror "Противоположный" for both sexes first, then
+// its own standard scores "Свой" with the sex mark ownSex; the main window sees them at once.
+void addMirrorAndOwnProfiles(TFormEys& window, const db::DatabasePtr& database, const QString& ownSex)
+{
+    const QVector<int> own(State.Scores.stdScore.begin(), State.Scores.stdScore.end());
+    QVector<int> reversed;
+    for (int v : own) reversed << 10000 - v;
+    addProfile(database, 1, QStringLiteral("Противоположный"), QStringLiteral("-"), reversed);
+    addProfile(database, 2, QStringLiteral("Свой"), ownSex, own);
+    window.tblSpro->refresh();
+}
+
 }  // namespace
 
 TEST_F(MainWindow, AnswerDistributionRunsOverTheSelectionAndWritesNothing)
@@ -644,12 +705,7 @@ TEST_F(MainWindow, NearestProfileFollowsTheSexRuleAndNamesNoneWhenNoneQualifies)
 {
     addRow(1, 480);  // a man
     start(1);
-    const QVector<int> own(State.Scores.stdScore.begin(), State.Scores.stdScore.end());
-    QVector<int> reversed;
-    for (int v : own) reversed << 10000 - v;
-    addProfile(database, 1, QStringLiteral("Противоположный"), QStringLiteral("-"), reversed);
-    addProfile(database, 2, QStringLiteral("Свой"), QStringLiteral("ж"), own);
-    window->tblSpro->refresh();
+    addMirrorAndOwnProfiles(*window, database, QStringLiteral("ж"));
 
     window->pnlMaxCorrClick();
     EXPECT_EQ(window->lblScore->text(),
@@ -804,6 +860,38 @@ TEST_F(MainWindow, ResultTextAndQuestionnaireCopy)
     EXPECT_EQ(q.value(2), QStringLiteral("  1. Утверждение 1"));
     EXPECT_EQ(q.size(), 2 + 3 * 480);
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// The result text file and the printed report name the nearest standard profile, as the main
+// window does.
+TEST_F(MainWindow, ResultTextAndReportNameTheNearestProfile)
+{
+    addRow(3, 480);
+    start(3);
+    addMirrorAndOwnProfiles(*window, database, QStringLiteral("-"));
+
+    const QString path = base + QStringLiteral("/r.txt");
+    {
+        OutputDialogs dialogs(0, path);
+        window->mnSendtoF->trigger();
+    }
+    const QStringList lines = fileLines(path);
+    const qsizetype at = lines.indexOf(QStringLiteral("Наиболее близкий стандартный профиль: СВОЙ"));
+    ASSERT_GT(at, 0) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(lines.value(at - 1), QString());
+    EXPECT_EQ(lines.value(at + 1), QStringLiteral("Коэффициент корреляции: 1.00"));
+    EXPECT_EQ(lines.value(at + 2), QString());
+    EXPECT_EQ(lines.value(at + 3), QStringLiteral("Описание Свой"));
+
+    if (!testsupport::havePdfText()) GTEST_SKIP() << "pdftotext is not installed";
+    const QString text = testsupport::previewedReportText(
+        [&] { window->mnSendtoPrnt->trigger(); }, base + QStringLiteral("/rep.pdf"));
+    const QString flat = text.simplified();
+    EXPECT_TRUE(flat.contains(QStringLiteral("Наиболее близкий стандартный профиль: СВОЙ")))
+        << flat.toStdString();
+    EXPECT_TRUE(flat.contains(QStringLiteral("Коэффициент корреляции 1.00")));
+    EXPECT_TRUE(flat.contains(QStringLiteral("Описание Свой")));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
 }
 
 // The filter window from the main window: the card index shows the tested subjects, the undo

@@ -84,7 +84,7 @@ void TFormEys::buildProfile(QBoxLayout* panel)
     for (charts::PagedBarChart* c : {Chart1, ChartScl}) {
         c->axisX()->setTruncateLabels(false);
         c->axisY()->setTruncateLabels(false);
-        c->axisY()->setLabelFormat(QStringLiteral("%d"));
+        charts::setWholeNumberLabels(c->axisY());
         c->setMinimumHeight(180);
         watchChart(c->viewport());
     }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSet>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +18,7 @@
 #include "ZerrowRows.h"
 #include "ZerrowState.h"
 #include "charts/Charts.h"
+#include "charts/testsupport/ChartLabels.h"
 #include "db/Table.h"
 #include "framework/core/UnitC0mm0n.h"
 #include "framework/testsupport/InventoryWindowTest.h"
@@ -135,6 +137,26 @@ TEST_F(ZerrowWindow, DisplayingNeverWrites)
     window->TblSbj->locate("NoSbj", 1);
     window->close();
     EXPECT_EQ(database->generation(), generation);
+}
+
+// The value axes label whole, distinct values: with no rows to draw and with a result.
+TEST_F(ZerrowWindow, ChartAxesLabelWholeDistinctValues)
+{
+    addRow(1, pattern(377));
+    start(2);  // no rows
+    pumpEvents();
+    auto expectWholeDistinct = [](charts::PagedBarChart* chart) {
+        const QStringList labels = charts::testsupport::axisNumbers(*chart, Qt::Vertical);
+        EXPECT_GE(labels.size(), 2) << chart->objectName().toStdString();
+        EXPECT_EQ(QSet<QString>(labels.begin(), labels.end()).size(), labels.size())
+            << labels.join(QLatin1Char(',')).toStdString();
+    };
+    expectWholeDistinct(window->Chart1);
+    expectWholeDistinct(window->ChartScl);
+    window->TblSbj->locate("NoSbj", 1);
+    pumpEvents();
+    expectWholeDistinct(window->Chart1);
+    expectWholeDistinct(window->ChartScl);
 }
 
 // Bars and grid cells select a scale; the same bar twice, on either chart, hides the panel; a

@@ -96,8 +96,11 @@ void ruleScale6(const RuleInputs& in, int b, std::vector<int>& p)
         p.push_back(b - 1);
         return;
     }
-    if (in.H(6) == 2) p.push_back(5);
-    if (in.H(5) == 1) p.push_back(7);
+    // A "then" step depends on the condition before it, read alike in every rule.
+    if (in.H(6) == 2) {
+        p.push_back(5);
+        if (in.H(5) == 1) p.push_back(7);
+    }
 }
 
 void ruleScale7(const RuleInputs& in, int b, std::vector<int>& p)

@@ -76,6 +76,9 @@ TEST(ZerrowRules, WorkedCases)
         {"1 below the mean", 4, Profile().L(4, -1).H(4, 2), {0, 2}},
         {"3 at level 3", 6, Profile().L(6, 3).H(6, 2), {0, 2}},
         {"3 at level 1 with 2 at a low point", 6, Profile().L(6, 1).H(6, 2).H(5, 1), {0, 5, 7}},
+        // A "then" step hangs on the condition before it, for scale 3 as for scale 7.
+        {"3 at level 1, no peak, 2 at a low point", 6, Profile().L(6, 1).H(6, 1).H(5, 1), {0}},
+        {"7 at level 1, no peak, 2 at level 4", 10, Profile().L(10, 1).H(10, 1).L(5, 4), {0}},
         {"4 at a peak with 1, 2, 3 raised", 7,
          Profile().L(7, 4).H(7, 2).L(4, 1).L(5, 1).L(6, 1).H(6, 2), {0, 2, 1, 4, 7}},
         {"4 two levels below", 7, Profile().L(7, -2).H(7, 2), {0, 3}},

@@ -696,8 +696,7 @@ void TInventoryEys::MnDelRsltClick()
     if (!CheckRowDeletable(this, *tblRslt)) return;
     const QString question = QStringLiteral("Запись от ") + DBEditDate->text() +
                              QStringLiteral(" удаляется из картатеки. Удалить?");
-    if (ui::showMessage(this, question, ui::Icon::Question, QMessageBox::Yes | QMessageBox::No) !=
-        QMessageBox::Yes)
+    if (!ui::confirmDeletion(this, question))
         return;
     RefreshOn = false;
     try {

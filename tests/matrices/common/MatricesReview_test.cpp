@@ -14,6 +14,7 @@
 #include "RsltRowIo.h"
 #include "UnitExp.h"
 #include "UnitMain.h"
+#include "charts/testsupport/ChartLabels.h"
 #include "db/Table.h"
 #include "framework/testsupport/ModalWatcher.h"
 
@@ -78,5 +79,37 @@ TEST_F(MatricesWindowTest, ReviewShowsAnswersAndTimes) {
                                  QString(QLatin1Char(wrong)) + "|2", "2", "3", "2|4", "2"}));
     EXPECT_TRUE(ChartOrdered);  // kept for the next review
     ChartOrdered = false;
+    w.close();
+}
+
+// When every item took 1 s the time axis labels 0 and 1 once each, not a row of repeated
+// whole numbers between them.
+TEST_F(MatricesWindowTest, ReviewTimeAxisLabelsWholeDistinctSeconds) {
+    const Variant& v = quilmarVariant(2);
+    const int n = addSubject(QStringLiteral("Сидоров"));
+    Testing t(v);
+    t.setAnswerKey(keyOf(v));
+    t.packOptns();
+    for (int k = 1; k <= v.itemCount; ++k) {
+        t.itemAnswers[k - 1] = '1';
+        t.itemSeconds[k] = 1;
+    }
+    RowImage row = t.newRow(false);
+    t.complete(row);
+    addRow(v, n, row);
+    addFigures(v, v.itemCount, Qt::white);
+    TFormR w(Program::Quilmar);
+    ASSERT_TRUE(w.start(param(0, n, 11)));
+    QStringList labels;
+    {
+        testsupport::ModalWatcher watcher([&](QWidget* dlg) {
+            auto* r = qobject_cast<TFormExp*>(dlg);
+            if (!r) return;
+            labels = charts::testsupport::axisNumbers(*r->ChartBars, Qt::Vertical);
+            r->btnReviewClose->click();
+        });
+        w.SBStat->click();
+    }
+    EXPECT_EQ(labels, (QStringList{"1", "0"}));
     w.close();
 }

@@ -1,6 +1,5 @@
 #include "RavNorms.h"
 
-#include <QLocale>
 #include <algorithm>
 #include <QtEndian>
 #include <cstdlib>
@@ -8,6 +7,7 @@
 
 #include "db/Table.h"
 #include "text/Codepage.h"
+#include "text/Format.h"
 
 namespace matrices {
 
@@ -173,7 +173,7 @@ QString Percentile::text() const {
     const qint64 rem = num * 10 % den;
     if (2 * rem > den || (2 * rem == den && q % 2 != 0)) q += 1;
     QString s = QString::number(q / 10);
-    if (q % 10 != 0) s += QLocale().decimalPoint() + QString::number(q % 10);
+    if (q % 10 != 0) s += text::decimalSeparator() + QString::number(q % 10);
     return s;
 }
 

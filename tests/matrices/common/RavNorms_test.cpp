@@ -239,6 +239,21 @@ TEST_F(NormTable, MoreThan255SetsAreSeen) {
 
 namespace {
 
+// The grade of each percentile row and the row's default percentile, as printed.
+TEST(NormPercentile, GradesAndDefaultRows) {
+    const char* grades[] = {"Суперинтеллект ", "Очень высокий ", "Высокий интеллект ",
+                            "Чуть выше среднего ", "Чуть ниже среднего ", "Низкий интеллект ",
+                            "Очень низкий "};
+    const int percentiles[] = {95, 90, 75, 50, 25, 10, 5};
+    const NormRecord cleared = NormRecord::cleared();
+    for (int row = 1; row <= 7; ++row) {
+        EXPECT_EQ(IntellGrade(row), QString::fromUtf8(grades[row - 1])) << "row " << row;
+        EXPECT_EQ(cleared.Pct[row][0], percentiles[row - 1]) << "row " << row;
+    }
+    EXPECT_TRUE(IntellGrade(0).isEmpty());
+    EXPECT_TRUE(IntellGrade(8).isEmpty());
+}
+
 TEST(NormGroups, LabelsAndEditorForms) {
     EXPECT_EQ(MakeGroupLabel(96, 107, "x"), "8-8(11)");
     EXPECT_EQ(MakeGroupLabel(102, 120, "x"), "8(6)-10");

@@ -26,6 +26,7 @@
 #include <QValueAxis>
 
 #include "UnitExp.h"
+#include "charts/Charts.h"
 #include "db/Table.h"
 #include "framework/core/UnitC0mm0n.h"
 #include "text/Format.h"
@@ -315,8 +316,8 @@ void TFormExp::drawBars() {
         int largest = 1;
         for (int v : bars_.seconds) largest = std::max(largest, v);
         ay->setRange(0, largest);
-        ay->applyNiceNumbers();  // whole seconds at the ticks
-        ay->setLabelFormat(QStringLiteral("%d"));
+        ay->applyNiceNumbers();
+        charts::setWholeNumberLabels(ay);  // whole, distinct seconds at the ticks
         ay->setTitleText(QStringLiteral("Время [сек]"));
         chart->addAxis(ax, Qt::AlignBottom);
         chart->addAxis(ay, Qt::AlignLeft);

@@ -203,10 +203,8 @@ void TFormListOp::deleteSet() {
                         ui::Icon::Information);
         return;
     }
-    if (ui::showMessage(this,
-                        QStringLiteral("Нормы ") + quoted(item) +
-                            QStringLiteral(" будут удалены. Удалить?"),
-                        ui::Icon::Warning, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    if (!ui::confirmDeletion(this, QStringLiteral("Нормы ") + quoted(item) +
+                            QStringLiteral(" будут удалены. Удалить?"), ui::Icon::Warning))
         return;
     bool deleted = false;
     try {

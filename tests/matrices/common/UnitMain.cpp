@@ -357,7 +357,7 @@ void TFormR::buildProtocol(QWidget* parent) {
         Chart2->chart()->setTitle(QStringLiteral("Время по сериям"));
         Chart2->setRange(0, 100, 5);
         for (auto* c : {Chart1, Chart2}) {
-            c->axisY()->setLabelFormat(QStringLiteral("%d"));
+            charts::setWholeNumberLabels(c->axisY());
             c->chart()->legend()->hide();
             c->chart()->setMargins(QMargins(2, 2, 2, 2));
             v->addWidget(c, 1);
@@ -779,8 +779,7 @@ void TFormR::mnDelRsltClick() {
     }
     const QString question = QStringLiteral("Запись от ") + DBEditDate->text() +
                              QStringLiteral(" удаляется из картатеки. Удалить?");
-    if (ui::showMessage(this, question, ui::Icon::Question, QMessageBox::Yes | QMessageBox::No) !=
-        QMessageBox::Yes) {
+    if (!ui::confirmDeletion(this, question)) {
         if (!advanced()) ShowResult();
         return;
     }

@@ -51,6 +51,13 @@ TEST(PortraitTables, EachSeriesHoldsEveryFactorOnceAndThePositionTableInvertsIt)
     // h sits at position 5 of series 1 and at position 8 of series 4
     EXPECT_EQ(pos[0][0], 5);
     EXPECT_EQ(pos[3][0], 8);
+    // The factors as the published test prints them: a slip in any place shifts a score.
+    const int printed[6][8] = {{5, 2, 6, 7, 1, 3, 8, 4}, {4, 8, 3, 1, 7, 6, 2, 5},
+                               {1, 3, 2, 8, 5, 7, 4, 6}, {6, 4, 7, 5, 8, 2, 3, 1},
+                               {3, 7, 4, 6, 2, 5, 1, 8}, {8, 1, 5, 2, 6, 4, 7, 3}};
+    for (int s = 0; s < 6; ++s)
+        for (int p = 0; p < 8; ++p)
+            EXPECT_EQ(PortraitFactorTable[s][p], printed[s][p]) << "series " << s + 1 << " place " << p + 1;
 }
 
 TEST(PortraitResponse, PickCodeReadsAndWritesThePlacesOfASeries)

@@ -605,7 +605,7 @@ void TFormCz::DeleteRecord()
         ui::showMessage(this, QStringLiteral("Нет данных"), ui::Icon::Information);
         return;
     }
-    if (!ui::confirm(this, QStringLiteral("Данная запись удаляется из картатеки. Удалить?")))
+    if (!ui::confirmDeletion(this, QStringLiteral("Данная запись удаляется из картатеки. Удалить?")))
         return;
     RefreshOn = false;
     try {

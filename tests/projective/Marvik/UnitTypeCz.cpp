@@ -656,7 +656,7 @@ void TFormTypeCz::Delete()
     if (!UserTypeRow(current_ + 1) || current_ >= rows_.size())
         return;
     const QString name = rows_[current_].nmType;
-    if (!ui::confirm(this, QStringLiteral("Стандартный тип \"") + name +
+    if (!ui::confirmDeletion(this, QStringLiteral("Стандартный тип \"") + name +
                                QStringLiteral("\" удаляется из базы данных.\r\nУдалить?")))
         return;
     try {

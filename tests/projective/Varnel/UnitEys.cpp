@@ -740,7 +740,7 @@ void TFormEys::DeleteRowCommand()
     // edits typed for another row are stored (or dropped by the operator) before it goes
     if (pending && pending->noT != noT && !SaveEdits(false))
         return;
-    if (!ui::confirm(this, QStringLiteral("Данная запись удаляется из картатеки. Удалить?")))
+    if (!ui::confirmDeletion(this, QStringLiteral("Данная запись удаляется из картатеки. Удалить?")))
         return;
     writeRows([&] {
         DeleteLushRow(*tblSbj, *TblRslt);

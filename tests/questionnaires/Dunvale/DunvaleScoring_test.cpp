@@ -51,6 +51,37 @@ TEST(DunvaleScoring, BonusPointGoesOnlyToTheFirstMarkedChosenOption) {
     for (const auto& c : cases) EXPECT_EQ(ScoreDunvalePoles(c.answers)[T], c.t);
 }
 
+// Pole scores worked by hand from the printed key: option 1 exactly where bit b of the item
+// number is set and option 2 elsewhere (b >= 0), option 1 or option 2 throughout (-1, -2), and
+// option 3 wherever an item has one, option 1 elsewhere (-3). A wrong pole or weight of an
+// entry, or an entry moved to another item, changes a pole score in at least one pattern.
+TEST(DunvaleScoring, PatternsPinEveryKeyEntry) {
+    const struct {
+        int pattern;
+        PoleScores scores;
+    } cases[] = {
+        {0, {12, 12, 16, 13, 13, 9, 13, 13}},
+        {1, {12, 14, 20, 12, 15, 11, 15, 17}},
+        {2, {14, 9, 23, 12, 12, 11, 16, 12}},
+        {3, {8, 16, 18, 13, 21, 8, 13, 16}},
+        {4, {13, 12, 17, 10, 17, 9, 11, 16}},
+        {5, {13, 13, 16, 16, 17, 12, 10, 17}},
+        {6, {11, 18, 15, 12, 19, 4, 10, 20}},
+        {-1, {17, 9, 21, 11, 15, 11, 23, 5}},
+        {-2, {9, 17, 13, 14, 18, 8, 4, 25}},
+        {-3, {16, 11, 21, 11, 15, 11, 23, 5}},
+    };
+    for (const auto& c : cases) {
+        Answers a = freshAnswers();
+        for (int item = 1; item <= kItemCount; ++item) {
+            int option = c.pattern >= 0 ? ((item >> c.pattern) & 1 ? 1 : 2) : -c.pattern;
+            if (option > optionCount(item)) option = 1;
+            setAnswerBits(a, item, optionBit(option));
+        }
+        EXPECT_EQ(ScoreDunvalePoles(a), c.scores) << "pattern " << c.pattern;
+    }
+}
+
 TEST(DunvaleScoring, UnkeyedAndWeightZeroOptionsScoreNothing) {
     const PoleScores s = ScoreDunvalePoles(choose({{46, 1}, {64, 2}, {73, 2}}));
     EXPECT_EQ(poleTotal(s), 0);

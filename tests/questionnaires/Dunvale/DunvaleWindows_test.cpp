@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBarSet>
 #include <QColorDialog>
 #include <QFontDialog>
@@ -21,6 +22,7 @@
 #include "UnitRep.h"
 #include "UnitStat.h"
 #include "UnitTest.h"
+#include "charts/testsupport/ChartLabels.h"
 #include "db/Table.h"
 #include "framework/testsupport/FrameworkFixture.h"
 #include "framework/testsupport/ModalWatcher.h"
@@ -254,6 +256,22 @@ TEST(DunvaleReport, PrintsTheSubjectTheTypeAndItsDescription) {
     // The chart is printed as a picture: its bars are the main window's, in grey.
     EXPECT_EQ(rep.chart()->chart()->title(), QStringLiteral("Cтепень выраженности предпочтений"));
     EXPECT_EQ(rep.chart()->values(), c.bars);
+}
+
+// Laid out at its printed size (the page's 190 mm by 80 mm at 96 dots per inch), the chart
+// draws its axis caption whole.
+TEST(DunvaleReport, ChartCaptionIsWholeAtThePrintedSize) {
+    ReportContent c;
+    c.bars = {13.3, 10.5, 28, -19.2};
+    TFormRep rep(c);
+    QChart* chart = rep.chart()->chart();
+    chart->resize(QSizeF(190 / 25.4 * 96, 80 / 25.4 * 96));
+    QApplication::processEvents();
+    const QString caption = QStringLiteral(
+        "оченьСильно       Сильно         Умеренно           Слабо          "
+        "Умеренно           Сильно        оченьСильно");
+    const QStringList texts = charts::testsupport::drawnTexts(chart);
+    EXPECT_TRUE(texts.contains(caption)) << texts.join(QLatin1Char('|')).toStdString();
 }
 
 namespace {

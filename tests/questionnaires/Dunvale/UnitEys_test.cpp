@@ -358,3 +358,10 @@ TEST_F(DunvaleWindow, NewRowsWaitForTheFilterAndViewingChangesNothing) {
     EXPECT_EQ(rowsOf(1).size(), 2);
     EXPECT_EQ(window->lblNoAnsw->text(), QStringLiteral("Вып. заданий - 0"));
 }
+
+// The answer distribution fits a 1280 x 1024 screen, "Матрица близости" included.
+TEST_F(DunvaleWindow, AnswerDistributionFitsTheScreen) {
+    addAnswered(1, chosen(1));
+    start(1);
+    expectAnswerDistributionFitsTheScreen();
+}

@@ -1,6 +1,7 @@
 #include "UnitRep.h"
 
 #include <QBarCategoryAxis>
+#include <QFont>
 #include <QValueAxis>
 
 #include "DunvaleCharts.h"
@@ -16,6 +17,10 @@ TFormRep::TFormRep(const ReportContent& c)
     chart_->setAxisTitle(
         QStringLiteral("оченьСильно       Сильно         Умеренно           Слабо          "
                        "Умеренно           Сильно        оченьСильно"));
+    // The long caption in a smaller type, so it stands whole under the printed axis.
+    QFont caption = chart_->valueAxis()->titleFont();
+    caption.setPointSize(7);
+    chart_->valueAxis()->setTitleFont(caption);
     chart_->resize(760, 300);
 
     report::TextStyle name;

@@ -36,6 +36,27 @@ TEST(GavrelItems, PartsAndTypeBlocks) {
     }
 }
 
+// Type scores worked by hand from the printed type blocks: "Да" exactly where bit b of the item
+// number is set. An item counted for the wrong type changes a score in at least one pattern.
+TEST(GavrelScores, BitPatternsPinTheTypeOfEveryItem) {
+    const struct {
+        int bit;
+        std::array<int, kTypeCount> score;
+    } cases[] = {
+        {0, {19, 17, 19, 17, 19, 17}}, {1, {18, 18, 18, 18, 18, 18}},
+        {2, {17, 21, 16, 18, 19, 17}}, {3, {18, 15, 22, 18, 12, 20}},
+        {4, {3, 29, 16, 13, 21, 23}},  {5, {0, 1, 20, 36, 25, 14}},
+        {6, {11, 11, 11, 11, 22, 23}}, {7, {14, 14, 14, 14, 14, 19}},
+    };
+    for (const auto& c : cases) {
+        Answers a;
+        for (int item = 1; item <= kItemCount; ++item) a[item - 1] = (item >> c.bit) & 1 ? kYes : kNo;
+        const TypeScores s = CalcGavrelTypes(a);
+        EXPECT_EQ(s.score, c.score) << "bit " << c.bit;
+        EXPECT_EQ(s.answered, kItemCount);
+    }
+}
+
 TEST(GavrelScores, AllNoIsCompleteWithoutACode) {
     Answers a;
     a.fill(kNo);

@@ -58,6 +58,8 @@ quest::QuestProgram gavrelProgram() {
     p.guide = QStringLiteral("Gavrel/GavrelHB");
     p.fileFilters = QStringLiteral("Text|*.txt|Gavrel|*.hld|Все файлы|*.*");
     p.exportHeader = QStringLiteral("GavrelExport");
+    // Every subject of the scope gets its line, one without rows too.
+    p.exportEverySubject = true;
     for (int t = 1; t <= kTypeCount; ++t) p.gridHeaders << typeName(t).left(3);
     p.screen.captions = {QStringLiteral("Да"), QStringLiteral("Нет")};
     p.screen.panelNames = {QStringLiteral("PnlYes"), QStringLiteral("PnlNo")};

@@ -332,7 +332,7 @@ TEST_F(GavrelWindow, OlderRowIsReadWithoutWriting) {
     EXPECT_EQ(window->scores().total, kItemCount);
     const QString path = base + QStringLiteral("/e");
     {
-        OutputDialogs dialogs(2, path);
+        OutputDialogs dialogs(0, path);
         window->MkExport->trigger();
     }
     const QStringList lines = fileLines(path + QStringLiteral(".hld"));
@@ -348,6 +348,43 @@ TEST_F(GavrelWindow, OlderRowIsReadWithoutWriting) {
     }
     EXPECT_EQ(rowField(noT, "Resp").toByteArray(), QByteArray(kRespLength, '\x11'));
     EXPECT_EQ(rowField(noT, "Age").toInt(), 3);
+}
+
+// The export writes a line for every subject of its scope, those without rows with 0 rows and
+// nothing after it; the header counts the subjects of the scope.
+TEST_F(GavrelWindow, ExportWritesEverySubjectOfTheScope) {
+    Answers all;
+    all.fill(kYes);
+    addAnswered(3, all);
+    start(2);
+    UnitC0mm0n::SlctSbj = {2, 3};
+    const struct {
+        int scope;
+        QStringList heads;  // header, then each line's start (a row line starts with its date)
+    } cases[] = {
+        {0, {QStringLiteral("GavrelExport 1"), QStringLiteral("2~0~Испытуемый 2~ж~")}},
+        {1,
+         {QStringLiteral("GavrelExport 2"), QStringLiteral("2~0~Испытуемый 2~ж~"),
+          QStringLiteral("3~1~Испытуемый 3~м~"), QStringLiteral("15.03.2005~1~1~1")}},
+        {2,
+         {QStringLiteral("GavrelExport 4"), QStringLiteral("1~0~Испытуемый 1~м~"),
+          QStringLiteral("2~0~Испытуемый 2~ж~"), QStringLiteral("3~1~Испытуемый 3~м~"),
+          QStringLiteral("15.03.2005~1~1~1"), QStringLiteral("4~0~Испытуемый 4~ж~")}},
+    };
+    for (const auto& c : cases) {
+        const QString path = base + QStringLiteral("/e%1.hld").arg(c.scope);
+        {
+            OutputDialogs dialogs(c.scope, path);
+            window->MkExport->trigger();
+        }
+        const QStringList lines = fileLines(path);
+        ASSERT_EQ(lines.size(), c.heads.size()) << c.scope;
+        EXPECT_EQ(lines[0], c.heads[0]) << c.scope;
+        for (int i = 1; i < lines.size(); ++i)
+            EXPECT_TRUE(lines[i].startsWith(c.heads[i])) << c.scope << ": " << lines[i].toStdString();
+    }
+    UnitC0mm0n::SlctSbj.clear();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
 }
 
 // Deleting the last complete row writes "0"; an incomplete one leaves the status alone.
@@ -422,4 +459,11 @@ TEST_F(GavrelWindow, AtItsSmallestSizeEveryCaptionIsWhole) {
     addAnswered(1, withScores({10, 20, 20, 5, 5, 0}));
     start(1);
     testsupport::expectCaptionsWholeAt(window.get());
+}
+
+// The answer distribution fits a 1280 x 1024 screen, "Матрица близости" included.
+TEST_F(GavrelWindow, AnswerDistributionFitsTheScreen) {
+    addAnswered(1, withScores({10, 20, 20, 5, 5, 0}));
+    start(1);
+    expectAnswerDistributionFitsTheScreen();
 }

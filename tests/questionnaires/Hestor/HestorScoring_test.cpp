@@ -79,6 +79,25 @@ TEST(HestorSpheres, SkillGateAndSphereOfAnItem) {
     EXPECT_EQ(SphereItems(3), (std::array<int, 10>{3, 8, 13, 18, 23, 28, 33, 38, 43, 48}));
 }
 
+// Sphere scores worked by hand from the printed sphere items: every rating at its top grade on
+// the items whose number has bit b set, skill "плохо" elsewhere (the item then adds nothing).
+// An item in the wrong sphere changes a sphere score in at least one pattern.
+TEST(HestorSpheres, BitPatternsPinTheItemsOfEverySphere) {
+    const struct {
+        int bit;
+        std::array<int, 5> sphere;
+    } cases[] = {
+        {0, {30, 30, 30, 30, 30}}, {1, {30, 36, 30, 24, 30}}, {2, {30, 30, 24, 30, 30}},
+        {3, {30, 24, 24, 30, 36}}, {4, {24, 18, 24, 24, 24}}, {5, {18, 24, 24, 24, 24}},
+    };
+    for (const auto& c : cases) {
+        Answers a = blankAnswers();
+        for (int item = 1; item <= 50; ++item)
+            a[item - 1] = (item >> c.bit) & 1 ? rated(1, 1, 1) : rated(3, 1, 1);
+        EXPECT_EQ(CalcHestorSpheres(a).sphere, c.sphere) << "bit " << c.bit;
+    }
+}
+
 TEST(HestorSpheres, AgreementOfTheRatingSums) {
     struct Case {
         int a, b, c, agreement;

@@ -36,23 +36,7 @@ TFormRep::TFormRep(const UnitC0mm0n::ReportSubject& subject, int sexCode,
                    const QList<ScaleText>& texts, const quest::HistStat& stat)
     : QuickRep1(QStringLiteral("Опросник приспособленности")) {
     QuickRep1.setPageNumbers(true);
-
-    report::TextStyle name;
-    name.bold = name.italic = true;
-    name.pointSize = 12;
-    QuickRep1.beginBand();
-    QuickRep1.addText(subject.fio, name);
-    QuickRep1.addRow({{sexCode == 1 ? QStringLiteral("Пол: женский") : QStringLiteral("Пол: мужской"), 35},
-                      {QStringLiteral("Дата рождения ") + subject.bday, 55},
-                      {QStringLiteral("Дата теста ") + subject.testDate, 50},
-                      {QStringLiteral("Возраст ") + subject.age, 0}});
-    if (!subject.note.isEmpty()) {
-        report::TextStyle note;
-        note.italic = true;
-        QuickRep1.addText(subject.note, note);
-    }
-    QuickRep1.addLine();
-    QuickRep1.endBand();
+    UnitC0mm0n::AddSubjectBand(QuickRep1, subject, sexCode == 1);
 
     // The profile: scale 1 at the top, so the series runs from scale 6 up.
     QRDBChart1 = new QChart;

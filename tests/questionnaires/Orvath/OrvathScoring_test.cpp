@@ -87,6 +87,57 @@ TEST(OrvathNorms, GradesLevelsAndPhrases) {
     EXPECT_EQ(ScalePhrase(2, 0).at(0), QLatin1Char('C'));  // Latin, as stored
 }
 
+// Raw scores worked by hand from the printed key for answers "Да" exactly where bit b of the
+// item number is set and "Нет" elsewhere: a wrong item or key in a slot changes a raw score in
+// at least one pattern.
+TEST(OrvathScales, BitPatternsPinEveryKeyEntry) {
+    const struct {
+        int bit;
+        Six raw;
+    } cases[] = {
+        {0, {19, 18, 17, 14, 15, 12}},
+        {1, {19, 23, 18, 12, 13, 14}},
+        {2, {18, 15, 13, 20, 18, 17}},
+        {3, {21, 14, 21, 17, 12, 13}},
+        {4, {17, 13, 19, 16, 15, 13}},
+        {5, {16, 19, 18, 16, 18, 14}},
+        {6, {15, 11, 16, 17, 13, 18}},
+        {7, {8, 14, 21, 13, 11, 21}},
+    };
+    for (const auto& c : cases) {
+        Answers a = blankAnswers();
+        for (int item = 1; item <= kItemCount; ++item) a[item - 1] = (item >> c.bit) & 1 ? kYes : kNo;
+        const OrvathScores s = CalcOrvathScales(a);
+        EXPECT_EQ(s.raw, c.raw) << "bit " << c.bit;
+        EXPECT_EQ(s.answeredCount, kItemCount);
+    }
+}
+
+// The printed grade of every raw score below 30, per sex and scale.
+TEST(OrvathNorms, EveryGradeOfThePrintedTable) {
+    const struct {
+        int sex, scale;
+        std::array<int, 30> grade;
+    } rows[] = {
+        {0, 1, {1, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 9, 9, 9, 10, 10, 10, 10, 10, 10, 10}},  // м Сем
+        {0, 2, {1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10}},  // м Здо
+        {0, 3, {1, 1, 1, 2, 2, 3, 3, 3, 4, 4, 4, 4, 5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10, 10, 10}},  // м Суб
+        {0, 4, {1, 1, 1, 2, 2, 3, 3, 3, 4, 4, 4, 4, 5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10, 10, 10}},  // м Эмо
+        {0, 5, {1, 1, 1, 2, 2, 3, 3, 3, 4, 4, 5, 5, 6, 6, 6, 7, 7, 8, 8, 8, 9, 9, 10, 10, 10, 10, 10, 10, 10, 10}},  // м Вра
+        {0, 6, {1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 8, 9, 9, 10, 10}},  // м Муж
+        {1, 1, {1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10, 10, 10}},  // ж Сем
+        {1, 2, {1, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 9, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10}},  // ж Здо
+        {1, 3, {1, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 7, 7, 7, 7, 8, 8, 8, 8, 9, 9, 9, 10}},  // ж Суб
+        {1, 4, {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10}},  // ж Эмо
+        {1, 5, {1, 1, 2, 2, 2, 3, 3, 4, 4, 4, 5, 5, 6, 6, 7, 7, 7, 8, 8, 9, 9, 9, 10, 10, 10, 10, 10, 10, 10, 10}},  // ж Вра
+        {1, 6, {1, 1, 1, 2, 2, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10}},  // ж Муж
+    };
+    for (const auto& r : rows)
+        for (int raw = 0; raw < 30; ++raw)
+            EXPECT_EQ(NormGrade(r.sex, r.scale, raw), r.grade[raw])
+                << "sex " << r.sex << " scale " << r.scale << " raw " << raw;
+}
+
 TEST(OrvathResp, PairCodes) {
     EXPECT_EQ(DecodeResp(blankResp()), blankAnswers());
     struct Case {

@@ -38,7 +38,6 @@ const QColor kSelected[kLevelCount] = {ToQColor(0xB6BE5B), ToQColor(0x80D8FF),
                                        ToQColor(0x0000FF)};
 const QColor kNoAnswers = ToQColor(0x808080);
 
-const QString kEmptyRecord = QStringLiteral("Пустая запись");
 
 int scaleOfBar(int index) { return kScaleCount - index; }
 Answers toAnswers(const quest::Codes& codes) {
@@ -52,6 +51,7 @@ quest::QuestProgram orvathProgram() {
     p.folderWord = QStringLiteral("Orvath");
     p.textWord = QStringLiteral("OrvathTest");
     p.caption = kWindowCaption;
+    p.emptyTextRefused = true;
     p.itemTable = QStringLiteral("OrvathQstn.db");
     p.guide = QStringLiteral("Orvath/OrvathHB");
     p.fileFilters = QStringLiteral("Text|*.txt|Orvath|*.orvath|Все файлы|*.*");
@@ -196,12 +196,6 @@ void TFormEys::describe(int scale) {
     }
 }
 
-bool TFormEys::resultSendable() {
-    if (answeredCount() > 0) return true;
-    ui::showMessage(this, kEmptyRecord, ui::Icon::Information);
-    return false;
-}
-
 QStringList TFormEys::resultTextLines() const { return ResultTextScales(scores_, levels_); }
 
 QByteArray TFormEys::exportRowLine(const QVariantList& row) const { return ExportRowLine(row); }
@@ -223,10 +217,7 @@ quest::HistStat TFormEys::sampleStatistics() const {
 }
 
 void TFormEys::printReport() {
-    if (answeredCount() < 1) {
-        ui::showMessage(this, kEmptyRecord, ui::Icon::Information);
-        return;
-    }
+    if (refusedAsEmpty()) return;
     postCard();
     QList<ScaleText> texts;
     std::optional<quest::HistStat> stat;

@@ -618,8 +618,7 @@ void QuestMainWindow::deleteRow() {
     if (!CheckRowDeletable(this, *tblRslt)) return;
     const QString question = program_.messages.deletePrefix + DBEditDate->text() +
                              program_.messages.deleteSuffix;
-    if (ui::showMessage(this, question, ui::Icon::Question, QMessageBox::Yes | QMessageBox::No) !=
-        QMessageBox::Yes)
+    if (!ui::confirmDeletion(this, question))
         return;
     RefreshOn = false;
     try {
@@ -679,10 +678,7 @@ void QuestMainWindow::exportCardIndex() {
 }
 
 void QuestMainWindow::writeResultText() {
-    if (program_.emptyTextRefused && answered_ <= 0) {
-        ui::showMessage(this, QStringLiteral("Пустая запись"));
-        return;
-    }
+    if (program_.emptyTextRefused && refusedAsEmpty()) return;
     postCard();
     if (!resultSendable()) return;
     QStringList lines = RsltTextHeader(
@@ -692,6 +688,12 @@ void QuestMainWindow::writeResultText() {
         for (const QString& l : lines) out.line(l);
         return TextContent::Written;
     });
+}
+
+bool QuestMainWindow::refusedAsEmpty() {
+    if (answered_ > 0) return false;
+    ui::showMessage(this, QStringLiteral("Пустая запись"), ui::Icon::Information);
+    return true;
 }
 
 QStringList QuestMainWindow::qstnCopyLines() const {

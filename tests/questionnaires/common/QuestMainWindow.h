@@ -242,6 +242,9 @@ class QuestMainWindow : public QMainWindow,
     // Whether the current result may be sent to a file; a program that refuses an empty result
     // says so here.
     virtual bool resultSendable() { return true; }
+    // For outputs that a row without answers cannot give: true, after saying "Пустая запись",
+    // when the current row has none.
+    bool refusedAsEmpty();
     virtual void printReport() = 0;
     virtual QByteArray exportRowLine(const QVariantList& row) const = 0;
     virtual QStringList qstnCopyLines() const;

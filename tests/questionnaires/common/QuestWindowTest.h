@@ -20,6 +20,7 @@
 
 #include "db/Table.h"
 #include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/UnitSpclScl.h"
 #include "framework/windows/Unitslct.h"
 #include "framework/testsupport/ModalWatcher.h"
 #include "framework/testsupport/OutputFiles.h"
@@ -121,6 +122,23 @@ class QuestWindowTest : public testsupport::WindowTest<Window> {
                 EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
             }
         }
+    }
+
+    // The answer distribution the menu opens, with its charts, item panel and matrices, fits a
+    // 1280 x 1024 screen with every caption whole ("Матрица близости" included).
+    void expectAnswerDistributionFitsTheScreen() {
+        bool seen = false;
+        {
+            testsupport::ModalWatcher watcher([&](QWidget* w) {
+                if (auto* d = qobject_cast<UnitSpclScl::TFormSpclScl*>(w)) {
+                    seen = true;
+                    testsupport::expectFitsTheScreenWithCaptionsWhole(d);
+                    d->close();
+                }
+            });
+            window->mnSpScl->trigger();
+        }
+        EXPECT_TRUE(seen);
     }
 
     // Makes every Scales write fail until the save reports the failure; the flag returned says

@@ -1,0 +1,391 @@
+#include "SpclSclParts.h"
+
+#include <QActionGroup>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QHorizontalBarSeries>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "UnitSave.h"
+#include "charts/Charts.h"
+#include "db/Table.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "text/Format.h"
+#include "ui/Messages.h"
+
+namespace UnitSpclScl {
+
+namespace {
+const QColor kNavy = UnitC0mm0n::ToQColor(0x800000);
+const QColor kSelected = UnitC0mm0n::ToQColor(0xF0CAA6);
+}  // namespace
+
+QString MemberLabel(int number, const QString& fio)
+{
+    const QString name = fio.size() > 16 ? fio.left(16) + QStringLiteral("...") : fio;
+    return QString::number(number) + QStringLiteral(". ") + name;
+}
+
+SimilarityModel::SimilarityModel(const TDistribution* d, QObject* parent)
+    : QAbstractTableModel(parent), d_(d)
+{
+}
+
+void SimilarityModel::setWeighted(bool on)
+{
+    beginResetModel();
+    weighted_ = on;
+    endResetModel();
+}
+
+void SimilarityModel::refresh()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+int SimilarityModel::rowCount(const QModelIndex& p) const
+{
+    return p.isValid() ? 0 : d_->listedCount();
+}
+
+int SimilarityModel::columnCount(const QModelIndex& p) const { return rowCount(p); }
+
+QVariant SimilarityModel::data(const QModelIndex& index, int role) const
+{
+    if (role == Qt::DisplayRole) return d_->cellText(index.row() + 1, index.column() + 1, weighted_);
+    if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+    return {};
+}
+
+QVariant SimilarityModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (role != Qt::DisplayRole) return {};
+    if (o == Qt::Horizontal) return section + 1;
+    return MemberLabel(section + 1, d_->sample().subjects[section].fio);
+}
+
+QBarSet* DrawFitChart(QChart* chart, const TDistribution& d, const QList<int>& shown,
+                      const std::vector<int>& percent, const std::vector<double>& meanDist,
+                      int selected)
+{
+    charts::clearChart(chart);
+    auto* series = new QHorizontalBarSeries;
+    auto* fit = new QBarSet(QStringLiteral("Соответствие"));
+    fit->setColor(kNavy);
+    fit->setSelectedColor(kSelected);
+    auto* dist = new QBarSet(QStringLiteral("Удаленность"));
+    dist->setColor(Qt::gray);
+    QStringList labels;
+    // The first shown member at the top: categories run from the bottom.
+    for (int j = int(shown.size()) - 1; j >= 0; --j) {
+        const int b = shown[j];
+        fit->append(b < int(percent.size()) ? percent[b] : 0);
+        dist->append(b < int(meanDist.size()) ? meanDist[b] : 0);
+        labels << MemberLabel(b + 1, d.sample().subjects[b].fio);
+        if (b == selected) fit->selectBar(int(labels.size()) - 1);
+    }
+    series->append(fit);
+    series->append(dist);
+    series->setBarWidth(0.8);
+    charts::addHorizontalBars(chart, series, labels, 0, 100, 7);
+    return fit;
+}
+
+void DrawCorridor(QChart* chart, const TDistribution& d, bool shown, int mode, int shownCount)
+{
+    for (QAbstractSeries* s : chart->series())
+        if (qobject_cast<QLineSeries*>(s)) {
+            chart->removeSeries(s);
+            delete s;
+        }
+    if (d.sampleSize() < 1 || !shown) return;
+    const TSmplStats& s = d.storedStats();
+    const double avrg = s.avrg / 100.0;
+    QList<QPair<double, QColor>> lines{{avrg, Qt::white}};
+    switch (mode) {
+    case 0:
+        lines << qMakePair(s.xmin / 100.0, QColor(Qt::yellow))
+              << qMakePair(s.xmax / 100.0, QColor(Qt::yellow));
+        break;
+    case 1:
+        lines << qMakePair(avrg - s.sgm / 200.0, QColor(Qt::yellow))
+              << qMakePair(avrg + s.sgm / 200.0, QColor(Qt::yellow));
+        break;
+    default:
+        lines << qMakePair(avrg - s.sgm / 100.0, QColor(Qt::yellow))
+              << qMakePair(avrg + s.sgm / 100.0, QColor(Qt::yellow));
+    }
+    const auto axes = chart->axes();
+    for (const auto& [x, c] : lines) {
+        if (x < 0 || x > 100) continue;
+        auto* line = new QLineSeries;
+        line->setPen(QPen(c == Qt::white ? QColor(Qt::darkGray) : QColor(0xD0, 0xB0, 0), 2));
+        line->append(x, -0.5);
+        line->append(x, std::max(shownCount, 1) - 0.5);
+        chart->addSeries(line);
+        for (QAbstractAxis* a : axes) line->attachAxis(a);
+    }
+}
+
+void DrawContributions(QChart* chart, const TDistribution& d, int listed,
+                       const std::vector<int>& order, int first, int last)
+{
+    charts::clearChart(chart);
+    const std::vector<double> bars = d.contributions(listed);
+    auto* series = new QHorizontalBarSeries;
+    auto* set = new QBarSet(QStringLiteral("Вклад"));
+    set->setColor(kSelected);
+    set->setLabelColor(Qt::black);
+    QStringList labels;
+    for (int j = last - 1; j >= first; --j) {
+        set->append(bars[size_t(order[j])]);
+        labels << d.test().SclAbbr.value(order[j]);
+    }
+    series->append(set);
+    series->setLabelsVisible(true);
+    series->setLabelsFormat(QStringLiteral("@value"));
+    series->setLabelsPrecision(3);
+    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    charts::addHorizontalBars(chart, series, labels, 0, 100, 7);
+}
+
+void ScaleMenus::check(SampleRule rule) const
+{
+    QAction* act[3] = {mnFirstA, mnSlctA, mnLastA};
+    QAction* make[3] = {mnFirst, mnSlct, mnLast};
+    act[int(rule)]->setChecked(true);
+    make[int(rule)]->setChecked(true);
+}
+
+SampleRule ScaleMenus::activeRule() const
+{
+    if (mnSlctA->isChecked()) return SampleRule::Selected;
+    if (mnLastA->isChecked()) return SampleRule::Last;
+    return SampleRule::First;
+}
+
+QAction* AddRadio(QMenu* menu, QActionGroup* group, const QString& text)
+{
+    QAction* a = menu->addAction(text);
+    a->setCheckable(true);
+    group->addAction(a);
+    return a;
+}
+
+ScaleMenus AddScaleMenus(QMenuBar* bar, QObject* owner)
+{
+    ScaleMenus m;
+    const auto radio = AddRadio;
+    QMenu* scl = bar->addMenu(QStringLiteral("Шкалы"));
+    QMenu* create = scl->addMenu(QStringLiteral("Создать по выборке"));
+    auto* createGroup = new QActionGroup(owner);
+    m.mnFirst = radio(create, createGroup, QStringLiteral("первых тестирований"));
+    m.mnSlct = radio(create, createGroup, QStringLiteral("выбранных тестирований"));
+    m.mnLast = radio(create, createGroup, QStringLiteral("последних тестирований"));
+    m.mnWithDistr = scl->addAction(QStringLiteral("С учетом распределения"));
+    m.mnWithDistr->setCheckable(true);
+    m.mnWithDistr->setChecked(true);
+    scl->addSeparator();
+    m.mnOpen = scl->addAction(QStringLiteral("Загрузить шкалу..."));
+    m.mnSave = scl->addAction(QStringLiteral("Сохранить"));
+    m.mnSaveAs = scl->addAction(QStringLiteral("Сохранить как..."));
+    m.mnCloseScl = scl->addAction(QStringLiteral("Закрыть шкалу"));
+    m.mnDElScl = scl->addAction(QStringLiteral("Удалить шкалу"));
+    scl->addSeparator();
+    m.mnExit = scl->addAction(QStringLiteral("Выход"));
+
+    QMenu* act = bar->addMenu(QStringLiteral("Активизация"));
+    auto* activeGroup = new QActionGroup(owner);
+    m.mnFirstA = radio(act, activeGroup, QStringLiteral("первые тестирования"));
+    m.mnSlctA = radio(act, activeGroup, QStringLiteral("выбранные тестирования"));
+    m.mnLastA = radio(act, activeGroup, QStringLiteral("последние тестирования"));
+    m.check(SampleRule::First);
+    return m;
+}
+
+QLineEdit* MakeLevelEdit(QWidget* parent, std::function<int()> current,
+                         std::function<void(int)> newLevel)
+{
+    auto* edit = new QLineEdit(QStringLiteral("0"), parent);
+    edit->setObjectName(QStringLiteral("EditHom"));
+    edit->setAccessibleName(QStringLiteral("Уровень ответов"));
+    edit->setMaxLength(3);
+    edit->setFixedWidth(40);
+    edit->setStyleSheet(QStringLiteral("background: black; color: yellow;"));
+    QObject::connect(edit, &QLineEdit::returnPressed, edit, [edit, current, newLevel] {
+        bool ok = false;
+        const int v = edit->text().trimmed().toInt(&ok);
+        if (!ok) {
+            edit->setText(QString::number(current()));  // keeps the old level
+            return;
+        }
+        newLevel(std::min(100, std::abs(v)));
+    });
+    return edit;
+}
+
+int LevelAt(QChartView* chart, const QMouseEvent* e)
+{
+    const QRectF area = chart->chart()->plotArea();
+    const double y = chart->mapToScene(e->position().toPoint()).y();
+    if (y < area.top()) return 100;
+    if (y > area.bottom()) return 0;
+    return text::roundHalfEven((1 - (y - area.top()) / area.height()) * 100);
+}
+
+QTableView* MakeSimilarityGrid(QWidget* parent, SimilarityModel* model,
+                               std::function<void(int member, bool byRow)> selected)
+{
+    auto* grid = new QTableView(parent);
+    grid->setObjectName(QStringLiteral("StrGridCM"));
+    grid->setAccessibleName(QStringLiteral("Матрица связей и близости"));
+    model->setParent(grid);
+    grid->setModel(model);
+    // wide enough for a closeness value such as "100.00"
+    grid->horizontalHeader()->setDefaultSectionSize(
+        std::max(34, grid->fontMetrics().horizontalAdvance(QStringLiteral("100.00")) + 10));
+    grid->verticalHeader()->setDefaultSectionSize(18);
+    grid->verticalHeader()->setFixedWidth(
+        grid->fontMetrics().horizontalAdvance(MemberLabel(99, QString(16, QChar(u'Ш')))) + 12);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, grid,
+                     [selected](const QModelIndex& c) {
+                         if (!c.isValid()) return;
+                         const bool byRow = c.column() <= c.row();
+                         selected(byRow ? c.row() : c.column(), byRow);
+                     });
+    return grid;
+}
+
+ScaleDescription::ScaleDescription(QWidget* parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("PnlEdit"));
+    setFrameShape(QFrame::StyledPanel);
+    auto* e = new QVBoxLayout(this);
+    auto* eh = new QHBoxLayout;
+    eh->addWidget(new QLabel(QStringLiteral("Описание шкалы"), this), 1);
+    DBNvgtr = new QToolButton(this);
+    DBNvgtr->setObjectName(QStringLiteral("DBNvgtr"));
+    DBNvgtr->setText(QStringLiteral("✓"));
+    DBNvgtr->setToolTip(QStringLiteral("Сохранить описание"));
+    DBNvgtr->setAccessibleName(QStringLiteral("Сохранить описание"));
+    btnCloseEdit = new QPushButton(QStringLiteral("Закрыть"), this);
+    btnCloseEdit->setObjectName(QStringLiteral("btnCloseEdit"));
+    eh->addWidget(DBNvgtr);
+    eh->addWidget(btnCloseEdit);
+    e->addLayout(eh);
+    DBMemo1 = new QPlainTextEdit(this);
+    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
+    DBMemo1->setAccessibleName(QStringLiteral("Описание шкалы"));
+    e->addWidget(DBMemo1, 1);
+    hide();
+}
+
+void ScaleDescription::showFor(db::Table& scales, int noScl, bool on)
+{
+    if (on && noScl > 0 && scales.locate(QStringLiteral("NoScl"), noScl)) {
+        DBMemo1->setPlainText(scales.asString(QStringLiteral("DscrScl")));
+        DBMemo1->document()->setModified(false);
+        show();
+    } else {
+        hide();
+    }
+}
+
+void ScaleDescription::post(db::Table& scales, int noScl)
+{
+    if (!isVisible() || !DBMemo1->document()->isModified() || noScl <= 0) return;
+    if (!scales.locate(QStringLiteral("NoScl"), noScl)) return;
+    try {
+        scales.edit();
+        scales.setValue(QStringLiteral("DscrScl"), DBMemo1->toPlainText());
+        scales.post();
+        DBMemo1->document()->setModified(false);
+    } catch (const db::Error& e) {
+        scales.cancel();
+        ui::error(this, e.message());
+    }
+}
+
+namespace {
+const QString kCannotSave = QStringLiteral("Не может сохранить шкалу. ");
+}  // namespace
+
+bool SaveScaleAsNamed(QWidget* owner, db::Table& scales, int noTest, TSpclScale scale)
+{
+    if (scale.Smpl < 1) {
+        ui::error(owner, kCannotSave + QStringLiteral("Нулевая выборка."));
+        return false;
+    }
+    const int before = CurSclNo;
+    SclDlgMode = 3;
+    {
+        TFormSave dlg(ListScales(scales), owner);
+        dlg.exec();
+    }
+    if (SclDlgMode <= 0) return false;
+    scale.NoScl = CurSclNo;
+    scale.NameScl = CurSclName;
+    try {
+        CurSclNo = SaveScaleAs(scales, noTest, scale);
+    } catch (const db::Error&) {
+        CurSclNo = before;
+        ui::error(owner, kCannotSave);
+        return false;
+    }
+    return true;
+}
+
+void SaveOpenScale(QWidget* owner, db::Table& scales, TSpclScale scale)
+{
+    if (CurSclNo <= 0) return;
+    SclDlgMode = 2;
+    scale.NoScl = CurSclNo;
+    scale.NameScl = CurSclName;
+    try {
+        SaveScale(scales, scale);
+    } catch (const db::Error&) {
+        ui::error(owner, kCannotSave);
+    }
+}
+
+bool ChooseScale(QWidget* owner, db::Table& scales)
+{
+    SclDlgMode = 1;
+    {
+        TFormSave dlg(ListScales(scales), owner);
+        dlg.exec();
+    }
+    return SclDlgMode > 0;
+}
+
+bool DeleteOpenScale(QWidget* owner, db::Table& scales)
+{
+    if (CurSclNo <= 0) return false;
+    if (!ui::confirmDeletion(owner, QStringLiteral("Шкала \"") + CurSclName +
+                                QStringLiteral("\" удаляется. Удалить?")))
+        return false;
+    try {
+        DeleteScale(scales, CurSclNo);
+    } catch (const db::Error& e) {
+        ui::error(owner, e.message());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace UnitSpclScl
