@@ -348,14 +348,16 @@ QString Table::conditions(QVariantList& binds) const {
     if (master_) {
         const bool masterHasRow = master_->isOpen() && master_->state() != TableState::Insert &&
                                   !master_->isEmpty();
+        // No row matches: written as a comparison, since the server takes no bare 0 for false.
+        const QString none = QStringLiteral("1 = 0");
         if (!masterHasRow) {
-            parts << QStringLiteral("0");
+            parts << none;
         } else {
             for (int i = 0; i < masterFields_.size(); ++i) {
                 const int di = fieldIndex(detailFields_[i]);
                 const QVariant v = master_->value(masterFields_[i]);
                 if (v.isNull()) {
-                    parts << QStringLiteral("0");
+                    parts << none;
                     continue;
                 }
                 parts << quoteIdent(fields_[di].name) + QStringLiteral(" = ?");

@@ -296,6 +296,14 @@ TEST_P(TableTest, DetailFollowsMasterAndTakesItsKey) {
     m.next();
     m.prior();
     EXPECT_EQ(d.recNo(), 1);
+    // A master without a row holds its detail empty.
+    m.setFilter("NoSbj=0");
+    m.setFiltered(true);
+    ASSERT_TRUE(m.isEmpty());
+    EXPECT_EQ(d.recordCount(), 0);
+    EXPECT_TRUE(d.eof());
+    d.refresh();
+    EXPECT_TRUE(d.isEmpty());
 }
 
 TEST_P(TableTest, TransactionRollsBackEverything) {
