@@ -253,34 +253,65 @@ void ImportRun::importSubject(int s, int target) {
     if (!batch_) {
         batch_.emplace(*own_);
         committed_ = counts;
+        committedMax_ = maxNoSbj_;
     }
     const ImportCounts before = counts;
+    const qint64 maxBefore = maxNoSbj_;
     try {
         db::Savepoint subject(*own_);
-        importRows(s, target);
+        const int card = importRows(s, target);
         subject.release();
+        pending_.push_back({s, target, card});
     } catch (const db::Error&) {
         counts = before;  // counted only once the subject is stored
-        refreshCursors();
-        commitBatch();  // the subjects before this one stay
+        maxNoSbj_ = maxBefore;
+        try {
+            // A full disk ends the embedded engine's whole transaction, a lost connection the
+            // server's: the subjects before this one then go in again.
+            if (own_->transactionFailed())
+                redoBatch();
+            else
+                refreshCursors();
+            commitBatch();
+        } catch (const db::Error&) {
+            dropBatch();  // not stored either; counts say so
+        }
         throw;
     }
-    if (++inBatch_ >= kBatchSubjects) commitBatch();
+    if (int(pending_.size()) >= kBatchSubjects) commitBatch();
 }
 
 void ImportRun::finish() { commitBatch(); }
 
 void ImportRun::commitBatch() {
     if (!batch_) return;
-    inBatch_ = 0;
     try {
         batch_->commit();
-        batch_.reset();
     } catch (const db::Error&) {
-        batch_.reset();
-        counts = committed_;
-        refreshCursors();
+        dropBatch();
         throw;
+    }
+    batch_.reset();
+    for (const Pending& p : pending_) stored.push_back({p.source, p.card});
+    pending_.clear();
+}
+
+void ImportRun::redoBatch() {
+    const std::vector<Pending> again = std::move(pending_);
+    dropBatch();
+    batch_.emplace(*own_);
+    for (const Pending& p : again) pending_.push_back({p.source, p.target, importRows(p.source, p.target)});
+}
+
+void ImportRun::dropBatch() {
+    batch_.reset();
+    pending_.clear();
+    counts = committed_;
+    maxNoSbj_ = committedMax_;
+    try {
+        refreshCursors();
+    } catch (const db::Error&) {
+        // Read again before the next write.
     }
 }
 
@@ -353,7 +384,7 @@ std::pair<int, int> ImportRun::presentRows(int s, int target) {
     return {rows, present};
 }
 
-void ImportRun::importRows(int s, int target) {
+int ImportRun::importRows(int s, int target) {
     const QVariantList& from = src_.subjects[s];
     db::Table& sbj = *sbj_;
     const bool newCard = target == 0;
@@ -450,6 +481,7 @@ void ImportRun::importRows(int s, int target) {
     ++counts.subjects;
     counts.rows += rowCount;
     if (counts.firstNoSbj == 0) counts.firstNoSbj = target;
+    return target;
 }
 
 QString ImportedSuffix(int subjects) {

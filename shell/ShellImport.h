@@ -87,8 +87,10 @@ public:
     // Imports source subject index s into the card target (0 = a new card): the card, its
     // attribute values, its rows of the chosen tests and the status of each test that got a
     // complete row, all or nothing. Subjects are committed a batch at a time (a commit waits for
-    // the disk); on a database error nothing of this subject stays, the subjects before it are
-    // committed, and db::Error goes on.
+    // the disk). On a database error nothing of this subject stays and db::Error goes on; the
+    // subjects before it are committed, imported again first when the engine ended the whole
+    // transaction with the failed statement. counts then hold what is stored: fewer subjects
+    // than before the call when even those could not be stored.
     void importSubject(int s, int target);
     // Commits the subjects imported since the last commit; db::Error when that fails (those
     // subjects are then not stored, and counts no longer hold them). Called once the subjects
@@ -101,10 +103,21 @@ public:
     ImportCounts counts;
     // Rows the target card already holds are left out (the default), or imported again.
     bool skipPresent = true;
+    // Each subject stored (committed) and the card it went to.
+    struct Stored {
+        int source = 0;  // index into the source's subjects
+        int card = 0;    // NoSbj
+    };
+    std::vector<Stored> stored;
 
 private:
-    void importRows(int s, int target);
+    // Returns the card the subject went to.
+    int importRows(int s, int target);
     void commitBatch();
+    // The uncommitted subjects imported again in a new transaction.
+    void redoBatch();
+    // Rolls back the uncommitted subjects; counts and cursors as at the last commit.
+    void dropBatch();
     void refreshCursors();
     // Narrows the card cursor to card target; false when there is no such card.
     bool narrowToCard(int target);
@@ -119,8 +132,14 @@ private:
     std::vector<std::unique_ptr<db::Table>> rslt_;  // per entry of rows_, null when missing
     qint64 maxNoSbj_ = 0;
     std::optional<db::Transaction> batch_;
-    int inBatch_ = 0;
+    struct Pending {
+        int source = 0;
+        int target = 0;  // as asked: 0 = a new card
+        int card = 0;
+    };
+    std::vector<Pending> pending_;  // the subjects imported since the last commit
     ImportCounts committed_;  // the counts at the batch's start
+    qint64 committedMax_ = 0;  // maxNoSbj_ at the batch's start
 };
 
 // The ending of "испытуем..." after the count: "ого" after 1, 21, 101..., else "ых".

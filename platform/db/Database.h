@@ -83,6 +83,9 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const { return txDepth_ > 0; }
+    // Whether the open transaction can only roll back: a savepoint could not be undone, because
+    // the engine ended the whole transaction with a failed statement or the connection was lost.
+    bool transactionFailed() const { return txDepth_ > 0 && txFailed_; }
 
     // Internal: the engine; only platform/db uses it.
     Engine& engine() const { return *engine_; }
