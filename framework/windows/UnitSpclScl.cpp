@@ -74,8 +74,9 @@ TFormSpclScl::TFormSpclScl(const TSpclSclTest& test, const db::DatabasePtr& data
         drawLegend();
     else
         pnlLgnd->hide();
-    // As large as the content asks, within the screen.
-    QSize size = QSize(980, 680).expandedTo(PnlContent->sizeHint() + QSize(24, 48));
+    // As large as the content asks, within the screen; tall enough that the matrices below the
+    // charts get rows of their own on a 1280 x 1024 screen instead of a scroll bar.
+    QSize size = QSize(980, 920).expandedTo(PnlContent->sizeHint() + QSize(24, 48));
     if (const QScreen* sc = screen()) size = size.boundedTo(sc->availableGeometry().size() - QSize(16, 40));
     resize(size);
 }

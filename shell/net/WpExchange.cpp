@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "framework/core/ResultRows.h"
 #include "framework/core/TestCatalog.h"
 #include "framework/core/UnitC0mm0n.h"
 #include "framework/windows/Unitslct.h"
@@ -371,25 +372,25 @@ QString WpErrorText(int code, const QString& subjectName) {
 
 TestConditions CreateTestingRow(db::Table& sbj, db::Table& rslt, int noTest) {
     const TestConditions c = DefaultConditions(noTest);
-    UnitC0mm0n::InTransaction(sbj, rslt, [&] {
-        rslt.append();
-        rslt.setValue(QStringLiteral("Date"), QDate::currentDate());
-        rslt.setValue(QStringLiteral("Cmplt"), false);
-        rslt.setValue(QStringLiteral("Age"), 0);
+    // The work place fills the answers; the row is made bare, with the conditions it runs under.
+    UnitC0mm0n::EmptyRow row;
+    row.scales.reset();
+    row.fields = [&](db::Table& t) {
         // No answers yet: the row counts as never started, and may be reused as such.
-        if (rslt.hasField(QStringLiteral("Summ"))) rslt.setValue(QStringLiteral("Summ"), 0);
-        rslt.setValue(QStringLiteral("NoSubject"), sbj.asInt(QStringLiteral("NoSbj")));
+        if (t.hasField(QStringLiteral("Summ"))) t.setValue(QStringLiteral("Summ"), 0);
+        t.setValue(QStringLiteral("NoSubject"), sbj.asInt(QStringLiteral("NoSbj")));
         if (IsTimedTest(noTest)) {
             if (noTest == 8)
-                rslt.setValue(QStringLiteral("atrTm"), c.code != 0);
-            else if (rslt.hasField(QStringLiteral("Optns")))
-                rslt.setValue(QStringLiteral("Optns"), c.code);
-            if (rslt.hasField(QStringLiteral("TmLmt"))) rslt.setValue(QStringLiteral("TmLmt"), c.limit);
+                t.setValue(QStringLiteral("atrTm"), c.code != 0);
+            else if (t.hasField(QStringLiteral("Optns")))
+                t.setValue(QStringLiteral("Optns"), c.code);
+            if (t.hasField(QStringLiteral("TmLmt"))) t.setValue(QStringLiteral("TmLmt"), c.limit);
         }
         const int noExp = TestCatalog::row(noTest).noExp;
-        if (noExp > 0 && rslt.hasField(QStringLiteral("NoExp")))
-            rslt.setValue(QStringLiteral("NoExp"), noExp);
-        rslt.post();
+        if (noExp > 0 && t.hasField(QStringLiteral("NoExp"))) t.setValue(QStringLiteral("NoExp"), noExp);
+    };
+    UnitC0mm0n::InTransaction(sbj, rslt, [&] {
+        UnitC0mm0n::NewResultRow(true, rslt, 0, row);
         const int noT = rslt.asInt(QStringLiteral("noT"));
         sbj.edit();
         sbj.setValue(QStringLiteral("DestTstng"), noT);
