@@ -160,10 +160,12 @@ CREATE TABLE telsorNorm (
   fld BLOB
 );
 
--- Standard types: groups, and types with one value x 100 per primary factor.
+-- Standard types: groups, and types with one value x 100 per primary factor. BuiltIn marks the
+-- groups and types that ship with the installation: the editors neither change nor delete them.
 CREATE TABLE catCPQSTGroup (
   NoG INTEGER PRIMARY KEY AUTOINCREMENT,
-  NameG TEXT
+  NameG TEXT,
+  BuiltIn BOOLEAN NOT NULL DEFAULT 0
 );
 
 CREATE TABLE catCPQSType (
@@ -173,13 +175,15 @@ CREATE TABLE catCPQSType (
   Com TEXT,
   Fctr1 INTEGER, Fctr2 INTEGER, Fctr3 INTEGER, Fctr4 INTEGER, Fctr5 INTEGER, Fctr6 INTEGER,
   Fctr7 INTEGER, Fctr8 INTEGER, Fctr9 INTEGER, Fctr10 INTEGER, Fctr11 INTEGER, Fctr12 INTEGER,
-  Cont MEMO
+  Cont MEMO,
+  BuiltIn BOOLEAN NOT NULL DEFAULT 0
 );
 CREATE INDEX catCPQSType_IndxGR ON catCPQSType (NoG, NoType);
 
 CREATE TABLE catHSPQSTGroup (
   NoG INTEGER PRIMARY KEY AUTOINCREMENT,
-  NameG TEXT
+  NameG TEXT,
+  BuiltIn BOOLEAN NOT NULL DEFAULT 0
 );
 
 CREATE TABLE catHSPQSType (
@@ -190,13 +194,15 @@ CREATE TABLE catHSPQSType (
   Fctr1 INTEGER, Fctr2 INTEGER, Fctr3 INTEGER, Fctr4 INTEGER, Fctr5 INTEGER, Fctr6 INTEGER,
   Fctr7 INTEGER, Fctr8 INTEGER, Fctr9 INTEGER, Fctr10 INTEGER, Fctr11 INTEGER, Fctr12 INTEGER,
   Fctr13 INTEGER, Fctr14 INTEGER,
-  Cont MEMO
+  Cont MEMO,
+  BuiltIn BOOLEAN NOT NULL DEFAULT 0
 );
 CREATE INDEX catHSPQSType_IndxGR ON catHSPQSType (NoG, NoType);
 
 CREATE TABLE telsorSTGroup (
   NoG INTEGER PRIMARY KEY AUTOINCREMENT,
-  NameG TEXT
+  NameG TEXT,
+  BuiltIn BOOLEAN NOT NULL DEFAULT 0
 );
 
 CREATE TABLE telsorSType (
@@ -207,6 +213,7 @@ CREATE TABLE telsorSType (
   Fctr1 INTEGER, Fctr2 INTEGER, Fctr3 INTEGER, Fctr4 INTEGER, Fctr5 INTEGER, Fctr6 INTEGER,
   Fctr7 INTEGER, Fctr8 INTEGER, Fctr9 INTEGER, Fctr10 INTEGER, Fctr11 INTEGER, Fctr12 INTEGER,
   Fctr13 INTEGER, Fctr14 INTEGER, Fctr15 INTEGER, Fctr16 INTEGER,
-  Cont MEMO
+  Cont MEMO,
+  BuiltIn BOOLEAN NOT NULL DEFAULT 0
 );
 CREATE INDEX telsorSType_IndxGR ON telsorSType (NoG, NoType);

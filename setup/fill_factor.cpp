@@ -151,6 +151,7 @@ void fillStandardTypes(setup::Context& ctx, int variant) {
     g.open();
     g.append();
     g.setValue("NameG", QStringLiteral("Группа-заполнитель"));
+    g.setValue(kBuiltInField, true);
     g.post();
     const qint64 group = g.currentKey();
     db::Table t(ctx.db, d.typeTable);
@@ -158,6 +159,7 @@ void fillStandardTypes(setup::Context& ctx, int variant) {
     for (int n = 1; n <= 3; ++n) {
         t.append();
         t.setValue("NoG", group);
+        t.setValue(kBuiltInField, true);
         t.setValue("ShortN", QStringLiteral("Тип-заполнитель %1").arg(n));
         t.setValue("Com", kNote);
         for (int f = 1; f <= d.factors; ++f)
@@ -176,7 +178,7 @@ void fillFactor(setup::Context& ctx) {
     fillFactorTexts(ctx);
     fillRuleTexts(ctx);
     // The first sets of each table are built in: the editors neither save over nor delete them
-    // (builtInNormSets). Likewise the three types of each type table (kBuiltInTypes).
+    // (builtInNormSets). The shipped standard types and their group carry the BuiltIn mark.
     fillNorms(ctx, variantDef(1).normTable, 1, Build::Children,
               {{0, 8, 10, "мальчики"}, {1, 8, 10, "девочки"}, {0, 11, 12, "мальчики"},
                {1, 11, 12, "девочки"}});

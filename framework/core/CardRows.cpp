@@ -202,4 +202,25 @@ QString StoreTypedCard(db::Table& subjects, db::Table& rslt, const TypedCard& ca
     return {};
 }
 
+QString StoreTypedTestingDate(db::Table& rslt, const QString& typed) {
+    if (rslt.isEmpty()) return {};
+    const QString trimmed = typed.trimmed();
+    const QDate date = text::textToDate(trimmed);
+    if (!trimmed.isEmpty() && !date.isValid())
+        return u"Дата теста либо дня рождения некорректны"_qs;
+    if (date == rslt.asDate(u"Date"_qs)) return {};
+    try {
+        rslt.edit();
+        if (date.isValid())
+            rslt.setValue(u"Date"_qs, date);
+        else
+            rslt.setNull(u"Date"_qs);
+        rslt.post();
+    } catch (const db::Error&) {
+        rslt.cancel();
+        throw;
+    }
+    return {};
+}
+
 }  // namespace UnitC0mm0n

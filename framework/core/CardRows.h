@@ -88,4 +88,9 @@ struct TypedCard {
 // rows in the same transaction. On a database error nothing is stored and the error goes on.
 QString StoreTypedCard(db::Table& subjects, db::Table& rslt, const TypedCard& card);
 
+// Stores a testing date typed over the current result row's (a blank one clears it). Returns
+// the Russian message that refuses a text that is no date, empty when stored or when there is
+// no row. On a database error the edit is cancelled and the error goes on.
+QString StoreTypedTestingDate(db::Table& rslt, const QString& typed);
+
 }  // namespace UnitC0mm0n

@@ -7,28 +7,64 @@
 
 namespace UnitC0mm0n {
 
-void NewResultRow(bool append, db::Table& rslt, int ageMonths, const QByteArray& blankResp) {
+namespace {
+
+const QString kCmplt = QStringLiteral("Cmplt");
+
+// Whether any row of the subject's (the table's) rows is marked complete; the cursor stays.
+bool anyCompleteRow(const db::Table& rslt) {
+    const int n = rslt.recordCount();
+    for (int i = 0; i < n; ++i)
+        if (rslt.valueAt(i, kCmplt).toBool()) return true;
+    return false;
+}
+
+// Sets the fields of the row being edited and posts them; on a database error the edit is
+// cancelled, so the row is left as it was, and the error goes on.
+void setAndPost(db::Table& rslt, const std::function<void()>& set) {
+    try {
+        set();
+    } catch (const db::Error&) {
+        rslt.cancel();
+        throw;
+    }
+    PostOrCancel(rslt);
+}
+
+}  // namespace
+
+QByteArray ScalesBytes(const ScalesWords& words) {
+    return WordsToBytes(words.data(), int(words.size()));
+}
+
+void NewResultRow(bool append, db::Table& rslt, int ageMonths, const EmptyRow& row) {
     if (append)
         rslt.append();
     else if (rslt.state() == db::TableState::Browse)
         rslt.edit();
-    rslt.setValue(u"Date"_qs, QDate::currentDate());
-    rslt.setValue(u"cmplt"_qs, false);
-    rslt.setValue(u"Age"_qs, qMax(ageMonths, 0));
-    rslt.setBytes(u"Resp"_qs, blankResp);
-    rslt.setBytes(u"Scales"_qs, QByteArray(2 * kScalesWords, '\0'));
-    PostOrCancel(rslt);
+    setAndPost(rslt, [&] {
+        rslt.setValue(u"Date"_qs, QDate::currentDate());
+        rslt.setValue(u"cmplt"_qs, false);
+        rslt.setValue(u"Age"_qs, qMax(ageMonths, 0));
+        if (row.summ) rslt.setValue(u"Summ"_qs, *row.summ);
+        if (row.resp) rslt.setBytes(u"Resp"_qs, *row.resp);
+        if (row.scales) rslt.setBytes(u"Scales"_qs, *row.scales);
+        if (row.fields) row.fields(rslt);
+    });
 }
 
 bool WriteResultRow(db::Table& rslt, const ScoredRow& row) {
-    const bool complete = row.answered == row.itemCount;
+    const bool complete = row.complete.value_or(row.answered >= row.itemCount);
     if (rslt.state() == db::TableState::Browse) rslt.edit();
-    rslt.setBytes(u"Resp"_qs, row.resp);
-    rslt.setValue(u"Summ"_qs, row.answered);
-    rslt.setValue(u"cmplt"_qs, complete);
-    if (row.ageMonths >= 0) rslt.setValue(u"Age"_qs, row.ageMonths);
-    rslt.setBytes(u"Scales"_qs, row.scales);
-    PostOrCancel(rslt);
+    setAndPost(rslt, [&] {
+        if (row.datedToday) rslt.setValue(u"Date"_qs, QDate::currentDate());
+        if (row.resp) rslt.setBytes(u"Resp"_qs, *row.resp);
+        rslt.setValue(u"Summ"_qs, row.answered);
+        rslt.setValue(u"cmplt"_qs, complete);
+        if (row.ageMonths >= 0) rslt.setValue(u"Age"_qs, row.ageMonths);
+        if (row.scales) rslt.setBytes(u"Scales"_qs, *row.scales);
+        if (row.fields) row.fields(rslt);
+    });
     return complete;
 }
 
@@ -37,30 +73,42 @@ int ResultRowAge(const db::Table& sbj, const db::Table& rslt) {
     return CalcAgeMonths(sbj.asDate(u"BDay"_qs), rslt.asDate(u"Date"_qs));
 }
 
-bool SaveScoredRow(db::Table& sbj, db::Table& rslt, int noTest, ScoredRow row, bool appendRow,
-                   const QByteArray& blankResp) {
-    return SaveRowWithStatus(
-        sbj, rslt, noTest, appendRow,
-        [&](db::Table& t) {
-            NewResultRow(true, t, CalcAgeMonths(sbj.asDate(u"BDay"_qs), QDate::currentDate()),
-                         blankResp);
-        },
-        [&](db::Table& t) {
-            row.ageMonths = ResultRowAge(sbj, t);
-            return WriteResultRow(t, row);
-        });
+int AgeToday(const db::Table& sbj) {
+    if (sbj.isEmpty()) return -1;
+    return CalcAgeMonths(sbj.asDate(u"BDay"_qs), QDate::currentDate());
 }
 
-bool SaveRowWithStatus(db::Table& sbj, db::Table& rslt, int noTest, bool appendRow,
-                       const std::function<void(db::Table& rslt)>& newRow,
-                       const std::function<bool(db::Table& rslt)>& write) {
+bool SaveScoredRow(db::Table& sbj, db::Table& rslt, int noTest, ScoredRow row, bool appendRow,
+                   const EmptyRow& emptyRow, StatusMark mark) {
     bool complete = false;
     InTransaction(sbj, rslt, [&] {
-        if (appendRow || rslt.isEmpty()) newRow(rslt);
-        complete = write(rslt);
-        if (complete) WriteTestStatus(sbj, noTest, QLatin1Char('*'));
+        if (appendRow || rslt.isEmpty()) NewResultRow(true, rslt, AgeToday(sbj), emptyRow);
+        row.ageMonths = row.datedToday ? AgeToday(sbj) : ResultRowAge(sbj, rslt);
+        complete = WriteResultRow(rslt, row);
+        if (complete) {
+            WriteTestStatus(sbj, noTest, QLatin1Char('*'));
+        } else if (mark == StatusMark::FromRows) {
+            WriteTestStatus(sbj, noTest, QLatin1Char(anyCompleteRow(rslt) ? '*' : '0'));
+        }
     });
     return complete;
+}
+
+void DeleteRsltRow(db::Table& sbj, db::Table& rslt, int noTest,
+                   const std::function<bool(const db::Table&)>& complete) {
+    if (rslt.isEmpty()) return;
+    auto isComplete = [&](const db::Table& t) {
+        return complete ? complete(t) : t.asBool(kCmplt);
+    };
+    InTransaction(sbj, rslt, [&] {
+        const bool wasComplete = isComplete(rslt);
+        rslt.remove();
+        if (!wasComplete && !rslt.isEmpty()) return;
+        bool another = false;
+        for (rslt.first(); !rslt.isEmpty() && !rslt.eof() && !another; rslt.next())
+            another = isComplete(rslt);
+        WriteTestStatus(sbj, noTest, QLatin1Char(another ? '*' : '0'));
+    });
 }
 
 }  // namespace UnitC0mm0n

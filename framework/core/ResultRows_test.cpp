@@ -54,6 +54,55 @@ TEST_F(ResultRowsTest, DeleteSetsTheStatusFromTheCompleteRowsLeft) {
     }
 }
 
+// The status after a save: a complete testing marks '*'; an incomplete one leaves the mark (it may
+// be the operator's own). A save that keeps the mark in step with the rows sets it from them, also
+// when an incomplete testing replaces the only complete row.
+TEST_F(ResultRowsTest, SaveMarksTheStatus) {
+    const struct {
+        const char* name;
+        std::vector<bool> complete;  // the rows before the save; the last one is current
+        bool appendRow, completeSave;
+        StatusMark mark;
+        QChar before, after;
+    } cases[] = {
+        {"a complete testing in a new row", {}, true, true, StatusMark::ByTesting, '0', '*'},
+        {"a complete testing over an incomplete row", {false}, false, true, StatusMark::ByTesting,
+         '0', '*'},
+        {"an incomplete testing in a new row", {true}, true, false, StatusMark::ByTesting, '?',
+         '?'},
+        {"an incomplete over the only complete row", {true}, false, false, StatusMark::ByTesting,
+         '*', '*'},
+        {"from the rows: an incomplete over the only complete row", {true}, false, false,
+         StatusMark::FromRows, '*', '0'},
+        {"from the rows: an incomplete over a complete row, another left", {true, true}, false,
+         false, StatusMark::FromRows, '*', '*'},
+        {"from the rows: a stale mark without a complete row", {false}, true, false,
+         StatusMark::FromRows, '*', '0'},
+        {"from the rows: a complete testing", {}, true, true, StatusMark::FromRows, '0', '*'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        addSubject(QStringLiteral("ж"));
+        for (bool complete : c.complete) addRow(complete);
+        setStatus(kNoTest, c.before);
+        rslt->last();
+        const qint64 current = c.complete.empty() ? -1 : rslt->currentKey();
+        ScoredRow row;
+        row.resp = QByteArray(100, '1');
+        row.itemCount = 100;
+        row.answered = c.completeSave ? 100 : 40;
+        row.scales = QByteArray(2 * kScalesWords, '\0');
+        EXPECT_EQ(
+            SaveScoredRow(*sbj, *rslt, kNoTest, row, c.appendRow, QByteArray(100, '\0'), c.mark),
+            c.completeSave);
+        EXPECT_EQ(rslt->recordCount(), int(c.complete.size()) + (c.appendRow ? 1 : 0));
+        EXPECT_EQ(status(kNoTest), c.after);
+        // The saved row stays current, and a replaced row is the one written.
+        EXPECT_EQ(rslt->asInt(QStringLiteral("Summ")), row.answered);
+        if (!c.appendRow) EXPECT_EQ(rslt->currentKey(), current);
+    }
+}
+
 // A row's age counts whole days from the birth; a testing dated before the birth has no age.
 TEST_F(ResultRowsTest, AgeOfARowIsNeverMadeUp) {
     addRow(false);

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -248,11 +249,13 @@ void TDistribution::evalReference(int h)
     refCount_ = 0;
     qint64 homog = 0;
     for (int i = 0; i < items; ++i) {
-        int w = 0;
+        int w = 0, modal = 0;
         for (int o = 0; o < k; ++o) {
             const int c = counts_[size_t(i) * k + o];
             if (qualifies(c)) w += c;
+            modal = std::max(modal, c);
         }
+        if (test_.ModalReference) w = qualifies(modal) ? modal : 0;
         refWeight_[i] = w;
         if (w > 0) ++refCount_;
         homog += w;
@@ -380,8 +383,10 @@ QString TDistribution::refItemList() const
     if (n_ < 1) return {};
     if (refCount_ == test_.ItemCount) return QStringLiteral(" Все");
     QString list;
+    const bool labelled = test_.RefListByLabel && test_.ItemAxisLabel;
     for (int i = 1; i <= test_.ItemCount; ++i)
-        if (refWeight_[i - 1] > 0) list += QLatin1Char(' ') + QString::number(i);
+        if (refWeight_[i - 1] > 0)
+            list += QLatin1Char(' ') + (labelled ? test_.ItemAxisLabel(i) : QString::number(i));
     return list;
 }
 

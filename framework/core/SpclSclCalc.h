@@ -46,6 +46,16 @@ struct ItemPanelTexts {
     QString item, answer;
 };
 
+// An item panel of columns, for items rated several times: a line of column captions over one
+// value per column (each in its colour, black when none is given), and the item's text.
+struct ItemColumns {
+    QString heading;
+    QString captions;
+    QStringList values;
+    QVector<std::optional<qint64>> colours;
+    QString text;
+};
+
 // What a test program gives the answer-distribution window.
 struct TSpclSclTest {
     int NoTest = 0;
@@ -109,6 +119,21 @@ struct TSpclSclTest {
     QString ItemAxisTitle = QString(31, QLatin1Char(' ')) + QStringLiteral("в о  п  р  о  с  ы");
     // The label of item i along the bottom of the distribution chart; its number when not set.
     std::function<QString(int item)> ItemAxisLabel;
+    // The reference list names its items by ItemAxisLabel, and an entry picked from it may end
+    // in the label's letter.
+    bool RefListByLabel = false;
+    // An item's reference weight is the count of its modal option (the lower one on a tie) when
+    // that count reaches the level, rather than the sum of every option's count that does.
+    bool ModalReference = false;
+    // The item panel of columns in place of the generic one: what it shows of item, the item
+    // table given to be moved to the item's row, codes the selected subject's codes of every
+    // item (null without a subject).
+    std::function<ItemColumns(db::Table& qstn, int item, const quint8* codes)> ColumnPanel;
+    // The menu captions of a test whose scales go by another word.
+    QString ScalesMenuCaption = QStringLiteral("Шкалы");
+    QString DeleteScaleCaption = QStringLiteral("Удалить шкалу");
+    QString GroupCaption = QStringLiteral("Группировка по шкалам");
+    QString DescrCaption = QStringLiteral("Описание шкалы");
     QString RefItemsCaption = QStringLiteral("Референтные вопросы");
     QString HomogCaption = QStringLiteral("Референтность");  // before a sample gives the figures
     qint64 PlotColor = 0x000000;  // the back of the distribution chart

@@ -127,6 +127,22 @@ TSpclSclTest HestorSpclScl(std::vector<int> key, QStringList abbr, AnswerReader 
     t.OptCaption = {QStringLiteral("1-я альтернатива"), QStringLiteral("2-я альтернатива"),
                     QStringLiteral("3-я альтернатива")};
     t.OptColor = {Rgb(196, 64, 64), Rgb(196, 196, 64), Rgb(96, 96, 255)};
+    // A position is the item's number and the letter of its rating: skill, attitude, wish.
+    t.ItemAxisLabel = [](int p) {
+        static const QString letters = QStringLiteral("уоп");
+        return QString::number((p - 1) / 3 + 1) + letters.at((p - 1) % 3);
+    };
+    t.RefListByLabel = true;
+    t.ModalReference = true;
+    t.HomogWord = QStringLiteral("Референтность ");
+    t.ScalesMenuCaption = QStringLiteral("Сферы");
+    t.DeleteScaleCaption = QStringLiteral("Удалить");
+    t.GroupCaption = QStringLiteral("Группировка по сферам");
+    t.DescrCaption = QStringLiteral("Описание сферы");
+    t.CorridorItems = {QStringLiteral("Минимакс"), QStringLiteral("SD"), QStringLiteral("2SD")};
+    t.Contrib = ContribMode::None;
+    t.ScaleInHeading = false;
+    t.ItemsPerPage = 30;
     return t;
 }
 

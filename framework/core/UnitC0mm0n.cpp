@@ -344,23 +344,6 @@ void InTransaction(db::Table& sbj, db::Table& rslt, const std::function<void()>&
     }
 }
 
-void DeleteRsltRow(db::Table& sbj, db::Table& rslt, int noTest,
-                   const std::function<bool(const db::Table&)>& complete) {
-    if (rslt.isEmpty()) return;
-    auto isComplete = [&](const db::Table& t) {
-        return complete ? complete(t) : t.asBool(QStringLiteral("Cmplt"));
-    };
-    InTransaction(sbj, rslt, [&] {
-        const bool wasComplete = isComplete(rslt);
-        rslt.remove();
-        if (!wasComplete && !rslt.isEmpty()) return;
-        bool another = false;
-        for (rslt.first(); !rslt.isEmpty() && !rslt.eof() && !another; rslt.next())
-            another = isComplete(rslt);
-        WriteTestStatus(sbj, noTest, QLatin1Char(another ? '*' : '0'));
-    });
-}
-
 QString NewTestStatus() { return QString(64, u'0'); }
 
 int SexCode(const QString& sex) {

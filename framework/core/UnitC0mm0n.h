@@ -190,13 +190,6 @@ void PostOrCancel(db::Table& table);
 // holds, and the error goes on to the caller.
 void InTransaction(db::Table& sbj, db::Table& rslt, const std::function<void()>& work);
 
-// Deletes the current result row and keeps the subject's mark of the test in step: when the row
-// was complete, or no row is left, the mark becomes '*' if another complete row remains, else
-// '0'. complete tells a complete row (by default its Cmplt field). One transaction, as
-// InTransaction. Nothing happens on an empty table.
-void DeleteRsltRow(db::Table& sbj, db::Table& rslt, int noTest,
-                   const std::function<bool(const db::Table&)>& complete = {});
-
 // A new subject card's Test field: 64 characters "0".
 QString NewTestStatus();
 

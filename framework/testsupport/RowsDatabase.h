@@ -5,12 +5,19 @@
 
 #include <QChar>
 #include <QDate>
+#include <QString>
 #include <QTemporaryDir>
 #include <memory>
 
 #include "db/Table.h"
 
 namespace testsupport {
+
+// Opens the card index and rsltTable of database, the rows linked to the current subject.
+void OpenLinkedRows(const db::DatabasePtr& database, const QString& rsltTable,
+                    std::unique_ptr<db::Table>& sbj, std::unique_ptr<db::Table>& rslt);
+// Appends the subject "Испытуемый" of the given sex born on bday, status string 64 "0".
+void AppendSubject(db::Table& sbj, const QString& sex, const QDate& bday = QDate(1980, 3, 15));
 
 struct RowsDatabase {
     // shell.sql and programSchema; rsltTable linked to the subjects; a subject of the given sex

@@ -3,6 +3,7 @@
 #include <QtEndian>
 
 #include "framework/core/ResultRows.h"
+#include "framework/testsupport/RowsDatabase.h"
 #include "framework/testsupport/TestInstallation.h"
 
 namespace testsupport {
@@ -12,21 +13,12 @@ void RsltRowsFixture::openRows(const QString& schema, const QString& rsltTable) 
     database = db::Database::openFolder(dir.path(), true);
     database->executeScript(schemaScript(QStringLiteral("shell.sql")));
     database->executeScript(schemaScript(schema));
-    sbj = std::make_unique<db::Table>(database, QStringLiteral("tblSubjects.DB"));
-    rslt = std::make_unique<db::Table>(database, rsltTable);
-    sbj->open();
-    rslt->open();
-    rslt->setMasterLink(sbj.get(), {QStringLiteral("NoSbj")}, {QStringLiteral("NoSubject")});
+    OpenLinkedRows(database, rsltTable, sbj, rslt);
     addSubject(QStringLiteral("ж"));
 }
 
 void RsltRowsFixture::addSubject(const QString& sex, const QDate& birthDay) {
-    sbj->append();
-    sbj->setValue(QStringLiteral("FIO"), QStringLiteral("Испытуемый"));
-    sbj->setValue(QStringLiteral("Sex"), sex);
-    sbj->setValue(QStringLiteral("BDay"), birthDay);
-    sbj->setValue(QStringLiteral("Test"), QString(64, QLatin1Char('0')));
-    sbj->post();
+    AppendSubject(*sbj, sex, birthDay);
 }
 
 QChar RsltRowsFixture::status(int pos) const {

@@ -342,13 +342,7 @@ SubjectCardPanel::SubjectCardPanel(QWidget* parent, const QString& testName,
     g->addWidget(w_.DBNvgtr, r++, 1, Qt::AlignRight);
     g->setRowStretch(r, 1);
     g->setColumnStretch(1, 1);
-    for (QLineEdit* e : {w_.DBEditNm, w_.EditSex, static_cast<QLineEdit*>(w_.EditBDay), w_.DBEditNote}) {
-        // textChanged, not textEdited: an on-screen keyboard sets the text through the
-        // accessibility interface, and that change must count as the user's too.
-        connect(e, &QLineEdit::textChanged, this, [this] {
-            if (!filling_) dirty_ = true;
-        });
-    }
+    typed_ = new TypedCardFields(w_.DBEditNm, w_.EditSex, w_.EditBDay, w_.DBEditNote, this);
     stack_->addWidget(w_.PnlAncet, 0, 0);
     v->addWidget(lower, 1);
 }
@@ -359,24 +353,36 @@ void SubjectCardPanel::addOverlay(QWidget* overlay) {
     overlay->hide();
 }
 
-void SubjectCardPanel::fill(const db::Table& sbj) {
+TypedCardFields::TypedCardFields(QLineEdit* fio, QLineEdit* sex, QLineEdit* birthDay,
+                                 QLineEdit* note, QObject* owner)
+    : QObject(owner), fio_(fio), sex_(sex), birthDay_(birthDay), note_(note) {
+    for (QLineEdit* e : {fio_, sex_, birthDay_, note_}) {
+        // textChanged, not textEdited: an on-screen keyboard sets the text through the
+        // accessibility interface, and that change must count as the user's too.
+        connect(e, &QLineEdit::textChanged, this, [this] {
+            if (!filling_) dirty_ = true;
+        });
+    }
+}
+
+void TypedCardFields::fill(const db::Table& sbj) {
     filling_ = true;
     const bool has = !sbj.isEmpty();
-    w_.RegNo->setText(has ? sbj.asString(QStringLiteral("NoSbj")) : QString());
-    w_.DBEditNm->setText(has ? sbj.asString(QStringLiteral("FIO")) : QString());
-    w_.EditSex->setText(has ? sbj.asString(QStringLiteral("Sex")) : QString());
-    w_.EditBDay->setDate(has ? sbj.asDate(QStringLiteral("BDay")) : QDate());
-    w_.DBEditNote->setText(has ? sbj.asString(QStringLiteral("Note")) : QString());
-    for (QLineEdit* e : {w_.DBEditNm, w_.DBEditNote}) e->setCursorPosition(0);
+    const QDate bday = has ? sbj.asDate(QStringLiteral("BDay")) : QDate();
+    fio_->setText(has ? sbj.asString(QStringLiteral("FIO")) : QString());
+    sex_->setText(has ? sbj.asString(QStringLiteral("Sex")) : QString());
+    birthDay_->setText(bday.isValid() ? text::dateToText(bday) : QString());
+    note_->setText(has ? sbj.asString(QStringLiteral("Note")) : QString());
+    for (QLineEdit* e : {fio_, note_}) e->setCursorPosition(0);
     dirty_ = false;
     filling_ = false;
 }
 
-SubjectCardPanel::Post SubjectCardPanel::post(QWidget* window, db::Table& sbj, db::Table& rslt) {
+TypedCardFields::Post TypedCardFields::post(QWidget* window, db::Table& sbj, db::Table& rslt) {
     if (!dirty_ || sbj.isEmpty()) return Post::Stored;
     try {
         const QString problem = StoreTypedCard(
-            sbj, rslt, {w_.DBEditNm->text(), w_.EditSex->text(), w_.EditBDay->text(), w_.DBEditNote->text()});
+            sbj, rslt, {fio_->text(), sex_->text(), birthDay_->text(), note_->text()});
         if (!problem.isEmpty()) {
             ui::error(window, problem);
             return Post::Refused;
@@ -387,6 +393,11 @@ SubjectCardPanel::Post SubjectCardPanel::post(QWidget* window, db::Table& sbj, d
         return Post::Failed;
     }
     return Post::Stored;
+}
+
+void SubjectCardPanel::fill(const db::Table& sbj) {
+    w_.RegNo->setText(sbj.isEmpty() ? QString() : sbj.asString(QStringLiteral("NoSbj")));
+    typed_->fill(sbj);
 }
 
 void SubjectCardPanel::updateRowAges(QWidget* window, db::Table& sbj, db::Table& rslt) {

@@ -133,6 +133,28 @@ struct SubjectCardWidgets {
     QToolButton* DBNvgtr = nullptr;  // "Обновить возраст"
 };
 
+// The typed fields of a subject card (name, sex, birth date, note) at work: what is typed is
+// stored only by post(), whole or not at all.
+class TypedCardFields : public QObject {
+    Q_OBJECT
+  public:
+    TypedCardFields(QLineEdit* fio, QLineEdit* sex, QLineEdit* birthDay, QLineEdit* note,
+                    QObject* owner);
+
+    // The card of the current subject, nothing typed pending.
+    void fill(const db::Table& sbj);
+    bool dirty() const { return dirty_; }
+    // Stores what was typed (StoreTypedCard); a refusal or a database error is shown to
+    // window. Stored also when nothing typed was pending.
+    enum class Post { Stored, Refused, Failed };
+    Post post(QWidget* window, db::Table& sbj, db::Table& rslt);
+
+  private:
+    QLineEdit *fio_, *sex_, *birthDay_, *note_;
+    bool dirty_ = false;
+    bool filling_ = false;
+};
+
 // The subject card at work: what is typed is stored only by post(), whole or not at all.
 class SubjectCardPanel : public QObject {
     Q_OBJECT
@@ -146,11 +168,11 @@ class SubjectCardPanel : public QObject {
 
     // The card of the current subject, nothing typed pending.
     void fill(const db::Table& sbj);
-    bool dirty() const { return dirty_; }
-    // Stores what was typed (StoreTypedCard); a refusal or a database error is shown to
-    // window. Stored also when nothing typed was pending.
-    enum class Post { Stored, Refused, Failed };
-    Post post(QWidget* window, db::Table& sbj, db::Table& rslt);
+    bool dirty() const { return typed_->dirty(); }
+    using Post = TypedCardFields::Post;
+    Post post(QWidget* window, db::Table& sbj, db::Table& rslt) {
+        return typed_->post(window, sbj, rslt);
+    }
     // "Обновить возраст": the stored ages of the subject's rows follow the dates (a database
     // error is shown to window), then the age is shown anew.
     void updateRowAges(QWidget* window, db::Table& sbj, db::Table& rslt);
@@ -171,8 +193,7 @@ class SubjectCardPanel : public QObject {
   private:
     SubjectCardWidgets& w_;
     QGridLayout* stack_ = nullptr;
-    bool dirty_ = false;
-    bool filling_ = false;
+    TypedCardFields* typed_ = nullptr;
 };
 
 // The start-up up to the open tables: the shell's start parameter, the database, then open

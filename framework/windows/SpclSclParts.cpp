@@ -185,11 +185,12 @@ QAction* AddRadio(QMenu* menu, QActionGroup* group, const QString& text)
     return a;
 }
 
-ScaleMenus AddScaleMenus(QMenuBar* bar, QObject* owner)
+ScaleMenus AddScaleMenus(QMenuBar* bar, QObject* owner, const QString& scalesCaption,
+                         const QString& deleteCaption)
 {
     ScaleMenus m;
     const auto radio = AddRadio;
-    QMenu* scl = bar->addMenu(QStringLiteral("Шкалы"));
+    QMenu* scl = bar->addMenu(scalesCaption);
     QMenu* create = scl->addMenu(QStringLiteral("Создать по выборке"));
     auto* createGroup = new QActionGroup(owner);
     m.mnFirst = radio(create, createGroup, QStringLiteral("первых тестирований"));
@@ -203,7 +204,7 @@ ScaleMenus AddScaleMenus(QMenuBar* bar, QObject* owner)
     m.mnSave = scl->addAction(QStringLiteral("Сохранить"));
     m.mnSaveAs = scl->addAction(QStringLiteral("Сохранить как..."));
     m.mnCloseScl = scl->addAction(QStringLiteral("Закрыть шкалу"));
-    m.mnDElScl = scl->addAction(QStringLiteral("Удалить шкалу"));
+    m.mnDElScl = scl->addAction(deleteCaption);
     scl->addSeparator();
     m.mnExit = scl->addAction(QStringLiteral("Выход"));
 

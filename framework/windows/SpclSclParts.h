@@ -79,7 +79,9 @@ struct ScaleMenus {
     void check(SampleRule rule) const;
     SampleRule activeRule() const;
 };
-ScaleMenus AddScaleMenus(QMenuBar* bar, QObject* owner);
+ScaleMenus AddScaleMenus(QMenuBar* bar, QObject* owner,
+                         const QString& scalesCaption = QStringLiteral("Шкалы"),
+                         const QString& deleteCaption = QStringLiteral("Удалить шкалу"));
 // Connects the rule and store commands to the window's own (all but the weighted similarity).
 template <class Window>
 void ConnectScaleMenus(const ScaleMenus& m, Window* w)

@@ -1,6 +1,8 @@
 #include "framework/windows/UnitC0mm0nWindows.h"
 
+#include <QKeySequence>
 #include <QPalette>
+#include <QShortcut>
 #include <QWidget>
 
 #include "help/Help.h"
@@ -13,6 +15,15 @@ namespace UnitC0mm0n {
 void ShowHelpTopic(int index, const QString& dir, int context) {
     SetCurrentDir(dir);
     HelpOpened = help::openHelpFile(nullptr, dir, HelpFileNames[index], context);
+}
+
+void InstallContextHelp(QWidget* window, int index, int context) {
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), window);
+    f1->setContext(Qt::WindowShortcut);
+    QObject::connect(f1, &QShortcut::activated, window, [index, context] {
+        ShowHelpTopic(index, ProgramDir, context);
+        SetCurrentDir(ProgramDir);
+    });
 }
 
 void CloseHelpWindows() {

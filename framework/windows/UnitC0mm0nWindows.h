@@ -20,6 +20,9 @@ inline bool HelpOpened = false;
 // after making dir current (it stays current; callers make ProgramDir current again). A missing
 // page is reported as "Файл справки <name>/<page> не найден." and clears HelpOpened.
 void ShowHelpTopic(int index, const QString& dir, int context);
+// Context help of a window: F1 anywhere in window opens the topic at the context from
+// ProgramDir (which is made current again afterwards).
+void InstallContextHelp(QWidget* window, int index, int context);
 // Closes the help windows of the program; HelpOpened := false.
 void CloseHelpWindows();
 // Opens BaseDir/name.pdf in the desktop's viewer; a missing file is reported by name.

@@ -67,6 +67,7 @@ TFormSpclScl::TFormSpclScl(const TSpclSclTest& test, const db::DatabasePtr& data
     itemScale_ = test_.itemScales();
     buildUi();
     buildMenu();
+    labelPositions();
     if (test_.HasLegend)
         drawLegend();
     else
@@ -122,12 +123,6 @@ void TFormSpclScl::buildUi()
         auto* cat = new QCategoryAxis;
         cat->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
         cat->setStartValue(0.5);
-        for (int i = 1; i <= test_.ItemCount; ++i) {
-            QString label = test_.ItemAxisLabel(i);
-            while (cat->categoriesLabels().contains(label))  // an axis wants distinct labels
-                label = QLatin1Char(' ') + label + QLatin1Char(' ');
-            cat->append(label, i);
-        }
         ax = cat;
     } else {
         ax = new QValueAxis;
@@ -232,6 +227,26 @@ void TFormSpclScl::buildUi()
     q->addWidget(lblNoQstn);
     q->addWidget(DBText0, 1);
     q->addWidget(lblRsp1);
+    if (test_.ColumnPanel) {
+        // Columns of values under one line of captions, the item's text below them.
+        DBText0->hide();
+        q->removeWidget(lblRsp1);
+        lblColumns = new QLabel(PnlQstn);
+        lblColumns->setObjectName(QStringLiteral("lblColumns"));
+        q->insertWidget(1, lblColumns);
+        auto* values = new QHBoxLayout;
+        for (int c = 1; c <= test_.OptCount; ++c) {
+            QLabel* l = c == 1 ? lblRsp1 : new QLabel(PnlQstn);
+            l->setObjectName(QStringLiteral("lblRsp%1").arg(c));
+            values->addWidget(l, 1);
+            lblColumn << l;
+        }
+        q->insertLayout(2, values);
+        DBMemo2 = new QPlainTextEdit(PnlQstn);
+        DBMemo2->setObjectName(QStringLiteral("DBMemo2"));
+        DBMemo2->setReadOnly(true);
+        q->insertWidget(3, DBMemo2, 1);
+    }
     PnlQstn->setMinimumHeight(test_.ItemPictureField.isEmpty() ? 80 : 280);
     if (!test_.ItemPictureField.isEmpty()) DBText0->setAlignment(Qt::AlignCenter);
     g->addWidget(PnlQstn, 4, 0, 1, 2);
@@ -332,7 +347,7 @@ void TFormSpclScl::buildUi()
 void TFormSpclScl::buildMenu()
 {
     auto* bar = findChild<QMenuBar*>(QStringLiteral("MainMenu1"));
-    const ScaleMenus m = AddScaleMenus(bar, this);
+    const ScaleMenus m = AddScaleMenus(bar, this, test_.ScalesMenuCaption, test_.DeleteScaleCaption);
     menus_ = m;
     mnFirst = m.mnFirst, mnSlct = m.mnSlct, mnLast = m.mnLast, mnWithDistr = m.mnWithDistr;
     mnOpen = m.mnOpen, mnSave = m.mnSave, mnSaveAs = m.mnSaveAs, mnCloseScl = m.mnCloseScl;
@@ -345,11 +360,11 @@ void TFormSpclScl::buildMenu()
         mnFullView->setCheckable(true);
     }
     if (test_.HasGroupMenu) {
-        mnGroupScl = view->addAction(QStringLiteral("Группировка по шкалам"));
+        mnGroupScl = view->addAction(test_.GroupCaption);
         mnGroupScl->setCheckable(true);
         mnGroupScl->setEnabled(test_.GroupEnabled);
     }
-    mnEdit = view->addAction(QStringLiteral("Описание шкалы"));
+    mnEdit = view->addAction(test_.DescrCaption);
     mnEdit->setCheckable(true);
     QMenu* cor = view->addMenu(test_.CorridorCaption);
     auto* corGroup = new QActionGroup(this);
@@ -389,6 +404,7 @@ void TFormSpclScl::buildMenu()
         });
     if (mnGroupScl)
         connect(mnGroupScl, &QAction::toggled, this, [this] {
+            labelPositions();
             drawDistribution();
             drawSubjectPoints();
             setItemPage(scrBarResp->value());
@@ -628,6 +644,21 @@ std::vector<int> TFormSpclScl::itemOrder() const
     return order;
 }
 
+void TFormSpclScl::labelPositions()
+{
+    auto* cat = qobject_cast<QCategoryAxis*>(ChartResp->chart()->axes(Qt::Horizontal).value(0));
+    if (!cat || !test_.ItemAxisLabel) return;
+    // Each position is labelled by the item standing there in the order shown.
+    for (const QString& l : cat->categoriesLabels()) cat->remove(l);
+    const std::vector<int> order = itemOrder();
+    for (int x = 1; x <= int(order.size()); ++x) {
+        QString label = order[x - 1] > 0 ? test_.ItemAxisLabel(order[x - 1]) : QString();
+        while (label.isEmpty() || cat->categoriesLabels().contains(label))  // distinct labels
+            label = QLatin1Char(' ') + label + QLatin1Char(' ');
+        cat->append(label, x);
+    }
+}
+
 void TFormSpclScl::drawDistribution()
 {
     const std::vector<int> order = itemOrder();
@@ -797,6 +828,20 @@ void TFormSpclScl::showItem(int item)
     curItem_ = item;
     const quint8* a = curSbj_ >= 0 ? overlaidAnswers() : nullptr;
     const int o = a ? a[item - 1] : 0;
+    if (test_.ColumnPanel) {
+        const ItemColumns c = test_.ColumnPanel(*TblQstn, item, a);
+        lblNoQstn->setText(c.heading);
+        lblColumns->setText(c.captions);
+        for (int k = 0; k < lblColumn.size(); ++k) {
+            lblColumn[k]->setText(c.values.value(k));
+            const std::optional<qint64> colour = c.colours.value(k);
+            lblColumn[k]->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;")
+                                            .arg(colour ? colorOf(*colour).name()
+                                                        : QStringLiteral("black")));
+        }
+        DBMemo2->setPlainText(c.text);
+        return;
+    }
     if (test_.DescribeItem) {
         const ItemCaption caption = test_.DescribeItem(item, o);
         lblNoQstn->setText(caption.heading);
@@ -849,17 +894,27 @@ void TFormSpclScl::showItem(int item)
 void TFormSpclScl::pickRefItem(const QString& selected)
 {
     if (dist_->sampleSize() < 1 || dist_->refCount() == test_.ItemCount) return;
+    const bool labelled = test_.RefListByLabel && test_.ItemAxisLabel;
     QString t = selected;
-    if (t.isEmpty() || t == QStringLiteral(" ") || t.size() >= 5) return;
+    if (t.isEmpty() || t == QStringLiteral(" ") || t.size() >= (labelled ? 6 : 5)) return;
     if (t.endsWith(QLatin1Char(' '))) t.chop(1);
+    // A labelled entry may end in its letter: the entry with the letter names the item.
+    const QString entry = t.trimmed();
+    if (labelled && !t.isEmpty() && t.back().isLetter()) t.chop(1);
     bool ok = false;
     const int n = t.trimmed().toInt(&ok);
     if (!ok || t.trimmed().isEmpty()) {
         ui::error(this, QStringLiteral("Неправильно выделен вопрос."));
         return;
     }
-    if (n > 0 && n <= test_.ItemCount && dist_->refWeight(n) > 0) {
-        showItem(n);
+    int item = n;
+    if (labelled && entry != t.trimmed()) {
+        item = 0;
+        for (int i = 1; i <= test_.ItemCount && item == 0; ++i)
+            if (test_.ItemAxisLabel(i) == entry) item = i;
+    }
+    if (item > 0 && item <= test_.ItemCount && dist_->refWeight(item) > 0) {
+        showItem(item);
         return;
     }
     ui::error(this, QStringLiteral("Вопрос № ") + QString::number(n) +

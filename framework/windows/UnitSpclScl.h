@@ -60,6 +60,10 @@ class TFormSpclScl : public QDialog {
     QLabel* lblNoQstn = nullptr;
     QLabel* DBText0 = nullptr;
     QLabel* lblRsp1 = nullptr;
+    // The item panel of columns (ColumnPanel): captions, one value label per option, the text.
+    QLabel* lblColumns = nullptr;
+    QList<QLabel*> lblColumn;
+    QPlainTextEdit* DBMemo2 = nullptr;
     QLabel* pnlLgnd = nullptr;
     QChartView* ChartSBJ = nullptr;
     QScrollBar* ScrBarSBJ = nullptr;
@@ -125,6 +129,7 @@ class TFormSpclScl : public QDialog {
     void reset();
     void recompute();
     void afterReference();
+    void labelPositions();
     void drawDistribution();
     void drawSubjectPoints();
     void drawFitPage();

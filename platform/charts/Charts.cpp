@@ -42,27 +42,44 @@ QChart* plainChart() {
     return chart;
 }
 
-// Marks an axis whose labels follow setWholeNumberLabels.
+// Mark an axis whose labels follow setWholeNumberLabels, and its bound on the steps.
 constexpr char kWholeLabels[] = "ostrelWholeNumberLabels";
+constexpr char kMaxSteps[] = "ostrelWholeNumberMaxSteps";
 
 bool isWhole(double v) { return std::abs(v - std::round(v)) < 1e-9; }
+
+// The round steps in increasing order: 1, 2, 5, 10, 20, 25, 50, 100, 200, 250, 500, ...
+double roundStep(int index) {
+    static const double mantissas[] = {1, 2, 5, 10, 20, 25, 50};
+    if (index < 3) return mantissas[index];
+    return mantissas[3 + (index - 3) % 4] * std::pow(10.0, (index - 3) / 4);
+}
 
 void placeWholeTicks(QValueAxis* axis) {
     const double lo = axis->min(), hi = axis->max();
     const double span = hi - lo;
     if (!(span > 0)) return;
-    const int labels = std::max(axis->tickCount(), 2);
-    double anchor = 0, step = span / (labels - 1);
-    if (isWhole(lo) && isWhole(step) && step >= 1) {
-        anchor = std::round(lo);
-        step = std::round(step);
+    const int maxSteps = axis->property(kMaxSteps).toInt();
+    double anchor = 0, step = 0;
+    if (maxSteps > 0) {
+        // The whole range, padding included, in no more than maxSteps steps.
+        for (int i = 0; step == 0; ++i)
+            if (span <= maxSteps * roundStep(i)) step = roundStep(i);
     } else {
-        // Ticks at the multiples of the step, so the labels are whole and differ.
-        auto shown = [lo, hi](double s) { return std::floor(hi / s + 1e-9) - std::ceil(lo / s - 1e-9) + 1; };
-        step = 0;
-        for (double unit = 1; step == 0; unit *= 10)
-            for (double m : {1.0, 2.0, 5.0})
-                if (step == 0 && shown(m * unit) <= labels) step = m * unit;
+        const int labels = std::max(axis->tickCount(), 2);
+        step = span / (labels - 1);
+        if (isWhole(lo) && isWhole(step) && step >= 1) {
+            anchor = std::round(lo);
+            step = std::round(step);
+        } else {
+            // Ticks at the multiples of the step, so the labels are whole and differ.
+            auto shown = [lo, hi](double s) {
+                return std::floor(hi / s + 1e-9) - std::ceil(lo / s - 1e-9) + 1;
+            };
+            step = 0;
+            for (int i = 0; step == 0; ++i)
+                if (shown(roundStep(i)) <= labels) step = roundStep(i);
+        }
     }
     axis->setTickType(QValueAxis::TicksDynamic);
     axis->setTickAnchor(anchor);
@@ -71,9 +88,10 @@ void placeWholeTicks(QValueAxis* axis) {
 
 }  // namespace
 
-void setWholeNumberLabels(QValueAxis* axis) {
+void setWholeNumberLabels(QValueAxis* axis, int maxSteps) {
     if (!axis) return;
     axis->setLabelFormat(QStringLiteral("%d"));
+    axis->setProperty(kMaxSteps, std::max(maxSteps, 0));
     if (!axis->property(kWholeLabels).toBool()) {
         axis->setProperty(kWholeLabels, true);
         QObject::connect(axis, &QValueAxis::rangeChanged, axis, [axis] { placeWholeTicks(axis); });
@@ -363,17 +381,6 @@ void PagedBarChart::rebuild() {
     }
     connect(series, &QAbstractBarSeries::clicked, this,
             [this, first](int index, QBarSet*) { emit barClicked(first + index); });
-}
-
-void setRoundTicks(QValueAxis* axis, double span, int maxSteps) {
-    double step = 1;
-    for (const double s : {1.0, 2.0, 5.0, 10.0, 20.0, 25.0, 50.0}) {
-        step = s;
-        if (span <= maxSteps * s) break;
-    }
-    axis->setTickType(QValueAxis::TicksDynamic);
-    axis->setTickAnchor(0);
-    axis->setTickInterval(step);
 }
 
 void clearChart(QChart* chart)

@@ -21,15 +21,12 @@ QValueAxis* valueAxis(QChart* chart, Qt::Orientation orientation);
 void setAxisRange(QChart* chart, Qt::Orientation orientation, double min, double max,
                   int tickCount = -1);
 
-// Labels a value axis with whole numbers ("%d") at whole, distinct values only: the axis' tick
-// count is kept where its ticks fall on whole values, otherwise the roundest step (1, 2, 5, 10,
-// 20, ...) that shows no more labels takes its place. Kept so whenever the range or the tick
-// count changes.
-void setWholeNumberLabels(QValueAxis* axis);
-
-// Grid lines and labels at round values counted from 0 (steps of 1, 2, 5, 10, 20, 25 or 50),
-// at most maxSteps of them over span, so that each label shows whole and names its line.
-void setRoundTicks(QValueAxis* axis, double span, int maxSteps = 10);
+// Labels a value axis with whole numbers ("%d") at whole, distinct, round values only, kept so
+// whenever the range or the tick count changes. With maxSteps 0 the axis' tick count is kept
+// where its ticks fall on whole values, otherwise the roundest step (1, 2, 5, 10, 20, 25, 50,
+// 100, ...) that shows no more labels takes its place. With maxSteps > 0 the labels stand at
+// the multiples of the roundest step of which at most maxSteps cover the axis' whole range.
+void setWholeNumberLabels(QValueAxis* axis, int maxSteps = 0);
 // Empties a chart: every series and every axis removed and freed.
 void clearChart(QChart* chart);
 // Adds horizontal bars to a chart: categories from the bottom up along the left, values along

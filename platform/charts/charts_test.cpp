@@ -201,22 +201,39 @@ TEST_F(ChartsTest, BarLabelsTooWideForTheirColumnsStandUpright) {
     }
 }
 
-// Round steps from 0, few enough for their labels: a type axis up to 19.5 steps by 2, a
-// percentage axis from -100.5 to 100.5 by 25, thirteen items by 2 when eleven steps fit.
-TEST_F(ChartsTest, RoundTicksFromZero) {
+// With a bound on the steps: round steps from 0, few enough for their labels: a type axis up to
+// 19.5 steps by 2, a percentage axis from -100.5 to 100.5 by 25, thirteen items by 2 when eleven
+// steps fit; a later range is stepped anew.
+TEST_F(ChartsTest, WholeNumberLabelsWithBoundedSteps) {
     const struct {
-        double span;
+        double min, max;
         int maxSteps;
         double interval;
-    } cases[] = {{5, 10, 1}, {10, 10, 1}, {19.5, 10, 2}, {13, 11, 2}, {22, 11, 2},
-                 {100.5, 10, 20}, {201, 10, 25}, {100, 11, 10}};
+    } cases[] = {{0, 5, 10, 1},      {0, 10, 10, 1},      {0, 19.5, 10, 2},
+                 {0, 13, 11, 2},     {0, 22, 11, 2},      {0, 100.5, 10, 20},
+                 {-100.5, 100.5, 10, 25}, {0, 100, 11, 10}, {0, 2000, 10, 200}};
     for (const auto& c : cases) {
         QValueAxis axis;
-        charts::setRoundTicks(&axis, c.span, c.maxSteps);
+        axis.setRange(c.min, c.max);
+        charts::setWholeNumberLabels(&axis, c.maxSteps);
+        EXPECT_EQ(axis.labelFormat(), QStringLiteral("%d"));
         EXPECT_EQ(axis.tickType(), QValueAxis::TicksDynamic);
         EXPECT_EQ(axis.tickAnchor(), 0);
-        EXPECT_EQ(axis.tickInterval(), c.interval) << c.span;
+        EXPECT_EQ(axis.tickInterval(), c.interval) << c.min << ".." << c.max;
     }
+    QValueAxis axis;
+    axis.setRange(0, 10);
+    charts::setWholeNumberLabels(&axis, 10);
+    axis.setRange(0, 100.5);
+    EXPECT_EQ(axis.tickInterval(), 20);
+
+    // Drawn: the percentage axis of a bar chart labels every quarter.
+    charts::PagedBarChart chart(3);
+    chart.setData({"a", "b"}, {50, -50});
+    chart.setRange(-100.5, 100.5);
+    charts::setWholeNumberLabels(chart.axisY(), 10);
+    EXPECT_EQ(axisNumbers(chart, Qt::Vertical),
+              (QStringList{"100", "75", "50", "25", "0", "-25", "-50", "-75", "-100"}));
 }
 
 TEST_F(ChartsTest, BarsKeepTheirOwnColours) {

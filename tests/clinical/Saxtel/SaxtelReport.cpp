@@ -68,8 +68,7 @@ TFormRep::TFormRep(const UnitC0mm0n::ReportSubject& subject, const Result& r, bo
     auto* y = new QValueAxis;
     y->setRange(std::min(0.0, *std::min_element(bars.values.begin(), bars.values.end())),
                 top + 0.5);
-    y->setLabelFormat(QStringLiteral("%d"));
-    charts::setRoundTicks(y, y->max() - y->min());
+    charts::setWholeNumberLabels(y, 10);
     QRDBChart1->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
 

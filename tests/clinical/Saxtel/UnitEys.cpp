@@ -277,14 +277,13 @@ void TFormEys::drawChart() {
     const int sel = selected_[page_];
     if (sel >= 0 && sel < colours_.size()) colours_[sel] = Qt::white;
     Chart1->setData(labels, values_, colours_);
-    Chart1->axisY()->setLabelFormat(QStringLiteral("%.0f"));
     if (page_ == 0)
         Chart1->setRange(0, result_.typeAxisMax + 0.5);
     else if (page_ == 1)
         Chart1->setRange(0, 100.5);
     else
         Chart1->setRange(-100.5, 100.5);
-    charts::setRoundTicks(Chart1->axisY(), Chart1->axisY()->max() - Chart1->axisY()->min());
+    charts::setWholeNumberLabels(Chart1->axisY(), 10);
 }
 
 void TFormEys::describe(const QString& caption, const QString& text, int scrollTo) {

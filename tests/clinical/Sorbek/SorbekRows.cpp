@@ -8,30 +8,28 @@ namespace sorbek {
 
 bool SaveBatteryRow(db::Table& sbj, db::Table& rslt, int noTest, bool newRow,
                     const BatteryRowData& data) {
-    return UnitC0mm0n::SaveRowWithStatus(
-        sbj, rslt, noTest, newRow,
-        [&](db::Table& t) {
-            t.append();
-            t.setValue(QStringLiteral("NoExp"), data.noExp);
-            t.setValue(QStringLiteral("NoSubject"), data.noSbj);
-            t.setValue(QStringLiteral("Date"), QDate::currentDate());
-            t.setValue(QStringLiteral("Slct"), false);
-        },
-        [&](db::Table& t) {
-            if (t.state() == db::TableState::Browse) t.edit();
-            const bool complete = data.record.answeredItems >= data.items;
-            t.setValue(QStringLiteral("Cmplt"), complete);
-            t.setValue(QStringLiteral("Summ"), data.record.answeredItems);
-            const int age = ptsd::ageYears(QDate::currentDate(), data.birth);
-            if (age >= 0)
-                t.setValue(QStringLiteral("Age"), age);
-            else
-                t.setNull(QStringLiteral("Age"));
-            t.setValue(QStringLiteral("Discr"), data.history);
-            t.setBytes(QStringLiteral("SclScrVal"), data.record.toBytes());
-            UnitC0mm0n::PostOrCancel(t);
-            return complete;
-        });
+    // The battery's layout has no Resp and no Scales: the answers and scales are in SclScrVal.
+    UnitC0mm0n::EmptyRow empty;
+    empty.scales.reset();
+    empty.fields = [&](db::Table& t) {
+        t.setValue(QStringLiteral("NoExp"), data.noExp);
+        t.setValue(QStringLiteral("NoSubject"), data.noSbj);
+        t.setValue(QStringLiteral("Slct"), false);
+    };
+    UnitC0mm0n::ScoredRow row;
+    row.answered = data.record.answeredItems;
+    row.itemCount = data.items;
+    row.fields = [&](db::Table& t) {
+        // Age here counts whole years.
+        const int age = ptsd::ageYears(QDate::currentDate(), data.birth);
+        if (age >= 0)
+            t.setValue(QStringLiteral("Age"), age);
+        else
+            t.setNull(QStringLiteral("Age"));
+        t.setValue(QStringLiteral("Discr"), data.history);
+        t.setBytes(QStringLiteral("SclScrVal"), data.record.toBytes());
+    };
+    return UnitC0mm0n::SaveScoredRow(sbj, rslt, noTest, row, newRow, empty);
 }
 
 void DeleteBatteryRow(db::Table& sbj, db::Table& rslt, int noTest) {

@@ -35,8 +35,7 @@ void SetScaleAxis(QValueAxis* axis, double max) {
     // More labels than eleven do not fit the profile's height and would be cut to dots; the
     // axis still ends at max itself.
     axis->setRange(0, max);
-    axis->setLabelFormat(QStringLiteral("%d"));
-    charts::setRoundTicks(axis, max, 11);
+    charts::setWholeNumberLabels(axis, 11);
 }
 
 QChart* ReportBarChart(int sub, const QList<double>& values, double axisMax,

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -31,6 +33,7 @@
 #include "report/Report.h"
 #include "text/Codepage.h"
 #include "text/ColorsGui.h"
+#include "text/Dates.h"
 
 using namespace telsor;
 using testsupport::ModalWatcher;
@@ -336,4 +339,55 @@ TEST_F(TelsorWindow, StartParameterOfAChildrensTestEndsTheProgram) {
     window = std::make_unique<TFormEys>();
     EXPECT_FALSE(window->start(QStringLiteral("0|%1|1|").arg(woman)));
     EXPECT_FALSE(testsupport::runFlag(database));
+}
+
+// The card is typed over and stored whole by the card index's store button, or before the card
+// index moves to another subject; a card that does not fit is refused and nothing of it stored.
+// Born 15.03.1990 and tested 15.03.2025: 12784 days, 420 months.
+TEST_F(TelsorWindow, SubjectCardIsTypedOverAndStored) {
+    addRow(woman, 0, QDate(2025, 3, 15), 3);
+    TFormEys& w = start(woman);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(w.DBNavigator1->isVisibleTo(&w));
+    // Typed key by key, Cyrillic letters included, over the whole old text.
+    const auto type = [](QLineEdit* e, const QString& text) {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        for (const QChar ch : text)
+            QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    };
+    const auto stored = [&](int noSbj) {
+        db::Table t(database, QStringLiteral("tblSubjects"));
+        t.open();
+        t.locate("NoSbj", noSbj);
+        return QStringList{t.asString("FIO"), t.asString("Sex"),
+                           text::dateToText(t.asDate("BDay")), t.asString("Note")};
+    };
+    const QStringList before = stored(woman);
+
+    // Refused: an empty name; nothing of the card is stored, the fields keep what was typed.
+    type(w.EditNote, QStringLiteral("повторно"));
+    type(w.EditFIO, QString());
+    w.DBNavigator1->click();
+    EXPECT_EQ(messages, QStringList{"Не указаны фамилия, имя и отчество. Запись не сохранена."});
+    EXPECT_EQ(stored(woman), before);
+    EXPECT_EQ(w.EditNote->text(), QStringLiteral("повторно"));
+
+    messages.clear();
+    type(w.EditFIO, QStringLiteral("Иванова Анна"));
+    type(w.EditBDay, QStringLiteral("15.03.1990"));
+    w.DBNavigator1->click();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(stored(woman), (QStringList{"Иванова Анна", "ж", "15.03.1990", "повторно"}));
+    EXPECT_EQ(w.lblVoz->text(), QStringLiteral("35 лет 0 мес"));
+
+    // Typed, then the card index moves on: stored first, the other card shown.
+    type(w.EditSex, QStringLiteral("м"));
+    w.DBGridSbj->setFocus();
+    w.DBGridSbj->setCurrentIndex(w.DBGridSbj->model()->index(1, 0));
+    EXPECT_EQ(w.tblSbj->asInt("NoSbj"), man);
+    EXPECT_EQ(stored(woman).at(1), QStringLiteral("м"));
+    EXPECT_EQ(w.EditFIO->text(), QStringLiteral("Петров~Пётр"));
 }

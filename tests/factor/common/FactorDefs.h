@@ -60,10 +60,9 @@ int maxRawScore(int v, int f);
 // The norm sets that ship with the installation: the first rows of the variant's norm table
 // (4 children's, 2 teenagers', 12 adult). The editors neither delete nor save over them.
 int builtInNormSets(int v);
-// The standard types that ship: NoType up to this in every type table, and the group that holds
-// them (NoG 1). The editors neither change nor delete them.
-inline constexpr int kBuiltInTypes = 3;
-inline constexpr int kBuiltInGroup = 1;
+// The standard types and groups that ship carry this mark (a Boolean field of the type and group
+// tables); the editors neither change nor delete them.
+inline const QString kBuiltInField = QStringLiteral("BuiltIn");
 
 // The item table of variant 1 holds the girls' wording first, then the boys'.
 QString itemSexFilter(bool boy);

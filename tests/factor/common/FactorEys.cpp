@@ -28,6 +28,7 @@
 #include "db/Table.h"
 #include "db/TableModel.h"
 #include "framework/windows/CardIndex.h"
+#include "framework/windows/SubjectCard.h"
 #include "framework/core/CardRows.h"
 #include "framework/core/ResultRows.h"
 #include "framework/windows/FormWidgets.h"
@@ -77,7 +78,8 @@ void paint(QWidget* w, const QColor& c) {
 FactorEys::FactorEys(Build build, QWidget* parent)
     : QMainWindow(parent),
       build_(build),
-      startup_(QString::fromLatin1(kFolderWord), {[] { FltState = TFltState{}; }, {}}) {
+      startup_(QString::fromLatin1(kFolderWord),
+               {[] { FltState = TFltState{}; }, [this] { postCard(); }}) {
     setObjectName(QStringLiteral("FormEys"));
     auto* Pnl000 = new QFrame(this);
     Pnl000->setObjectName(QStringLiteral("Pnl000"));
@@ -133,8 +135,9 @@ void FactorEys::finishLayout() {
 
 void FactorEys::buildCardIndex() {
     BuildCardIndexPanel(centralWidget(), *this);
-    // The card is only shown here: nothing typed waits to be stored.
-    DBNavigator1->hide();
+    // Only a card that can be typed over has something to store.
+    DBNavigator1->setVisible(cardEditable());
+    connect(DBNavigator1, &QToolButton::clicked, this, &FactorEys::postCard);
     DBGridSbj->setAccessibleName(QStringLiteral("Картотека"));
     DBGridSbj->viewport()->installEventFilter(this);
     DBGridSbj->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -184,8 +187,15 @@ void FactorEys::buildSubjectPanel() {
     row(QStringLiteral("ФИО"), EditFIO);
     EditSex = makeField(PnlSbj, "EditSex", QStringLiteral("Пол"));
     EditSex->setFixedWidth(40);
+    EditSex->setMaxLength(1);
     row(QStringLiteral("Пол"), EditSex);
-    EditBDay = makeField(PnlSbj, "EditBDay", QStringLiteral("Дата рождения"));
+    if (cardEditable()) {
+        EditBDay = new DateField(PnlSbj);
+        EditBDay->setObjectName(QStringLiteral("EditBDay"));
+        EditBDay->setAccessibleName(QStringLiteral("Дата рождения"));
+    } else {
+        EditBDay = makeField(PnlSbj, "EditBDay", QStringLiteral("Дата рождения"));
+    }
     EditBDay->setFixedWidth(100);
     row(QStringLiteral("Дата рождения"), EditBDay);
     for (int k = 0; k < 6; ++k) {
@@ -199,6 +209,8 @@ void FactorEys::buildSubjectPanel() {
     }
     EditNote = makeField(PnlSbj, "EditNote", QStringLiteral("Комментарий"));
     row(QStringLiteral("Комментарий"), EditNote);
+    for (QLineEdit* e : {EditFIO, EditSex, EditBDay, EditNote}) e->setReadOnly(!cardEditable());
+    typedCard_ = new TypedCardFields(EditFIO, EditSex, EditBDay, EditNote, this);
     g->setColumnStretch(1, 1);
     v->addWidget(PnlSbj);
 
@@ -529,7 +541,8 @@ void FactorEys::openTables() {
 
 void FactorEys::bindViews() {
     sbjModel_ = BindTableGrid(DBGridSbj, tblSbj.get(),
-                              {{QStringLiteral("FIO"), QStringLiteral("Фамилия Имя Отчество")}});
+                              {{QStringLiteral("FIO"), QStringLiteral("Фамилия Имя Отчество")}},
+                              [this] { postCard(); });
     DBGridSbj->setItemDelegate(new MarkDelegate(
         [this](int row) {
             return !SlctSbj.isEmpty() && FindSlctSbj(tblSbj->valueAt(row, kNoSbj).toInt()) >= 0;
@@ -672,11 +685,16 @@ void FactorEys::fillCard() {
         return has ? tblSbj->asString(QLatin1String(name)) : QString();
     };
     EditRegNo->setText(field("NoSbj"));
-    EditFIO->setText(field("FIO"));
-    EditSex->setText(field("Sex"));
-    EditBDay->setText(has ? text::dateToText(tblSbj->asDate(QStringLiteral("BDay"))) : QString());
-    EditNote->setText(field("Note"));
-    for (QLineEdit* e : {EditFIO, EditNote}) e->setCursorPosition(0);
+    typedCard_->fill(*tblSbj);
+}
+
+void FactorEys::postCard() {
+    if (!typedCard_->dirty()) return;
+    // A refused card stays as typed; after a store, or a failed one, the card is shown anew
+    // and the age and the norms follow it.
+    if (typedCard_->post(this, *tblSbj, *tblRslt) == TypedCardFields::Post::Refused) return;
+    fillCard();
+    ShowCurrentRslt();
 }
 
 void FactorEys::showAttributes() {
@@ -1000,6 +1018,7 @@ void FactorEys::sortBy(const QString& index, QAction* menuItem, QAction* popupIt
 void FactorEys::EditFindChange() {
     const QString t = EditFind->text();
     if (t.isEmpty()) return;
+    postCard();
     db::LocateOptions o;
     o.partialKey = true;
     tblSbj->locate(QStringLiteral("FIO"), t, o);

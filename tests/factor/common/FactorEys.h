@@ -236,13 +236,17 @@ class FactorEys : public QMainWindow, public UnitC0mm0n::CardIndexPanel {
     void FindFactorInAddText();
     void EditFindChange();
     void postRowDate();
+    // The adult program's card is typed over and stored whole by the card index's store button,
+    // before the card index moves, filters or closes; the children's only shows it.
+    bool cardEditable() const { return build_ == Build::Adult; }
+    void postCard();
     void SaveAfterTesting(bool fresh, int kept);
     void runScreen(bool testing);
-    int subjectAgeToday() const;
     QString textOf(const QString& table, const QString& field, int record);
 
     Build build_;
     UnitC0mm0n::TestProgramStartup startup_;
+    UnitC0mm0n::TypedCardFields* typedCard_ = nullptr;
     db::TableModel* sbjModel_ = nullptr;
     db::TableModel* rsltModel_ = nullptr;
     int addSearchFrom_ = 0;

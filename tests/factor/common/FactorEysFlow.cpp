@@ -10,7 +10,9 @@
 #include "UnitExp.h"
 #include "UnitOptn.h"
 #include "db/Table.h"
+#include "framework/core/CardRows.h"
 #include "framework/windows/MainWindowParts.h"
+#include "framework/core/ResultRows.h"
 #include "framework/core/UnitC0mm0n.h"
 #include "framework/windows/Unitinstr.h"
 #include "framework/windows/Unitslct.h"
@@ -108,11 +110,11 @@ void FactorEys::SaveAfterTesting(bool fresh, int kept) {
         try {
             db::Transaction tx(*database);
             if (action == SaveAction::NewRow)
-                InitRsltRow(true, *tblRslt, FactorVariant, subjectAgeToday());
+                InitRsltRow(true, *tblRslt, FactorVariant, AgeToday(*tblSbj));
             else if (fresh)
                 // A new testing put into the current row replaces all of it, its date and age
                 // included; only a continued testing keeps the row's date.
-                InitRsltRow(false, *tblRslt, FactorVariant, subjectAgeToday());
+                InitRsltRow(false, *tblRslt, FactorVariant, AgeToday(*tblSbj));
             if (build_ == Build::Adult) {
                 // A network assignment of this row for this form is fulfilled by the save.
                 const int dest = tblSbj->asInt(QStringLiteral("DestTstng"));
@@ -158,7 +160,7 @@ void FactorEys::BtnNewTClick() {
     if (tblSbj->isEmpty() || !SubjectValid) return;
     RefreshOn = false;
     try {
-        InitRsltRow(true, *tblRslt, FactorVariant, subjectAgeToday());
+        InitRsltRow(true, *tblRslt, FactorVariant, AgeToday(*tblSbj));
     } catch (const db::Error& e) {
         tblRslt->refresh();
         reportDbError(e);
@@ -200,33 +202,16 @@ void FactorEys::mnSettingClick() {
 
 void FactorEys::postRowDate() {
     if (tblRslt->isEmpty()) return;
-    const QString typed = DBEditDate->text().trimmed();
-    const QDate date = text::textToDate(typed);
-    if (!typed.isEmpty() && !date.isValid()) {
-        ui::error(this, QStringLiteral("Дата теста либо дня рождения некорректны"));
-        return;
-    }
-    if (date != tblRslt->asDate(QStringLiteral("Date"))) {
-        try {
-            tblRslt->edit();
-            if (date.isValid())
-                tblRslt->setValue(QStringLiteral("Date"), date);
-            else
-                tblRslt->setNull(QStringLiteral("Date"));
-            tblRslt->post();
-        } catch (const db::Error& e) {
-            tblRslt->cancel();
-            reportDbError(e);
+    try {
+        const QString problem = StoreTypedTestingDate(*tblRslt, DBEditDate->text());
+        if (!problem.isEmpty()) {
+            ui::error(this, problem);
+            return;
         }
+    } catch (const db::Error& e) {
+        reportDbError(e);
     }
     ShowCurrentRslt();
-}
-
-int FactorEys::subjectAgeToday() const {
-    if (tblSbj->isEmpty()) return 0;
-    const QDate birth = tblSbj->asDate(QStringLiteral("BDay"));
-    if (!birth.isValid()) return 0;
-    return text::ageMonthsByDays(int(birth.daysTo(QDate::currentDate())));
 }
 
 }  // namespace factor

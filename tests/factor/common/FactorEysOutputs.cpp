@@ -95,6 +95,7 @@ void FactorEys::runOnSample(const std::function<void()>& show) {
 // ---- Filter -----------------------------------------------------------------------------------
 
 void FactorEys::filterClick() {
+    postCard();
     RunSubjectFilter(this, *tblSbj, *tblRslt, attributeCaptions());
     SetCurrentDir(ProgramDir);
     refreshCounts();

@@ -17,19 +17,19 @@ QByteArray wordsBlob(const QVector<qint16>& words) {
 
 }  // namespace
 
+namespace {
+
+// A fresh row holds every item unanswered ('p') and Summ 0.
+UnitC0mm0n::EmptyRow emptyRow(int variant) {
+    UnitC0mm0n::EmptyRow row(QByteArray(variantDef(variant).respLength, 'p'));
+    row.summ = 0;
+    return row;
+}
+
+}  // namespace
+
 void InitRsltRow(bool append, db::Table& rslt, int variant, int ageMonths) {
-    const VariantDef& d = variantDef(variant);
-    if (append)
-        rslt.append();
-    else if (rslt.state() == db::TableState::Browse)
-        rslt.edit();
-    rslt.setValue("Date", QDate::currentDate());
-    rslt.setValue("Cmplt", false);
-    rslt.setValue("Summ", 0);
-    rslt.setValue("Age", ageMonths);
-    rslt.setBytes("Resp", QByteArray(d.respLength, 'p'));
-    rslt.setBytes("Scales", wordsBlob({}));
-    UnitC0mm0n::PostOrCancel(rslt);
+    UnitC0mm0n::NewResultRow(append, rslt, ageMonths, emptyRow(variant));
 }
 
 DecodedResp LoadItemAnswers(db::Table& rslt, int variant) {
@@ -82,7 +82,7 @@ bool ScoreAndSaveRslt(db::Table& sbj, db::Table& rslt, Build build, int variant,
     const RawScores raw = CalcRawScores(variant, answers);
     return UnitC0mm0n::SaveScoredRow(sbj, rslt, variant,
                                      scoredRow(variant, answers, scalesWords(build, variant, raw)),
-                                     false, QByteArray(variantDef(variant).respLength, 'p'));
+                                     false, emptyRow(variant));
 }
 
 }  // namespace factor

@@ -372,6 +372,53 @@ TEST_F(FactorWindows, StandardTypeChartsLabelRoundValues) {
               (QStringList{"10", "5", "0", "-5", "-10"}));
 }
 
+// Shipped types and groups are known by their mark, however many ship and whatever their
+// numbers: a second shipped group with a shipped type is locked like the first, while a type the
+// user added to the shipped group stays the user's.
+TEST_F(FactorWindows, ShippedStandardTypesAreKnownByTheirMark) {
+    const auto add = [&](const QString& table, const QString& name, qint64 group, bool shipped) {
+        db::Table t(database, table);
+        t.open();
+        t.append();
+        if (group > 0) {
+            t.setValue("NoG", group);
+            t.setValue("ShortN", name);
+            for (int f = 1; f <= 16; ++f) t.setValue(QStringLiteral("Fctr%1").arg(f), 500);
+        } else {
+            t.setValue("NameG", name);
+        }
+        t.setValue("BuiltIn", shipped);
+        t.post();
+        return t.currentKey();
+    };
+    const qint64 second = add(QStringLiteral("telsorSTGroup"), QStringLiteral("Второй вид"), 0, true);
+    add(QStringLiteral("telsorSType"), QStringLiteral("Поставленный"), second, true);
+    add(QStringLiteral("telsorSType"), QStringLiteral("Свой"), 1, false);
+    auto rslt = rsltOf(3);
+    TFormCorr w(&owner, hostOf(database, sbj.get(), rslt.get()));
+    ASSERT_EQ(w.groups().size(), 2);
+    EXPECT_TRUE(w.groups()[0].builtIn);
+    EXPECT_TRUE(w.groups()[1].builtIn);
+    EXPECT_FALSE(w.GridGr->item(1, 0)->flags() & Qt::ItemIsEditable);
+    ASSERT_EQ(w.types().size(), 4);
+    QList<bool> shipped;
+    for (const auto& t : w.types()) shipped << t.builtIn;
+    EXPECT_EQ(shipped, (QList<bool>{true, true, true, false}));
+    w.selectType(3);
+    EXPECT_FALSE(w.DBEditN->isReadOnly());
+
+    w.selectGroup(1);
+    ASSERT_EQ(w.types().size(), 1);
+    EXPECT_TRUE(w.types()[0].builtIn);
+    EXPECT_TRUE(w.DBEditN->isReadOnly());
+    messages.clear();
+    w.deleteType();
+    w.deleteGroup();
+    EXPECT_EQ(messages.size(), 2);
+    EXPECT_EQ(w.types().size(), 1);
+    EXPECT_EQ(w.groups().size(), 2);
+}
+
 TEST_F(FactorWindows, StandardTypeGroupsAndTypesFromTheSample) {
     auto rslt = rsltOf(3);
     TFormCorr w(&owner, hostOf(database, sbj.get(), rslt.get()));

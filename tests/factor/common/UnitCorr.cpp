@@ -69,7 +69,7 @@ TFormCorr::TFormCorr(QWidget* owner, const TypesHost& host) : QDialog(owner), ho
 TFormCorr::~TFormCorr() = default;
 
 bool TFormCorr::builtInGroup() const {
-    return group_ >= 0 && group_ < groups_.size() && groups_[group_].noG == kBuiltInGroup;
+    return group_ >= 0 && group_ < groups_.size() && groups_[group_].builtIn;
 }
 
 QString TFormCorr::typeName(int n) const {
@@ -311,12 +311,15 @@ void TFormCorr::buildMenu() {
 void TFormCorr::loadGroups(qint64 keepNoG) {
     groups_.clear();
     try {
-        if (groupTable_->isOpen())
-            groupTable_->forEach({QStringLiteral("NoG"), QStringLiteral("NameG")},
-                                 [&](const QVariantList& r) {
-                                     groups_.append({r[0].toLongLong(), r[1].toString()});
-                                     return true;
-                                 });
+        if (groupTable_->isOpen()) {
+            // A database made before the mark existed has nothing marked.
+            QStringList fields = {QStringLiteral("NoG"), QStringLiteral("NameG")};
+            if (groupTable_->hasField(kBuiltInField)) fields << kBuiltInField;
+            groupTable_->forEach(fields, [&](const QVariantList& r) {
+                groups_.append({r[0].toLongLong(), r[1].toString(), r.value(2).toBool()});
+                return true;
+            });
+        }
     } catch (const db::Error& e) {
         dbError(e);
     }
@@ -325,7 +328,7 @@ void TFormCorr::loadGroups(qint64 keepNoG) {
     int keep = 0;
     for (int g = 0; g < groups_.size(); ++g) {
         auto* item = new QTableWidgetItem(groups_[g].name);
-        if (groups_[g].noG == kBuiltInGroup) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        if (groups_[g].builtIn) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
         GridGr->setItem(g, 0, item);
         if (groups_[g].noG == keepNoG) keep = g;
     }
@@ -346,6 +349,8 @@ void TFormCorr::loadTypes(qint64 keepNoType) {
     QStringList fields = {QStringLiteral("NoType"), QStringLiteral("ShortN"), QStringLiteral("Com"),
                           QStringLiteral("Cont")};
     for (int f = 1; f <= p; ++f) fields << QStringLiteral("Fctr%1").arg(f);
+    const bool marked = typeTable_->hasField(kBuiltInField);
+    if (marked) fields << kBuiltInField;
     try {
         typeTable_->setFilter(QStringLiteral("NoG=%1").arg(groups_[group_].noG));
         typeTable_->setFiltered(true);
@@ -356,7 +361,7 @@ void TFormCorr::loadTypes(qint64 keepNoType) {
             t.com = r[2].toString();
             t.cont = r[3].toString();
             for (int f = 0; f < p; ++f) t.values.append(r[4 + f].toLongLong());
-            t.builtIn = t.noType <= kBuiltInTypes && groups_[group_].noG == kBuiltInGroup;
+            t.builtIn = marked && r[4 + p].toBool();
             if (t.noType == keepNoType) type_ = int(types_.size());
             types_.append(t);
             return true;
@@ -685,7 +690,7 @@ void TFormCorr::saveGroup() {
     // The names typed into the grid; the shipped group keeps its name.
     for (int g = 0; g < groups_.size(); ++g) {
         const QTableWidgetItem* it = GridGr->item(g, 0);
-        if (!it || it->text() == groups_[g].name || groups_[g].noG == kBuiltInGroup) continue;
+        if (!it || it->text() == groups_[g].name || groups_[g].builtIn) continue;
         try {
             if (groupTable_->locateKey(groups_[g].noG)) {
                 groupTable_->edit();

@@ -82,6 +82,7 @@ class TFormCorr : public QDialog {
     struct Group {
         qint64 noG = 0;
         QString name;
+        bool builtIn = false;
     };
     const QVector<Group>& groups() const { return groups_; }
     const QVector<Type>& types() const { return types_; }

@@ -276,24 +276,12 @@ std::optional<int> AgeAtTesting(const QDate& birthDay, const QDate& testDate) {
 
 bool SaveBrantisRow(db::Table& sbj, db::Table& rslt, const Answers& answers, bool appendRow) {
     const RawScores scores = CalcRawScores(answers);
-    bool complete = false;
-    UnitC0mm0n::InTransaction(sbj, rslt, [&] {
-        const QDate bday = sbj.asDate(QStringLiteral("BDay"));
-        if (appendRow || rslt.isEmpty())
-            UnitC0mm0n::NewResultRow(true, rslt,
-                                     AgeAtTesting(bday, QDate::currentDate()).value_or(0),
-                                     BlankResp());
-        UnitC0mm0n::ScoredRow row;
-        row.resp = EncodeResp(answers);
-        row.answered = scores.answeredCount;
-        row.itemCount = kItemCount;
-        row.scales = ScalesOf(scores);
-        // A testing dated before the birth keeps no made-up age.
-        row.ageMonths = AgeAtTesting(bday, rslt.asDate(QStringLiteral("Date"))).value_or(-1);
-        complete = UnitC0mm0n::WriteResultRow(rslt, row);
-        if (complete) UnitC0mm0n::WriteTestStatus(sbj, kNoTest, QLatin1Char('*'));
-    });
-    return complete;
+    UnitC0mm0n::ScoredRow row;
+    row.resp = EncodeResp(answers);
+    row.answered = scores.answeredCount;
+    row.itemCount = kItemCount;
+    row.scales = ScalesOf(scores);
+    return UnitC0mm0n::SaveScoredRow(sbj, rslt, kNoTest, row, appendRow, BlankResp());
 }
 
 }  // namespace brantis

@@ -140,8 +140,8 @@ QString ReportMark(const QString& cell, int level);
 std::optional<int> AgeAtTesting(const QDate& birthDay, const QDate& testDate);
 
 // Stores the answers in the current row, or with appendRow (or when the subject has none) in a
-// new row dated today, with Summ, Cmplt, Scales and the age; a complete row marks the subject's
-// status character 24 "*". One transaction: on a database error nothing is stored and the error
+// new row dated today, with Summ, Cmplt, Scales and the age; the subject's status character 24
+// follows the shared rule (UnitC0mm0n::SaveScoredRow). One transaction: on a database error nothing is stored and the error
 // (db::Error) goes on. Returns whether the row is complete.
 bool SaveBrantisRow(db::Table& sbj, db::Table& rslt, const Answers& answers, bool appendRow);
 

@@ -15,6 +15,7 @@
 #include "BrantisReport.h"
 #include "BrantisText.h"
 #include "UnitComp.h"
+#include "NormChoice.h"
 #include "UnitStat.h"
 #include "db/Table.h"
 #include "framework/windows/FormWidgets.h"
@@ -147,15 +148,12 @@ void TFormEys::buildDisplay() {
     connect(ValGrid, &QTableWidget::cellClicked, this,
             [this](int r, int c) { valueCellClicked(r, c); });
 
-    auto* normsRow = new QHBoxLayout;
-    normsRow->addWidget(new QLabel(QStringLiteral("Нормы"), displayArea));
-    cbN0rms = named(new QComboBox(displayArea), QStringLiteral("cbN0rms"), QStringLiteral("Нормы"));
-    cbN0rms->setPlaceholderText(QStringLiteral("Нормы не найдены"));
-    cbN0rms->setMinimumWidth(260);
-    normsRow->addWidget(cbN0rms, 1);
-    v->addLayout(normsRow);
+    normControls_ = interpersonal::AddNormControls(
+        this, displayArea, v, 260, mnSetup, [this](int i) { chooseNorms(i); },
+        [this] { editNorms(); });
+    cbN0rms = normControls_.list;
+    mnNorms = normControls_.edit;
     v->addStretch(1);
-    connect(cbN0rms, &QComboBox::activated, this, [this](int i) { chooseNorms(i); });
 
     PnlScl->setText(QStringLiteral(" Шкала"));
     lblScore->setStyleSheet(QStringLiteral("color: black;"));
@@ -170,13 +168,6 @@ void TFormEys::buildDisplay() {
     if (results) results->insertActions(mnSpScl, {mnDiad, mnGroup});
     connect(mnDiad, &QAction::triggered, this, &TFormEys::showDyads);
     connect(mnGroup, &QAction::triggered, this, &TFormEys::showGroup);
-    QAction* options = nullptr;
-    for (QAction* a : menuBar()->actions())
-        if (a->menu() && a->menu()->actions().contains(mnSetup)) options = a;
-    auto* normsMenu = new QMenu(QStringLiteral("Нормы"), this);
-    mnNorms = normsMenu->addAction(QStringLiteral("Нормы..."));
-    menuBar()->insertMenu(options, normsMenu);
-    connect(mnNorms, &QAction::triggered, this, &TFormEys::editNorms);
 
     loadNormList();
 }
@@ -184,23 +175,10 @@ void TFormEys::buildDisplay() {
 // ---- Norms -------------------------------------------------------------------------------------
 
 void TFormEys::loadNormList() {
-    QVector<interpersonal::MeanSdNormSet> sets;
-    try {
-        sets = interpersonal::LoadMeanSdNorms(*TblNorm, kScaleCount);
-    } catch (const db::Error& e) {
-        reportDbError(e);
-    }
-    cbN0rms->clear();
-    for (const auto& s : sets) cbN0rms->addItem(s.name);
-    normCount_ = 0;
-    if (!sets.isEmpty()) {
-        normIndex_ = std::clamp(normIndex_, 0, int(sets.size()) - 1);
-        cbN0rms->setCurrentIndex(normIndex_);
-        if (readNormRow(normIndex_)) normCount_ = int(sets.size());
-    }
     // Without a readable norm set the built-in values stay in force and nothing can be edited.
-    mnNorms->setEnabled(normCount_ > 0);
-    cbN0rms->setEnabled(normCount_ > 0);
+    normCount_ = interpersonal::LoadNormList(
+        *TblNorm, normControls_, normIndex_, [this](int i) { return readNormRow(i); },
+        [this](const db::Error& e) { reportDbError(e); });
 }
 
 bool TFormEys::readNormRow(int index) {

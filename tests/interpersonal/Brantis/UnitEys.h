@@ -8,6 +8,7 @@
 
 #include "BrantisScoring.h"
 #include "MeanSdNorms.h"
+#include "NormChoice.h"
 #include "QuestMainWindow.h"
 
 class QComboBox;
@@ -83,6 +84,7 @@ class TFormEys : public quest::QuestMainWindow {
     Norms norms_ = BuiltInNorms();
     int normIndex_ = 0;
     int normCount_ = 0;
+    interpersonal::NormControls normControls_;
     int chosen_ = 0;
 };
 

@@ -19,6 +19,7 @@
 #include "KelvorRows.h"
 #include "UnitExp.h"
 #include "UnitRslt.h"
+#include "NormChoice.h"
 #include "UnitStat.h"
 #include "KelvorSpclScl.h"
 #include "charts/Charts.h"
@@ -120,14 +121,11 @@ void TFormEys::buildDisplay() {
 
     QVBoxLayout* v = titledDisplay(QStringLiteral("    Шкалы  мотивации достижения"), 10, btnHelp3);
 
-    auto* normsRow = new QHBoxLayout;
-    normsRow->addWidget(new QLabel(QStringLiteral("Нормы"), displayArea));
-    cbN0rms = named(new QComboBox(displayArea), QStringLiteral("cbN0rms"), QStringLiteral("Нормы"));
-    cbN0rms->setPlaceholderText(QStringLiteral("Нормы не найдены"));
-    cbN0rms->setMinimumWidth(240);
-    normsRow->addWidget(cbN0rms, 1);
-    v->addLayout(normsRow);
-    connect(cbN0rms, &QComboBox::activated, this, [this](int i) { chooseNorms(i); });
+    normControls_ = interpersonal::AddNormControls(
+        this, displayArea, v, 240, mnSetup, [this](int i) { chooseNorms(i); },
+        [this] { editNorms(); });
+    cbN0rms = normControls_.list;
+    mnNorms = normControls_.edit;
 
     ValChart = new QChartView(new QChart, displayArea);
     ValChart->setObjectName(QStringLiteral("ValChart"));
@@ -154,13 +152,6 @@ void TFormEys::buildDisplay() {
     // The distribution window of this test, over the card index as filtered.
     disconnect(mnSpScl, nullptr, this, nullptr);
     connect(mnSpScl, &QAction::triggered, this, &TFormEys::showDistribution);
-    QAction* options = nullptr;
-    for (QAction* a : menuBar()->actions())
-        if (a->menu() && a->menu()->actions().contains(mnSetup)) options = a;
-    auto* normsMenu = new QMenu(QStringLiteral("Нормы"), this);
-    mnNorms = normsMenu->addAction(QStringLiteral("Нормы..."));
-    menuBar()->insertMenu(options, normsMenu);
-    connect(mnNorms, &QAction::triggered, this, &TFormEys::editNorms);
 
     loadNormList();
 }
@@ -168,26 +159,10 @@ void TFormEys::buildDisplay() {
 // ---- Norms -------------------------------------------------------------------------------------
 
 void TFormEys::loadNormList() {
-    QStringList names;
-    try {
-        TblNorm->forEach({QStringLiteral("NName")}, [&](const QVariantList& r) {
-            names << r.value(0).toString();
-            return true;
-        });
-    } catch (const db::Error& e) {
-        reportDbError(e);
-    }
-    cbN0rms->clear();
-    cbN0rms->addItems(names);
-    normCount_ = 0;
-    if (!names.isEmpty()) {
-        normIndex_ = std::clamp(normIndex_, 0, int(names.size()) - 1);
-        cbN0rms->setCurrentIndex(normIndex_);
-        if (readNormRow(normIndex_)) normCount_ = int(names.size());
-    }
     // Without a readable norm set the built-in values stay in force.
-    cbN0rms->setEnabled(normCount_ > 0);
-    if (mnNorms) mnNorms->setEnabled(normCount_ > 0);
+    normCount_ = interpersonal::LoadNormList(
+        *TblNorm, normControls_, normIndex_, [this](int i) { return readNormRow(i); },
+        [this](const db::Error& e) { reportDbError(e); });
 }
 
 bool TFormEys::readNormRow(int index) {

@@ -8,6 +8,7 @@
 
 #include "KelvorScoring.h"
 #include "MeanSdNorms.h"
+#include "NormChoice.h"
 #include "QuestMainWindow.h"
 
 class QChartView;
@@ -83,6 +84,7 @@ class TFormEys : public quest::QuestMainWindow {
     KelvorNormValues norms_ = BuiltInNorms();
     int normIndex_ = 0;
     int normCount_ = 0;
+    interpersonal::NormControls normControls_;
     int highlighted_ = -1;
     int described_ = 0;  // scale 1..3 of the description shown
 };

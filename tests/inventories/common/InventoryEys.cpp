@@ -455,12 +455,6 @@ void TInventoryEys::postCard()
     ShowCurrentRslt();
 }
 
-int TInventoryEys::subjectAgeToday() const
-{
-    if (TblSbj->isEmpty()) return 0;
-    return std::max(0, CalcAgeMonths(TblSbj->asDate(QStringLiteral("BDay")), QDate::currentDate()));
-}
-
 QString TInventoryEys::ageText() const { return lblAge->text(); }
 
 void TInventoryEys::showAge() { card_->showAge(this, *TblSbj, *tblRslt); }
@@ -682,7 +676,7 @@ void TInventoryEys::mnAddTestClick()
     if (TblSbj->isEmpty() || !CheckTestingAllowed(this)) return;
     RefreshOn = false;
     try {
-        params_.Rows.NewRow(true, *tblRslt, subjectAgeToday());
+        params_.Rows.NewRow(true, *tblRslt, UnitC0mm0n::AgeToday(*TblSbj));
     } catch (const db::Error& e) {
         reportDbError(e);
     }

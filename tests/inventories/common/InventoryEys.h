@@ -216,7 +216,6 @@ class TInventoryEys : public QMainWindow, public CardIndexPanel, public SubjectC
     void markNearestOutdated() { nearestCurrent_ = false; }
     bool cardDirty() const;
     bool chartOn() const { return chartOn_; }
-    int subjectAgeToday() const;
     QMenu* profilesMenu() const { return profilesMenu_; }
     // The display settings table, null when the installation has none.
     db::Table* fontTable() const;

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,6 +109,11 @@ bool TFormR::eventFilter(QObject* watched, QEvent* e) {
             toggleMarkedRow();
             return true;
         }
+    }
+    if (e->type() == QEvent::MouseButtonPress && (watched == PanelSet1 || watched == PanelSet2) &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        mnNewTestClick();
+        return true;
     }
     if (e->type() == QEvent::MouseButtonPress && pnlDescr &&
         (watched == pnlDescr || watched == lblDescr || watched == MemoDescr->viewport())) {

@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -16,9 +18,12 @@
 #include "UnitMain.h"
 #include "charts/testsupport/ChartLabels.h"
 #include "db/Table.h"
+#include "framework/testsupport/HelpViewer.h"
 #include "framework/testsupport/ModalWatcher.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 
 using namespace matrices;
+using namespace UnitC0mm0n;
 
 // Items 1..3 answered right, wrong, right with 4, 9 and 2 seconds; item 4 skipped.
 TEST_F(MatricesWindowTest, ReviewShowsAnswersAndTimes) {
@@ -112,5 +117,45 @@ TEST_F(MatricesWindowTest, ReviewTimeAxisLabelsWholeDistinctSeconds) {
         w.SBStat->click();
     }
     EXPECT_EQ(labels, (QStringList{"1", "0"}));
+    w.close();
+}
+
+// F1 anywhere in the review (its grid, its bar chart) opens the review's own help topic, the
+// "Помощь" button the button's topic; both from the program's help file.
+TEST_F(MatricesWindowTest, ReviewContextHelp) {
+    const Variant& v = quildenVariant();
+    const QByteArray key = keyOf(v);
+    const int n = addSubject(QStringLiteral("Сидоров"));
+    addRow(v, n, rightRow(v, key, 3));
+    addFigures(v, v.itemCount, Qt::white);
+    TFormR w(Program::Quilden);
+    ASSERT_TRUE(w.start(param(0, n, 10)));
+    testsupport::HelpViewer::placePages(ProgramDir, HelpFileNames[10], {3, 5});
+    testsupport::HelpViewer viewer;
+    const auto topic = [&](int context) {
+        return viewer.outcome([&] { ShowHelpTopic(10, ProgramDir, context); }, messages);
+    };
+    const QStringList review = topic(3), button = topic(5);
+    ASSERT_EQ(review.size(), 1);
+    ASSERT_NE(review, button);
+    EXPECT_TRUE(review[0].endsWith(QStringLiteral("/3.html"))) << review[0].toStdString();
+    QList<QStringList> seen;
+    {
+        testsupport::ModalWatcher watcher([&](QWidget* dlg) {
+            auto* r = qobject_cast<TFormExp*>(dlg);
+            if (!r) return;
+            r->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(r));
+            for (QWidget* on : {static_cast<QWidget*>(r->StrGrid2), static_cast<QWidget*>(r->ChartBars)}) {
+                on->setFocus();
+                seen << viewer.outcome([&] { QTest::keyClick(on, Qt::Key_F1); }, messages);
+            }
+            seen << viewer.outcome([&] { r->btnReviewHelp->click(); }, messages);
+            r->btnReviewClose->click();
+        });
+        w.SBStat->click();
+    }
+    EXPECT_EQ(seen, (QList<QStringList>{review, review, button}));
+    EXPECT_EQ(QDir::current(), QDir(ProgramDir));
     w.close();
 }

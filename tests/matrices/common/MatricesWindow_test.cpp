@@ -432,6 +432,25 @@ TEST_F(MatricesWindowTest, SetButtonsLeaveNoRowBehindAndStoreTheSetInARow) {
     w.close();
 }
 
+// A left click on either set's result panel, on its ground or on a score in it, adds a new
+// empty row and goes back to set I.
+TEST_F(MatricesWindowTest, ClickOnASetPanelStartsANewTesting) {
+    const int n = addSubject();
+    const Variant& v = quildenVariant();
+    TFormR w(Program::Quilden);
+    ASSERT_TRUE(w.start(param(0, n, 10)));
+    w.show();
+    int rows = 0;
+    for (QWidget* target : {static_cast<QWidget*>(w.PanelSet1), static_cast<QWidget*>(w.SCR2),
+                            static_cast<QWidget*>(w.PanelSet2)}) {
+        w.Exper2->click();
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(4, 4));
+        EXPECT_EQ(rowCount(v), ++rows) << target->objectName().toStdString();
+        EXPECT_TRUE(w.Exper1->isChecked());
+    }
+    w.close();
+}
+
 TEST_F(MatricesWindowTest, SecondSetStartsWithoutAQuestionWhenTheFirstIsDone) {
     const int n = addSubject();
     const Variant& v = quildenVariant();

@@ -3,24 +3,50 @@
 #include <QDate>
 #include <cstdlib>
 
+#include "framework/core/ResultRows.h"
 #include "framework/core/UnitC0mm0n.h"
 
 namespace matrices {
 
 namespace {
 
-void beginEdit(db::Table& t) {
-    if (t.state() == db::TableState::Browse) t.edit();
-}
-
+// The fields of the layout besides the shared ones: its answers' details and conditions.
 void putAnswers(db::Table& t, const RowImage& row) {
-    t.setBytes("Resp", row.resp);
-    t.setValue("Summ", row.summ);
     t.setValue("Rslt", row.rslt);
     t.setValue("Time", row.time);
     t.setValue("TmLmt", row.tmLmt);
     t.setBytes("TmRspn", row.tmRspn);
     if (row.optnsDue) t.setValue("Optns", qint64(row.optns));
+}
+
+UnitC0mm0n::EmptyRow emptyRow(const RowImage& row, int noSubject) {
+    UnitC0mm0n::EmptyRow r(row.resp);
+    r.scales = row.scales;
+    r.summ = 0;
+    r.fields = [row, noSubject](db::Table& t) {
+        t.setValue("NoSubject", noSubject);
+        t.setValue("Rslt", 0);
+        t.setValue("Time", 0);
+        t.setValue("AtrTm", false);
+        t.setValue("TmLmt", row.tmLmt);
+        t.setValue("Optns", qint64(row.optns));
+        t.setBytes("TmRspn", row.tmRspn);
+    };
+    return r;
+}
+
+// The scored testing as the shared library writes it; complete by the testing's own rule (a
+// time limit reached also completes it).
+UnitC0mm0n::ScoredRow scoredRow(Testing& testing) {
+    RowImage row;
+    const bool cmplt = testing.complete(row);
+    UnitC0mm0n::ScoredRow r;
+    r.resp = row.resp;
+    r.answered = row.summ;
+    r.complete = cmplt;
+    r.scales = row.scales;
+    r.fields = [row](db::Table& t) { putAnswers(t, row); };
+    return r;
 }
 
 }  // namespace
@@ -58,77 +84,52 @@ void loadConditions(Testing& testing, const db::Table& t) {
 
 void writeConditions(Testing& testing, db::Table& t) {
     if (t.isEmpty()) return;
-    beginEdit(t);
+    if (t.state() == db::TableState::Browse) t.edit();
     t.setValue("TmLmt", testing.tmLmtField());
     t.setValue("Optns", qint64(testing.optns));
     t.post();
 }
 
 void newRsltRow(Testing& testing, db::Table& t, bool clear, int age, int noSubject) {
-    const RowImage row = testing.newRow(clear);
-    t.append();
-    t.setValue("NoSubject", noSubject);
-    t.setValue("Cmplt", false);
-    t.setValue("Date", QDate::currentDate());
-    t.setValue("Age", age);
-    t.setValue("Summ", 0);
-    t.setValue("Rslt", 0);
-    t.setValue("Time", 0);
-    t.setValue("AtrTm", false);
-    t.setBytes("Resp", row.resp);
-    t.setValue("TmLmt", row.tmLmt);
-    t.setValue("Optns", qint64(row.optns));
-    t.setBytes("Scales", row.scales);
-    t.setBytes("TmRspn", row.tmRspn);
-    t.post();
+    UnitC0mm0n::NewResultRow(true, t, age, emptyRow(testing.newRow(clear), noSubject));
 }
 
 bool completeRsltRow(Testing& testing, db::Table& t) {
-    RowImage row;
-    const bool cmplt = testing.complete(row);
-    beginEdit(t);
-    putAnswers(t, row);
-    t.setValue("Cmplt", cmplt);
-    t.setBytes("Scales", row.scales);
-    t.post();
-    return cmplt;
+    return UnitC0mm0n::WriteResultRow(t, scoredRow(testing));
 }
 
 bool saveTesting(Testing& testing, db::Table& sbj, db::Table& rslt, bool newRow) {
     const int noTest = testing.variant().noTest;
-    // The row is written through a cursor of its own, so that a filter on the window's
-    // cursor can neither hide the new row nor move the write onto another row.
+    // The row is written through a cursor of its own on the subject's rows, so that a filter on
+    // the window's cursor can neither hide the new row nor move the write onto another row.
     db::Table row(rslt.database(), rslt.tableName());
-    qint64 key = -1;
-    bool cmplt = false;
-    try {
-        db::Transaction tx(*rslt.database());
-        row.open();
-        if (newRow) {
-            newRsltRow(testing, row, false, 0, sbj.asInt("NoSbj"));
-            key = row.currentKey();
-        } else {
-            key = rslt.currentKey();
-            if (!row.locateKey(key)) throw db::Error(QStringLiteral("Запись результата не найдена."));
-        }
+    row.open();
+    row.setFilter(QStringLiteral("NoSubject=%1").arg(sbj.asInt("NoSbj")));
+    row.setFiltered(true);
+    if (!newRow && !row.locateKey(rslt.currentKey()))
+        throw db::Error(QStringLiteral("Запись результата не найдена."));
+    const UnitC0mm0n::EmptyRow empty = emptyRow(testing.newRow(false), sbj.asInt("NoSbj"));
+    UnitC0mm0n::ScoredRow scored = scoredRow(testing);
+    const auto putAnswers = scored.fields;
+    scored.fields = [&](db::Table& t) {
+        putAnswers(t);
         // A network session waits for this row: the shell's negative mark names it.
         const int dest = sbj.asInt("DestTstng");
-        const int noT = row.asInt("NoT");
+        const int noT = t.asInt("NoT");
         if (dest < 0 && -dest == noT && std::abs(sbj.asInt("WPlace")) == noTest) {
             sbj.edit();
             sbj.setValue("DestTstng", noT);
-            sbj.post();
+            UnitC0mm0n::PostOrCancel(sbj);
         }
-        cmplt = completeRsltRow(testing, row);
-        if (cmplt) UnitC0mm0n::WriteTestStatus(sbj, noTest, QLatin1Char('*'));
-        tx.commit();
+    };
+    bool cmplt = false;
+    try {
+        cmplt = UnitC0mm0n::SaveScoredRow(sbj, row, noTest, scored, newRow, empty);
     } catch (const db::Error&) {
-        if (sbj.state() == db::TableState::Edit || sbj.state() == db::TableState::Insert)
-            sbj.cancel();
-        sbj.refresh();
         rslt.refresh();
         throw;
     }
+    const qint64 key = row.currentKey();
     // The row is stored: a failed re-read must not pass for a failed save, which would be
     // stored a second time when tried again.
     try {

@@ -165,6 +165,8 @@ void TFormExp::buildReview(const QString& fio) {
         ShowHelpTopic(testing_.variant().noTest, ProgramDir, 5);
         SetCurrentDir(ProgramDir);
     });
+    // The window, its picture, grid and charts share one help topic.
+    InstallContextHelp(this, testing_.variant().noTest, 3);
     connect(mnWindow, &QAction::triggered, this, [this] { setFormat(false); });
     connect(mnWhole, &QAction::triggered, this, [this] { setFormat(true); });
     connect(mnNormal, &QAction::triggered, this, [this] {

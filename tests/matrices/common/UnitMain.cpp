@@ -24,6 +24,7 @@
 #include "framework/core/CardRows.h"
 #include "framework/windows/FormWidgets.h"
 #include "framework/windows/MainWindowParts.h"
+#include "framework/core/ResultRows.h"
 #include "framework/core/UnitC0mm0n.h"
 #include "help/Help.h"
 #include "text/Dates.h"
@@ -278,20 +279,33 @@ void TFormR::buildResults(QWidget* parent) {
         connect(Exper1, &QToolButton::clicked, this, [this] { Exper1Click(1); });
         connect(Exper2, &QToolButton::clicked, this, [this] { Exper1Click(2); });
         labels->addLayout(sets);
-        labels->addWidget(new QLabel(QStringLiteral("Балл I"), Panel2));
+        // One panel per set; a click on either starts a new testing (a new empty row).
+        auto setPanel = [&](int set, const QString& caption, QLabel* score, QLabel* intell,
+                            QLabel* timer) {
+            auto* p = new QFrame(Panel2);
+            p->setObjectName(QStringLiteral("PanelSet%1").arg(set));
+            p->setAccessibleName(caption);
+            p->setToolTip(QStringLiteral("Новое тестирование"));
+            auto* pv = new QVBoxLayout(p);
+            pv->setContentsMargins(0, 0, 0, 0);
+            for (QWidget* w : {static_cast<QWidget*>(new QLabel(caption, p)),
+                               static_cast<QWidget*>(score), static_cast<QWidget*>(intell),
+                               static_cast<QWidget*>(timer)}) {
+                w->setParent(p);
+                pv->addWidget(w);
+            }
+            p->installEventFilter(this);
+            labels->addWidget(p);
+            return p;
+        };
         SCR1 = score(QStringLiteral("SCR1"));
-        labels->addWidget(SCR1);
         Intell1 = intell(QStringLiteral("Intell1"));
-        labels->addWidget(Intell1);
         ImgTmr = timer(QStringLiteral("ImgTmr1"));
-        labels->addWidget(ImgTmr);
-        labels->addWidget(new QLabel(QStringLiteral("Балл II"), Panel2));
+        PanelSet1 = setPanel(1, QStringLiteral("Балл I"), SCR1, Intell1, ImgTmr);
         SCR2 = score(QStringLiteral("SCR2"));
-        labels->addWidget(SCR2);
         intell2 = intell(QStringLiteral("intell2"));
-        labels->addWidget(intell2);
         ImgTmr2 = timer(QStringLiteral("ImgTmr2"));
-        labels->addWidget(ImgTmr2);
+        PanelSet2 = setPanel(2, QStringLiteral("Балл II"), SCR2, intell2, ImgTmr2);
     } else {
         lblNoAnsw = new QLabel(Panel2);
         lblNoAnsw->setObjectName(QStringLiteral("lblNoAnsw"));
@@ -518,7 +532,8 @@ void TFormR::bindViews() {
         SbjIndex->addSortCommands(mnSort, QStringLiteral("Регистрационный номер"));
     DBGridSbj->setContextMenuPolicy(Qt::ActionsContextMenu);
     DBGridSbj->addActions(sorts);
-    for (QWidget* w : {static_cast<QWidget*>(DBGridDate), static_cast<QWidget*>(StrGrid)}) {
+    for (QWidget* w : {static_cast<QWidget*>(DBGridDate), static_cast<QWidget*>(StrGrid),
+                       static_cast<QWidget*>(PanelSet1), static_cast<QWidget*>(PanelSet2)}) {
         if (!w) continue;
         w->setContextMenuPolicy(Qt::ActionsContextMenu);
         w->addActions({mnSend->menuAction(), mnNewTest, mnDelRslt});

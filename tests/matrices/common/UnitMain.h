@@ -88,6 +88,7 @@ public:
     QLabel* lblNoAnsw = nullptr;
     QLabel* SCR1 = nullptr;
     QLabel* SCR2 = nullptr;  // advanced form: set II
+    QFrame *PanelSet1 = nullptr, *PanelSet2 = nullptr;  // advanced form: the two result panels
     QLabel* intell2 = nullptr;  // advanced form: set II's evaluation
     QLabel* Intell1 = nullptr;
     QLabel* ImgTmr = nullptr;

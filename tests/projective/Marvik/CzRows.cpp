@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include "framework/core/ResultRows.h"
 #include "framework/core/UnitC0mm0n.h"
 #include "text/Dates.h"
 
@@ -10,38 +11,46 @@ namespace marvik {
 namespace {
 
 const QString kResp = QStringLiteral("Resp");
-const QString kDate = QStringLiteral("Date");
 const QString kCmplt = QStringLiteral("Cmplt");
 const QString kSumm = QStringLiteral("Summ");
-const QString kAge = QStringLiteral("Age");
 const QString kScales = QStringLiteral("Scales");
 const QString kMrk = QStringLiteral("Mrk");
 
-QByteArray scalesBytes(const ScaleWords& w)
+ScaleWords emptyScales()
 {
-    return UnitC0mm0n::WordsToBytes(w.data(), int(w.size()));
+    ScaleWords w{};
+    w[0] = 16;
+    return w;
+}
+
+// A row without picks: the response's settings in Resp, Summ 0, Scales word 0 = 16, unmarked.
+UnitC0mm0n::EmptyRow emptyCzRow(QByteArray resp, bool append)
+{
+    UnitC0mm0n::EmptyRow row(std::move(resp));
+    row.scales = UnitC0mm0n::ScalesBytes(emptyScales());
+    row.summ = 0;
+    if (append)
+        row.fields = [](db::Table& t) { t.setValue(kMrk, false); };
+    return row;
+}
+
+UnitC0mm0n::ScoredRow scoredCzRow(const CzResponse& response)
+{
+    UnitC0mm0n::ScoredRow row;
+    row.resp = response.respText();
+    row.answered = response.PickCount;
+    row.itemCount = CompletePickCount(response.BackgroundOn);
+    row.scales = UnitC0mm0n::ScalesBytes(StoredPortraitScales(response.ResponseString));
+    return row;
 }
 
 }  // namespace
 
 void AppendEmptyCzRow(bool append, db::Table& rslt, int age, int cardBehaviour, bool background)
 {
-    ScaleWords w{};
-    w[0] = 16;
-    if (append)
-        rslt.append();
-    else
-        rslt.edit();
-    rslt.setBytes(kResp, EmptyRespText(cardBehaviour, background));
-    rslt.setValue(kDate, QDate::currentDate());
-    rslt.setValue(kCmplt, false);
-    rslt.setValue(kAge, age);
-    rslt.setValue(kSumm, 0);
-    if (append)
-        rslt.setValue(kMrk, false);
-    rslt.setBytes(kScales, scalesBytes(w));
-    UnitC0mm0n::PostOrCancel(rslt);
-    UnitC0mm0n::ScalesBuf = w;
+    UnitC0mm0n::NewResultRow(append, rslt, age,
+                             emptyCzRow(EmptyRespText(cardBehaviour, background), append));
+    UnitC0mm0n::ScalesBuf = emptyScales();
 }
 
 bool ReadCzRow(const db::Table& rslt, CzResponse& response)
@@ -53,28 +62,6 @@ bool ReadCzRow(const db::Table& rslt, CzResponse& response)
     UnitC0mm0n::BytesToWords(rslt.asBytes(kScales), UnitC0mm0n::ScalesBuf.data(),
                              UnitC0mm0n::kScalesWords);
     return rslt.asBool(kCmplt);
-}
-
-bool SaveCzRow(bool append, db::Table& rslt, int age, const CzResponse& response)
-{
-    const bool cmplt = response.complete();
-    const ScaleWords w = StoredPortraitScales(response.ResponseString);
-    if (append)
-        rslt.append();
-    else
-        rslt.edit();
-    rslt.setBytes(kResp, response.respText());
-    if (append) {
-        rslt.setValue(kDate, QDate::currentDate());
-        rslt.setValue(kAge, age);
-        rslt.setValue(kMrk, false);
-    }
-    rslt.setValue(kCmplt, cmplt);
-    rslt.setValue(kSumm, response.PickCount);
-    rslt.setBytes(kScales, scalesBytes(w));
-    UnitC0mm0n::PostOrCancel(rslt);
-    UnitC0mm0n::ScalesBuf = w;
-    return cmplt;
 }
 
 bool GetCzRowMark(const db::Table& rslt)
@@ -89,24 +76,14 @@ void SetCzRowMark(bool value, db::Table& rslt)
     UnitC0mm0n::PostOrCancel(rslt);
 }
 
-QChar CzStatusFromRows(const db::Table& rslt)
-{
-    const int n = rslt.recordCount();
-    for (int i = 0; i < n; ++i)
-        if (rslt.valueAt(i, kCmplt).toBool())
-            return QLatin1Char('*');
-    return QLatin1Char('0');
-}
-
 bool SaveTestingWithStatus(db::Table& sbj, db::Table& rslt, bool append,
                            const CzResponse& response)
 {
-    bool cmplt = false;
-    UnitC0mm0n::InTransaction(sbj, rslt, [&] {
-        cmplt = SaveCzRow(append, rslt, 0, response);
-        // The status follows the rows: a replaced complete row may leave none complete.
-        UnitC0mm0n::WriteTestStatus(sbj, kStatusPosition, CzStatusFromRows(rslt));
-    });
+    // The status follows the rows: a replaced complete row may leave none complete.
+    const bool cmplt = UnitC0mm0n::SaveScoredRow(sbj, rslt, kStatusPosition, scoredCzRow(response),
+                                                 append, emptyCzRow(response.respText(), true),
+                                                 UnitC0mm0n::StatusMark::FromRows);
+    UnitC0mm0n::ScalesBuf = StoredPortraitScales(response.ResponseString);
     return cmplt;
 }
 

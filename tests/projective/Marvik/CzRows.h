@@ -32,17 +32,11 @@ void AppendEmptyCzRow(bool append, db::Table& rslt, int age, int cardBehaviour, 
 // its Cmplt. An empty table changes nothing and gives false.
 bool ReadCzRow(const db::Table& rslt, CzResponse& response);
 
-// Stores the response as a new row (append) or over the current row, with its Scales in the
-// same post; returns the Cmplt written. Throws db::Error; the row is then left as it was.
-bool SaveCzRow(bool append, db::Table& rslt, int age, const CzResponse& response);
-
 bool GetCzRowMark(const db::Table& rslt);
 void SetCzRowMark(bool value, db::Table& rslt);
 
-// The status character the subject's rows call for: '*' when any row is complete.
-QChar CzStatusFromRows(const db::Table& rslt);
-
-// Saves a testing and the subject's status in one transaction. Returns the Cmplt written;
+// Saves a testing as a new row (append) or over the current row, with the subject's status set
+// from the rows (UnitC0mm0n::StatusMark::FromRows), in one transaction. Returns the Cmplt written;
 // throws db::Error with nothing stored.
 bool SaveTestingWithStatus(db::Table& sbj, db::Table& rslt, bool append,
                            const CzResponse& response);

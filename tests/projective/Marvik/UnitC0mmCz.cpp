@@ -92,9 +92,14 @@ void CzResponse::CountPicksByClass()
     PickCount = PlanPicks[0] + PlanPicks[1];
 }
 
+int CompletePickCount(bool background)
+{
+    return background ? 48 : 24;
+}
+
 bool IsCompleteCount(int pickCount, bool background)
 {
-    return background ? pickCount == 48 : pickCount == 24;
+    return pickCount == CompletePickCount(background);
 }
 
 bool CzResponse::complete() const

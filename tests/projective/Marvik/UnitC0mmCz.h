@@ -69,6 +69,8 @@ public:
 };
 
 bool IsCompleteCount(int pickCount, bool background);
+// The picks of a complete testing: 48 with the background plan, 24 without.
+int CompletePickCount(bool background);
 // Resp of a row without picks.
 QByteArray EmptyRespText(int cardBehaviour, bool background);
 

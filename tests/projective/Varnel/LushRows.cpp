@@ -2,60 +2,30 @@
 
 #include <QDate>
 
+#include "framework/core/ResultRows.h"
 #include "framework/core/UnitC0mm0n.h"
 
 namespace varnel {
 
 namespace {
-const QString kResp = QStringLiteral("Resp");
 const QString kSumm = QStringLiteral("Summ");
-const QString kCmplt = QStringLiteral("Cmplt");
-const QString kScales = QStringLiteral("Scales");
-const QString kDate = QStringLiteral("Date");
 const QString kNoT = QStringLiteral("NoT");
 const QString kNoSbj = QStringLiteral("NoSbj");
 const QString kNoSubject = QStringLiteral("NoSubject");
 
-QByteArray scalesBytes(const ScaleWords& w)
+// 16 blanks (no choice made), Scales word 0 = 10.
+UnitC0mm0n::EmptyRow emptyLushRow()
 {
-    return UnitC0mm0n::WordsToBytes(w.data(), int(w.size()));
+    UnitC0mm0n::EmptyRow row(QByteArray(16, ' '));
+    row.scales = UnitC0mm0n::ScalesBytes(EmptyLushScales());
+    return row;
 }
+
 }  // namespace
 
 void NewLushRow(bool append, db::Table& rslt, int age)
 {
-    if (append)
-        rslt.append();
-    else
-        rslt.edit();
-    rslt.setBytes(kResp, QByteArray(16, ' '));
-    rslt.setValue(kDate, QDate::currentDate());
-    rslt.setValue(kCmplt, false);
-    rslt.setValue(QStringLiteral("Age"), age);
-    rslt.setBytes(kScales, scalesBytes(EmptyLushScales()));
-    UnitC0mm0n::PostOrCancel(rslt);
-}
-
-bool ScoreAndSaveLush(db::Table& rslt, ColourResult& result)
-{
-    const ScaleWords w = result.ScoreChoices();
-    rslt.edit();
-    rslt.setBytes(kResp, result.respText());
-    rslt.setValue(kCmplt, result.complete());
-    rslt.setValue(kSumm, result.summ());
-    rslt.setBytes(kScales, scalesBytes(w));
-    UnitC0mm0n::PostOrCancel(rslt);
-    std::copy(w.begin(), w.end(), UnitC0mm0n::ScalesBuf.begin());
-    return result.complete();
-}
-
-QChar LushStatusFromRows(const db::Table& rslt)
-{
-    QVector<int> summs;
-    const int n = rslt.recordCount();
-    for (int i = 0; i < n; ++i)
-        summs << rslt.valueAt(i, kSumm).toInt();
-    return QLatin1Char(StatusFromRows(summs));
+    UnitC0mm0n::NewResultRow(append, rslt, age, emptyLushRow());
 }
 
 qint64 StoreLushEdit(const db::DatabasePtr& database, const LushEdit& edit, bool dateToday,
@@ -69,22 +39,23 @@ qint64 StoreLushEdit(const db::DatabasePtr& database, const LushEdit& edit, bool
         throw db::Error(QStringLiteral("Испытуемый №%1 не найден в картотеке.").arg(edit.noSbj));
     rows.setMasterLink(&sbj, {kNoSbj}, {kNoSubject});
 
-    db::Transaction tx(*database);
-    if (edit.noT == 0 || !rows.locate(kNoT, edit.noT)) {
-        // the row is gone (or never was): the typed choices go into a new one, not nowhere
-        NewLushRow(true, rows, 0);
-    }
+    // the row is gone (or never was): the typed choices go into a new one, not nowhere
+    const bool newRow = edit.noT == 0 || !rows.locate(kNoT, edit.noT);
     result.Choice = edit.choices;
-    ScoreAndSaveLush(rows, result);
-    if (dateToday) {
-        rows.edit();
-        rows.setValue(kDate, QDate::currentDate());
-        UnitC0mm0n::PostOrCancel(rows);
-    }
-    const qint64 noT = rows.asInt64(kNoT);
-    UnitC0mm0n::WriteTestStatus(sbj, kStatusPosition, LushStatusFromRows(rows));
-    tx.commit();
-    return noT;
+    const ScaleWords w = result.ScoreChoices();
+    UnitC0mm0n::ScoredRow row;
+    row.resp = result.respText();
+    row.answered = result.summ();
+    row.itemCount = 2;  // both choices valid
+    row.scales = UnitC0mm0n::ScalesBytes(w);
+    row.datedToday = dateToday;
+    // A testing marks the status as every program does; the choice editor's save sets it from
+    // the rows, so a stale mark is put right.
+    UnitC0mm0n::SaveScoredRow(sbj, rows, kStatusPosition, row, newRow, emptyLushRow(),
+                              dateToday ? UnitC0mm0n::StatusMark::ByTesting
+                                        : UnitC0mm0n::StatusMark::FromRows);
+    std::copy(w.begin(), w.end(), UnitC0mm0n::ScalesBuf.begin());
+    return rows.asInt64(kNoT);
 }
 
 void DeleteLushRow(db::Table& sbj, db::Table& rslt)

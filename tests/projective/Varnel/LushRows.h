@@ -12,13 +12,6 @@ namespace varnel {
 // A new row (append) or the current one reset: 16 blanks, today, incomplete, word 0 = 10.
 void NewLushRow(bool append, db::Table& rslt, int age);
 
-// Writes the result's choices into the current row with Summ, Cmplt and Scales in one post;
-// returns whether both choices are valid. Throws db::Error with the row left as it was.
-bool ScoreAndSaveLush(db::Table& rslt, ColourResult& result);
-
-// '*' when any row of the table (the subject's rows) holds two valid choices, else '0'.
-QChar LushStatusFromRows(const db::Table& rslt);
-
 // Choices typed or tested for one row of one subject.
 struct LushEdit {
     int noSbj = 0;
@@ -27,8 +20,8 @@ struct LushEdit {
 };
 
 // Stores the choices into row noT of subject noSbj (a new row when noT is 0 or the row is gone),
-// optionally dating it today, and sets the subject's status from its rows, all in one
-// transaction. Returns the NoT written; result holds the indices. Throws db::Error with nothing
+// in one transaction with the subject's status. A testing (dateToday) dates the row today and
+// marks the status as every program does; an editor's save sets the status from the rows. Returns the NoT written; result holds the indices. Throws db::Error with nothing
 // stored.
 qint64 StoreLushEdit(const db::DatabasePtr& database, const LushEdit& edit, bool dateToday,
                      ColourResult& result);

@@ -30,7 +30,9 @@
 #include "UnitTest.h"
 #include "framework/windows/CardIndex.h"
 #include "framework/core/CardRows.h"
+#include "framework/windows/FormWidgets.h"
 #include "framework/windows/MainWindowParts.h"
+#include "framework/windows/SubjectCard.h"
 #include "framework/windows/UnitExport.h"
 #include "framework/windows/UnitSpclScl.h"
 #include "framework/core/UnitTextFile.h"
@@ -123,7 +125,18 @@ void TFormEys::buildUi()
     lblFio = valueLabel(sbjPanel);
     lblSex = valueLabel(sbjPanel);
     lblBDay = valueLabel(sbjPanel);
-    DBEditDate = valueLabel(sbjPanel);
+    DBEditDate = new DateField(sbjPanel);
+    DBEditDate->setObjectName(QStringLiteral("DBEditDate"));
+    DBEditDate->setAccessibleName(QStringLiteral("Дата тестирования"));
+    DBEditDate->setMaxLength(10);
+    DBEditDate->setFixedWidth(100);
+    DBEditDate->installEventFilter(this);
+    DBNvgtr = ToolButton(QStringLiteral("✔"), QStringLiteral("Записать дату тестирования"), sbjPanel,
+                         QStringLiteral("DBNvgtr"));
+    connect(DBNvgtr, &QToolButton::clicked, this, &TFormEys::PostTestingDate);
+    connect(DBEditDate, &QLineEdit::editingFinished, this, [this] {
+        if (DBEditDate->isModified()) PostTestingDate();
+    });
     lblAge = new QLabel(QStringLiteral("Возраст"), sbjPanel);
     sl->addWidget(new QLabel(QStringLiteral("Запись №"), sbjPanel), 1, 0);
     sl->addWidget(DBEditTest, 1, 1);
@@ -135,7 +148,12 @@ void TFormEys::buildUi()
     sl->addWidget(new QLabel(QStringLiteral("Дата рождения"), sbjPanel), 3, 2);
     sl->addWidget(lblBDay, 3, 3);
     sl->addWidget(new QLabel(QStringLiteral("Дата тестирования"), sbjPanel), 4, 0);
-    sl->addWidget(DBEditDate, 4, 1);
+    auto* dateRow = new QHBoxLayout;
+    dateRow->setSpacing(1);
+    dateRow->addWidget(DBEditDate);
+    dateRow->addWidget(DBNvgtr);
+    dateRow->addStretch(1);
+    sl->addLayout(dateRow, 4, 1);
     sl->addWidget(lblAge, 4, 2, 1, 2);
     for (int k = 0; k < 6; ++k) {
         lblPro[k] = new QLabel(sbjPanel);
@@ -465,11 +483,27 @@ void TFormEys::ShowCurrentLush()
     lblFio->setText(tblSbj->asString(QStringLiteral("FIO")));
     lblSex->setText(tblSbj->asString(QStringLiteral("Sex")));
     lblBDay->setText(text::dateToText(tblSbj->asDate(QStringLiteral("BDay"))));
-    DBEditDate->setText(TblRslt->isEmpty() ? QString()
-                                           : text::dateToText(TblRslt->asDate(QStringLiteral("Date"))));
+    DBEditDate->setDate(TblRslt->isEmpty() ? QDate() : TblRslt->asDate(QStringLiteral("Date")));
+    DBEditDate->setEnabled(!TblRslt->isEmpty());
+    DBNvgtr->setEnabled(!TblRslt->isEmpty());
     showAttributes();
     ShowAgeText();
     btnSave->setEnabled(pending.has_value());
+}
+
+void TFormEys::PostTestingDate()
+{
+    DBEditDate->setModified(false);
+    try {
+        const QString problem = StoreTypedTestingDate(*TblRslt, DBEditDate->text());
+        if (!problem.isEmpty()) {
+            ui::error(this, problem);
+            return;
+        }
+    } catch (const db::Error& e) {
+        reportDbError(e);
+    }
+    ShowCurrentLush();
 }
 
 void TFormEys::showAttributes()
@@ -647,6 +681,9 @@ bool TFormEys::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
     }
+    // Typing the testing date takes the keys away from the choice editor.
+    if (watched == DBEditDate && e->type() == QEvent::FocusIn)
+        EditorActive = false;
     // Work in the card index takes the keys away from the choice editor.
     if (watched == DBGridSbj->viewport() && e->type() == QEvent::MouseButtonPress)
         EditorActive = false;

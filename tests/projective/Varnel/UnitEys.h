@@ -28,6 +28,7 @@ class QBarSet;
 class QChartView;
 
 namespace UnitC0mm0n {
+class DateField;
 class SubjectCardIndex;
 }
 
@@ -55,7 +56,8 @@ public:
     QLabel* lblFio = nullptr;
     QLabel* lblSex = nullptr;
     QLabel* lblBDay = nullptr;
-    QLabel* DBEditDate = nullptr;
+    UnitC0mm0n::DateField* DBEditDate = nullptr;  // the row's testing date, typed over
+    QToolButton* DBNvgtr = nullptr;               // stores the typed date
     QLabel* lblAge = nullptr;
     std::array<QLabel*, 6> lblPro{};
     std::array<QLabel*, 6> BoxLbl{};
@@ -123,6 +125,8 @@ public:
     // Stores pending edits; asks first unless silent. False when storing failed.
     bool SaveEdits(bool silent);
     void ShowCurrentLush();
+    // Stores the testing date typed on the card into the current row; the age follows.
+    void PostTestingDate();
     // Stores the choices of a finished testing as the operator chose in the saving dialog.
     void SaveAfterColourTest(const std::array<ColourChoice, 2>& choices);
 

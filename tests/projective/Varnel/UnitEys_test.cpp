@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QTableView>
+#include <QTableWidget>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -33,6 +34,8 @@
 #include "framework/windows/UnitFilter0.h"
 #include "framework/windows/UnitSpclScl.h"
 #include "framework/windows/Unitslct.h"
+#include "framework/windows/SubjectCard.h"
+#include "text/Dates.h"
 #include "text/Codepage.h"
 #include "framework/testsupport/AccessibleInput.h"
 #include "framework/testsupport/DatabaseFaults.h"
@@ -581,4 +584,48 @@ TEST_F(VarnelWindow, CardIndexSelectionAndSort)
     w.pmSortSex->trigger();  // "ж" before "м"
     EXPECT_EQ(w.tblSbj->valueAt(0, "NoSbj").toInt(), first);
     EXPECT_EQ(w.tblSbj->asInt("NoSbj"), first);
+}
+
+// The testing date on the card is typed over and stored by Enter, by leaving the field or by the
+// row navigator's button; the stored age follows (born 15.03.1980: 15.03.1990 is 3652 days, 120
+// months; 15.09.1990 is 3836 days, 126 months). A text that is no date is refused and the row
+// keeps its date.
+TEST_F(VarnelWindow, TestingDateIsTypedOnTheCard)
+{
+    TFormEys& w = start(first, a1);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const QDate before = w.TblRslt->asDate("Date");
+    const struct {
+        const char* typed;
+        int how;  // 0 Enter, 1 the navigator's button, 2 leaving the field
+        QDate stored;
+        int age;
+        const char* message;
+    } cases[] = {{"15.03.1990", 0, QDate(1990, 3, 15), 120, ""},
+                 {"31.02.1991", 0, QDate(1990, 3, 15), 120,
+                  "Дата теста либо дня рождения некорректны"},
+                 {"15.09.1990", 1, QDate(1990, 9, 15), 126, ""},
+                 {"15.03.1990", 2, QDate(1990, 3, 15), 120, ""}};
+    ASSERT_NE(before, QDate(1990, 3, 15));
+    for (const auto& c : cases) {
+        messages.clear();
+        w.DBEditDate->setFocus();
+        w.DBEditDate->clear();
+        QTest::keyClicks(w.DBEditDate, QString::fromLatin1(c.typed));
+        if (c.how == 0)
+            QTest::keyClick(w.DBEditDate, Qt::Key_Return);
+        else if (c.how == 1)
+            w.DBNvgtr->click();
+        else
+            w.GridAnsw->setFocus();
+        EXPECT_EQ(messages, c.message[0] ? QStringList{QString::fromUtf8(c.message)} : QStringList())
+            << c.typed;
+        db::Table t(inst, QStringLiteral("LushRslt"));
+        t.open();
+        ASSERT_TRUE(t.locate("NoT", a1));
+        EXPECT_EQ(t.asDate("Date"), c.stored) << c.typed;
+        EXPECT_EQ(t.asInt("Age"), c.age) << c.typed;
+        EXPECT_EQ(w.lblAge->text(), QStringLiteral("Возраст  ") + text::ageText(c.age)) << c.typed;
+    }
 }

@@ -22,6 +22,19 @@ const std::array<QPoint, kTypeCount> kVertices = {
     QPoint(39, 11) + kShift,  QPoint(112, 11) + kShift, QPoint(140, 75) + kShift,
     QPoint(112, 140) + kShift, QPoint(39, 140) + kShift, QPoint(11, 75) + kShift};
 
+// The hexagon through the vertices, scaled about the picture's origin.
+QPainterPath hexagonPath(double scale) {
+    QPainterPath hex;
+    hex.moveTo(QPointF(kVertices[0]) * scale);
+    for (int t = 1; t < kTypeCount; ++t) hex.lineTo(QPointF(kVertices[t]) * scale);
+    hex.closeSubpath();
+    return hex;
+}
+
+const QColor kHexFill(0x00, 0x60, 0x60);
+const QColor kHexEdge(0xC0, 0xC0, 0xC0);
+const QColor kVertexFill(0x80, 0x80, 0x00);
+
 }  // namespace
 
 HexagonView::HexagonView(QWidget* parent) : QWidget(parent) {
@@ -63,12 +76,9 @@ void HexagonView::setCode(const QList<int>& types, const QString& code) {
 void HexagonView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath hex;
-    hex.moveTo(kVertices[0]);
-    for (int t = 1; t < kTypeCount; ++t) hex.lineTo(kVertices[t]);
-    hex.closeSubpath();
-    p.fillPath(hex, QColor(0x00, 0x60, 0x60));
-    p.setPen(QPen(QColor(0xC0, 0xC0, 0xC0), 2));
+    const QPainterPath hex = hexagonPath(1.0);
+    p.fillPath(hex, kHexFill);
+    p.setPen(QPen(kHexEdge, 2));
     p.drawPath(hex);
     QFont f = font();
     f.setBold(true);
@@ -77,7 +87,7 @@ void HexagonView::paintEvent(QPaintEvent*) {
     for (int t = 1; t <= kTypeCount; ++t) {
         const QRect box(kVertices[t - 1] - QPoint(kMark / 2, kMark / 2), QSize(kMark, kMark));
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0x80, 0x80, 0x00));
+        p.setBrush(kVertexFill);
         p.drawEllipse(box.adjusted(5, 5, -5, -5));
         p.setPen(Qt::white);
         p.drawText(box, Qt::AlignCenter, QString(typeLetter(t)));
@@ -109,6 +119,31 @@ bool HexagonView::eventFilter(QObject* watched, QEvent* e) {
         return true;
     }
     return QWidget::eventFilter(watched, e);
+}
+
+CodePicture::CodePicture(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ImgCode"));
+    setAccessibleName(QStringLiteral("Пояснение к коду"));
+    setToolTip(accessibleName());
+    setCursor(Qt::PointingHandCursor);
+    setFixedSize(kHexSize / 5, kHexSize / 5);
+}
+
+void CodePicture::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double scale = 1.0 / 5;
+    const QPainterPath hex = hexagonPath(scale);
+    p.fillPath(hex, kHexFill);
+    p.setPen(QPen(kHexEdge, 1));
+    p.drawPath(hex);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kVertexFill);
+    for (const QPoint& v : kVertices) p.drawEllipse(QPointF(v) * scale, 2.5, 2.5);
+}
+
+void CodePicture::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) emit clicked();
 }
 
 TypeHistogram::TypeHistogram(QWidget* parent) : QWidget(parent) {

@@ -40,6 +40,21 @@ class HexagonView : public QWidget {
     QList<int> marked_;
 };
 
+// The small picture of the hexagon beside the code in the results panel; a click on it asks
+// for the explanation of the code's indices.
+class CodePicture : public QWidget {
+    Q_OBJECT
+  public:
+    explicit CodePicture(QWidget* parent = nullptr);
+
+  signals:
+    void clicked();
+
+  protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+};
+
 // Percent of a sample per raw score 0..36, the subject's score in its own colour, a vertical
 // line at the mean and, from two rows on, a line along the bottom over mean ± one deviation.
 class TypeHistogram : public QWidget {

@@ -107,6 +107,9 @@ void TFormEys::buildDisplay() {
     v->setContentsMargins(2, 2, 2, 2);
     auto* top = new QHBoxLayout;
     top->addWidget(CaptionLabel(QStringLiteral("Код"), displayArea));
+    ImgCode = new CodePicture(displayArea);
+    top->addWidget(ImgCode);
+    connect(ImgCode, &CodePicture::clicked, this, [this] { showTypeHelp(10); });
     lblCooode = new QLabel(displayArea);
     lblCooode->setObjectName(QStringLiteral("lblCooode"));
     QFont bold = lblCooode->font();

@@ -19,6 +19,7 @@ class PagedBarChart;
 
 namespace gavrel {
 
+class CodePicture;
 class HexagonView;
 
 inline const QString kWindowCaption = QStringLiteral("Опросник Профессиональных Предпочтений");
@@ -34,6 +35,7 @@ class TFormEys : public quest::QuestMainWindow {
     QBarSet* seriesScl = nullptr;
     HexagonView* ImgHex = nullptr;
     QLabel* lblCooode = nullptr;
+    CodePicture* ImgCode = nullptr;
     QLabel* lblHomog = nullptr;
     QLabel* lblDiff = nullptr;
     charts::PagedBarChart* ChartCongr = nullptr;  // 13 codes at a time

@@ -34,7 +34,9 @@
 #include "framework/windows/UnitOptn.h"
 #include "framework/windows/UnitSpclScl.h"
 #include "framework/windows/Unitslct.h"
+#include "framework/testsupport/HelpViewer.h"
 #include "framework/testsupport/ModalWatcher.h"
+#include "framework/windows/UnitC0mm0nWindows.h"
 #include "framework/testsupport/TestInstallation.h"
 #include "text/Codepage.h"
 #include "ui/Messages.h"
@@ -172,6 +174,33 @@ TEST_F(GavrelWindow, TypeBarsFollowTheGrid) {
     // The bars run from К at the bottom to Р at the top; the highlighted one is selected.
     EXPECT_EQ(window->seriesScl->at(kTypeCount - 2), 20.0);
     EXPECT_EQ(window->seriesScl->selectedBars(), QList<int>{kTypeCount - 2});
+}
+
+// The code's pictures and labels open their pages of the type descriptions: the code 9, the
+// small hexagon beside it and the two levels 10.
+TEST_F(GavrelWindow, CodePicturesOpenTheTypeDescriptions) {
+    addAnswered(1, withScores({13, 20, 19, 3, 3, 3}));
+    start(1);
+    testsupport::HelpViewer::placePages(UnitC0mm0n::ProgramDir, QStringLiteral("HollPPQTYPES.chm"),
+                                        {9, 10});
+    testsupport::HelpViewer viewer;
+    const auto page = [&](int context) {
+        return viewer.outcome(
+            [&] { UnitC0mm0n::ShowHelpTopic(-2, UnitC0mm0n::ProgramDir, context); }, messages);
+    };
+    const QStringList code = page(9), levels = page(10);
+    ASSERT_EQ(levels.size(), 1);
+    ASSERT_NE(code, levels);
+    EXPECT_TRUE(levels[0].endsWith(QStringLiteral("/10.html"))) << levels[0].toStdString();
+    ASSERT_NE(window->ImgCode, nullptr);
+    EXPECT_TRUE(window->ImgCode->isVisibleTo(window.get()));
+    QList<QStringList> seen;
+    for (QWidget* w : {static_cast<QWidget*>(window->lblCooode),
+                       static_cast<QWidget*>(window->ImgCode),
+                       static_cast<QWidget*>(window->lblHomog)})
+        seen << viewer.outcome([&] { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(3, 3)); },
+                               messages);
+    EXPECT_EQ(seen, (QList<QStringList>{code, levels, levels}));
 }
 
 // The options window holds allScales; unticking it alone and pressing "Принять" applies the

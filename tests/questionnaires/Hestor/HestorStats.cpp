@@ -5,26 +5,24 @@
 
 namespace hestor {
 
-SphereSample::SphereSample(const HestorScores& current) {
-    for (int s = 0; s < kSphereCount; ++s) {
-        current_[s] = current.sphere[s];
-        stats_[s] = UnitC0mm0n::RunningStat(current.sphere[s]);
-    }
-}
+namespace {
+
+std::vector<int> sphereTops() { return std::vector<int>(kSphereCount, kSphereMax); }
+
+}  // namespace
+
+SphereSample::SphereSample(const HestorScores& current)
+    : stat_(sphereTops(), std::vector<int>(current.sphere.begin(), current.sphere.end())) {}
 
 void SphereSample::add(const Answers& answers) {
     const HestorScores s = CalcHestorSpheres(answers);
     if (s.answeredCount == 0) return;
-    for (int i = 0; i < kSphereCount; ++i) {
-        const int x = std::clamp(s.sphere[i], 0, kSphereMax);
-        stats_[i].add(x);
-        ++hist_[i][x];
-    }
+    stat_.add(std::vector<int>(s.sphere.begin(), s.sphere.end()));
 }
 
 double SphereSample::percentWithScore(int sphere, int score) const {
-    if (count() == 0 || score < 0 || score > kSphereMax) return 0;
-    return hist_[sphere - 1][score] * 100.0 / count();
+    if (score < 0 || score > kSphereMax) return 0;
+    return stat_.percentAt(sphere - 1, score);
 }
 
 QString SphereSample::title(int sphere) const {

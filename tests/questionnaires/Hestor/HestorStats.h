@@ -7,7 +7,7 @@
 #include <array>
 
 #include "HestorScoring.h"
-#include "framework/core/SampleStats.h"
+#include "QuestStat.h"
 
 namespace db {
 class Table;
@@ -17,26 +17,24 @@ namespace hestor {
 
 class SphereSample {
   public:
-    SphereSample() = default;
+    SphereSample() : SphereSample(HestorScores{}) {}
     explicit SphereSample(const HestorScores& current);
     // Adds one row's answers (nothing when no item is fully answered).
     void add(const Answers& answers);
-    int count() const { return stats_[0].count(); }
-    int current(int sphere) const { return current_[sphere - 1]; }
-    double mean(int sphere) const { return stats_[sphere - 1].mean().value_or(0); }
-    double sd(int sphere) const { return stats_[sphere - 1].sd().value_or(0); }
-    double percentNotAbove(int sphere) const {
-        return stats_[sphere - 1].percentNotAbove().value_or(0);
-    }
+    int count() const { return stat_.count(); }
+    int current(int sphere) const { return stat_.current(sphere - 1); }
+    double mean(int sphere) const { return stat_.mean(sphere - 1); }
+    double sd(int sphere) const { return stat_.sd(sphere - 1); }
+    double percentNotAbove(int sphere) const { return stat_.percentNotAbove(sphere - 1); }
     // Per cent of the sample with this score.
     double percentWithScore(int sphere, int score) const;
     // "<name> (X=%1.1f SD=%1.1f P=%1.1f)".
     QString title(int sphere) const;
+    // The same figures as the questionnaires' statistics take them (spheres 0-based).
+    const quest::HistStat& stat() const { return stat_; }
 
   private:
-    std::array<int, kSphereCount> current_{};
-    std::array<UnitC0mm0n::RunningStat, kSphereCount> stats_;
-    std::array<std::array<int, kSphereMax + 1>, kSphereCount> hist_{};
+    quest::HistStat stat_;
 };
 
 // The sample over the card index as filtered (only the given subjects when `only` is set).

@@ -22,7 +22,7 @@
 #include "HestorText.h"
 #include "UnitExp.h"
 #include "UnitOptns.h"
-#include "UnitStat.h"
+#include "QuestStatWindow.h"
 #include "charts/Charts.h"
 #include "db/Table.h"
 #include "framework/windows/FormWidgets.h"
@@ -388,13 +388,15 @@ void TFormEys::showStatistics() {
     withSelectedSubjects([&] {
         try {
             const SphereSample sample = SampleOfCardIndex(*TblSbj, *tblRslt, current);
-            TFormStat dlg(
-                this, sample,
+            QStringList names;
+            for (int s = 1; s <= kSphereCount; ++s) names << sphereName(s);
+            quest::TFormStat dlg(
+                sample.stat(), names,
                 [&] {
                     TFormRep rep(subject, current, sample);
                     rep.preview(this);
                 },
-                [this] { showHelp(16); });
+                [this] { showHelp(16); }, this);
             dlg.exec();
         } catch (const db::Error& e) {
             reportDbError(e);
@@ -410,7 +412,30 @@ UnitSpclScl::TSpclSclTest TFormEys::distributionTest() const {
             for (int r = 1; r <= kRatingCount; ++r) key.push_back((item - 1) * kRatingCount + r);
         abbr << sphereAbbr(s);
     }
-    return UnitSpclScl::HestorSpclScl(std::move(key), abbr, &RatingPositions);
+    UnitSpclScl::TSpclSclTest t = UnitSpclScl::HestorSpclScl(std::move(key), abbr, &RatingPositions);
+    // The item of a position with its three ratings side by side, and its text.
+    t.ColumnPanel = [colours = t.OptColor](db::Table& qstn, int position, const quint8* codes) {
+        const int item = (position - 1) / kRatingCount + 1;
+        UnitSpclScl::ItemColumns c;
+        c.heading = QStringLiteral("Вопрос %1 (%2)").arg(item).arg(sphereName(sphereOf(item)));
+        c.captions = QStringLiteral("УМЕНЕЕ        ОТНОШЕНИЕ         ПОЖЕЛАНИЕ");
+        for (int r = 1; r <= kRatingCount; ++r) {
+            const int v = codes ? codes[(item - 1) * kRatingCount + r - 1] : 0;
+            const bool rated = v >= 1 && v <= kRatingCount;
+            c.values << (rated ? QString::number(v) : QStringLiteral("-"));
+            c.colours << (rated ? std::optional<qint64>(colours.value(v - 1)) : std::nullopt);
+        }
+        if (qstn.isOpen() && qstn.recordCount() >= item) {
+            qstn.setRecNo(item);
+            c.text = qstn.asString(QStringLiteral("Field1"));
+        }
+        return c;
+    };
+    t.ShowHelp = [] {
+        ShowHelpTopic(22, ProgramDir, 20);
+        SetCurrentDir(ProgramDir);
+    };
+    return t;
 }
 
 }  // namespace hestor

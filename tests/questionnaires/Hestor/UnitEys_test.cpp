@@ -1,5 +1,6 @@
 #include "UnitEys.h"
 
+#include <QAction>
 #include <QBarSet>
 #include <QButtonGroup>
 #include <QChart>
@@ -18,7 +19,11 @@
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QCategoryAxis>
+#include <QLineSeries>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <cmath>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -26,7 +31,7 @@
 #include "HestorRows.h"
 #include "HestorTestAnswers.h"
 #include "QuestWindowTest.h"
-#include "UnitStat.h"
+#include "QuestStatWindow.h"
 #include "charts/Charts.h"
 #include "UnitExp.h"
 #include "UnitOptns.h"
@@ -40,6 +45,7 @@
 #include "text/Codepage.h"
 #include "ui/Messages.h"
 #include "framework/windows/UnitC0mm0nWindows.h"
+#include "framework/windows/UnitSpclScl.h"
 
 using namespace hestor;
 using testsupport::ModalWatcher;
@@ -329,14 +335,26 @@ TEST_F(HestorWindow, StatisticsOverTheSelectedSubjects) {
     start(1);
     UnitC0mm0n::SlctSbj = {1, 2};
     QString title;
+    QList<QLineF> lines;
     ModalWatcher watcher([&](QWidget* w) {
-        if (auto* dlg = qobject_cast<TFormStat*>(w)) {
-            title = dlg->charts[0]->chart()->title();
+        if (auto* dlg = qobject_cast<quest::TFormStat*>(w)) {
+            QChart* c = dlg->charts.value(0)->chart();
+            title = c->title();
+            for (QAbstractSeries* s : c->series())
+                if (auto* l = qobject_cast<QLineSeries*>(s); l && l->count() == 2)
+                    lines << QLineF(l->at(0), l->at(1));
             dlg->btnClose->click();
         }
     });
     window->mnStatist->trigger();
     EXPECT_EQ(title, QStringLiteral("Знаковая система (X=30.0 SD=14.1 P=50.0)"));
+    // The mean drawn from 100 % down to 0, and mean ± SD along the bottom.
+    const double sd = std::sqrt(200.0);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], QLineF(30, 0, 30, 100));
+    EXPECT_NEAR(lines[1].x1(), 30 - sd, 1e-9);
+    EXPECT_NEAR(lines[1].x2(), 30 + sd, 1e-9);
+    EXPECT_EQ(lines[1].y1(), lines[1].y2());
     EXPECT_EQ(window->TblSbj->asInt("NoSbj"), 1);
     UnitC0mm0n::SlctSbj.clear();
 }
@@ -418,4 +436,70 @@ TEST_F(HestorWindow, TooLargeItemFontIsRefused) {
     EXPECT_FALSE(o.setItemFont(huge));
     EXPECT_EQ(messages, QStringList{QStringLiteral("Слишком большой размер шрифта.")});
     EXPECT_EQ(o.sample().FntTxt.Size, UnitC0mm0n::CurDspSettings.FntTxt.Size);
+}
+
+// The answer distribution by rating positions: each labelled by its item and rating letter, the
+// item panel with the item's three ratings side by side. Subject 1 rates every item 1, 2, 3 and
+// subject 2 1, 2, 1: at level 100 the skill and attitude positions are the reference ones (100 of
+// 150, weight 2 each: 200 × 100 / (2 × 150) = 67 %); at level 50 the wishes join them with the
+// weight of their modal value alone, 1 (250 × 100 / 300 = 83 %).
+TEST_F(HestorWindow, DistributionByRatingPositions) {
+    addRow(1, testing_answers::everyItemRated(1, 2, 3));
+    addRow(2, testing_answers::everyItemRated(1, 2, 1));
+    start(1);
+    QStringList axis, refs, seen, menus;
+    QList<QStringList> panels;
+    QString homog;
+    {
+        ModalWatcher watcher([&](QWidget* w) {
+            auto* d = qobject_cast<UnitSpclScl::TFormSpclScl*>(w);
+            if (!d) return;
+            const auto labels = [&] {
+                auto* cat = qobject_cast<QCategoryAxis*>(
+                    d->ChartResp->chart()->axes(Qt::Horizontal).value(0));
+                return cat ? cat->categoriesLabels().mid(0, 4) : QStringList();
+            };
+            const auto panel = [&] {
+                QStringList p{d->lblNoQstn->text(), d->lblColumns->text()};
+                for (QLabel* l : d->lblColumn) p << l->text();
+                p << d->DBMemo2->toPlainText();
+                return p;
+            };
+            axis << labels();
+            d->mnGroupScl->setChecked(true);
+            axis << labels();
+            for (QAction* a : w->findChild<QMenuBar*>()->actions()) menus << a->text();
+            menus << d->mnGroupScl->text();
+            d->newLevel(50);
+            homog = d->lblhomog->text() + QLatin1Char('|') + d->EditQSTN->text();
+            d->newLevel(100);
+            homog += QLatin1Char('|') + d->lblhomog->text();
+            refs = d->EditQSTN->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            d->selectSubject(0);
+            d->showItem(6);  // the wish of item 2
+            panels << panel();
+            d->selectSubject(1);
+            panels << panel();
+            for (const QString& picked : {QStringLiteral("7о"), QStringLiteral("7п"),
+                                          QStringLiteral("x")}) {
+                messages.clear();
+                d->pickRefItem(picked);
+                seen << QString::number(d->currentItem()) + QLatin1Char('|') + messages.join('|');
+            }
+            d->close();
+        });
+        window->mnSpScl->trigger();
+    }
+    EXPECT_EQ(axis, (QStringList{"1у", "1о", "1п", "2у", "1у", "1о", "1п", "6у"}));
+    EXPECT_EQ(menus.first(), QStringLiteral("Сферы"));
+    EXPECT_EQ(menus.last(), QStringLiteral("Группировка по сферам"));
+    EXPECT_EQ(homog, QStringLiteral("Референтность 83% (150)| Все|Референтность 67% (100)"));
+    ASSERT_EQ(refs.size(), 100);
+    EXPECT_EQ(refs.mid(0, 3), (QStringList{"1у", "1о", "2у"}));
+    const QString caption = QStringLiteral("УМЕНЕЕ        ОТНОШЕНИЕ         ПОЖЕЛАНИЕ");
+    EXPECT_EQ(panels, (QList<QStringList>{
+                          {"Вопрос 2 (Техника)", caption, "1", "2", "3", "Занятие 2"},
+                          {"Вопрос 2 (Техника)", caption, "1", "2", "1", "Занятие 2"}}));
+    EXPECT_EQ(seen, (QStringList{"20|", "20|Вопрос № 7 не является референтным.",
+                                 "20|Неправильно выделен вопрос."}));
 }

@@ -403,11 +403,6 @@ void QuestMainWindow::postCard() {
         showAge();
 }
 
-int QuestMainWindow::subjectAgeToday() const {
-    if (TblSbj->isEmpty()) return 0;
-    return std::max(0, CalcAgeMonths(TblSbj->asDate(QStringLiteral("BDay")), QDate::currentDate()));
-}
-
 QString QuestMainWindow::ageText() const { return lblAge->text(); }
 
 void QuestMainWindow::showAge() { card_->showAge(this, *TblSbj, *tblRslt); }
@@ -601,7 +596,7 @@ void QuestMainWindow::newRow() {
     postCard();
     RefreshOn = false;
     try {
-        NewRsltRow(true, *tblRslt, program_.shape, subjectAgeToday());
+        NewRsltRow(true, *tblRslt, program_.shape, UnitC0mm0n::AgeToday(*TblSbj));
     } catch (const db::Error& e) {
         reportDbError(e);
     }

@@ -312,7 +312,6 @@ class QuestMainWindow : public QMainWindow,
     void refreshCounts();
     void updateFilterCommands();
     void saveAfterTesting();
-    int subjectAgeToday() const;
     QuestScreenSetup screenSetup();
     Codes blankCodes() const;
     int countAnswered(const Codes& codes) const;

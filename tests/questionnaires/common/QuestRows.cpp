@@ -15,9 +15,7 @@ const QString kSumm = QStringLiteral("Summ");
 
 }  // namespace
 
-QByteArray scalesBytes(const ScalesWords& words) {
-    return UnitC0mm0n::WordsToBytes(words.data(), int(words.size()));
-}
+QByteArray scalesBytes(const ScalesWords& words) { return UnitC0mm0n::ScalesBytes(words); }
 
 namespace {
 

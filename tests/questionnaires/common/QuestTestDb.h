@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "db/Table.h"
+#include "framework/testsupport/RowsDatabase.h"
 #include "framework/testsupport/TestInstallation.h"
 
 namespace quest {
@@ -22,17 +23,8 @@ class QuestTestDb : public testing::Test {
         for (const QString& s : scripts)
             database->executeScript(
                 s.endsWith(QStringLiteral(".sql")) ? testsupport::schemaScript(s) : s);
-        sbj = std::make_unique<db::Table>(database, QStringLiteral("tblSubjects.DB"));
-        rslt = std::make_unique<db::Table>(database, rsltTable);
-        sbj->open();
-        rslt->open();
-        rslt->setMasterLink(sbj.get(), {QStringLiteral("NoSbj")}, {QStringLiteral("NoSubject")});
-        sbj->append();
-        sbj->setValue("FIO", QStringLiteral("Испытуемый"));
-        sbj->setValue("Sex", QStringLiteral("ж"));
-        sbj->setValue("BDay", QDate(1980, 3, 15));
-        sbj->setValue("Test", QString(64, QLatin1Char('0')));
-        sbj->post();
+        testsupport::OpenLinkedRows(database, rsltTable, sbj, rslt);
+        testsupport::AppendSubject(*sbj, QStringLiteral("ж"));
     }
 
     QChar status(int pos) const { return sbj->asString("Test").at(pos - 1); }

@@ -1,0 +1,41 @@
+#pragma once
+// The norm set in force in a main window of the interpersonal pair: the "Нормы" list on the
+// result display, the "Нормы" menu with its editor command, and the list filled from the
+// program's norm table.
+
+#include <functional>
+
+class QAction;
+class QBoxLayout;
+class QComboBox;
+class QMainWindow;
+class QWidget;
+
+namespace db {
+class Error;
+class Table;
+}  // namespace db
+
+namespace interpersonal {
+
+struct NormControls {
+    QComboBox* list = nullptr;  // cbN0rms
+    QAction* edit = nullptr;    // "Нормы..."
+};
+
+// Adds the labelled "Нормы" list as a row of layout (its widgets on area) and the "Нормы" menu
+// with "Нормы..." to the window's menu bar, before the menu that holds beforeMenuOf. A set
+// chosen in the list goes to choose, "Нормы..." to edit.
+NormControls AddNormControls(QMainWindow* window, QWidget* area, QBoxLayout* layout,
+                             int listWidth, QAction* beforeMenuOf,
+                             std::function<void(int)> choose, std::function<void()> edit);
+
+// Lists the sets of the norm table by name, keeps index within them and has readSet read that
+// set; returns the sets counted, or 0 when there are none or the set is unreadable (the values
+// in force stay). The list and "Нормы..." are enabled only with a readable set. A database
+// error goes to report and leaves the list empty.
+int LoadNormList(db::Table& norms, const NormControls& controls, int& index,
+                 const std::function<bool(int)>& readSet,
+                 const std::function<void(const db::Error&)>& report);
+
+}  // namespace interpersonal
