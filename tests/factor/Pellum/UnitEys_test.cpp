@@ -143,7 +143,7 @@ TEST_F(MainWindow, ContinuedTestingKeepsTheRowAndOpensOnTheFirstUnansweredItem) 
     int openedOn = 0;
     const int proposal = runTesting(
         [&](factor::TFormExp& s) {
-            QTest::qWait(60);
+            waitOnTop(s);
             openedOn = s.currentItem();
             answerAll(s);
         },
