@@ -182,21 +182,8 @@ void TFormEys::loadNormList() {
 }
 
 bool TFormEys::readNormRow(int index) {
-    try {
-        TblNorm->first();
-        if (TblNorm->moveBy(index) != index || TblNorm->isEmpty()) return false;
-        const interpersonal::MeanSdNormSet set =
-            interpersonal::CurrentMeanSdNorm(*TblNorm, kScaleCount);
-        if (!set.valuesRead) return false;
-        for (int s = 0; s < kScaleCount; ++s) {
-            norms_.mean[s] = set.means[s];
-            norms_.sd[s] = set.sds[s];
-        }
-        return true;
-    } catch (const db::Error& e) {
-        reportDbError(e);
-        return false;
-    }
+    return interpersonal::ReadNormValues(*TblNorm, index, norms_.mean, norms_.sd,
+                                         [this](const db::Error& e) { reportDbError(e); });
 }
 
 void TFormEys::chooseNorms(int index) {

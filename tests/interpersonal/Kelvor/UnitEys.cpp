@@ -166,17 +166,8 @@ void TFormEys::loadNormList() {
 }
 
 bool TFormEys::readNormRow(int index) {
-    try {
-        TblNorm->first();
-        if (TblNorm->isEmpty() || TblNorm->moveBy(index) != index) return false;
-        const auto values = NormValuesOf(TblNorm->asBytes(QStringLiteral("NValue")));
-        if (!values) return false;
-        norms_ = *values;
-        return true;
-    } catch (const db::Error& e) {
-        reportDbError(e);
-        return false;
-    }
+    return interpersonal::ReadNormValues(*TblNorm, index, norms_.mean100, norms_.sd100,
+                                         [this](const db::Error& e) { reportDbError(e); });
 }
 
 void TFormEys::chooseNorms(int index) {

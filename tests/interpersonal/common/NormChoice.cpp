@@ -66,4 +66,18 @@ int LoadNormList(db::Table& norms, const NormControls& controls, int& index,
     return count;
 }
 
+std::optional<MeanSdNormSet> ReadNormSet(db::Table& norms, int index, int scaleCount,
+                                         const std::function<void(const db::Error&)>& report) {
+    try {
+        norms.first();
+        if (norms.isEmpty() || norms.moveBy(index) != index) return std::nullopt;
+        MeanSdNormSet set = CurrentMeanSdNorm(norms, scaleCount);
+        if (!set.valuesRead) return std::nullopt;
+        return set;
+    } catch (const db::Error& e) {
+        report(e);
+        return std::nullopt;
+    }
+}
+
 }  // namespace interpersonal

@@ -3,7 +3,12 @@
 // result display, the "Нормы" menu with its editor command, and the list filled from the
 // program's norm table.
 
+#include <algorithm>
+#include <array>
 #include <functional>
+#include <optional>
+
+#include "MeanSdNorms.h"
 
 class QAction;
 class QBoxLayout;
@@ -37,5 +42,23 @@ NormControls AddNormControls(QMainWindow* window, QWidget* area, QBoxLayout* lay
 int LoadNormList(db::Table& norms, const NormControls& controls, int& index,
                  const std::function<bool(int)>& readSet,
                  const std::function<void(const db::Error&)>& report);
+
+// The set in row index (0-based, in row order) of the norm table, the table left on it; absent
+// when there is no such row or its values do not read. A database error goes to report.
+std::optional<MeanSdNormSet> ReadNormSet(db::Table& norms, int index, int scaleCount,
+                                         const std::function<void(const db::Error&)>& report);
+
+// The same set copied into a program's own means and SDs x 100 (one per scale); false, the
+// values unchanged, when it is absent.
+template <std::size_t N>
+bool ReadNormValues(db::Table& norms, int index, std::array<int, N>& means,
+                    std::array<int, N>& sds,
+                    const std::function<void(const db::Error&)>& report) {
+    const auto set = ReadNormSet(norms, index, int(N), report);
+    if (!set) return false;
+    std::copy(set->means.begin(), set->means.end(), means.begin());
+    std::copy(set->sds.begin(), set->sds.end(), sds.begin());
+    return true;
+}
 
 }  // namespace interpersonal
