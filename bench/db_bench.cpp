@@ -695,8 +695,13 @@ void BM_Sql_AppendAndPost(benchmark::State& state) {
     sqlite3* h = rawHandle(subjects);
     Raw insert(h, "INSERT INTO tblSubjects (FIO, Sex, BDay) VALUES (?, ?, ?)");
     int k = 0;
-    for (auto _ : state)
+    qint64 added = 0;
+    for (auto _ : state) {
         insert.bind(1, nameOf(subjects + ++k).toUtf8()).bind(2, QByteArray("м")).bind(3, QByteArray("1990-01-01")).run();
+        added += sqlite3_changes(h);
+    }
+    // One row per append, as the table layer's post adds.
+    expectSame(state, added, k, "rows added");
     removeAppended(benchDb(subjects), subjects);
 }
 BENCHMARK(BM_Sql_AppendAndPost)->Apply(sizes)->Unit(benchmark::kMicrosecond);
@@ -742,13 +747,17 @@ void BM_Sql_EditAndPost(benchmark::State& state) {
     Raw read(h, "SELECT rowid, * FROM tblSubjects WHERE NoSbj = ?");
     Raw write(h, field ? "UPDATE tblSubjects SET FIO = ? WHERE rowid = ?"
                        : "UPDATE tblSubjects SET Note = ? WHERE rowid = ?");
+    expectSame(state, read.bind(1, subjects / 3).first(), layerLocate(subjects, "NoSbj", subjects / 3), "locate");
     QSet<int> touched;
     int n = 1, k = 0;
+    qint64 changed = 0;
     for (auto _ : state) {
         read.bind(1, nextSubject(n, subjects)).run();
         write.bind(1, editedValue(field, n, ++k).toUtf8()).bind(2, n).run();
+        changed += sqlite3_changes(h);
         touched.insert(n);
     }
+    expectSame(state, changed, k, "rows changed");
     if (field) restoreNames(benchDb(subjects), touched);
 }
 BENCHMARK(BM_Sql_EditAndPost)->ArgsProduct({{100000, 1000000}, {0, 1}})->Unit(benchmark::kMicrosecond);
@@ -770,6 +779,13 @@ void BM_Sql_OpenByName(benchmark::State& state) {
     sqlite3* h = rawHandle(subjectsOf(state));
     Raw count(h, "SELECT count(*) FROM tblSubjects");
     Raw screen(h, "SELECT rowid, * FROM tblSubjects ORDER BY FIO COLLATE RU_NOCASE, rowid LIMIT 30");
+    {
+        db::Table t(benchDb(subjectsOf(state)), "tblSubjects");
+        t.setIndexName("IndxFIO");
+        t.open();
+        expectSame(state, count.first(), t.recordCount(), "count");
+        expectSame(state, screen.first(), t.currentKey(), "first row");
+    }
     for (auto _ : state) {
         count.run();
         screen.run();
@@ -802,6 +818,16 @@ void BM_Sql_WalkResults(benchmark::State& state) {
     sqlite3* h = rawHandle(subjects);
     Raw subject(h, "SELECT rowid, * FROM tblSubjects WHERE NoSbj = ?");
     Raw rows(h, "SELECT rowid, * FROM JandorRslt WHERE NoSubject = ? ORDER BY NoSubject, rowid");
+    {
+        db::Table s(benchDb(subjects), "tblSubjects");
+        db::Table r(benchDb(subjects), "JandorRslt");
+        s.open();
+        r.setIndexName("IndxNoS");
+        r.setMasterLink(&s, {"NoSbj"}, {"NoSubject"});
+        r.open();
+        s.locate("NoSbj", subjects / 3);
+        expectSame(state, rows.bind(1, subjects / 3).run(), r.recordCount(), "rows of a subject");
+    }
     int n = 1;
     for (auto _ : state) {
         subject.bind(1, nextSubject(n, subjects)).run();
@@ -877,6 +903,16 @@ void BM_Sql_MarkAllWithDate(benchmark::State& state) {
     Raw q(h, "UPDATE tblSubjects SET IntComm = COALESCE((SELECT \"NoT\" FROM JandorRslt WHERE "
              "NoSubject = tblSubjects.NoSbj AND +Date = ?1 ORDER BY rowid LIMIT 1), 0) "
              "WHERE EXISTS (SELECT 1 FROM JandorRslt WHERE NoSubject = tblSubjects.NoSbj)");
+    // The subjects the marking visits: those with rows, on both sides.
+    {
+        Raw withRows(h, "SELECT count(*) FROM tblSubjects WHERE EXISTS "
+                        "(SELECT 1 FROM JandorRslt WHERE NoSubject = tblSubjects.NoSbj)");
+        db::Table s(benchDb(subjectsOf(state)), "tblSubjects");
+        s.open();
+        db::Table r(benchDb(subjectsOf(state)), "JandorRslt");
+        r.open();
+        expectSame(state, withRows.first(), s.countWithDetail("NoSbj", r, "NoSubject"), "subjects with rows");
+    }
     int k = 0;
     for (auto _ : state) {
         sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -898,6 +934,11 @@ BENCHMARK_ON_BOTH_ENGINES(BM_RangeSelection, bySize, benchmark::kMicrosecond);
 void BM_Sql_RangeSelection(benchmark::State& state) {
     Raw q(rawHandle(subjectsOf(state)),
           "SELECT DISTINCT NoSbj FROM tblSubjects WHERE NoSbj BETWEEN 1000 AND 6000 ORDER BY NoSbj");
+    {
+        db::Table s(benchDb(subjectsOf(state)), "tblSubjects");
+        s.open();
+        expectSame(state, q.run(), s.valuesBetween("NoSbj", 1000, 6000).size(), "numbers");
+    }
     for (auto _ : state) q.run();
 }
 BENCHMARK(BM_Sql_RangeSelection)->Apply(sizes)->Unit(benchmark::kMicrosecond);

@@ -84,6 +84,23 @@ void BM_AnswerDistribution20000(benchmark::State& state)
 }
 BENCHMARK(BM_AnswerDistribution20000)->Unit(benchmark::kMillisecond);
 
+// What of the opening the baseline does too: the sample read, decoded and counted per item,
+// without the reference data and fit statistics the window computes from the counts.
+void BM_AnswerDistributionReadAndCount20000(benchmark::State& state)
+{
+    auto d = benchDatabase();
+    const UnitSpclScl::TSpclSclTest test = jandor::SpclSclTest();
+    db::Table sbj(d, QStringLiteral("tblSubjects"));
+    sbj.open();
+    for (auto _ : state) {
+        const UnitSpclScl::TSample sample = UnitSpclScl::ReadSample(test, d, sbj);
+        UnitSpclScl::TDistribution dist(test, sample);
+        dist.countSample();
+        benchmark::DoNotOptimize(dist.count(1, 1));
+    }
+}
+BENCHMARK(BM_AnswerDistributionReadAndCount20000)->Unit(benchmark::kMillisecond);
+
 // The same rows through sqlite3: the subjects, their rows' answers decoded and counted per item
 // and option; it checks that it read the rows the window's sample holds.
 void BM_Sql_AnswerDistribution20000(benchmark::State& state)

@@ -1,10 +1,13 @@
 // The card-index export of 100 000 subjects with one result row each, beside a bare SELECT of
-// the same columns through sqlite3 plus writing a file of the same size.
+// the same columns through sqlite3 plus writing a file of the same size the way the export
+// writes its file (under another name, synced to the disk, then put in place).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include "JandorScoring.h"
@@ -75,6 +78,19 @@ CREATE INDEX IndxNoS ON JandorRslt (NoSubject);
     sqlite3_close(h);
 }
 
+// The export's file; false when it could not be written.
+bool exportOnce(const db::Table& sbj, const db::Table& rslt) {
+    UnitC0mm0n::TextFileWriter out(exportPath());
+    out.open();
+    jandor::WriteCardExport(
+        UnitC0mm0n::OpenCardSample(sbj, jandor::exportCardFields(), rslt, jandor::exportRowFields()), out);
+    return out.commit();
+}
+
+// The size of the export's file, known before either side is timed, so that the baseline
+// writes as much in any run order.
+qint64 exportSize = 0;
+
 void BM_ExportCardIndex(benchmark::State& state) {
     auto d = db::Database::openFolder(folder(), false);
     db::Table sbj(d, QStringLiteral("tblSubjects"));
@@ -84,12 +100,7 @@ void BM_ExportCardIndex(benchmark::State& state) {
     double peak = 0;
     for (auto _ : state) {
         peak = std::max(peak, bench::peakGrowthMb([&] {
-            UnitC0mm0n::TextFileWriter out(exportPath());
-            out.open();
-            jandor::WriteCardExport(UnitC0mm0n::OpenCardSample(sbj, jandor::exportCardFields(), rslt,
-                                                               jandor::exportRowFields()),
-                                    out);
-            if (!out.commit()) state.SkipWithError("write failed");
+            if (!exportOnce(sbj, rslt)) state.SkipWithError("write failed");
         }));
     }
     // What the export adds to the resident memory at its highest.
@@ -112,9 +123,7 @@ int step(sqlite3* h, const char* sql, qint64& bytes) {
 void BM_Sql_SelectAndWrite(benchmark::State& state) {
     sqlite3* h = nullptr;
     sqlite3_open((folder() + QStringLiteral("/tables.sqlite")).toUtf8().constData(), &h);
-    QFile exported(exportPath());
-    const qint64 size = exported.exists() ? exported.size() : 100 * 1024 * 1024;
-    const QByteArray data(size, 'x');
+    const QByteArray data(exportSize, 'x');
     // The table layer's sample: its subjects, and the rows of those that have any.
     auto d = db::Database::openFolder(folder(), false);
     db::Table sbj(d, QStringLiteral("tblSubjects"));
@@ -135,10 +144,10 @@ void BM_Sql_SelectAndWrite(benchmark::State& state) {
             break;
         }
         benchmark::DoNotOptimize(bytes);
-        QFile f(benchDir().path() + QStringLiteral("/raw.txt"));
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        QSaveFile f(benchDir().path() + QStringLiteral("/raw.txt"));
+        f.open(QIODevice::WriteOnly);
         f.write(data);
-        f.close();
+        if (!f.commit()) state.SkipWithError("write failed");
     }
     sqlite3_close(h);
 }
@@ -150,6 +159,15 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     fill();
+    {
+        auto d = db::Database::openFolder(folder(), false);
+        db::Table sbj(d, QStringLiteral("tblSubjects"));
+        sbj.open();
+        db::Table rslt(d, QStringLiteral("JandorRslt"));
+        rslt.open();
+        if (!exportOnce(sbj, rslt)) qFatal("the export could not be written");
+        exportSize = QFileInfo(exportPath()).size();
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -245,6 +245,7 @@ void BM_Import(benchmark::State& state) {
         std::array<AttributeMap, 6> maps{};
         ImportRun run(own, source, maps, source.tests);
         for (int i = 0; i < source.subjects.size(); ++i) run.importSubject(i, targets[i]);
+        run.finish();
         if (run.counts.rows != kImportRows) state.SkipWithError("rows missing");
     }
 }

@@ -66,15 +66,20 @@ void readTestRows(const TestSource& source, const QVariantList& subjects, TestRo
     out.n = TestCatalog::row(noTest).scaleCount;
     out.packed = valueRuleOf(noTest).kind == ValueKind::PackedPairs;
     if (!source.table) return;
-    source.table->forEachIn(source.fields, QStringLiteral("NoSubject"), subjects, [&](const QVariantList& r) {
+    const bool blob = source.fields.size() > 4;
+    source.table->forEachViewIn(source.fields, QStringLiteral("NoSubject"), subjects, [&](const db::RowView& r) {
         TestRows::Row row;
-        row.noSubject = r[0].toInt();
-        row.date = r[1].toDate();
-        row.complete = r[2].toBool();
-        row.answered = answeredCount(noTest, r[3].toInt());
+        row.noSubject = r.value(0).toInt();
+        row.date = r.value(1).toDate();
+        row.complete = r.value(2).toBool();
+        row.answered = answeredCount(noTest, r.value(3).toInt());
         row.first = out.values.size();
-        row.divisor = appendRowValues(noTest, r.size() > 4 ? r[4].toByteArray() : QByteArray(),
-                                      out.values);
+        // The values' bytes where the engine holds them: decoded, not copied.
+        QByteArrayView bytes;
+        const QByteArray values = !blob                ? QByteArray()
+                                  : r.bytes(4, bytes) ? QByteArray::fromRawData(bytes.data(), bytes.size())
+                                                      : r.value(4).toByteArray();
+        row.divisor = appendRowValues(noTest, values, out.values);
         out.rows.push_back(row);
         return true;
     });
@@ -92,6 +97,32 @@ std::pair<int, int> rowsOf(const TestRows& t, int noSubject) {
 QString fixedWidth(QString s, int width) {
     if (s.size() > width) s.truncate(width);
     return s.leftJustified(width, QLatin1Char(' '));
+}
+
+// The same for a text already in the code page, one byte per character.
+void appendFixedWidth(QByteArray& out, QByteArrayView s, int width) {
+    s = s.first(std::min<qsizetype>(s.size(), width));
+    out.append(s);
+    out.append(width - s.size(), ' ');
+}
+
+// Text field j in code page 1251 with one byte per character of the string it reads as
+// (what the line's widths count); false for a text with a character beyond 16 bits, which is
+// two characters of the string.
+bool textBytes(const db::RowView& row, int j, QByteArray& out) {
+    out.resize(0);
+    QByteArrayView raw;
+    if (row.bytes(j, raw)) {
+        for (char c : raw)
+            if (uchar(c) >= 0xF0) return false;
+        text::appendUtf8AsCp1251(raw, out);
+        return true;
+    }
+    const QString s = row.value(j).toString();
+    for (QChar c : s)
+        if (c.isSurrogate()) return false;
+    out = text::toCp1251(s);
+    return true;
 }
 
 // Lines into the file through a buffer; the first failure is kept.
@@ -169,14 +200,32 @@ bool WriteScaleExport(const db::DatabasePtr& database, const db::Table& sbj,
     // The subjects a batch at a time, each test's rows of the batch read by one query: memory
     // follows the batch, not the card index.
     constexpr int kBatch = 512;
-    QVector<QVariantList> batch;
+    // Each subject's number and line, made as it streams past.
+    QVector<QPair<int, QByteArray>> batch;
     QVariantList numbers;
     QVector<TestRows> rows(tests.size());
-    const auto writeSubject = [&](const QVariantList& s) {
-        const int noSbj = s[0].toInt();
-        out.line(fixedWidth(QString::number(noSbj), 6) + QLatin1Char('\t') +
-                 fixedWidth(s[1].toString(), 32) + QStringLiteral("\t\t") +
-                 text::dateToText(s[2].toDate()) + QStringLiteral("\t\t") + s[3].toString().left(31));
+    QByteArray fio, status;
+    const auto subjectLine = [&](const db::RowView& s) {
+        const int noSbj = s.value(0).toInt();
+        if (!textBytes(s, 1, fio) || !textBytes(s, 3, status))
+            return text::toCp1251(fixedWidth(QString::number(noSbj), 6) + QLatin1Char('\t') +
+                                  fixedWidth(s.value(1).toString(), 32) + QStringLiteral("\t\t") +
+                                  text::dateToText(s.value(2).toDate()) + QStringLiteral("\t\t") +
+                                  s.value(3).toString().left(31));
+        QByteArray l;
+        l.reserve(96);
+        appendFixedWidth(l, QByteArray::number(noSbj), 6);
+        l += '\t';
+        appendFixedWidth(l, fio, 32);
+        l += "\t\t";
+        text::appendDateText(s.value(2).toDate(), l);
+        l += "\t\t";
+        l.append(QByteArrayView(status).first(std::min<qsizetype>(status.size(), 31)));
+        return l;
+    };
+    const auto writeSubject = [&](const QPair<int, QByteArray>& s) {
+        const int noSbj = s.first;
+        out.bytes(s.second);
         if (blocks) {
             for (int i = 0; i < tests.size(); ++i) {
                 const TestRows& t = rows[i];
@@ -225,18 +274,18 @@ bool WriteScaleExport(const db::DatabasePtr& database, const db::Table& sbj,
     const auto writeBatch = [&] {
         if (blocks)
             for (int i = 0; i < tests.size(); ++i) readTestRows(sources[i], numbers, rows[i]);
-        for (const QVariantList& s : std::as_const(batch)) writeSubject(s);
+        for (const auto& s : std::as_const(batch)) writeSubject(s);
         batch.clear();
         numbers.clear();
     };
     try {
-        sbj.forEach({QStringLiteral("NoSbj"), QStringLiteral("FIO"), QStringLiteral("BDay"), QStringLiteral("Test")},
-                    [&](const QVariantList& s) {
-                        batch << s;
-                        numbers << s[0];
-                        if (batch.size() >= kBatch) writeBatch();
-                        return true;
-                    });
+        sbj.forEachView({QStringLiteral("NoSbj"), QStringLiteral("FIO"), QStringLiteral("BDay"), QStringLiteral("Test")},
+                        [&](const db::RowView& s) {
+                            batch.push_back({s.value(0).toInt(), subjectLine(s)});
+                            numbers << batch.back().first;
+                            if (batch.size() >= kBatch) writeBatch();
+                            return true;
+                        });
         if (!batch.isEmpty()) writeBatch();
     } catch (const db::Error& e) {
         // A half-written file is no export.

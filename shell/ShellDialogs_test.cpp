@@ -32,6 +32,7 @@
 #include "UnitImport.h"
 #include "UnitTest.h"
 #include "db/Table.h"
+#include "db/testsupport/TestServer.h"
 #include "framework/core/UnitC0mm0n.h"
 #include "framework/windows/UnitFilter0.h"
 #include "text/Codepage.h"
@@ -551,8 +552,21 @@ protected:
         ASSERT_TRUE(dir.isValid());
         target = dir.filePath(QStringLiteral("target"));
         source = dir.filePath(QStringLiteral("field"));
-        ASSERT_EQ(runSetup(target), 0);
-        ASSERT_EQ(runSetup(source), 0);
+        if (onServer) {
+            if (!db::test::testServer()) {
+                if (db::test::serverRequired()) FAIL() << "the test database server is not running";
+                GTEST_SKIP() << "no test database server";
+            }
+            const db::ServerSettings s = *db::test::testServer();
+            serverName = db::test::createServerDatabase(dir.filePath(QStringLiteral("settings")));
+            ASSERT_EQ(runSetup({target, QStringLiteral("--server"),
+                                QStringLiteral("%1:%2/%3").arg(s.host).arg(s.port).arg(serverName),
+                                QStringLiteral("--user"), s.user}),
+                      0);
+        } else {
+            ASSERT_EQ(runSetup({target}), 0);
+        }
+        ASSERT_EQ(runSetup({source}), 0);
         own = db::Database::openAlias(target);
         src = db::Database::openAlias(source);
         ui::setMessageHandler([this](const ui::MessageRequest& r) {
@@ -568,6 +582,8 @@ protected:
         window.reset();
         ui::setMessageHandler({});
         QDir::setCurrent(QDir::tempPath());
+        own.reset();
+        if (!serverName.isEmpty()) db::test::dropServerDatabase(serverName);
     }
     static void ShellFixtureApp() {
         if (QCoreApplication::instance()) return;
@@ -576,9 +592,9 @@ protected:
         static char* argv[] = {name, nullptr};
         new QApplication(argc, argv);
     }
-    static int runSetup(const QString& folder) {
+    static int runSetup(const QStringList& args) {
         QProcess p;
-        p.start(QStringLiteral(OSTREL_SETUP_EXE), {folder});
+        p.start(QStringLiteral(OSTREL_SETUP_EXE), args);
         p.waitForFinished(120000);
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     }
@@ -621,6 +637,9 @@ protected:
         return *imp;
     }
 
+    // The shell's database on the test server instead of embedded (set before SetUp).
+    bool onServer = false;
+    QString serverName;
     QTemporaryDir dir;
     QString target, source;
     db::DatabasePtr own, src;
@@ -838,15 +857,52 @@ TEST_F(ImportTest, RowsAlreadyImportedAreCountedAndLeftOut) {
     EXPECT_EQ(count(own, QStringLiteral("ptsdRslt")), 2);
 }
 
-TEST_F(ImportTest, FaultMidImportLeavesTheTargetAsBeforeThatSubject) {
+// The import with the shell's database on each engine, and a fault that the database plants:
+// a refused statement, or one that ends the whole transaction (as a full disk ends the embedded
+// engine's, a lost connection the server's).
+class ImportFault : public ImportTest,
+                    public ::testing::WithParamInterface<std::tuple<db::test::EngineKind, bool>> {
+protected:
+    void SetUp() override {
+        onServer = std::get<0>(GetParam()) == db::test::EngineKind::Server;
+        ImportTest::SetUp();
+    }
+    // The shell's database refuses a result row with Summ 999.
+    void refuse999() {
+        const bool endTransaction = std::get<1>(GetParam());
+        if (onServer) {
+            db::test::runOnServerDatabase(
+                serverName,
+                QStringLiteral("CREATE FUNCTION refuse_999() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                               "IF NEW.\"Summ\" = 999 THEN %1; END IF; RETURN NEW; END $$; "
+                               "CREATE TRIGGER refuse_999 BEFORE INSERT ON \"JandorRslt\" FOR EACH ROW "
+                               "EXECUTE FUNCTION refuse_999();")
+                    .arg(endTransaction ? QStringLiteral("PERFORM pg_terminate_backend(pg_backend_pid())")
+                                        : QStringLiteral("RAISE EXCEPTION 'disk full'")));
+        } else {
+            own->executeScript(QStringLiteral("CREATE TRIGGER refuse_999 BEFORE INSERT ON JandorRslt WHEN NEW.Summ = 999 "
+                                              "BEGIN SELECT RAISE(%1, 'disk full'); END;")
+                                   .arg(endTransaction ? QStringLiteral("ROLLBACK") : QStringLiteral("ABORT")));
+        }
+    }
+    void allow999() {
+        if (onServer)
+            db::test::runOnServerDatabase(serverName, QStringLiteral("DROP TRIGGER refuse_999 ON \"JandorRslt\""));
+        else
+            own->executeScript(QStringLiteral("DROP TRIGGER refuse_999;"));
+    }
+};
+
+// A subject the database refuses stops the import: nothing of it stays, every subject before it
+// is stored and said to be, and a second import from the same dialog brings the rest without a
+// second card for anyone.
+TEST_P(ImportFault, KeepsTheSubjectsBeforeAndASecondImportBringsTheRest) {
     const int s1 = add(src, QStringLiteral("tblSubjects"), card(QStringLiteral("Первый"), QDate(1990, 1, 1)));
     const int s2 = add(src, QStringLiteral("tblSubjects"), card(QStringLiteral("Второй"), QDate(1991, 1, 1)));
     add(src, QStringLiteral("JandorRslt"), row(s1, 304, true));
     add(src, QStringLiteral("JandorRslt"), row(s2, 304, true));  // complete, and written first
     add(src, QStringLiteral("JandorRslt"), row(s2, 999, false));  // the database refuses this one
-    own->executeScript(QStringLiteral(
-        "CREATE TRIGGER refuse_999 BEFORE INSERT ON JandorRslt WHEN NEW.Summ = 999 "
-        "BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
+    refuse999();
     const int cards = count(own, QStringLiteral("tblSubjects"));
     const int rows = count(own, QStringLiteral("JandorRslt"));
 
@@ -856,13 +912,42 @@ TEST_F(ImportTest, FaultMidImportLeavesTheTargetAsBeforeThatSubject) {
     d.closeAttributePanel();
     QTest::mouseClick(d.btnImport, Qt::LeftButton);
     ASSERT_GE(messages.size(), 2);
-    EXPECT_TRUE(messages[messages.size() - 2].startsWith(QStringLiteral("Не удалось импортировать испытуемого Второй")));
+    const QString failure = messages[messages.size() - 2];
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("Не удалось импортировать испытуемого Второй  01.01.1991:")))
+        << failure.toStdString();
+    EXPECT_TRUE(failure.endsWith(QStringLiteral("данные этого испытуемого не записаны, импортированные ранее сохранены.")))
+        << failure.toStdString();
     EXPECT_EQ(messages.last(), QStringLiteral("Импортированы результаты 1 испытуемого. Всего тестов - 1."));
     // The first subject stays; of the second nothing: no card, no complete row, no status.
-    EXPECT_EQ(count(own, QStringLiteral("tblSubjects")), cards + 1);
+    EXPECT_EQ(count(own, QStringLiteral("tblSubjects"), QStringLiteral("FIO='Первый'")), 1);
     EXPECT_EQ(count(own, QStringLiteral("tblSubjects"), QStringLiteral("FIO='Второй'")), 0);
+    EXPECT_EQ(count(own, QStringLiteral("tblSubjects")), cards + 1);
     EXPECT_EQ(count(own, QStringLiteral("JandorRslt")), rows + 1);
+
+    // Imported again once the fault is gone: the first subject's row is found on its card.
+    allow999();
+    d.openAttributePanel();
+    d.closeAttributePanel();
+    messages.clear();
+    QTest::mouseClick(d.btnImport, Qt::LeftButton);
+    ASSERT_EQ(messages.size(), 2) << messages.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Из 3 результатов тестов, выбранных для импорта, 1 уже есть")))
+        << messages[0].toStdString();
+    EXPECT_EQ(messages.last(), QStringLiteral("Импортированы результаты 2 испытуемых. Всего тестов - 2."));
+    EXPECT_EQ(count(own, QStringLiteral("tblSubjects"), QStringLiteral("FIO='Первый'")), 1);
+    EXPECT_EQ(count(own, QStringLiteral("tblSubjects"), QStringLiteral("FIO='Второй'")), 1);
+    EXPECT_EQ(count(own, QStringLiteral("JandorRslt")), rows + 3);
+    EXPECT_EQ(d.SbjGrid->item(0, 2)->text(), QStringLiteral("Первый  01.01.1990"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EnginesAndFaults, ImportFault,
+    ::testing::Combine(::testing::Values(db::test::EngineKind::Embedded, db::test::EngineKind::Server),
+                       ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(db::test::engineName(std::get<0>(info.param))) +
+               (std::get<1>(info.param) ? "TransactionEnded" : "StatementRefused");
+    });
 
 TEST_F(ImportTest, RefusesItsOwnDatabaseAndSourcesWithoutResults) {
     TFormImport& d = dialog();

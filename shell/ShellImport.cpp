@@ -233,27 +233,98 @@ ImportRun::ImportRun(const db::DatabasePtr& own, const ImportSource& src,
     }
 }
 
-ImportRun::~ImportRun() = default;
+ImportRun::~ImportRun() {
+    try {
+        commitBatch();
+    } catch (const db::Error&) {
+        // Reported only through finish().
+    }
+}
+
+namespace {
+
+// Subjects per commit: a commit waits for the disk, so one per subject would make the import
+// mostly waiting; a batch keeps what a failure or a power cut can take back small.
+constexpr int kBatchSubjects = 256;
+
+}  // namespace
 
 void ImportRun::importSubject(int s, int target) {
+    if (!batch_) {
+        batch_.emplace(*own_);
+        committed_ = counts;
+        committedMax_ = maxNoSbj_;
+    }
     const ImportCounts before = counts;
+    const qint64 maxBefore = maxNoSbj_;
     try {
-        db::Transaction tx(*own_);
-        importRows(s, target);
-        tx.commit();
+        db::Savepoint subject(*own_);
+        const int card = importRows(s, target);
+        subject.release();
+        pending_.push_back({s, target, card});
     } catch (const db::Error&) {
         counts = before;  // counted only once the subject is stored
-        // The transaction rolled back: the cursors drop what they had and read the tables anew.
-        for (db::Table* t : {sbj_.get()}) {
-            if (t->state() == db::TableState::Edit || t->state() == db::TableState::Insert) t->cancel();
-            t->refresh();
-        }
-        for (auto& t : rslt_) {
-            if (!t) continue;
-            if (t->state() == db::TableState::Edit || t->state() == db::TableState::Insert) t->cancel();
-            t->refresh();
+        maxNoSbj_ = maxBefore;
+        try {
+            // A full disk ends the embedded engine's whole transaction, a lost connection the
+            // server's: the subjects before this one then go in again.
+            if (own_->transactionFailed())
+                redoBatch();
+            else
+                refreshCursors();
+            commitBatch();
+        } catch (const db::Error&) {
+            dropBatch();  // not stored either; counts say so
         }
         throw;
+    }
+    if (int(pending_.size()) >= kBatchSubjects) commitBatch();
+}
+
+void ImportRun::finish() { commitBatch(); }
+
+void ImportRun::commitBatch() {
+    if (!batch_) return;
+    try {
+        batch_->commit();
+    } catch (const db::Error&) {
+        dropBatch();
+        throw;
+    }
+    batch_.reset();
+    for (const Pending& p : pending_) stored.push_back({p.source, p.card});
+    pending_.clear();
+}
+
+void ImportRun::redoBatch() {
+    const std::vector<Pending> again = std::move(pending_);
+    dropBatch();
+    batch_.emplace(*own_);
+    for (const Pending& p : again) pending_.push_back({p.source, p.target, importRows(p.source, p.target)});
+}
+
+void ImportRun::dropBatch() {
+    batch_.reset();
+    pending_.clear();
+    counts = committed_;
+    maxNoSbj_ = committedMax_;
+    try {
+        refreshCursors();
+    } catch (const db::Error&) {
+        // Read again before the next write.
+    }
+}
+
+void ImportRun::refreshCursors() {
+    // Work was undone: the cursors drop what they had and read the tables anew.
+    for (db::Table* t : {sbj_.get()}) {
+        if (t->state() == db::TableState::Edit || t->state() == db::TableState::Insert) t->cancel();
+        t->refresh();
+    }
+    for (auto& t : rslt_) {
+        if (!t) continue;
+        if (t->state() == db::TableState::Edit || t->state() == db::TableState::Insert) t->cancel();
+        t->refresh();
     }
 }
 
@@ -313,34 +384,16 @@ std::pair<int, int> ImportRun::presentRows(int s, int target) {
     return {rows, present};
 }
 
-void ImportRun::importRows(int s, int target) {
+int ImportRun::importRows(int s, int target) {
     const QVariantList& from = src_.subjects[s];
     db::Table& sbj = *sbj_;
     const bool newCard = target == 0;
-    if (newCard) {
-        // Keys only grow, so the new card is the one row above the highest number known.
-        narrowCursor(sbj, QStringLiteral("NoSbj>%1").arg(maxNoSbj_));
-        sbj.append();
-        sbj.setValue(QStringLiteral("FIO"), from[cFIO].toString());
-        sbj.setValue(QStringLiteral("BDay"), from[cBDay]);
-        sbj.setValue(QStringLiteral("Sex"), from[cSex].toString());
-        sbj.setValue(QStringLiteral("Note"), from[cNote].toString());
-        // The work-place link belongs to the other installation's computers.
-        sbj.setValue(QStringLiteral("Atr"), 0);
-        sbj.setValue(QStringLiteral("Test"), UnitC0mm0n::NewTestStatus());
-        sbj.setValue(QStringLiteral("WPlace"), 0);
-        sbj.setValue(QStringLiteral("NetAccept"), false);
-        sbj.setValue(QStringLiteral("PssWrd"), QString());
-        sbj.post();
-        sbj.last();
-        target = sbj.asInt(QStringLiteral("NoSbj"));
-        maxNoSbj_ = std::max(maxNoSbj_, qint64(target));
-    } else if (!narrowToCard(target)) {
+    if (!newCard && !narrowToCard(target))
         throw db::Error(QStringLiteral("Карточка испытуемого № %1 не найдена в картотеке.").arg(target));
-    }
 
     // Attribute values through the accepted value maps.
-    bool edited = false;
+    QStringList groupFields;
+    QVariantList groupValues;
     for (int i = 1; i <= 6; ++i) {
         const AttributeMap& m = maps_[i - 1];
         const QVariant v = from[cGroup1 + i - 1];
@@ -350,39 +403,85 @@ void ImportRun::importRows(int s, int target) {
         for (int j = 0; j < values.size() && r < 0; ++j)
             if (values[j].noPro == v.toInt()) r = j;
         if (r < 0 || r >= m.values.size() || m.values[r] == 0) continue;
-        if (!edited) sbj.edit();
-        edited = true;
-        sbj.setValue(QStringLiteral("Group%1").arg(m.target), m.values[r]);
+        const QString field = QStringLiteral("Group%1").arg(m.target);
+        const qsizetype at = groupFields.indexOf(field);  // a later map to the same one wins
+        if (at >= 0) {
+            groupValues[at] = m.values[r];
+        } else {
+            groupFields << field;
+            groupValues << m.values[r];
+        }
     }
-    if (edited) sbj.post();
 
-    int rowCount = 0;
+    // The rows each test brings, and whether one of them is complete.
+    struct TestRows {
+        int entry = 0;
+        QStringList fields;
+        QVector<QVariantList> rows;
+        bool complete = false;
+    };
+    QVector<TestRows> tests;
     for (int i = 0; i < rows_.size(); ++i) {
         const SourceRows& sr = rows_[i];
         const auto [b, e] = sr.rowsOf(from[cNoSbj].toInt());
         if (b == e || !rslt_[i]) continue;
-        db::Table& rslt = *rslt_[i];
         const int noExp = TestCatalog::row(sr.noTest).noExp;
+        TestRows t{i, QStringList{QStringLiteral("NoSubject")} + sr.fields, {}, false};
+        if (noExp) t.fields << QStringLiteral("NoExp");
+        const int cmplt = int(sr.fields.indexOf(QStringLiteral("Cmplt")));
         // The card's rows of the test that an earlier import brought (a new card has none).
         QStringList present = skipPresent && !newCard ? cardRowKeys(i) : QStringList();
-        bool complete = false;
         for (int r = b; r < e; ++r) {
             if (!present.isEmpty() && present.removeOne(sourceRowKey(i, r))) continue;
             const QVariantList& row = sr.rows[r];
-            rslt.append();
-            if (noExp) rslt.setValue(QStringLiteral("NoExp"), noExp);
-            rslt.setValue(QStringLiteral("NoSubject"), target);
-            for (int f = 0; f < sr.fields.size(); ++f)
-                if (!row[f + 1].isNull()) rslt.setValue(sr.fields[f], row[f + 1]);
-            rslt.post();
-            complete = complete || rslt.asBool(QStringLiteral("Cmplt"));
-            ++rowCount;
+            QVariantList values{QVariant()};  // NoSubject, once the card is known
+            for (int f = 0; f < sr.fields.size(); ++f) values << (row[f + 1].isNull() ? QVariant() : row[f + 1]);
+            if (noExp) values << noExp;
+            t.complete = t.complete || (cmplt >= 0 && values[cmplt + 1].toBool());
+            t.rows.push_back(values);
         }
-        if (complete) UnitC0mm0n::WriteTestStatus(sbj, sr.noTest, QLatin1Char('*'));
+        tests.push_back(std::move(t));
+    }
+
+    if (newCard) {
+        // Keys only grow, so the new card is the one row above the highest number known; the
+        // attribute values and the marks of the tests completed go in with it.
+        narrowCursor(sbj, QStringLiteral("NoSbj>%1").arg(maxNoSbj_));
+        QString status = UnitC0mm0n::NewTestStatus();
+        QVector<int> outside;  // tests past the status line: refused below as a written mark is
+        for (const TestRows& t : std::as_const(tests)) {
+            const int n = rows_[t.entry].noTest;
+            if (!t.complete) continue;
+            if (n >= 1 && n <= status.size()) status[n - 1] = QLatin1Char('*');
+            else outside << n;
+        }
+        // The work-place link belongs to the other installation's computers.
+        const QStringList fields = QStringList{QStringLiteral("FIO"), QStringLiteral("BDay"), QStringLiteral("Sex"),
+                                               QStringLiteral("Note"), QStringLiteral("Atr"), QStringLiteral("Test"),
+                                               QStringLiteral("WPlace"), QStringLiteral("NetAccept"),
+                                               QStringLiteral("PssWrd")} + groupFields;
+        QVariantList card{from[cFIO].toString(), from[cBDay],
+                          from[cSex].toString(), from[cNote].toString(), 0, status, 0, false, QString()};
+        target = int(sbj.appendRows(fields, {card + groupValues}).value(0));
+        maxNoSbj_ = std::max(maxNoSbj_, qint64(target));
+        for (int n : outside) UnitC0mm0n::WriteTestStatus(sbj, n, QLatin1Char('*'));
+    } else if (!groupFields.isEmpty()) {
+        sbj.edit();
+        for (int k = 0; k < groupFields.size(); ++k) sbj.setValue(groupFields[k], groupValues[k]);
+        sbj.post();
+    }
+
+    int rowCount = 0;
+    for (TestRows& t : tests) {
+        for (QVariantList& row : t.rows) row[0] = target;
+        rslt_[t.entry]->appendRows(t.fields, t.rows);
+        rowCount += int(t.rows.size());
+        if (!newCard && t.complete) UnitC0mm0n::WriteTestStatus(sbj, rows_[t.entry].noTest, QLatin1Char('*'));
     }
     ++counts.subjects;
     counts.rows += rowCount;
     if (counts.firstNoSbj == 0) counts.firstNoSbj = target;
+    return target;
 }
 
 QString ImportedSuffix(int subjects) {

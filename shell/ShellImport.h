@@ -86,9 +86,16 @@ public:
     ~ImportRun();
     // Imports source subject index s into the card target (0 = a new card): the card, its
     // attribute values, its rows of the chosen tests and the status of each test that got a
-    // complete row, in one transaction. On a database error nothing of this subject stays and
-    // db::Error goes on.
+    // complete row, all or nothing. Subjects are committed a batch at a time (a commit waits for
+    // the disk). On a database error nothing of this subject stays and db::Error goes on; the
+    // subjects before it are committed, imported again first when the engine ended the whole
+    // transaction with the failed statement. counts then hold what is stored: fewer subjects
+    // than before the call when even those could not be stored.
     void importSubject(int s, int target);
+    // Commits the subjects imported since the last commit; db::Error when that fails (those
+    // subjects are then not stored, and counts no longer hold them). Called once the subjects
+    // are imported; a run destroyed without it commits what it holds, errors unreported.
+    void finish();
     // How many rows of the chosen tests source subject s brings, and how many of them the card
     // target already holds (same test, date and answers: an earlier import of the same source).
     // Reads only that card's rows.
@@ -96,9 +103,22 @@ public:
     ImportCounts counts;
     // Rows the target card already holds are left out (the default), or imported again.
     bool skipPresent = true;
+    // Each subject stored (committed) and the card it went to.
+    struct Stored {
+        int source = 0;  // index into the source's subjects
+        int card = 0;    // NoSbj
+    };
+    std::vector<Stored> stored;
 
 private:
-    void importRows(int s, int target);
+    // Returns the card the subject went to.
+    int importRows(int s, int target);
+    void commitBatch();
+    // The uncommitted subjects imported again in a new transaction.
+    void redoBatch();
+    // Rolls back the uncommitted subjects; counts and cursors as at the last commit.
+    void dropBatch();
+    void refreshCursors();
     // Narrows the card cursor to card target; false when there is no such card.
     bool narrowToCard(int target);
     // The date and answers of each row of test entry i that the current card holds.
@@ -111,6 +131,15 @@ private:
     std::unique_ptr<db::Table> sbj_;
     std::vector<std::unique_ptr<db::Table>> rslt_;  // per entry of rows_, null when missing
     qint64 maxNoSbj_ = 0;
+    std::optional<db::Transaction> batch_;
+    struct Pending {
+        int source = 0;
+        int target = 0;  // as asked: 0 = a new card
+        int card = 0;
+    };
+    std::vector<Pending> pending_;  // the subjects imported since the last commit
+    ImportCounts committed_;  // the counts at the batch's start
+    qint64 committedMax_ = 0;  // maxNoSbj_ at the batch's start
 };
 
 // The ending of "испытуем..." after the count: "ого" after 1, 21, 101..., else "ых".

@@ -721,6 +721,18 @@ void TFormImport::initializeMaps() {
 
 // ---- the run -----------------------------------------------------------------------------------
 
+// A subject stored on a new card now has that card: imported again from this dialog, its rows
+// go there and those already present are recognised, instead of making a second card.
+void TFormImport::noteStoredCards(const ImportRun& run) {
+    for (const ImportRun::Stored& st : run.stored) {
+        if (targets_[st.source] != 0) continue;
+        targets_[st.source] = matches_[st.source] = st.card;
+        setCell(SbjGrid, st.source, 1, QStringLiteral("*") + sourceText(st.source));
+        setCell(SbjGrid, st.source, 2, sourceText(st.source));
+        cardsBuilt_ = false;  // the target list gets the new cards
+    }
+}
+
 // A source imported before brings its rows again: say how many the cards already hold and leave
 // them out unless the user wants them twice.
 void TFormImport::askAboutPresentRows(ImportRun& run) {
@@ -799,16 +811,31 @@ void TFormImport::importNow() {
             try {
                 run.importSubject(s, targets_[s]);
             } catch (const db::Error& e) {
+                // Subjects of this run not yet committed that could not be stored either.
+                const int lost = counts_.subjects - run.counts.subjects;
                 counts_ = run.counts;
-                ui::showMessage(this, QStringLiteral("Не удалось импортировать испытуемого ") + sourceText(s) +
-                                          QStringLiteral(":\r\n") + e.message() +
-                                          QStringLiteral("\r\nИмпорт остановлен; данные этого испытуемого не записаны, "
-                                                         "импортированные ранее сохранены."),
-                                ui::Icon::Error);
+                QString told = QStringLiteral("Не удалось импортировать испытуемого ") + sourceText(s) +
+                               QStringLiteral(":\r\n") + e.message() +
+                               QStringLiteral("\r\nИмпорт остановлен; данные этого испытуемого не записаны, ");
+                if (lost == 0)
+                    told += QStringLiteral("импортированные ранее сохранены.");
+                else
+                    told += QStringLiteral("не записаны и данные %1 испытуем%2, импортированн%2 перед ним: "
+                                           "их нужно импортировать ещё раз.")
+                                .arg(lost)
+                                .arg(ImportedSuffix(lost));
+                ui::showMessage(this, told, ui::Icon::Error);
                 break;
             }
             counts_ = run.counts;
         }
+        try {
+            run.finish();
+        } catch (const db::Error& e) {
+            counts_ = run.counts;  // the last batch is not stored
+            ui::showMessage(this, e.message(), ui::Icon::Error);
+        }
+        noteStoredCards(run);
     } catch (const db::Error& e) {
         ui::showMessage(this, e.message(), ui::Icon::Error);
     }

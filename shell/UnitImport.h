@@ -86,6 +86,7 @@ private:
     // open, so the dialog keeps a width that fits the screen.
     QWidget* subjectPart_ = nullptr;
     void askAboutPresentRows(ImportRun& run);
+    void noteStoredCards(const ImportRun& run);
     QString sourceText(int s) const;
     QString cardText(int index) const;
     void buildTargetList();

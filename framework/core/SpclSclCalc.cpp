@@ -101,38 +101,68 @@ TSample ReadSample(const TSpclSclTest& test, const db::DatabasePtr& database,
     }
     QStringList fields = {QStringLiteral("NoT"), QStringLiteral("NoSubject"), test.RespField};
     if (test.ShowTestingItem) fields << QStringLiteral("Date");
+    // The rows as they stream past, each row's answers decoded into one flat array: no value
+    // or list is kept per row.
+    const int items = test.ItemCount;
+    QHash<int, int> subjectAt;  // card index position of each subject number
+    subjectAt.reserve(numbers.size());
+    for (int i = 0; i < numbers.size(); ++i) subjectAt.insert(numbers[i], i);
     struct Row {
+        int subject = 0;
         int noT = 0;
         QDate date;
-        std::vector<quint8> codes;
         bool counted = true;
     };
-    const QSet<int> listed(numbers.cbegin(), numbers.cend());
-    QHash<int, QVector<Row>> rowsOf;
-    rslt.forEach(fields, [&](const QVariantList& r) {
-        if (!listed.contains(r.value(1).toInt())) return true;
-        const QByteArray resp = r.value(2).toByteArray();
-        Row row{r.value(0).toInt(), test.ShowTestingItem ? r.value(3).toDate() : QDate(),
-                test.LoadItemAnswers(resp), !test.RowCounted || test.RowCounted(resp)};
-        row.codes.resize(size_t(test.ItemCount), 0);
-        rowsOf[r.value(1).toInt()].push_back(std::move(row));
+    std::vector<Row> rows;
+    std::vector<quint8> codes;
+    // Sized once: grown row by row the array would be copied and cleared again and again.
+    const int expected = rslt.recordCount();
+    rows.reserve(size_t(expected));
+    codes.reserve(size_t(expected) * size_t(items));
+    rslt.forEachView(fields, [&](const db::RowView& r) {
+        const auto it = subjectAt.constFind(r.value(1).toInt());
+        if (it == subjectAt.constEnd()) return true;
+        QByteArrayView bytes;
+        const QByteArray resp =
+            r.bytes(2, bytes) ? QByteArray::fromRawData(bytes.data(), bytes.size()) : r.value(2).toByteArray();
+        const std::vector<quint8> c = test.LoadItemAnswers(resp);
+        const size_t at = codes.size();
+        codes.resize(at + size_t(items), 0);
+        std::copy_n(c.begin(), std::min(c.size(), size_t(items)), codes.begin() + at);
+        rows.push_back({*it, r.value(0).toInt(), test.ShowTestingItem ? r.value(3).toDate() : QDate(),
+                        !test.RowCounted || test.RowCounted(resp)});
         return true;
     });
 
-    for (const Card& s : std::as_const(sbj)) {
-        const auto it = rowsOf.constFind(s.noSbj);
-        if (it == rowsOf.constEnd()) continue;
+    // Grouped per subject in the card index's order, each subject's rows in the table's order.
+    std::vector<int> first(size_t(sbj.size()) + 1, 0);
+    for (const Row& r : rows) ++first[size_t(r.subject) + 1];
+    for (size_t i = 1; i < first.size(); ++i) first[i] += first[i - 1];
+    std::vector<int> order(rows.size());
+    {
+        std::vector<int> next(first.begin(), first.end() - 1);
+        for (int k = 0; k < int(rows.size()); ++k) order[size_t(next[size_t(rows[size_t(k)].subject)]++)] = k;
+    }
+    sample.rowNoT.reserve(rows.size());
+    if (test.ShowTestingItem) sample.rowDate.reserve(rows.size());
+    sample.codes.reserve(codes.size());
+    for (int i = 0; i < sbj.size(); ++i) {
+        const int from = first[size_t(i)], to = first[size_t(i) + 1];
+        if (from == to) continue;
+        const Card& s = sbj[i];
         TSample::Subject subject;
         subject.noSbj = s.noSbj;
         subject.fio = s.fio;
         subject.intComm = s.intComm;
         subject.firstRow = int(sample.rowNoT.size());
-        subject.rowCount = int(it->size());
-        for (const Row& r : *it) {
+        subject.rowCount = to - from;
+        for (int j = from; j < to; ++j) {
+            const Row& r = rows[size_t(order[size_t(j)])];
             sample.rowNoT.push_back(r.noT);
             if (test.ShowTestingItem) sample.rowDate.push_back(r.date);
             if (test.RowCounted) sample.rowCounted.push_back(r.counted);
-            sample.codes.insert(sample.codes.end(), r.codes.begin(), r.codes.begin() + test.ItemCount);
+            const auto c = codes.begin() + ptrdiff_t(order[size_t(j)]) * items;
+            sample.codes.insert(sample.codes.end(), c, c + items);
         }
         sample.subjects.push_back(subject);
     }
@@ -266,6 +296,12 @@ void TDistribution::evalReference(int h)
     fitTotal_ = 0;
     std::vector<qint64> e(static_cast<size_t>(scl));
     std::vector<int> countedFor(static_cast<size_t>(items), -1);
+    // The key's filled slots once (scale, item), in the key's order: every testing walks them.
+    std::vector<std::pair<int, int>> keyed;
+    if (!test_.OptionScale)
+        for (int sc = 1; sc <= scl; ++sc)
+            for (int s = 1; s <= test_.KeySlots; ++s)
+                if (const int p = test_.keyItemAt(sc, s); p >= 1 && p <= items) keyed.push_back({sc, p});
     for (int b = 0; b < l; ++b) {
         fit_[b] = 0;
         std::fill(e.begin(), e.end(), 0);
@@ -286,22 +322,19 @@ void TDistribution::evalReference(int h)
                 if (const int sc = test_.OptionScale(p, o); sc >= 1 && sc <= scl) e[sc - 1] += c;
             }
         } else {
-            for (int sc = 1; sc <= scl; ++sc)
-                for (int s = 1; s <= test_.KeySlots; ++s) {
-                    const int p = test_.keyItemAt(sc, s);
-                    if (p < 1 || p > items) continue;
-                    const int o = a[p - 1];
-                    if (o < 1 || o > k || refWeight_[p - 1] <= 0) continue;
-                    const int c = counts_[size_t(p - 1) * k + o - 1];
-                    if (!qualifies(c)) continue;
-                    e[sc - 1] += c;
-                    d += c;
-                    // An item keyed in several scales counts once in the fit.
-                    if (countedFor[p - 1] != b) {
-                        countedFor[p - 1] = b;
-                        fit_[b] += c;
-                    }
+            for (const auto& [sc, p] : keyed) {
+                const int o = a[p - 1];
+                if (o < 1 || o > k || refWeight_[p - 1] <= 0) continue;
+                const int c = counts_[size_t(p - 1) * k + o - 1];
+                if (!qualifies(c)) continue;
+                e[sc - 1] += c;
+                d += c;
+                // An item keyed in several scales counts once in the fit.
+                if (countedFor[p - 1] != b) {
+                    countedFor[p - 1] = b;
+                    fit_[b] += c;
                 }
+            }
         }
         fitTotal_ += fit_[b];
         if (d > 0)

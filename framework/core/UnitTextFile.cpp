@@ -1,5 +1,6 @@
 #include "framework/core/UnitTextFile.h"
 
+#include <QDate>
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
@@ -114,9 +115,40 @@ struct SampleView {
 
 }  // namespace
 
-void ForEachCardSample(const db::Table& sbj, const QStringList& cardFields, const db::Table& rslt,
-                       const QStringList& rowFields, const QVector<int>* only,
-                       const std::function<bool(const SampleSubject&)>& visit) {
+namespace {
+
+// Field j of a row as ExportValue writes it, in code page 1251, appended to line.
+void appendExportBytes(const db::RowView& row, int j, QByteArray& line) {
+    QByteArrayView raw;
+    if (row.bytes(j, raw)) {
+        if (raw.isEmpty()) {
+            line += ' ';
+            return;
+        }
+        const qsizetype at = line.size();
+        text::appendUtf8AsCp1251(raw, line);
+        // No other character of the code page takes the bytes of these three.
+        for (qsizetype k = at; k < line.size(); ++k)
+            if (line[k] == '~' || line[k] == '\r' || line[k] == '\n') line[k] = ' ';
+        return;
+    }
+    const QVariant v = row.value(j);
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+        line += QByteArray::number(v.toLongLong());
+        return;
+    }
+    // A valid date has no separator to blank; an invalid one is the blank of an empty text.
+    if (v.typeId() == QMetaType::QDate && v.toDate().isValid()) {
+        text::appendDateText(v.toDate(), line);
+        return;
+    }
+    line += text::toCp1251(ExportValue(v));
+}
+
+// The streamed sample; with lines, each card as its export bytes (cardLine) instead of values.
+void walkSample(const db::Table& sbj, const QStringList& cardFields, const db::Table& rslt,
+                const QStringList& rowFields, const QVector<int>* only, bool lines,
+                const std::function<bool(const SampleSubject&)>& visit) {
     SampleView view(sbj, rslt, only);
     QStringList sbjFields = cardFields;
     sbjFields.prepend(QStringLiteral("NoSbj"));
@@ -131,28 +163,49 @@ void ForEachCardSample(const db::Table& sbj, const QStringList& cardFields, cons
     QVariantList numbers;
     bool going = true;
     const auto flush = [&] {
-        view.rows.forEachIn(rsltFields, QStringLiteral("NoSubject"), numbers,
-                            [&](const QVariantList& r) {
-                                const auto it = at.constFind(r[0].toInt());
-                                if (it != at.constEnd()) batch[*it].rows.push_back(r.mid(1));
-                                return true;
-                            });
+        view.rows.forEachViewIn(rsltFields, QStringLiteral("NoSubject"), numbers, [&](const db::RowView& r) {
+            const auto it = at.constFind(r.value(0).toInt());
+            if (it == at.constEnd()) return true;
+            QVariantList row(rowFields.size());
+            for (int j = 0; j < row.size(); ++j) row[j] = r.value(j + 1);
+            batch[*it].rows.push_back(std::move(row));
+            return true;
+        });
         for (const SampleSubject& s : std::as_const(batch))
             if (going && !visit(s)) going = false;
         batch.clear();
         at.clear();
         numbers.clear();
     };
-    view.subjects.forEach(sbjFields, [&](const QVariantList& c) {
-        const int n = c[0].toInt();
+    view.subjects.forEachView(sbjFields, [&](const db::RowView& c) {
+        const int n = c.value(0).toInt();
         if (!view.takes(n)) return true;
         at.insert(n, int(batch.size()));
         numbers << n;
-        batch.push_back({c.mid(1), {}});
+        SampleSubject s;
+        if (lines) {
+            for (int j = 1; j < sbjFields.size(); ++j) {
+                if (j > 1) s.cardLine += '~';
+                appendExportBytes(c, j, s.cardLine);
+                if (j == 1) s.firstEnd = int(s.cardLine.size());
+            }
+        } else {
+            s.card.reserve(cardFields.size());
+            for (int j = 1; j < sbjFields.size(); ++j) s.card << c.value(j);
+        }
+        batch.push_back(std::move(s));
         if (batch.size() >= kBatch) flush();
         return going;
     });
     if (going && !batch.isEmpty()) flush();
+}
+
+}  // namespace
+
+void ForEachCardSample(const db::Table& sbj, const QStringList& cardFields, const db::Table& rslt,
+                       const QStringList& rowFields, const QVector<int>* only,
+                       const std::function<bool(const SampleSubject&)>& visit) {
+    walkSample(sbj, cardFields, rslt, rowFields, only, false, visit);
 }
 
 QVector<SampleSubject> ReadCardSample(const db::Table& sbj, const QStringList& cardFields,
@@ -172,6 +225,11 @@ namespace {
 int countSample(const db::Table& sbj, const db::Table& rslt, const QVector<int>* only,
                 int* all) {
     SampleView view(sbj, rslt, only);
+    // Counted by the engine, unless a large selection has to be picked subject by subject.
+    if (view.picked.isEmpty() && sbj.database() == rslt.database()) {
+        if (all) *all = view.subjects.recordCount();
+        return view.subjects.countWithDetail(QStringLiteral("NoSbj"), view.rows, QStringLiteral("NoSubject"));
+    }
     QVariantList numbers;
     view.subjects.forEach({QStringLiteral("NoSbj")}, [&](const QVariantList& c) {
         if (view.takes(c[0].toInt())) numbers << c[0];
@@ -196,6 +254,10 @@ CardSample OpenCardSample(const db::Table& sbj, const QStringList& cardFields,
     s.walk = [&sbj, &rslt, cardFields, rowFields, picked](const SampleVisit& visit) {
         ForEachCardSample(sbj, cardFields, rslt, rowFields, picked ? &*picked : nullptr, visit);
     };
+    if (!cardFields.isEmpty())
+        s.walkLines = [&sbj, &rslt, cardFields, rowFields, picked](const SampleVisit& visit) {
+            walkSample(sbj, cardFields, rslt, rowFields, picked ? &*picked : nullptr, true, visit);
+        };
     return s;
 }
 
@@ -247,6 +309,11 @@ namespace {
 QByteArray exportBytes(const QVariant& v) {
     if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
         return QByteArray::number(v.toLongLong());
+    if (v.typeId() == QMetaType::QDate && v.toDate().isValid()) {
+        QByteArray date;
+        text::appendDateText(v.toDate(), date);
+        return date;
+    }
     return ExportValue(v).toLatin1();
 }
 
@@ -269,10 +336,23 @@ TextContent WriteCardExport(const CardSample& sample, const QString& headerWord,
                             const std::function<QByteArray(const QVariantList& row)>& rowLine,
                             TextFileWriter& out) {
     const QString sep = QStringLiteral("~");
-    return WriteCardExport(sample, out, headerWord, [&](const SampleSubject& s) {
-        QString line = ExportValue(s.card.value(0)) + sep + QString::number(s.rows.size());
-        for (int i = 1; i < s.card.size(); ++i) line += sep + ExportValue(s.card[i]);
-        out.line(line);
+    CardSample lines = sample;
+    if (sample.walkLines) lines.walk = sample.walkLines;
+    QByteArray bytes;  // kept between subjects
+    return WriteCardExport(lines, out, headerWord, [&](const SampleSubject& s) {
+        if (sample.walkLines) {
+            const QByteArrayView card(s.cardLine);
+            bytes.resize(0);
+            bytes.append(card.first(s.firstEnd));
+            bytes += '~';
+            bytes += QByteArray::number(s.rows.size());
+            bytes.append(card.sliced(s.firstEnd));
+            out.line(bytes);
+        } else {
+            QString line = ExportValue(s.card.value(0)) + sep + QString::number(s.rows.size());
+            for (int i = 1; i < s.card.size(); ++i) line += sep + ExportValue(s.card[i]);
+            out.line(line);
+        }
         for (const QVariantList& r : s.rows) out.line(rowLine(r));
     });
 }

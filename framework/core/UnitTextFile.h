@@ -57,6 +57,11 @@ enum class TextContent { Written, Nothing };
 struct SampleSubject {
     QVariantList card;
     QVector<QVariantList> rows;
+    // The card fields as an export writes them (ExportValue of each in code page 1251, "~"
+    // between them), given instead of card by CardSample::walkLines; the first field ends at
+    // firstEnd.
+    QByteArray cardLine;
+    int firstEnd = 0;
 };
 
 // The subjects of the card index in its current filter and order, with the fields asked for,
@@ -88,6 +93,9 @@ struct CardSample {
     int withRows = 0;
     int subjects = 0;  // every subject of the sample, with rows or without
     std::function<void(const SampleVisit&)> walk;
+    // The same walk with each card given as cardLine, read from the database straight into
+    // its bytes; empty when the sample has no such walk (one in memory).
+    std::function<void(const SampleVisit&)> walkLines;
 };
 
 // The streamed sample of ForEachCardSample with its count; the rows are read during the walk.

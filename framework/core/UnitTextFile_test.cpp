@@ -12,6 +12,7 @@
 #include "framework/testsupport/FrameworkFixture.h"
 #include "framework/testsupport/ModalWatcher.h"
 #include "framework/windows/UnitTextFileWindows.h"
+#include "text/Codepage.h"
 
 using namespace UnitC0mm0n;
 
@@ -341,4 +342,54 @@ TEST_F(TextFileTest, StreamedSampleSpansBatches) {
         return true;
     });
     EXPECT_EQ(seen, picked.size());
+}
+
+// The card lines an export reads straight from the database come out byte for byte as those
+// made from the cards' values: separators and line breaks blanked, an empty or null field as a
+// blank, characters outside the code page as '?', dates as dd.mm.yyyy (an unreadable stored
+// date as a blank, a year below 1000 in four digits), the count of rows after the number.
+TEST_F(TextFileTest, ExportLinesFromTheDatabaseAsFromValues) {
+    db->executeScript(uR"(
+CREATE TABLE ExpSbj (NoSbj INTEGER PRIMARY KEY AUTOINCREMENT, FIO TEXT, Sex TEXT, BDay DATE,
+  Group1 INTEGER, Note TEXT, Test TEXT);
+CREATE TABLE ExpRslt ("NoT" INTEGER PRIMARY KEY AUTOINCREMENT, NoSubject INTEGER, Date DATE,
+  Summ INTEGER);
+INSERT INTO ExpSbj (FIO, Sex, BDay, Group1, Note, Test) VALUES
+  ('Ёлкин~Пётр' || char(13, 10) || 'Иванович', 'м', '1980-03-15', NULL, '', '0*0'),
+  ('Smith α 日本', NULL, NULL, 7, 'примечание', NULL),
+  ('Без результатов', 'ж', '1990-01-01', 1, 'нет', '0'),
+  ('Дата не по форме', 'ж', '1980-3-5', 2, 'a~b', '00'),
+  ('Давний', 'м', '0999-01-01', 3, char(10), '*');
+INSERT INTO ExpRslt (NoSubject, Date, Summ) VALUES
+  (1, '2005-02-01', 10), (2, NULL, 20), (1, '2006-12-31', 30), (4, '2007-07-07', 0),
+  (5, '2008-08-08', 5);
+)"_qs);
+    db::Table sbj(db, u"ExpSbj"_qs);
+    sbj.open();
+    db::Table rslt(db, u"ExpRslt"_qs);
+    rslt.open();
+    const QStringList card = {u"NoSbj"_qs, u"FIO"_qs, u"Sex"_qs, u"BDay"_qs, u"Group1"_qs, u"Note"_qs, u"Test"_qs};
+    const QStringList row = {u"NoT"_qs, u"Date"_qs, u"Summ"_qs};
+    const auto exported = [&](const CardSample& sample, const QString& name) {
+        TextFileWriter out(base + u"/"_qs + name);
+        EXPECT_TRUE(out.open());
+        EXPECT_EQ(WriteCardExport(sample, u"TestExport"_qs, ExportRowStart, out), TextContent::Written);
+        EXPECT_TRUE(out.commit());
+        return readFile(base + u"/"_qs + name);
+    };
+    const QByteArray fromDatabase = exported(OpenCardSample(sbj, card, rslt, row), u"db.txt"_qs);
+    const QByteArray fromValues = exported(CardSampleOf(ReadCardSample(sbj, card, rslt, row)), u"values.txt"_qs);
+    const QByteArray expected = text::toCp1251(
+        u"TestExport 4\r\n"
+        "1~2~Ёлкин Пётр  Иванович~м~15.03.1980~ ~ ~0*0\r\n"
+        "1~01.02.2005~10\r\n"
+        "3~31.12.2006~30\r\n"
+        "2~1~Smith ? ??~ ~ ~7~примечание~ \r\n"
+        "2~ ~20\r\n"
+        "4~1~Дата не по форме~ж~ ~2~a b~00\r\n"
+        "4~07.07.2007~0\r\n"
+        "5~1~Давний~м~01.01.0999~3~ ~*\r\n"
+        "5~08.08.2008~5\r\n"_qs);
+    EXPECT_EQ(fromDatabase, expected);
+    EXPECT_EQ(fromValues, expected);
 }

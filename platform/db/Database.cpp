@@ -180,6 +180,34 @@ void Database::rollback() {
     touch();
 }
 
+Savepoint::Savepoint(Database& db) : db_(db), depth_(db.txDepth_), failed_(db.txFailed_) {
+    if (db_.txDepth_ == 0) throw Error(QStringLiteral("Точка сохранения вне транзакции."));
+    name_ = QStringLiteral("ostrel_sp%1").arg(++db_.savepoints_);
+    db_.engine_->savepoint(name_);
+}
+
+Savepoint::~Savepoint() {
+    if (done_) return;
+    --db_.savepoints_;
+    try {
+        db_.engine_->rollbackTo(name_);
+        // Transactions opened since have ended with the exception; what they marked as failed
+        // is undone with them.
+        db_.txDepth_ = depth_;
+        db_.txFailed_ = failed_;
+    } catch (const Error&) {
+        db_.txFailed_ = true;  // the transaction can no longer be trusted: it rolls back
+    }
+    db_.touch();
+}
+
+void Savepoint::release() {
+    if (done_) return;
+    done_ = true;
+    --db_.savepoints_;
+    db_.engine_->release(name_);
+}
+
 Transaction::Transaction(Database& db) : db_(db) { db_.beginTransaction(); }
 
 Transaction::~Transaction() {

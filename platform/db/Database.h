@@ -83,6 +83,9 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const { return txDepth_ > 0; }
+    // Whether the open transaction can only roll back: a savepoint could not be undone, because
+    // the engine ended the whole transaction with a failed statement or the connection was lost.
+    bool transactionFailed() const { return txDepth_ > 0 && txFailed_; }
 
     // Internal: the engine; only platform/db uses it.
     Engine& engine() const { return *engine_; }
@@ -94,7 +97,9 @@ public:
     void touch() { ++generation_; }
 
 private:
+    friend class Savepoint;
     Database(const QString& folder, std::unique_ptr<Engine> engine);
+    int savepoints_ = 0;
     QString folder_;
     std::unique_ptr<Engine> engine_;
     int txDepth_ = 0;
@@ -113,6 +118,23 @@ public:
 
 private:
     Database& db_;
+    bool done_ = false;
+};
+
+// A part of the open transaction that can be undone alone: when destroyed without release()
+// (an exception left the block) the work since it is undone, a failed statement's included,
+// and the transaction goes on; release() keeps the work for the transaction's commit.
+class Savepoint {
+public:
+    explicit Savepoint(Database& db);  // Error outside a transaction
+    ~Savepoint();
+    void release();
+
+private:
+    Database& db_;
+    QString name_;
+    int depth_ = 0;
+    bool failed_ = false;
     bool done_ = false;
 };
 

@@ -3,6 +3,7 @@
 // catalog (columns and named orders of a table), transactions, and the few places where the SQL
 // of the engines differs. One implementation stands on the embedded engine, one on the server.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -51,6 +52,9 @@ public:
     // The value in the form a field of the given type reads as, when it can be had without
     // going through the stored form; false otherwise.
     virtual bool typedValue(int column, FieldType type, QVariant& out) const = 0;
+    // The stored bytes of a text (UTF-8) value, or of a blob value with blob, without a copy:
+    // valid until the next step. False for a null or a value stored in another form.
+    virtual bool rawBytes(int column, bool blob, QByteArrayView& out) const = 0;
     virtual int changes() const = 0;  // rows changed by the last write
 };
 
@@ -85,6 +89,11 @@ public:
     virtual void begin() = 0;
     virtual void commit() = 0;          // Error when the commit fails (the work is then undone)
     virtual void rollback() noexcept = 0;
+    // A named point inside the open transaction: the work after it undone alone (the
+    // transaction goes on, also after a failed statement), or kept.
+    virtual void savepoint(const QString& name) = 0;
+    virtual void rollbackTo(const QString& name) = 0;
+    virtual void release(const QString& name) = 0;
 
     // The dialect.
     // expr compared under a collation of the schema (kNoCaseCollation or the column's own).

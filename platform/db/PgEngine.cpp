@@ -277,6 +277,14 @@ public:
     qint64 int64(int i) const override { return value(i).toLongLong(); }
     QVariant value(int i) const override { return decode(result_, row_, i); }
 
+    bool rawBytes(int i, bool blob, QByteArrayView& out) const override {
+        if (PQgetisnull(result_, row_, i)) return false;
+        const Oid t = PQftype(result_, i);
+        if (blob ? t != kBytea : (t != kText && t != kVarchar && t != kBpchar)) return false;
+        out = QByteArrayView(PQgetvalue(result_, row_, i), PQgetlength(result_, row_, i));
+        return true;
+    }
+
     bool typedValue(int i, FieldType type, QVariant& out) const override {
         if (PQgetisnull(result_, row_, i)) {
             out = QVariant();
@@ -629,6 +637,19 @@ void PgEngine::rollback() noexcept {
     catalogReady_ = false;  // a catalog made inside the transaction is gone with it
     if (!was || PQstatus(conn_) != CONNECTION_OK) return;
     PQclear(PQexec(conn_, "ROLLBACK"));
+}
+
+void PgEngine::savepoint(const QString& name) {
+    run(QStringLiteral("SAVEPOINT ") + name, QStringLiteral("Ошибка базы данных: "));
+}
+
+void PgEngine::rollbackTo(const QString& name) {
+    run(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name, QStringLiteral("Ошибка базы данных: "));
+    run(QStringLiteral("RELEASE SAVEPOINT ") + name, QStringLiteral("Ошибка базы данных: "));
+}
+
+void PgEngine::release(const QString& name) {
+    run(QStringLiteral("RELEASE SAVEPOINT ") + name, QStringLiteral("Ошибка базы данных: "));
 }
 
 QString PgEngine::collated(const QString& expr, const QString& collation) const {

@@ -55,6 +55,9 @@ public:
     void begin() override;
     void commit() override;
     void rollback() noexcept override;
+    void savepoint(const QString& name) override;
+    void rollbackTo(const QString& name) override;
+    void release(const QString& name) override;
     QString collated(const QString& expr, const QString& collation) const override;
     QString noCaseParam() const override;
     QString orderTerm(const QString& expr, bool desc, bool nullable) const override;

@@ -56,6 +56,12 @@ public:
     // The value in the form a field of the given type reads as (Table::fromStorage), taken
     // straight from the engine for the common stored forms: walks skip the stored QVariant.
     // False for the rest, which the caller converts through the stored form.
+    bool rawBytes(int i, bool blob, QByteArrayView& out) const override {
+        if (sqlite3_column_type(st_, i) != (blob ? SQLITE_BLOB : SQLITE_TEXT)) return false;
+        const void* p = blob ? sqlite3_column_blob(st_, i) : static_cast<const void*>(sqlite3_column_text(st_, i));
+        out = QByteArrayView(static_cast<const char*>(p), sqlite3_column_bytes(st_, i));
+        return true;
+    }
     bool typedValue(int i, FieldType type, QVariant& out) const override {
         const int t = sqlite3_column_type(st_, i);
         if (t == SQLITE_NULL) {
@@ -311,6 +317,20 @@ void SqliteEngine::commit() {
 void SqliteEngine::rollback() noexcept {
     QSqlQuery q(conn_);
     q.exec(QStringLiteral("ROLLBACK"));
+}
+
+void SqliteEngine::savepoint(const QString& name) { exec(QStringLiteral("SAVEPOINT ") + name); }
+
+void SqliteEngine::rollbackTo(const QString& name) {
+    exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
+    exec(QStringLiteral("RELEASE SAVEPOINT ") + name);
+}
+
+void SqliteEngine::release(const QString& name) { exec(QStringLiteral("RELEASE SAVEPOINT ") + name); }
+
+void SqliteEngine::exec(const QString& sql) {
+    QSqlQuery q(conn_);
+    if (!q.exec(sql)) throw Error(QStringLiteral("Ошибка базы данных: %1").arg(q.lastError().text()));
 }
 
 QString SqliteEngine::collated(const QString& expr, const QString& collation) const {

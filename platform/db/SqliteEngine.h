@@ -36,6 +36,9 @@ public:
     void begin() override;
     void commit() override;
     void rollback() noexcept override;
+    void savepoint(const QString& name) override;
+    void rollbackTo(const QString& name) override;
+    void release(const QString& name) override;
     QString collated(const QString& expr, const QString& collation) const override;
     QString noCaseParam() const override;
     QString orderTerm(const QString& expr, bool desc, bool nullable) const override;
@@ -45,6 +48,7 @@ public:
     QString unindexed(const QString& expr) const override;
 
 private:
+    void exec(const QString& sql);  // Error on a failure
     QString connName_;
     QSqlDatabase conn_;
     sqlite3* handle_ = nullptr;

@@ -348,14 +348,16 @@ QString Table::conditions(QVariantList& binds) const {
     if (master_) {
         const bool masterHasRow = master_->isOpen() && master_->state() != TableState::Insert &&
                                   !master_->isEmpty();
+        // No row matches: written as a comparison, since the server takes no bare 0 for false.
+        const QString none = QStringLiteral("1 = 0");
         if (!masterHasRow) {
-            parts << QStringLiteral("0");
+            parts << none;
         } else {
             for (int i = 0; i < masterFields_.size(); ++i) {
                 const int di = fieldIndex(detailFields_[i]);
                 const QVariant v = master_->value(masterFields_[i]);
                 if (v.isNull()) {
-                    parts << QStringLiteral("0");
+                    parts << none;
                     continue;
                 }
                 parts << quoteIdent(fields_[di].name) + QStringLiteral(" = ?");
@@ -1290,12 +1292,66 @@ void Table::setValue(const QString& field, const QVariant& value) {
     if (state_ != TableState::Edit && state_ != TableState::Insert)
         throw Error(QStringLiteral("Таблица %1 не в режиме редактирования.").arg(tableName_));
     const int i = fieldIndex(field);
-    QVariant v = value;
-    // Code fields are bytes: a text given for a blob keeps one byte per character.
-    if (fields_[i].type == FieldType::Blob && v.typeId() == QMetaType::QString)
-        v = v.toString().toLatin1();
-    buffer_[i] = toStorage(fields_[i].type, v);
+    buffer_[i] = storedValue(i, value);
     modified_[i] = true;
+}
+
+QVariant Table::storedValue(int i, const QVariant& value) const {
+    // Code fields are bytes: a text given for a blob keeps one byte per character.
+    if (fields_[i].type == FieldType::Blob && value.typeId() == QMetaType::QString)
+        return toStorage(fields_[i].type, value.toString().toLatin1());
+    return toStorage(fields_[i].type, value);
+}
+
+QVector<qint64> Table::appendRows(const QStringList& fields, const QVector<QVariantList>& rows) {
+    ensureOpen();
+    ensureBrowse("append");
+    QVector<int> idx;
+    for (const QString& f : fields) idx << fieldIndex(f);
+    if (idx.size() > 64) throw Error(QStringLiteral("Слишком много полей для записи в таблицу %1.").arg(tableName_));
+    const QString failure = QStringLiteral("Ошибка записи в таблицу %1: ").arg(tableName_);
+    QHash<quint64, std::shared_ptr<Statement>> byColumns;
+    QVector<qint64> keys;
+    keys.reserve(rows.size());
+    bool keyGiven = false;
+    Transaction tx(*db_);
+    QVariantList binds;
+    for (const QVariantList& row : rows) {
+        quint64 given = 0;
+        binds.clear();
+        for (int j = 0; j < idx.size(); ++j) {
+            const QVariant v = row.value(j);
+            if (!v.isValid()) continue;
+            given |= quint64(1) << j;
+            binds << storedValue(idx[j], v);
+        }
+        std::shared_ptr<Statement>& s = byColumns[given];
+        if (!s) {
+            QStringList cols, marks;
+            for (int j = 0; j < idx.size(); ++j)
+                if (given & (quint64(1) << j)) {
+                    cols << quoteIdent(fields_[idx[j]].name);
+                    marks << QStringLiteral("?");
+                }
+            keyGiven = keyGiven || cols.contains(impl_->key);
+            QString sql = cols.isEmpty()
+                              ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdent(storedName_))
+                              : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                    .arg(quoteIdent(storedName_), cols.join(QStringLiteral(", ")),
+                                         marks.join(QStringLiteral(", ")));
+            s = impl_->statement(*db_, sql + db_->engine().returningKey(impl_->key), failure);
+        }
+        ResetAfter done{*s};
+        s->bind(binds);
+        keys << (s->step() ? s->int64(0) : db_->engine().lastInsertKey());
+    }
+    if (keyGiven) db_->engine().keyGiven(storedName_, impl_->key);
+    tx.commit();
+    if (rows.isEmpty()) return keys;
+    db_->touch();
+    reloadKeys(currentKey(), knownPosition(impl_->start, pos_));
+    emitScroll();
+    return keys;
 }
 
 void Table::setNull(const QString& field) { setValue(field, QVariant()); }
@@ -1351,22 +1407,65 @@ QVector<QVariantList> Table::readAll(const QStringList& fields) const {
     return out;
 }
 
+QVariant RowView::value(int j) const {
+    const int f = fields_[j];
+    QVariant v;
+    if (!statement_.typedValue(j, table_.fields_[f].type, v)) v = table_.fromStorage(f, statement_.value(j));
+    return v;
+}
+
+bool RowView::bytes(int j, QByteArrayView& out) const {
+    const FieldType t = table_.fields_[fields_[j]].type;
+    if (t != FieldType::String && t != FieldType::Memo && t != FieldType::Blob) return false;
+    return statement_.rawBytes(j, t == FieldType::Blob, out);
+}
+
+namespace {
+
+// A walk of value lists over the walk of rows in place; the list is kept between rows.
+std::function<bool(const RowView&)> asLists(QVariantList& row,
+                                            const std::function<bool(const QVariantList& row)>& visit) {
+    return [&row, &visit](const RowView& v) {
+        for (int j = 0; j < row.size(); ++j) row[j] = v.value(j);
+        return visit(row);
+    };
+}
+
+}  // namespace
+
 void Table::forEach(const QStringList& fields,
                     const std::function<bool(const QVariantList& row)>& visit) const {
-    walk(fields, QString(), {}, visit);
+    QVariantList row(fields.size());
+    forEachView(fields, asLists(row, visit));
 }
 
 void Table::forEachIn(const QStringList& fields, const QString& field, const QVariantList& values,
                       const std::function<bool(const QVariantList& row)>& visit) const {
+    QVariantList row(fields.size());
+    forEachViewIn(fields, field, values, asLists(row, visit));
+}
+
+void Table::forEachView(const QStringList& fields, const std::function<bool(const RowView& row)>& visit) const {
+    walk(fields, QString(), {}, visit);
+}
+
+void Table::forEachViewIn(const QStringList& fields, const QString& field, const QVariantList& values,
+                          const std::function<bool(const RowView& row)>& visit) const {
     ensureOpen();
     if (values.isEmpty()) return;
+    QVariantList binds;
+    const QString extra = inValues(field, values, binds);
+    walk(fields, extra, binds, visit);
+}
+
+QString Table::inValues(const QString& field, const QVariantList& values, QVariantList& binds) const {
     const int i = fieldIndex(field);
-    walk(fields, db_->engine().inJsonList(quoteIdent(fields_[i].name), fields_[i].type),
-         {jsonList(i, values)}, visit);
+    binds << jsonList(i, values);
+    return db_->engine().inJsonList(quoteIdent(fields_[i].name), fields_[i].type);
 }
 
 void Table::walk(const QStringList& fields, const QString& extra, const QVariantList& extraBinds,
-                 const std::function<bool(const QVariantList& row)>& visit) const {
+                 const std::function<bool(const RowView& row)>& visit) const {
     ensureOpen();
     QVector<int> idx;
     QStringList cols;
@@ -1385,12 +1484,9 @@ void Table::walk(const QStringList& fields, const QString& extra, const QVariant
                                    readFailure(tableName_), true);
     Statement& q = *s;
     q.bind(binds);
-    QVariantList row(idx.size());
-    while (q.step()) {
-        for (int j = 0; j < idx.size(); ++j)
-            if (!q.typedValue(j, fields_[idx[j]].type, row[j])) row[j] = fromStorage(idx[j], q.value(j));
+    const RowView row(*this, q, idx);
+    while (q.step())
         if (!visit(row)) break;
-    }
     q.reset();
 }
 
@@ -1439,6 +1535,25 @@ QVariantList Table::valuesPresent(const QString& field, const QVariantList& valu
     for (const QVariant& v : values)
         if (present.contains(fromStorage(i, toStorage(fields_[i].type, v)).toString())) out << v;
     return out;
+}
+
+int Table::countWithDetail(const QString& keyField, const Table& detail, const QString& detailLink) const {
+    ensureOpen();
+    detail.ensureOpen();
+    const QString t = quoteIdent(storedName_), d = quoteIdent(detail.storedName_);
+    QVariantList binds;
+    const QString c = conditions(binds);
+    const QString dc = detail.conditions(binds);
+    auto q = db_->engine().prepare(
+        QStringLiteral("SELECT count(*) FROM %1 WHERE ").arg(t) + (c.isEmpty() ? QString() : c + QStringLiteral(" AND ")) +
+            QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE ").arg(d) + (dc.isEmpty() ? QString() : dc + QStringLiteral(" AND ")) +
+            QStringLiteral("%1.%2 = %3.%4)").arg(d, quoteIdent(detail.fields_[detail.fieldIndex(detailLink)].name), t,
+                                                  quoteIdent(fields_[fieldIndex(keyField)].name)),
+        readFailure(tableName_));
+    q->bind(binds);
+    const int n = q->step() ? int(q->int64(0)) : 0;
+    q->reset();
+    return n;
 }
 
 int Table::setFromDetail(const QString& field, const QString& keyField, const QString& detailTable,

@@ -35,6 +35,29 @@ struct LocateOptions {
     bool partialKey = false;  // prefix match of text fields
 };
 
+class Table;
+
+// One row of a streamed walk, read where the engine holds it: valid only during the visit, so
+// that a walk which turns its rows into bytes (an export line) makes no value of its own per
+// field.
+class RowView {
+public:
+    // The value of the walk's field j, as forEach gives it.
+    QVariant value(int j) const;
+    // The stored bytes of text field j (UTF-8) or blob field j, without a copy; false when the
+    // value is null, the field of another type or the value stored in another form (value(j)
+    // then reads it).
+    bool bytes(int j, QByteArrayView& out) const;
+
+private:
+    friend class Table;
+    RowView(const Table& table, const Statement& statement, const QVector<int>& fields)
+        : table_(table), statement_(statement), fields_(fields) {}
+    const Table& table_;
+    const Statement& statement_;
+    const QVector<int>& fields_;
+};
+
 class Table : public QObject {
     Q_OBJECT
 public:
@@ -159,6 +182,17 @@ public:
     // rows, say): one query, the values bound as one JSON array, the active order kept.
     void forEachIn(const QStringList& fields, const QString& field, const QVariantList& values,
                    const std::function<bool(const QVariantList& row)>& visit) const;
+    // The two walks with each row read in place (RowView), for walks that turn every row into
+    // bytes.
+    void forEachView(const QStringList& fields, const std::function<bool(const RowView& row)>& visit) const;
+    void forEachViewIn(const QStringList& fields, const QString& field, const QVariantList& values,
+                       const std::function<bool(const RowView& row)>& visit) const;
+
+    // Appends rows, each the values of fields (taken as setValue takes them; an invalid QVariant
+    // leaves its column to the default, as a field never set), through one INSERT per set of
+    // columns prepared once, in one transaction. Returns the new rows' keys in turn; the cursor
+    // keeps its row.
+    QVector<qint64> appendRows(const QStringList& fields, const QVector<QVariantList>& rows);
 
     // Bulk work in one set-based statement each (never a post per row).
     //
@@ -168,6 +202,10 @@ public:
     // Those of values that some row of the active filter and master link has in field, in the
     // order given.
     QVariantList valuesPresent(const QString& field, const QVariantList& values) const;
+    // How many rows of the active filter and master link have a row in detail (within its own
+    // filter and master link) whose detailLink equals their keyField. Both tables of one
+    // database.
+    int countWithDetail(const QString& keyField, const Table& detail, const QString& detailLink) const;
     // Every row of the active filter that has rows in detailTable (detailLink equal to its
     // keyField) gets in field the detailValue of its first such row (in the detail table's row
     // order) whose detailCond equals condValue, or `otherwise` when none has. One transaction;
@@ -208,10 +246,16 @@ private:
     QString orderClause() const;
     QString selectList() const;
     QVariant fromStorage(int field, const QVariant& stored) const;
+    QVariant storedValue(int field, const QVariant& value) const;  // as setValue stores it
     void setPos(int pos);
     QString conditions(QVariantList& binds) const;  // filter and master link, AND-joined
+    // The rows of fields under the filter and master link (and extra, with its binds), in the
+    // active order; visit gets each row where the statement holds it.
     void walk(const QStringList& fields, const QString& extra, const QVariantList& extraBinds,
-              const std::function<bool(const QVariantList& row)>& visit) const;
+              const std::function<bool(const RowView& row)>& visit) const;
+    // extra and its binds for the rows whose field holds one of values.
+    QString inValues(const QString& field, const QVariantList& values, QVariantList& binds) const;
+    friend class RowView;
     QString jsonList(int field, const QVariantList& values) const;
 
     // The cursor holds a window of the active order: consecutive keys around the current row,

@@ -296,6 +296,14 @@ TEST_P(TableTest, DetailFollowsMasterAndTakesItsKey) {
     m.next();
     m.prior();
     EXPECT_EQ(d.recNo(), 1);
+    // A master without a row holds its detail empty.
+    m.setFilter("NoSbj=0");
+    m.setFiltered(true);
+    ASSERT_TRUE(m.isEmpty());
+    EXPECT_EQ(d.recordCount(), 0);
+    EXPECT_TRUE(d.eof());
+    d.refresh();
+    EXPECT_TRUE(d.isEmpty());
 }
 
 TEST_P(TableTest, TransactionRollsBackEverything) {
@@ -586,6 +594,112 @@ TEST_P(TableTest, FilterReadsANullNumberAsZero) {
         {"NoSbj>=4", {4, 5}},
     };
     for (const Case& c : cases) EXPECT_EQ(subjectsUnder(t, c.filter), c.subjects) << c.filter;
+}
+
+// A walk that reads its rows in place gets the stored bytes of text (UTF-8) and blob fields,
+// nothing for a null or a field of another type, and the same values as the walk of lists.
+TEST_P(TableTest, RowsReadInPlaceGiveStoredBytes) {
+    Table r(database, "JandorRslt");
+    r.open();
+    QByteArray bytes;
+    for (int i = 0; i < 256; ++i) bytes.append(char(i));
+    for (int subject : {1, 3, 3}) {
+        r.append();
+        r.setValue("NoSubject", subject);
+        if (subject == 1) r.setBytes("Scales", bytes);
+        r.post();
+    }
+    Table s(database, "tblSubjects");
+    s.open();
+    s.setFilter("NoSbj<>2");
+    s.setFiltered(true);
+    QStringList names;
+    QVector<QByteArray> scales;
+    int nulls = 0, typed = 0;
+    s.forEachView({"FIO", "NoSbj", "BDay", "StrComm"}, [&](const RowView& row) {
+        QByteArrayView b;
+        EXPECT_TRUE(row.bytes(0, b));
+        names << QString::fromUtf8(b);
+        EXPECT_EQ(row.value(0).toString(), names.back());
+        typed += row.bytes(1, b) || row.bytes(2, b) ? 0 : 1;  // a number and a date: no bytes
+        EXPECT_EQ(row.value(2).typeId(), QMetaType::QDate);
+        return true;
+    });
+    EXPECT_EQ(names, (QStringList{"Петров Иван", "Борисов Борис", "Яковлева Яна", "Smith John"}));
+    EXPECT_EQ(typed, 4);
+    r.forEachViewIn({"Scales", "NoSubject"}, "NoSubject", {1, 3}, [&](const RowView& row) {
+        QByteArrayView b;
+        if (row.bytes(0, b)) scales << b.toByteArray();
+        else nulls += row.value(0).isNull() ? 1 : 0;
+        return true;
+    });
+    EXPECT_EQ(scales, QVector<QByteArray>{bytes});
+    EXPECT_EQ(nulls, 2);
+
+    // The subjects under the filter that have rows under the rows' own filter, in one count.
+    EXPECT_EQ(s.countWithDetail("NoSbj", r, "NoSubject"), 2);
+    r.setFilter("NoSubject>1");
+    r.setFiltered(true);
+    EXPECT_EQ(s.countWithDetail("NoSbj", r, "NoSubject"), 1);
+    s.setFilter("NoSbj<3");
+    EXPECT_EQ(s.countWithDetail("NoSbj", r, "NoSubject"), 0);
+}
+
+// Rows appended in bulk get their keys in turn, an invalid value leaves the column to its
+// default, and the cursor keeps its row. Inside a transaction a savepoint undoes the work
+// since it alone, a failed statement's included, and the transaction still commits the rest.
+TEST_P(TableTest, AppendedRowsAndSavepoints) {
+    Table r(database, "JandorRslt");
+    r.open();
+    Table s(database, "tblSubjects");
+    s.open();
+    s.locate("NoSbj", 3);
+    const QVector<qint64> keys = s.appendRows({"FIO", "BDay", "Note"},
+                                              {{QString("Первый"), QDate(2000, 1, 2), QString("примечание")},
+                                               {QString("Второй"), QVariant(), QVariant()}});
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_EQ(keys[1], keys[0] + 1);
+    EXPECT_EQ(s.asInt("NoSbj"), 3);
+    EXPECT_EQ(s.recordCount(), 7);
+    ASSERT_TRUE(s.locate("NoSbj", keys[0]));
+    EXPECT_EQ(s.asString("FIO"), "Первый");
+    EXPECT_EQ(s.asDate("BDay"), QDate(2000, 1, 2));
+    ASSERT_TRUE(s.locate("NoSbj", keys[1]));
+    EXPECT_TRUE(s.isNull("BDay"));
+    EXPECT_THROW(Savepoint{*database}, Error);  // only inside a transaction
+
+    {
+        Transaction tx(*database);
+        r.appendRows({"NoSubject"}, {{1}});
+        try {
+            Savepoint sp(*database);
+            r.appendRows({"NoSubject"}, {{2}, {2}});
+            r.appendRows({"NoSuchField"}, {{2}});
+            sp.release();
+        } catch (const Error&) {
+        }
+        try {
+            Savepoint sp(*database);
+            r.appendRows({"NoSubject"}, {{3}});
+            // A statement the engine refuses.
+            r.appendRows({"NoT"}, {{r.asInt("NoT")}});
+            sp.release();
+        } catch (const Error&) {
+        }
+        {
+            Savepoint sp(*database);
+            r.appendRows({"NoSubject"}, {{4}});
+            sp.release();
+        }
+        tx.commit();
+    }
+    r.refresh();
+    QList<int> subjects;
+    r.forEach({"NoSubject"}, [&](const QVariantList& row) {
+        subjects << row[0].toInt();
+        return true;
+    });
+    EXPECT_EQ(subjects, (QList<int>{1, 4}));
 }
 
 TEST_P(TableTest, BulkOperationsWorkOnSetsUnderTheFilter) {

@@ -53,6 +53,42 @@ QByteArray toCp1251(const QString& s) {
     return out;
 }
 
+void appendUtf8AsCp1251(QByteArrayView utf8, QByteArray& out) {
+    const Table& t = table();
+    const auto* p = reinterpret_cast<const uchar*>(utf8.data());
+    const qsizetype n = utf8.size();
+    const qsizetype start = out.size();
+    out.resize(start + n);  // never longer than its UTF-8
+    char* o = out.data() + start;
+    const auto continuation = [&](qsizetype k) { return k < n && (p[k] & 0xC0) == 0x80; };
+    for (qsizetype i = 0; i < n;) {
+        const uchar b = p[i];
+        char32_t c = 0;
+        if (b < 0x80) {
+            *o++ = char(b);
+            ++i;
+            continue;
+        }
+        if (b >= 0xC2 && b <= 0xDF && continuation(i + 1)) {
+            c = char32_t(b & 0x1F) << 6 | (p[i + 1] & 0x3F);
+            i += 2;
+        } else if (b >= 0xE0 && b <= 0xEF && continuation(i + 1) && continuation(i + 2) &&
+                   !(b == 0xE0 && p[i + 1] < 0xA0) && !(b == 0xED && p[i + 1] >= 0xA0)) {
+            c = char32_t(b & 0x0F) << 12 | char32_t(p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F);
+            i += 3;
+        } else {
+            // A character beyond 16 bits or a malformed sequence: the general way, for the
+            // rest of the text, so that every case comes out as the string's encoding does.
+            out.resize(o - out.data());
+            out += toCp1251(QString::fromUtf8(utf8.sliced(i)));
+            return;
+        }
+        const char e = t.encode[c];
+        *o++ = e ? e : '?';
+    }
+    out.resize(o - out.data());
+}
+
 QString fromCp1251(const QByteArray& bytes) {
     const Table& t = table();
     QString out(bytes.size(), Qt::Uninitialized);

@@ -2,6 +2,7 @@
 // Code page 1251, the encoding of every text file the programs read or write.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +11,9 @@ namespace text {
 // Characters that code page 1251 lacks become '?'.
 QByteArray toCp1251(const QString& s);
 QString fromCp1251(const QByteArray& bytes);
+// Appends text given in UTF-8 to out in code page 1251, as toCp1251(QString::fromUtf8(utf8))
+// would, without the string between.
+void appendUtf8AsCp1251(QByteArrayView utf8, QByteArray& out);
 
 // True when every character of s has a place in code page 1251.
 bool fitsCp1251(const QString& s);

@@ -25,6 +25,20 @@ QString dateToText(const QDate& date) {
     return date.toString(QStringLiteral("dd.MM.yyyy"));
 }
 
+void appendDateText(const QDate& date, QByteArray& out) {
+    int y = 0, m = 0, d = 0;
+    date.getDate(&y, &m, &d);
+    if (!date.isValid() || y < 1000 || y > 9999) {
+        out += dateToText(date).toLatin1();
+        return;
+    }
+    const char text[10] = {char('0' + d / 10),    char('0' + d % 10),        '.',
+                           char('0' + m / 10),    char('0' + m % 10),        '.',
+                           char('0' + y / 1000),  char('0' + y / 100 % 10),  char('0' + y / 10 % 10),
+                           char('0' + y % 10)};
+    out.append(text, 10);
+}
+
 QDate textToDate(const QString& text) {
     static const QRegularExpression re(
         QStringLiteral("^\\s*(\\d{1,2})[./-](\\d{1,2})[./-](\\d{4}|\\d{2})\\s*$"));

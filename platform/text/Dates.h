@@ -1,6 +1,7 @@
 #pragma once
 // Dates as the old programs showed and counted them.
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 
@@ -8,6 +9,8 @@ namespace text {
 
 // "dd.mm.yyyy"; an invalid date gives an empty text.
 QString dateToText(const QDate& date);
+// The same text appended as bytes (exports write one per row).
+void appendDateText(const QDate& date, QByteArray& out);
 
 // Reads "d.m.yyyy" or "d.m.yy" (day and month of one or two digits, '.', '/' or '-' between).
 // A two-digit year falls in the current century, as the old date conversion did. Anything else,

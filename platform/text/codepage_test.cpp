@@ -26,6 +26,27 @@ TEST(Cp1251, CharactersOutsideTheCodePage) {
     EXPECT_EQ(bytes, QByteArray("a?"));
 }
 
+// Text straight from its UTF-8 bytes comes out as the string's encoding does, malformed and
+// four-byte sequences included, appended after what out holds.
+TEST(Cp1251, FromUtf8AsFromTheString) {
+    const QByteArray cases[] = {
+        "",
+        "ASCII ~|\r\n",
+        QStringLiteral("Ёлка ёж № «» — €").toUtf8(),
+        QStringLiteral("αβ 日本 ✓").toUtf8(),                        // outside the code page
+        QStringLiteral("a\U0001F600b").toUtf8(),                        // beyond 16 bits: one '?'
+        QByteArray("\x80x\xC3"),                                      // a lone continuation, a cut sequence
+        QByteArray("\xC0\x80 \xE0\x80\xAF \xED\xA0\x80 \xF8"),     // overlong, a surrogate, no lead byte
+        QByteArray("\xD0\x96\xD0") + QStringLiteral("ж").toUtf8(),    // a cut sequence before a good one
+        QByteArray("a\0b", 3),
+    };
+    for (const QByteArray& utf8 : cases) {
+        QByteArray out = "head:";
+        appendUtf8AsCp1251(utf8, out);
+        EXPECT_EQ(out, "head:" + toCp1251(QString::fromUtf8(utf8))) << utf8.toHex().constData();
+    }
+}
+
 TEST(Cp1251, FileHasCrLfLinesInCodePage) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out.txt"));

@@ -12,11 +12,12 @@ namespace db::test {
 
 namespace {
 
-void runOnServer(const QString& sql) {
+void runOnServer(const QString& sql, const QString& database = {}) {
     const std::optional<ServerSettings> s = testServer();
     if (!s) throw Error(QStringLiteral("Тестовый сервер базы данных не запущен."));
     const QByteArray host = s->host.toUtf8(), port = QByteArray::number(s->port),
-                     dbname = qgetenv("OSTREL_PG_DATABASE"), user = s->user.toUtf8();
+                     dbname = database.isEmpty() ? qgetenv("OSTREL_PG_DATABASE") : database.toUtf8(),
+                     user = s->user.toUtf8();
     const char* keys[] = {"host", "port", "dbname", "user", nullptr};
     const char* vals[] = {host.constData(), port.constData(), dbname.constData(), user.constData(), nullptr};
     PGconn* c = PQconnectdbParams(keys, vals, 0);
@@ -57,6 +58,8 @@ QString createServerDatabase(const QString& folder) {
     writeServerSettings(QDir(folder).filePath(QString::fromLatin1(kServerSettingsFile)), s);
     return s.database;
 }
+
+void runOnServerDatabase(const QString& name, const QString& sql) { runOnServer(sql, name); }
 
 void dropServerDatabase(const QString& name) {
     runOnServer(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name));

@@ -19,6 +19,9 @@ bool serverRequired();
 // A fresh, empty database on the test server; its settings file is written into folder, so
 // that Database::openFolder(folder) opens it. Returns the database's name.
 QString createServerDatabase(const QString& folder);
+// Runs SQL the table layer does not write (a trigger that plants a fault) in database name, on
+// a connection of its own.
+void runOnServerDatabase(const QString& name, const QString& sql);
 // Drops a database made by createServerDatabase (every connection to it must be closed).
 void dropServerDatabase(const QString& name);
 

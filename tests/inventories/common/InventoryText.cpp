@@ -19,8 +19,14 @@ char ExportAnswerChar(quint8 code, bool answered)
 QByteArray ExportAnswerChars(const quint8* answers, int count,
                              const std::function<bool(quint8)>& answered)
 {
-    QByteArray chars(count, ' ');
-    for (int i = 0; i < count; ++i) chars[i] = ExportAnswerChar(answers[i], answered(answers[i]));
+    // Each code's character found once (a row holds a few codes), not answered asked per item.
+    std::array<char, 256> of{};  // 0: not found yet
+    QByteArray chars(count, Qt::Uninitialized);
+    for (int i = 0; i < count; ++i) {
+        char& c = of[answers[i]];
+        if (!c) c = ExportAnswerChar(answers[i], answered(answers[i]));
+        chars[i] = c;
+    }
     return chars;
 }
 
