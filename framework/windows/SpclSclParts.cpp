@@ -2,6 +2,7 @@
 
 #include <QActionGroup>
 #include <QBarSet>
+#include <QBoxLayout>
 #include <QChart>
 #include <QChartView>
 #include <QDialog>
@@ -418,19 +419,19 @@ ContributionPanel MakeContributionPanel(QWidget* owner, int minimumHeight, bool 
     return c;
 }
 
-SimilarityBlock MakeSimilarityBlock(QWidget* owner, const TDistribution* d, bool& byRow,
-                                    std::function<void(int member)> select)
+SimilarityBlock AddSimilarityBlock(QBoxLayout* column, int gridStretch, QWidget* owner,
+                                   const TDistribution* d, bool& byRow,
+                                   std::function<void(int member)> select)
 {
     SimilarityBlock b;
-    b.layout = new QVBoxLayout;
-    b.layout->addWidget(new QLabel(QStringLiteral("Матрица связей"), owner));
+    column->addWidget(new QLabel(QStringLiteral("Матрица связей"), owner));
     b.model = new SimilarityModel(d, owner);
     b.StrGridCM = MakeSimilarityGrid(owner, b.model, [&byRow, select](int member, bool rowWise) {
         byRow = rowWise;
         select(member);
     });
-    b.layout->addWidget(b.StrGridCM, 1);
-    b.layout->addWidget(new QLabel(QStringLiteral("Матрица близости"), owner));
+    column->addWidget(b.StrGridCM, gridStretch);
+    column->addWidget(new QLabel(QStringLiteral("Матрица близости"), owner));
     return b;
 }
 

@@ -15,6 +15,7 @@
 
 class QActionGroup;
 class QBarSet;
+class QBoxLayout;
 class QDialog;
 class QGridLayout;
 class QHBoxLayout;
@@ -203,15 +204,15 @@ struct ContributionPanel {
 };
 ContributionPanel MakeContributionPanel(QWidget* owner, int minimumHeight, bool scrolled);
 
-// "Матрица связей" over the similarity grid of the distribution d (see MakeSimilarityGrid) over
-// "Матрица близости"; a cell chosen sets byRow and selects the member.
+// Adds "Матрица связей", the similarity grid of the distribution d (see MakeSimilarityGrid) with
+// gridStretch, and "Матрица близости" to column; a cell chosen sets byRow and selects the member.
 struct SimilarityBlock {
-    QVBoxLayout* layout = nullptr;
     SimilarityModel* model = nullptr;
     QTableView* StrGridCM = nullptr;
 };
-SimilarityBlock MakeSimilarityBlock(QWidget* owner, const TDistribution* d, bool& byRow,
-                                    std::function<void(int member)> select);
+SimilarityBlock AddSimilarityBlock(QBoxLayout* column, int gridStretch, QWidget* owner,
+                                   const TDistribution* d, bool& byRow,
+                                   std::function<void(int member)> select);
 
 // The panel with the description of a stored scale (DscrScl), its post button and its close
 // button.

@@ -260,11 +260,12 @@ void TFormSpclScl::buildUi()
     right->addLayout(level.layout);
     g->addLayout(right, 0, 2, 4, 1);
 
-    const SimilarityBlock similarity =
-        MakeSimilarityBlock(this, dist_.get(), byRow_, [this](int m) { selectSubject(m); });
+    auto* mat = new QVBoxLayout;
+    const SimilarityBlock similarity = AddSimilarityBlock(
+        mat, 1, this, dist_.get(), byRow_, [this](int m) { selectSubject(m); });
     matrix_ = similarity.model;
     StrGridCM = similarity.StrGridCM;
-    g->addLayout(similarity.layout, 4, 2);
+    g->addLayout(mat, 4, 2);
 
     auto* description = new ScaleDescription(this);
     PnlEdit = description;

@@ -238,11 +238,10 @@ void TFormSpclScl::buildUi() {
     PnlSclWght->hide();
     right->addWidget(PnlSclWght, 1);
 
-    const SimilarityBlock similarity =
-        MakeSimilarityBlock(this, dist_.get(), byRow_, [this](int m) { selectMember(m); });
+    const SimilarityBlock similarity = AddSimilarityBlock(
+        right, 2, this, dist_.get(), byRow_, [this](int m) { selectMember(m); });
     matrix_ = similarity.model;
     StrGridCM = similarity.StrGridCM;
-    right->addLayout(similarity.layout, 2);
     g->addLayout(right, 1, 1);
 
     auto* description = new ScaleDescription(this);
