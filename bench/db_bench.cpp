@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -711,8 +712,12 @@ BENCHMARK(BM_Sql_AppendAndPost)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 // 0: a note, the row stays in place; 1: the name, another subject's, the row moves far in name
 // order.
 const char* const kEditedField[] = {"Note", "FIO"};
+// A note never written before, in this run or an earlier one: the engine skips the write of a
+// row that does not change, which would time no write at all.
 QString editedValue(int field, int n, int k) {
-    return field ? movedName(n, k) : QStringLiteral("заметка %1").arg(k);
+    static const qint64 run = QDateTime::currentMSecsSinceEpoch();
+    static qint64 serial = 0;
+    return field ? movedName(n, k) : QStringLiteral("заметка %1.%2.%3").arg(run).arg(++serial).arg(k);
 }
 
 void BM_EditAndPost(benchmark::State& state, const db::DatabasePtr& d) {
