@@ -23,6 +23,7 @@
 #include <QTest>
 
 #include "../ProjectiveInstall.h"
+#include "charts/testsupport/ChartLabels.h"
 #include "UnitInter.h"
 #include "UnitRep.h"
 #include "UnitStat.h"
@@ -147,6 +148,14 @@ TEST_F(VarnelWindow, OpensOnTheShellsSubjectAndRow)
     TFormEys& w = start(first, a1);
     EXPECT_EQ(w.TblRslt->asInt64("NoT"), a1);
     EXPECT_EQ(w.result.Choice[0], QByteArray("34251607"));
+}
+
+// The indices' axis reads in whole percents, no decimal point in the Russian interface.
+TEST_F(VarnelWindow, IndexAxisLabelsWholePercents)
+{
+    TFormEys& w = start(first, a1);
+    EXPECT_EQ(charts::testsupport::axisNumbers(*w.Chart1, Qt::Vertical),
+              (QStringList{"100", "75", "50", "25", "0"}));
 }
 
 TEST_F(VarnelWindow, PendingEditsAreStoredIntoTheirOwnRowAfterTheSubjectChanged)
