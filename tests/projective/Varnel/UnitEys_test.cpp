@@ -1,6 +1,8 @@
 #include "UnitEys.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QTableView>
 #include <QTableWidget>
 #include <QChart>
@@ -28,6 +30,7 @@
 #include "UnitRep.h"
 #include "UnitStat.h"
 #include "UnitTest.h"
+#include "Unitcol.h"
 #include "framework/windows/UnitExport.h"
 #include "framework/windows/UnitFilter0.h"
 #include "framework/windows/UnitSpclScl.h"
@@ -35,6 +38,7 @@
 #include "framework/windows/SubjectCard.h"
 #include "text/Dates.h"
 #include "text/Codepage.h"
+#include "framework/testsupport/AccessibleInput.h"
 #include "framework/testsupport/DatabaseFaults.h"
 #include "framework/testsupport/ModalWatcher.h"
 
@@ -142,6 +146,28 @@ protected:
 };
 
 }  // namespace
+
+// An initialising number put in by an on-screen keyboard (through the accessibility interface,
+// without key presses) is a new number: "Тест" shows its order, and the dialog keeps it.
+TEST_F(VarnelWindow, SettingsTakeANumberPutInThroughAccessibility)
+{
+    ColourSettings settings = DefaultColourSettings();
+    settings.Seed = 5;
+    TFormSColor dialog(settings);
+    dialog.show();  // the stored number and its order
+    ASSERT_EQ(dialog.Edit1->text(), QStringLiteral("5"));
+    settings.Seed = 7;
+    TFormSColor seven(settings);
+    seven.show();
+
+    messages.clear();
+    ASSERT_TRUE(testsupport::putTextAccessibly(dialog.Edit1, QStringLiteral("7")));
+    dialog.btnTest->click();
+    EXPECT_EQ(messages, QStringList());
+    EXPECT_EQ(dialog.Image1->pixmap().toImage(), seven.Image1->pixmap().toImage());
+    dialog.Button1->click();
+    EXPECT_EQ(dialog.settings().Seed, 7);
+}
 
 TEST_F(VarnelWindow, OpensOnTheShellsSubjectAndRow)
 {

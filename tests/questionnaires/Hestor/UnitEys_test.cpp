@@ -306,13 +306,16 @@ TEST_F(HestorWindow, ExportAndResultText) {
     EXPECT_TRUE(text[0].startsWith(QStringLiteral(" ОПГ RegNo 2")));
     EXPECT_EQ(text.last(), QStringLiteral(" Человек:  10 (17%)   10,0,0"));
 
-    // The unscored row has nothing to send.
+    // The unscored row has nothing to send: the text and the report say so alike, in a plain
+    // message.
     window->tblRslt->last();
     pumpEvents(5);
     messages.clear();
+    icons.clear();
     window->mnSendtoF->trigger();
     window->mnSendtoPrnt->trigger();
     EXPECT_EQ(messages, QStringList(2, QStringLiteral("Пустая запись")));
+    EXPECT_EQ(icons, QList<ui::Icon>(2, ui::Icon::None));
 }
 
 TEST_F(HestorWindow, EveryMenuCommandIsEnabled) {
