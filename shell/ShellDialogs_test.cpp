@@ -29,6 +29,7 @@
 #include "UnitEditPro.h"
 #include "UnitExpo.h"
 #include "UnitFileOp.h"
+#include "ShellImport.h"
 #include "UnitImport.h"
 #include "UnitTest.h"
 #include "db/Table.h"
@@ -948,6 +949,73 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(db::test::engineName(std::get<0>(info.param))) +
                (std::get<1>(info.param) ? "TransactionEnded" : "StatementRefused");
     });
+
+// New cards take the numbers after the highest the card index has given, as the engine counts
+// them: past a gap, past a highest card since deleted, and in a card index left empty; each
+// card gets its own subject's row.
+class ImportNumbers : public ImportTest, public ::testing::WithParamInterface<db::test::EngineKind> {
+protected:
+    void SetUp() override {
+        onServer = GetParam() == db::test::EngineKind::Server;
+        ImportTest::SetUp();
+    }
+    // Every source subject imported as a new card; the cards in the order imported.
+    QVector<int> importAllAsNew() {
+        ImportSource source;
+        EXPECT_EQ(OpenImportSource(own, src->filePath(), source), SourceCheck::Ok);
+        std::array<AttributeMap, 6> maps{};
+        ImportRun run(own, source, maps, source.tests);
+        for (int i = 0; i < source.subjects.size(); ++i) run.importSubject(i, 0);
+        run.finish();
+        QVector<int> cards;
+        for (const ImportRun::Stored& st : run.stored) cards << st.card;
+        return cards;
+    }
+    void remove(const QString& filter) {
+        db::Table t(own, QStringLiteral("tblSubjects"));
+        t.setFilter(filter);
+        t.setFiltered(true);
+        t.open();
+        while (!t.isEmpty()) {
+            t.first();
+            t.remove();
+        }
+    }
+};
+
+TEST_P(ImportNumbers, FollowTheHighestNumberGiven) {
+    const int s1 = add(src, QStringLiteral("tblSubjects"), card(QStringLiteral("Первый"), QDate(1990, 1, 1)));
+    const int s2 = add(src, QStringLiteral("tblSubjects"), card(QStringLiteral("Второй"), QDate(1991, 1, 1)));
+    add(src, QStringLiteral("JandorRslt"), row(s1, 301, true));
+    add(src, QStringLiteral("JandorRslt"), row(s2, 302, true));
+    int highest = 0;
+    for (int k = 0; k < 5; ++k)
+        highest = add(own, QStringLiteral("tblSubjects"), card(QStringLiteral("Свой %1").arg(k), QDate(1980, 1, 1)));
+
+    struct Case {
+        const char* what;
+        int below;  // the card this far below the highest is deleted before the import; -1: every card
+    };
+    const Case cases[] = {{"a gap below the highest", 2}, {"the highest deleted", 0}, {"no card left", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        remove(c.below < 0 ? QStringLiteral("NoSbj>0") : QStringLiteral("NoSbj=%1").arg(highest - c.below));
+        const QVector<int> cards = importAllAsNew();
+        ASSERT_EQ(cards, (QVector<int>{highest + 1, highest + 2}));
+        for (int k = 0; k < 2; ++k) {
+            const QString on = QStringLiteral("NoSubject=%1").arg(cards[k]);
+            EXPECT_EQ(field(own, QStringLiteral("tblSubjects"), QStringLiteral("NoSbj=%1").arg(cards[k]), QStringLiteral("FIO")),
+                      k ? QStringLiteral("Второй") : QStringLiteral("Первый"));
+            EXPECT_EQ(count(own, QStringLiteral("JandorRslt"), on), 1);
+            EXPECT_EQ(field(own, QStringLiteral("JandorRslt"), on, QStringLiteral("Summ")).toInt(), 301 + k);
+        }
+        highest = cards.last();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ImportNumbers,
+                         ::testing::Values(db::test::EngineKind::Embedded, db::test::EngineKind::Server),
+                         [](const auto& info) { return std::string(db::test::engineName(info.param)); });
 
 TEST_F(ImportTest, RefusesItsOwnDatabaseAndSourcesWithoutResults) {
     TFormImport& d = dialog();
