@@ -29,6 +29,7 @@
 #include "UnitEditPro.h"
 #include "UnitExpo.h"
 #include "UnitFileOp.h"
+#include "ScaleExport.h"
 #include "ShellImport.h"
 #include "UnitImport.h"
 #include "UnitTest.h"
@@ -37,6 +38,7 @@
 #include "framework/core/UnitC0mm0n.h"
 #include "framework/windows/UnitFilter0.h"
 #include "text/Codepage.h"
+#include "text/Format.h"
 
 using namespace shell;
 
@@ -950,10 +952,8 @@ INSTANTIATE_TEST_SUITE_P(
                (std::get<1>(info.param) ? "TransactionEnded" : "StatementRefused");
     });
 
-// New cards take the numbers after the highest the card index has given, as the engine counts
-// them: past a gap, past a highest card since deleted, and in a card index left empty; each
-// card gets its own subject's row.
-class ImportNumbers : public ImportTest, public ::testing::WithParamInterface<db::test::EngineKind> {
+// The shell's database on either engine.
+class EitherEngine : public ImportTest, public ::testing::WithParamInterface<db::test::EngineKind> {
 protected:
     void SetUp() override {
         onServer = GetParam() == db::test::EngineKind::Server;
@@ -983,7 +983,10 @@ protected:
     }
 };
 
-TEST_P(ImportNumbers, FollowTheHighestNumberGiven) {
+// New cards take the numbers after the highest the card index has given, as the engine counts
+// them: past a gap, past a highest card since deleted, and in a card index left empty; each
+// card gets its own subject's row.
+TEST_P(EitherEngine, ImportedCardsFollowTheHighestNumberGiven) {
     const int s1 = add(src, QStringLiteral("tblSubjects"), card(QStringLiteral("Первый"), QDate(1990, 1, 1)));
     const int s2 = add(src, QStringLiteral("tblSubjects"), card(QStringLiteral("Второй"), QDate(1991, 1, 1)));
     add(src, QStringLiteral("JandorRslt"), row(s1, 301, true));
@@ -1013,9 +1016,50 @@ TEST_P(ImportNumbers, FollowTheHighestNumberGiven) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, ImportNumbers,
+INSTANTIATE_TEST_SUITE_P(Engines, EitherEngine,
                          ::testing::Values(db::test::EngineKind::Embedded, db::test::EngineKind::Server),
                          [](const auto& info) { return std::string(db::test::engineName(info.param)); });
+
+// The scale export reads its rows by statements of its own: on the server it writes the file it
+// writes from the embedded engine, for a batch in number order and for one in name order.
+TEST_P(EitherEngine, ScaleExportIsTheSameFile) {
+    for (const db::DatabasePtr& d : {own, src}) {
+        const int first = add(d, QStringLiteral("tblSubjects"), card(QStringLiteral("Яковлев"), QDate(1990, 1, 1)));
+        const int second = add(d, QStringLiteral("tblSubjects"), card(QStringLiteral("Абрамов"), QDate(1991, 2, 3)));
+        for (int k = 0; k < 3; ++k) {
+            QVariantMap r = row(k == 1 ? first : second, 300 + k, k != 2);
+            QByteArray scales(66, '\0');
+            scales[0] = char(k);  // a divisor of 2 for the second row: values with a decimal
+            for (int w = 1; w <= 6; ++w) scales[2 * w] = char(w * (k + 1) + 1);
+            r.insert(QStringLiteral("Scales"), scales);
+            r.insert(QStringLiteral("Date"), QDate(2022, 4, 1 + k));
+            add(d, QStringLiteral("RavAPMRslt"), r);
+        }
+    }
+    for (const QString& index : {QString(), QStringLiteral("IndxFIO")}) {
+        SCOPED_TRACE(index.toStdString());
+        QByteArray files[2];
+        for (int e = 0; e < 2; ++e) {
+            db::Table sbj(e ? src : own, QStringLiteral("tblSubjects"));
+            sbj.setIndexName(index);
+            sbj.open();
+            ScaleExportRequest r;
+            r.tests = {10, 1};
+            r.today = QDate(2024, 3, 9);
+            const QString path = dir.filePath(QStringLiteral("scales%1.txt").arg(e));
+            QString error;
+            ASSERT_TRUE(WriteScaleExport(e ? src : own, sbj, r, path, &error)) << error.toStdString();
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            files[e] = f.readAll();
+        }
+        EXPECT_EQ(files[0], files[1]);
+        const QByteArray point(1, text::decimalSeparator().toLatin1());
+        EXPECT_TRUE(files[0].contains("\t2" + point + "0\t3" + point + "5\t5" + point + "0\t6" + point + "5\t8" + point +
+                                      "0\t9" + point + "5\r\n"))
+            << files[0].constData();
+    }
+}
 
 TEST_F(ImportTest, RefusesItsOwnDatabaseAndSourcesWithoutResults) {
     TFormImport& d = dialog();
