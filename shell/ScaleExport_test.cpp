@@ -12,6 +12,7 @@
 #include "ShellFixture.h"
 #include "Similarity.h"
 #include "db/Table.h"
+#include "framework/testsupport/DefaultLocale.h"
 #include "framework/core/TestCatalog.h"
 #include "text/Codepage.h"
 
@@ -46,9 +47,11 @@ QByteArray sclScrSlots(std::initializer_list<int> v) {
 
 class ScaleExportTest : public ShellFixture {
 protected:
+    // The file carries the interface's decimal comma.
+    const testsupport::DefaultLocale russian{testsupport::DefaultLocale::russian()};
+
     void SetUp() override {
         ShellFixture::SetUp();
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
         db->executeScript(QStringLiteral(
             "CREATE TABLE czRslt (\"NoT\" INTEGER PRIMARY KEY AUTOINCREMENT, NoSubject INTEGER, Age SMALLINT, "
             "Date DATE, Resp BLOB, Summ SMALLINT, Cmplt BOOLEAN, Scales BLOB);"));
@@ -66,10 +69,6 @@ protected:
         setBlob(QStringLiteral("czRslt"), addResult(QStringLiteral("czRslt"), a, 1, true, QDate(2020, 3, 3)),
                 QStringLiteral("Scales"), scalesWords({7, 0x53}));
         path = dir.filePath(QStringLiteral("export.txt"));
-    }
-    void TearDown() override {
-        QLocale::setDefault(QLocale::c());
-        ShellFixture::TearDown();
     }
     void setBlob(const QString& table, int noT, const QString& field, const QByteArray& bytes) {
         db::Table t(db, table);
@@ -215,7 +214,7 @@ TEST_F(ScaleExportTest, UnwritableFileIsReported) {
 }
 
 TEST(ResultValues, DivisorSlotsAndPackedWords) {
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const testsupport::DefaultLocale russian(testsupport::DefaultLocale::russian());
     const struct {
         int test;
         QByteArray blob;
@@ -235,7 +234,6 @@ TEST(ResultValues, DivisorSlotsAndPackedWords) {
         ASSERT_EQ(texts.size(), TestCatalog::row(c.test).scaleCount) << c.test;
         EXPECT_EQ(texts.mid(0, 2), c.first) << c.test;
     }
-    QLocale::setDefault(QLocale::c());
 }
 
 TEST(SimilarityScore, Examples) {

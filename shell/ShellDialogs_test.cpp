@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +37,7 @@
 #include "db/Table.h"
 #include "db/testsupport/TestServer.h"
 #include "framework/core/UnitC0mm0n.h"
+#include "framework/testsupport/ModalWatcher.h"
 #include "framework/windows/UnitFilter0.h"
 #include "text/Codepage.h"
 #include "text/Format.h"
@@ -217,6 +219,28 @@ TEST_F(ShellDialogTest, AttributeEditorAddsAndGuardsValues) {
     EXPECT_EQ(fieldOf(QStringLiteral("DPSName"), QStringLiteral("Fld1"), QStringLiteral("Образование"),
                       QStringLiteral("Fld2")).toString(),
               QStringLiteral("Должность"));
+}
+
+// The export's save dialog opens in the shell's folder and names its file types in Russian.
+TEST_F(ShellDialogTest, ExportSaveDialogOpensInTheShellsFolderInRussian) {
+    addSubject(QStringLiteral("Иванов"));
+    open();
+    TFormExpo dialog(*window, window.get());
+    QDir::setCurrent(QDir::tempPath());
+    QStringList filters;
+    QString folder;
+    {
+        testsupport::ModalWatcher watcher([&](QWidget* w) {
+            if (auto* files = qobject_cast<QFileDialog*>(w)) {
+                filters = files->nameFilters();
+                folder = files->directory().absolutePath();
+                files->reject();
+            }
+        });
+        EXPECT_EQ(dialog.chooseFile(), QString());
+    }
+    EXPECT_EQ(filters, (QStringList{QStringLiteral("Текст (*.txt)"), QStringLiteral("Все файлы (*.*)")}));
+    EXPECT_EQ(QDir(folder).canonicalPath(), QDir(root).canonicalPath());
 }
 
 TEST_F(ShellDialogTest, ExportDialogWritesTheCheckedTests) {

@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,6 +19,7 @@
 #include "framework/core/UnitC0mm0n.h"
 #include "ui/Messages.h"
 #include "framework/windows/UnitC0mm0nWindows.h"
+#include "framework/windows/UnitTextFileWindows.h"
 
 namespace shell {
 
@@ -73,9 +73,10 @@ TFormExpo::TFormExpo(TFormTest& main, QWidget* parent) : QDialog(parent), main_(
     ProBar->setObjectName(QStringLiteral("ProBar"));
     ProBar->hide();
 
+    // The programs' save dialog, file types in Russian and the overwrite question included.
     chooseFile = [this] {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Экспорт шкал"), main_.RootDir,
-                                            QStringLiteral("Text (*.txt);;All files (*)"));
+        QDir::setCurrent(main_.RootDir);
+        return UnitC0mm0n::AskSaveFileName(this, QStringLiteral("Text|*.txt|All files|*.*"), 1);
     };
 
     auto* right = new QVBoxLayout;

@@ -3,7 +3,6 @@
 
 #include "UnitTest.h"
 
-#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
@@ -15,8 +14,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -24,6 +25,7 @@
 #include "TestLauncher.h"
 #include "UnitAbout.h"
 #include "db/Table.h"
+#include "framework/testsupport/AccessibleInput.h"
 
 using namespace shell;
 
@@ -459,14 +461,9 @@ TEST_F(ShellWindowTest, CardEditsArePosted) {
 TEST_F(ShellWindowTest, TextPutInThroughAccessibilityIsStored) {
     const int s = addSubject(QStringLiteral("Иванов"));
     open();
-    auto* name = child<QLineEdit>("DBEditNnM");
-    QAccessibleInterface* nameIface = QAccessible::queryAccessibleInterface(name);
-    ASSERT_TRUE(nameIface && nameIface->editableTextInterface());
-    nameIface->editableTextInterface()->replaceText(0, int(name->text().size()),
-                                                    QStringLiteral("Сидоров Пётр"));
-    QAccessibleInterface* note = QAccessible::queryAccessibleInterface(child<QLineEdit>("DBEditNote"));
-    ASSERT_TRUE(note);
-    note->setText(QAccessible::Value, QStringLiteral("с экранной клавиатуры"));
+    ASSERT_TRUE(testsupport::putTextAccessibly(child<QLineEdit>("DBEditNnM"), QStringLiteral("Сидоров Пётр")));
+    ASSERT_TRUE(testsupport::putTextAccessibly(child<QLineEdit>("DBEditNote"),
+                                               QStringLiteral("с экранной клавиатуры")));
     child<QToolButton>("DBNavigator1")->click();
 
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
@@ -484,7 +481,8 @@ TEST_F(ShellWindowTest, CardStoresExactlyWhatIsTypedOrRefusesIt) {
     auto* bday = child<QLineEdit>("EditBDay");
     bday->setText(QStringLiteral("17.11.1993"));
     QTest::mouseClick(bday, Qt::LeftButton, {}, QPoint(bday->width() / 3, bday->height() / 2));
-    QTest::qWait(20);
+    // Entered, the field selects its whole date, once the click has placed the cursor.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bday->hasFocus() && bday->selectedText() == bday->text(); }));
     QTest::keyClicks(bday, QStringLiteral("05.06.1990"));
     child<QToolButton>("DBNavigator1")->click();
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
@@ -690,8 +688,10 @@ TEST_F(ShellWindowTest, ProgramGetsParameterAndShellFolderAndIsWaitedFor) {
     EXPECT_EQ(record[0], QStringLiteral("%1|%2|17|").arg(row).arg(s));
     EXPECT_EQ(QDir(record[1]).canonicalPath(), QDir(root).canonicalPath());
 
-    // While it runs the shell waits, even if its own cursor was moved meanwhile.
-    QTest::qWait(300);
+    // While it runs the shell waits, even if its own cursor was moved meanwhile: the launcher
+    // has looked at the running program a few times and still waits.
+    QSignalSpy looks(&w.launcher()->pollTimer(), &QTimer::timeout);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(looks.wait(5000));
     EXPECT_FALSE(w.isEnabled());
     w.subjects()->first();
 

@@ -161,13 +161,7 @@ void UpdateRowAges(db::Table& subjects, db::Table& rslt) {
     if (rslt.isEmpty()) return;
     const qint64 current = rslt.currentKey();
     InTransaction(subjects, rslt, [&] {
-        for (rslt.first(); !rslt.eof(); rslt.next()) {
-            const int age = ResultRowAge(subjects, rslt);
-            if (age < 0 || (!rslt.isNull(u"Age"_qs) && age == rslt.asInt(u"Age"_qs))) continue;
-            rslt.edit();
-            rslt.setValue(u"Age"_qs, age);
-            rslt.post();
-        }
+        for (rslt.first(); !rslt.eof(); rslt.next()) KeepRowAge(subjects, rslt);
     });
     rslt.locateKey(current);
 }

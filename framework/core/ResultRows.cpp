@@ -73,6 +73,20 @@ int ResultRowAge(const db::Table& sbj, const db::Table& rslt) {
     return CalcAgeMonths(sbj.asDate(u"BDay"_qs), rslt.asDate(u"Date"_qs));
 }
 
+int KeepRowAge(const db::Table& sbj, db::Table& rslt) {
+    const int age = ResultRowAge(sbj, rslt);
+    if (age < 0 || (!rslt.isNull(u"Age"_qs) && rslt.asInt(u"Age"_qs) == age)) return age;
+    try {
+        rslt.edit();
+        rslt.setValue(u"Age"_qs, age);
+        rslt.post();
+    } catch (const db::Error&) {
+        rslt.cancel();
+        throw;
+    }
+    return age;
+}
+
 int AgeToday(const db::Table& sbj) {
     if (sbj.isEmpty()) return -1;
     return CalcAgeMonths(sbj.asDate(u"BDay"_qs), QDate::currentDate());

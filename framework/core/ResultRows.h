@@ -69,6 +69,11 @@ bool WriteResultRow(db::Table& rslt, const ScoredRow& row);
 // missing or invalid.
 int ResultRowAge(const db::Table& sbj, const db::Table& rslt);
 
+// The current row's age from the dates, as ResultRowAge counts it, and the stored Age brought in
+// step with it where it differs (the norm choice and the filters read it); -1, nothing stored,
+// when a date is missing or invalid. Throws db::Error; the row's edit is then cancelled.
+int KeepRowAge(const db::Table& sbj, db::Table& rslt);
+
 // The age a row dated today gets, as ResultRowAge counts it; -1 when the birth date is missing.
 int AgeToday(const db::Table& sbj);
 

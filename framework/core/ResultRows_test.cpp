@@ -104,6 +104,7 @@ TEST_F(ResultRowsTest, SaveMarksTheStatus) {
 }
 
 // A row's age counts whole days from the birth; a testing dated before the birth has no age.
+// The stored Age follows a valid age and keeps its value where there is none.
 TEST_F(ResultRowsTest, AgeOfARowIsNeverMadeUp) {
     addRow(false);
     const struct {
@@ -120,8 +121,12 @@ TEST_F(ResultRowsTest, AgeOfARowIsNeverMadeUp) {
         SCOPED_TRACE(c.date.toString().toStdString());
         rslt->edit();
         rslt->setValue(QStringLiteral("Date"), c.date.isValid() ? QVariant(c.date) : QVariant());
+        rslt->setValue(QStringLiteral("Age"), 7);
         rslt->post();
         EXPECT_EQ(ResultRowAge(*sbj, *rslt), c.age);
+        EXPECT_EQ(KeepRowAge(*sbj, *rslt), c.age);
+        rslt->refresh();
+        EXPECT_EQ(rslt->asInt(QStringLiteral("Age")), c.age >= 0 ? c.age : 7);
     }
 }
 

@@ -1,11 +1,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "db/Table.h"
 #include "framework/core/StdProfiles.h"
 #include "framework/windows/UnitSproEditor.h"
+#include "framework/testsupport/AccessibleInput.h"
 #include "framework/testsupport/TestInstallation.h"
 #include "ui/Messages.h"
 
@@ -242,6 +244,21 @@ TEST_F(Editor, UserProfilesAreEditedCreatedAndDeleted)
         QStringLiteral("Стандартный профиль <Новый профиль №3> удаляется базы данных. Удалить?")));
     EXPECT_EQ(rows().size(), 2);
     EXPECT_EQ(w.current(), 1);
+}
+
+// A value put in by an on-screen keyboard (through the accessibility interface, without key
+// presses) is entered by Enter as a typed one is.
+TEST_F(Editor, AValuePutInThroughAccessibilityIsEntered)
+{
+    addProfile(QStringLiteral("Встроенный 1"), QStringLiteral("-"), {5000, 5000, 5000});
+    addProfile(QStringLiteral("Встроенный 2"), QStringLiteral("-"), {5000, 5000, 5000});
+    TStdProfileEditor w(editorTest(nullptr), *table, nullptr);
+    w.newProfile();
+    w.selectScale(2);
+    ASSERT_TRUE(testsupport::putTextAccessibly(w.EditScl, QStringLiteral("61,5")));
+    QTest::keyClick(w.EditScl, Qt::Key_Return);
+    EXPECT_EQ(rows()[2].Values, (QVector<int>{0, 0, 6150}));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ class WindowTest : public testing::Test {
         ASSERT_TRUE(writePassword(base, "12"));
         ui::setMessageHandler([this](const ui::MessageRequest& r) {
             messages << r.text;
+            icons << r.icon;
             if (onMessage) onMessage(r.text);
             return answers.isEmpty() ? ui::Button(QMessageBox::Yes) : answers.takeFirst();
         });
@@ -57,6 +58,7 @@ class WindowTest : public testing::Test {
     db::DatabasePtr database;
     std::unique_ptr<Window> window;
     QStringList messages;
+    QList<ui::Icon> icons;  // each message's icon, in step with `messages`
     QList<ui::Button> answers;
     std::function<void(const QString&)> onMessage;
 };

@@ -54,8 +54,8 @@ TEST(DateField, ADateTypedOverTheFieldReplacesTheWholeOldDate) {
         SCOPED_TRACE(way.way);
         DateWindow w;
         way.enter(w);
-        QTest::qWait(20);
-        ASSERT_TRUE(w.field->hasFocus());
+        // Entered, the field selects its whole date, once the click has placed the cursor.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.field->hasFocus() && w.field->selectedText() == w.field->text(); }));
         QTest::keyClicks(w.field, QStringLiteral("05.06.1990"));
         EXPECT_EQ(w.field->text(), QStringLiteral("05.06.1990"));
         QDate birth;

@@ -9,6 +9,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGraphicsTextItem>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -67,7 +69,7 @@ TFormSpclScl::TFormSpclScl(const TSpclSclTest& test, const db::DatabasePtr& data
     itemScale_ = test_.itemScales();
     buildUi();
     buildMenu();
-    labelPositions();
+    labelPositions(0);
     if (test_.HasLegend)
         drawLegend();
     else
@@ -123,6 +125,17 @@ void TFormSpclScl::buildUi()
         auto* cat = new QCategoryAxis;
         cat->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
         cat->setStartValue(0.5);
+        // The axis cuts a label to "…" when it is wider than its share of the whole axis, even
+        // upright; the labels and the title are drawn here, upright, in a strip kept below.
+        cat->setLabelsVisible(false);
+        cat->setTitleVisible(false);
+        const QFontMetrics fm(cat->labelsFont());
+        int widest = 0;
+        for (int i = 1; i <= test_.ItemCount; ++i)
+            widest = std::max(widest, fm.horizontalAdvance(test_.ItemAxisLabel(i)));
+        const QFontMetrics tm(cat->titleFont());
+        chart->setMargins(QMargins(2, 2, 2, 2 + widest + tm.height() + 12));
+        connect(chart, &QChart::plotAreaChanged, this, [this] { placePositionLabels(); });
         ax = cat;
     } else {
         ax = new QValueAxis;
@@ -404,7 +417,7 @@ void TFormSpclScl::buildMenu()
         });
     if (mnGroupScl)
         connect(mnGroupScl, &QAction::toggled, this, [this] {
-            labelPositions();
+            labelPositions(scrBarResp->value());
             drawDistribution();
             drawSubjectPoints();
             setItemPage(scrBarResp->value());
@@ -644,19 +657,55 @@ std::vector<int> TFormSpclScl::itemOrder() const
     return order;
 }
 
-void TFormSpclScl::labelPositions()
+void TFormSpclScl::labelPositions(int first)
 {
     auto* cat = qobject_cast<QCategoryAxis*>(ChartResp->chart()->axes(Qt::Horizontal).value(0));
     if (!cat || !test_.ItemAxisLabel) return;
-    // Each position is labelled by the item standing there in the order shown.
+    // Each position of the page shown is labelled by the item standing there in the order shown.
+    // Only the page's: the axis divides its width among all its categories, visible or not.
     for (const QString& l : cat->categoriesLabels()) cat->remove(l);
     const std::vector<int> order = itemOrder();
-    for (int x = 1; x <= int(order.size()); ++x) {
+    const int last = std::min(int(order.size()), first + itemsPerPage_);
+    cat->setStartValue(first + 0.5);
+    for (int x = first + 1; x <= last; ++x) {
         QString label = order[x - 1] > 0 ? test_.ItemAxisLabel(order[x - 1]) : QString();
         while (label.isEmpty() || cat->categoriesLabels().contains(label))  // distinct labels
             label = QLatin1Char(' ') + label + QLatin1Char(' ');
         cat->append(label, x);
     }
+}
+
+void TFormSpclScl::placePositionLabels()
+{
+    QChart* chart = ChartResp ? ChartResp->chart() : nullptr;
+    auto* cat = chart ? qobject_cast<QCategoryAxis*>(chart->axes(Qt::Horizontal).value(0)) : nullptr;
+    if (!cat || !test_.ItemAxisLabel) return;
+    qDeleteAll(positionLabels_);
+    positionLabels_.clear();
+    const QRectF plot = chart->plotArea();
+    const double span = cat->max() - cat->min();
+    if (span <= 0 || plot.width() <= 0) return;
+    const auto text = [&](const QString& t, const QFont& font) {
+        auto* item = new QGraphicsTextItem(t, chart);
+        item->setFont(font);
+        item->setDefaultTextColor(cat->labelsBrush().color());
+        positionLabels_ << item;
+        return item;
+    };
+    qreal bottom = plot.bottom();
+    for (const QString& l : cat->categoriesLabels()) {
+        const double x = cat->endValue(l);
+        if (x < cat->min() || x > cat->max()) continue;
+        QGraphicsTextItem* item = text(l.trimmed(), cat->labelsFont());
+        const QRectF r = item->boundingRect();
+        // Turned a quarter left about its origin, the text spans (0, -width)..(height, 0).
+        item->setRotation(-90);
+        const qreal at = plot.left() + (x - cat->min()) / span * plot.width();
+        item->setPos(at - r.height() / 2, plot.bottom() + 2 + r.width());
+        bottom = std::max(bottom, plot.bottom() + 2 + r.width());
+    }
+    QGraphicsTextItem* title = text(cat->titleText(), cat->titleFont());
+    title->setPos(plot.center().x() - title->boundingRect().width() / 2, bottom + 2);
 }
 
 void TFormSpclScl::drawDistribution()
@@ -697,7 +746,9 @@ void TFormSpclScl::setItemPage(int first)
     if (!ax) return;
     if (qobject_cast<QCategoryAxis*>(ax)) {
         const int last = std::min(positions(), first + itemsPerPage_);
+        labelPositions(first);
         ax->setRange(first + 0.5, last + 0.5);
+        placePositionLabels();
         return;
     }
     // Item numbers as labels, spaced so that each stays readable.

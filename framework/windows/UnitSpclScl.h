@@ -29,6 +29,7 @@ class QTableView;
 class QToolButton;
 class QPushButton;
 class QFrame;
+class QGraphicsTextItem;
 
 namespace db {
 class Table;
@@ -129,7 +130,9 @@ class TFormSpclScl : public QDialog {
     void reset();
     void recompute();
     void afterReference();
-    void labelPositions();
+    void labelPositions(int first);
+    // Draws the page's position labels upright under the plot, and the axis title below them.
+    void placePositionLabels();
     void drawDistribution();
     void drawSubjectPoints();
     void drawFitPage();
@@ -175,6 +178,7 @@ class TFormSpclScl : public QDialog {
     bool activated_ = false;
     bool byRow_ = true;
     int itemsPerPage_ = 32;
+    QList<QGraphicsTextItem*> positionLabels_;
 };
 
 }  // namespace UnitSpclScl

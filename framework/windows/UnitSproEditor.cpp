@@ -196,6 +196,11 @@ void TStdProfileEditor::buildUi()
         EditScl->hide();
         btnSwich->hide();
     }
+    // A value put in without key presses (an on-screen keyboard sets the text through the
+    // accessibility interface) is the user's too: it is entered as a typed one is.
+    connect(EditScl, &QLineEdit::textChanged, this, [this] {
+        if (!settingEdit_) EditScl->setModified(true);
+    });
     connect(EditScl, &QLineEdit::editingFinished, this, [this] {
         if (!settingEdit_ && EditScl->isModified()) {
             EditScl->setModified(false);

@@ -6,6 +6,7 @@
 #include <QLocale>
 
 #include "text/Format.h"
+#include "framework/testsupport/DefaultLocale.h"
 
 using namespace text;
 
@@ -122,8 +123,7 @@ TEST(FormatFraction, HalvesOfTheFractionGoAwayFromZero) {
 // Numbers people read carry the interface's decimal separator: the comma of the Russian
 // interface, the point of the C locale.
 TEST(Format, DecimalSeparatorIsTheInterfaces) {
-    const QLocale before;
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const testsupport::DefaultLocale russian(testsupport::DefaultLocale::russian());
     EXPECT_EQ(text::decimalSeparator(), QLatin1Char(','));
     const struct {
         QString pattern;
@@ -142,8 +142,7 @@ TEST(Format, DecimalSeparatorIsTheInterfaces) {
     EXPECT_EQ(text::formatFraction(1, 3, 1), QStringLiteral("0,3"));
     EXPECT_EQ(text::formatFraction(200, 2, 1), QStringLiteral("100,0"));
 
-    QLocale::setDefault(QLocale::c());
+    const testsupport::DefaultLocale c(QLocale::c());
     EXPECT_EQ(text::format(QStringLiteral("%1.2f"), {1.0}), QStringLiteral("1.00"));
     EXPECT_EQ(text::formatFraction(1, 3, 1), QStringLiteral("0.3"));
-    QLocale::setDefault(before);
 }

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "framework/testsupport/DefaultLocale.h"
+
 namespace {
 
 QString plain(QString s) { return s.remove(QLatin1Char('&')); }
@@ -17,6 +19,7 @@ TEST(Startup, QtsOwnTextsAreRussian)
 {
     // The test executable's main owns the one application object.
     ASSERT_NE(QCoreApplication::instance(), nullptr);
+    const testsupport::DefaultLocale restored;  // the start-up sets the Russian one
     ASSERT_TRUE(ui::useRussianTexts(*QCoreApplication::instance()));
 
     // The buttons of every question box.

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 #include "SorbekRows.h"
 #include "UnitMain.h"
@@ -20,6 +21,7 @@
 #include "charts/Charts.h"
 #include "db/Table.h"
 #include "framework/core/UnitC0mm0n.h"
+#include "framework/testsupport/AccessibleInput.h"
 #include "framework/testsupport/ModalWatcher.h"
 #include "framework/testsupport/WindowTest.h"
 #include "report/Report.h"
@@ -224,6 +226,40 @@ TEST_F(SorbekWindow, NormEditorProtectsBuiltInSetsAndBuildsFromTheSample) {
     ASSERT_TRUE(ptsd::NormRows::fromBytes(norms.asBytes("NValue"), &stored));
     EXPECT_EQ(stored.rows[0][0], 8400);
     EXPECT_EQ(stored.rows[1][0], 5600);
+}
+
+// A name, comment or age put in by an on-screen keyboard (through the accessibility interface,
+// without key presses) opens the way to storing it, as typing does.
+TEST_F(SorbekWindow, NormEditorStoresTextPutInThroughAccessibility) {
+    ASSERT_TRUE(open(QStringLiteral("0|1|28|")));
+    addDesRow(28);
+    window->subjects()->locate(QStringLiteral("NoSbj"), 2);
+    addDesRow(28, 2);
+    TFormNorm editor(window.get(), database, BuildScaleKeys(ptsd::kDes), 28, *window->subjects(), -1);
+    ASSERT_TRUE(editor.createFromSample(0));
+    editor.EditMn->setText(QStringLiteral("Выборка"));
+    editor.saveSet(true);
+    ASSERT_EQ(editor.normSetCount(), 2);
+
+    const struct {
+        QLineEdit* field;
+        QPushButton* store;  // the button that stores the field
+        const char* column;
+        QString text;
+    } cases[] = {
+        {editor.EditCom, editor.BtnSave, "NCom", QStringLiteral("с экранной клавиатуры")},
+        {editor.EditAge, editor.BtnSave, "NAge", QStringLiteral("30-40")},
+        {editor.EditMn, editor.BtnClear, "NName", QStringLiteral("Выборка 2")},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(testsupport::putTextAccessibly(c.field, c.text));
+        EXPECT_TRUE(c.store->isEnabled()) << c.column;
+        c.store->click();
+        db::Table norms(database, QStringLiteral("ptsdNorm3"));
+        norms.open();
+        norms.last();
+        EXPECT_EQ(norms.asString(QString::fromLatin1(c.column)), c.text) << c.column;
+    }
 }
 
 TEST_F(SorbekWindow, StatusFilterAndTestingRefusedUnderIt) {

@@ -204,9 +204,11 @@ TFormNorm::TFormNorm(QWidget* owner, const db::DatabasePtr& database, const Batt
         selectSet(i);
     });
     connect(StrGrid, &QTableWidget::itemChanged, this, [this] { markChanged(false); });
-    connect(EditMn, &QLineEdit::textEdited, this, [this] { markChanged(true); });
+    // Any change but the window's own filling counts: an on-screen keyboard sets the text through
+    // the accessibility interface, without the key presses that textEdited reports.
+    connect(EditMn, &QLineEdit::textChanged, this, [this] { markChanged(true); });
     for (QLineEdit* e : {EditCom, EditAge})
-        connect(e, &QLineEdit::textEdited, this, [this] { markChanged(false); });
+        connect(e, &QLineEdit::textChanged, this, [this] { markChanged(false); });
     connect(EditSample, &QSpinBox::valueChanged, this, [this] { markChanged(false); });
     connect(RGSex, &QButtonGroup::idClicked, this, [this] { markChanged(false); });
 

@@ -2,6 +2,7 @@
 
 #include <QBarSet>
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -142,7 +143,7 @@ TEST_F(MainWindow, ContinuedTestingKeepsTheRowAndOpensOnTheFirstUnansweredItem) 
     int openedOn = 0;
     const int proposal = runTesting(
         [&](factor::TFormExp& s) {
-            QTest::qWait(60);
+            waitOnTop(s);
             openedOn = s.currentItem();
             answerAll(s);
         },
@@ -214,7 +215,7 @@ TEST_F(MainWindow, CancelAndMissingSexStartNoTesting) {
         int screens = 0;
         ModalWatcher watcher([&](QWidget*) { ++screens; });
         window->Panel7->click();
-        QTest::qWait(50);
+        QCoreApplication::processEvents();  // whatever the click left queued has run
         EXPECT_EQ(screens, 0);
         EXPECT_EQ(messages, QStringList{c.message});
         window.reset();
@@ -485,7 +486,7 @@ TEST_F(MainWindow, UnknownSubjectRefusesTesting) {
     int screens = 0;
     ModalWatcher watcher([&](QWidget*) { ++screens; });
     window->Panel7->click();
-    QTest::qWait(50);
+    QCoreApplication::processEvents();  // whatever the click left queued has run
     EXPECT_EQ(screens, 0);
     EXPECT_EQ(messages.size(), 1);
 }

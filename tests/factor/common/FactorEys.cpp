@@ -709,16 +709,10 @@ int FactorEys::showAge() {
         ui::error(this, QStringLiteral("Дата теста либо дня рождения некорректны"));
         return -1;
     }
-    // The stored age follows the dates: the norm choice and the filters read it.
-    if (tblRslt->asInt(QStringLiteral("Age")) != months) {
-        try {
-            tblRslt->edit();
-            tblRslt->setValue(QStringLiteral("Age"), months);
-            tblRslt->post();
-        } catch (const db::Error& e) {
-            tblRslt->cancel();
-            reportDbError(e);
-        }
+    try {
+        UnitC0mm0n::KeepRowAge(*tblSbj, *tblRslt);
+    } catch (const db::Error& e) {
+        reportDbError(e);
     }
     lblVoz->setText(text::ageText(months));
     return months;

@@ -1,5 +1,6 @@
 #include "FactorWindowFixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -94,8 +95,14 @@ int FactorWindowFixture::runTesting(FactorEys& window, const std::function<void(
     return proposal;
 }
 
+void FactorWindowFixture::waitOnTop(TFormExp& s) {
+    // An instruction the screen has queued opens (and is answered) first.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == &s; }));
+}
+
 void FactorWindowFixture::answerAll(TFormExp& s) {
-    QTest::qWait(60);
+    waitOnTop(s);
     for (int guard = 0; s.isVisible() && !s.btnExit->isVisible() && guard < 400; ++guard) {
         QTest::keyClick(&s, Qt::Key_Left);
         QTest::keyClick(&s, Qt::Key_Return);
@@ -105,7 +112,7 @@ void FactorWindowFixture::answerAll(TFormExp& s) {
 
 std::function<void(TFormExp&)> FactorWindowFixture::answerSome(int n, int* openedOn) {
     return [n, openedOn](TFormExp& s) {
-        QTest::qWait(60);
+        waitOnTop(s);
         if (openedOn) *openedOn = s.currentItem();
         for (int i = 0; i < n; ++i) {
             QTest::keyClick(&s, Qt::Key_Right);

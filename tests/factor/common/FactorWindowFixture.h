@@ -35,6 +35,9 @@ class FactorWindowFixture : public testing::Test {
     int runTesting(FactorEys& window, const std::function<void(TFormExp&)>& keys, int choice);
     // Waits for the instruction to be closed, then answers 1 to every item and leaves.
     static void answerAll(TFormExp& s);
+    // Lets an instruction the screen has queued open and be answered, then waits until the
+    // screen is the window on top, so that keys reach it.
+    static void waitOnTop(TFormExp& s);
     // Answers n items with the last answer of each, then aborts with Alt+F10.
     static std::function<void(TFormExp&)> answerSome(int n, int* openedOn = nullptr);
 

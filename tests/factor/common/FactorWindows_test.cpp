@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QLocale>
 #include <QRegularExpression>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "charts/testsupport/ChartLabels.h"
@@ -32,6 +33,8 @@
 #include "db/Table.h"
 #include "framework/core/UnitC0mm0n.h"
 #include "framework/windows/UnitSpclScl.h"
+#include "framework/testsupport/AccessibleInput.h"
+#include "framework/testsupport/DefaultLocale.h"
 #include "framework/testsupport/ModalWatcher.h"
 #include "framework/testsupport/TestInstallation.h"
 #include "ui/Messages.h"
@@ -117,7 +120,6 @@ TEST_F(FactorWindows, NormEditorSavesNewSetsAndNeverTheBuiltInOnes) {
 
     // A built-in set edited and saved: refused, the row stays as shipped.
     editor.EditName->setText(QStringLiteral("Переделанные"));
-    emit editor.EditName->textEdited(editor.EditName->text());
     EXPECT_TRUE(editor.btnSave->isEnabled());
     EXPECT_FALSE(editor.saveCurrent());
     ASSERT_FALSE(messages.isEmpty());
@@ -173,14 +175,12 @@ TEST_F(FactorWindows, NormEditorDeletesOnlyUserSetsAndAsksBeforeLeavingChanges) 
     editor.cbNorm->setCurrentIndex(0);
     editor.newNorm();
     editor.EditCom->setText(QStringLiteral("своя"));
-    emit editor.EditCom->textEdited(QStringLiteral("своя"));
     answers = {QMessageBox::Yes};
     editor.reject();
     EXPECT_TRUE(editor.isVisible());
     EXPECT_TRUE(editor.saved());
     EXPECT_EQ(LoadNormSets(norms, Build::Adult, 3).sets.last().rec.comment, QStringLiteral("своя"));
     editor.EditCom->setText(QStringLiteral("другая"));
-    emit editor.EditCom->textEdited(QStringLiteral("другая"));
     answers = {QMessageBox::No};
     editor.reject();
     EXPECT_FALSE(editor.isVisible());
@@ -292,11 +292,55 @@ TEST_F(FactorWindows, StandardTypesKeepTheShippedOnesAndStoreTypedValues) {
     EXPECT_EQ(types.asInt("Fctr5"), 500);
 }
 
+// An on-screen keyboard puts text in through the accessibility interface, without key presses:
+// the norm editor and the standard types store it as they store typed text.
+TEST_F(FactorWindows, TextPutInThroughAccessibilityIsStored) {
+    db::Table norms(database, QStringLiteral("telsorNorm"));
+    norms.open();
+    auto rslt = rsltOf(3);
+    TFormStat normEditor(&owner, Build::Adult, 3, norms, *sbj, *rslt, 0);
+    normEditor.newNorm();  // a set of the user's, saved at once
+    TFormCorr typeEditor(&owner, hostOf(database, sbj.get(), rslt.get()));
+    typeEditor.newEmptyType();
+    ASSERT_TRUE(normEditor.saved());
+    ASSERT_TRUE(typeEditor.saved());
+
+    const auto lastNorm = [&] { return LoadNormSets(norms, Build::Adult, 3).sets.last().rec; };
+    const auto lastType = [&](const char* column) {
+        db::Table types(database, QStringLiteral("telsorSType"));
+        types.open();
+        types.last();
+        return types.asString(QString::fromLatin1(column));
+    };
+    const struct {
+        QLineEdit* field;
+        QPushButton* store;  // the button that stores the field
+        QString text;
+        std::function<QString()> stored;
+    } cases[] = {
+        {normEditor.EditName, normEditor.btnSave, QStringLiteral("Своя норма"), [&] { return lastNorm().name; }},
+        {normEditor.EditCom, normEditor.btnSave, QStringLiteral("с экранной клавиатуры"),
+         [&] { return lastNorm().comment; }},
+        {normEditor.EditAge, normEditor.btnSave, QStringLiteral("20-30"),
+         [&] { return QStringLiteral("%1-%2").arg(lastNorm().ageFrom()).arg(lastNorm().ageTo()); }},
+        {normEditor.EditVal, normEditor.btnSave, QStringLiteral("57"),
+         [&] { return QString::number(lastNorm().sampleSize); }},
+        {typeEditor.DBEditN, typeEditor.btnSaveTp, QStringLiteral("Свой тип"), [&] { return lastType("ShortN"); }},
+        {typeEditor.DBEditCom, typeEditor.btnSaveTp, QStringLiteral("с экранной клавиатуры"),
+         [&] { return lastType("Com"); }},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(testsupport::putTextAccessibly(c.field, c.text));
+        EXPECT_TRUE(c.store->isEnabled()) << c.text.toStdString();
+        c.store->click();
+        EXPECT_EQ(c.stored(), c.text);
+    }
+}
+
 // In the Russian interface the type values read with its decimal comma, and a value typed so
 // is stored and shown again so.
 TEST_F(FactorWindows, StandardTypeValuesShowTheInterfacesDecimalComma) {
-    const QLocale before;
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const testsupport::DefaultLocale russian(testsupport::DefaultLocale::russian());
     auto rslt = rsltOf(3);
     {
         TFormCorr w(&owner, hostOf(database, sbj.get(), rslt.get()));
@@ -312,7 +356,6 @@ TEST_F(FactorWindows, StandardTypeValuesShowTheInterfacesDecimalComma) {
         w.selectType(3);
         EXPECT_EQ(w.GridVal->item(1, 15)->text().trimmed(), QStringLiteral("5,50"));
     }
-    QLocale::setDefault(before);
 }
 
 // The correlation bars run from -101 to 100 and the difference from -11 to 10: their axes label

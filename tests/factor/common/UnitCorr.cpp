@@ -226,8 +226,12 @@ void TFormCorr::buildUi() {
     connect(GridVal, &QTableWidget::itemChanged, this, [this] {
         if (!filling_) setSaved(false);
     });
+    // Any change but the window's own filling counts: an on-screen keyboard sets the text through
+    // the accessibility interface, without the key presses that textEdited reports.
     for (QLineEdit* e : {DBEditN, DBEditCom})
-        connect(e, &QLineEdit::textEdited, this, [this] { setSaved(false); });
+        connect(e, &QLineEdit::textChanged, this, [this] {
+            if (!filling_) setSaved(false);
+        });
     connect(scrTypes, &QScrollBar::valueChanged, this, [this](int v) {
         page_ = v;
         fillChart();

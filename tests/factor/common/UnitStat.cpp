@@ -133,8 +133,10 @@ void TFormStat::buildUi() {
         UnitC0mm0n::ShowHelpTopic(UnitC0mm0n::ParamNoTest, UnitC0mm0n::ProgramDir, 16);
         UnitC0mm0n::SetCurrentDir(UnitC0mm0n::ProgramDir);
     });
+    // Any change but the window's own filling counts: an on-screen keyboard sets the text through
+    // the accessibility interface, without the key presses that textEdited reports.
     for (QLineEdit* e : {EditName, EditAge, EditVal, EditCom})
-        connect(e, &QLineEdit::textEdited, this, &TFormStat::changed);
+        connect(e, &QLineEdit::textChanged, this, &TFormStat::changed);
     connect(cbSex, &QComboBox::activated, this, &TFormStat::changed);
     connect(GridX, &QTableWidget::itemChanged, this, [this] {
         if (!filling_) changed();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "db/Table.h"
+#include "framework/testsupport/DefaultLocale.h"
 #include "framework/testsupport/RowsDatabase.h"
 
 namespace brantis {
@@ -297,12 +298,10 @@ TEST_F(BrantisRows, AShortStatusIsLengthenedSoTheMarkIsKept) {
 
 // The report reads a mean cell as the interface wrote it, with its decimal comma too.
 TEST(BrantisCompat, ReportMarkReadsTheInterfacesSeparator) {
-    const QLocale before;
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const testsupport::DefaultLocale russian(testsupport::DefaultLocale::russian());
     EXPECT_EQ(ReportMark(MeanCell({90, 20, -20, 50}, 10), 75), QStringLiteral("[+]"));
     EXPECT_EQ(ReportMark(QStringLiteral(" 9,0 (2,0  -2,0  5,0)"), 75), QStringLiteral("[+]"));
     EXPECT_EQ(ReportMark(QStringLiteral(" 10,0 (2  4  4)"), 75), QStringLiteral("[—]"));
-    QLocale::setDefault(before);
 }
 
 }  // namespace

@@ -38,7 +38,6 @@ namespace {
 
 const QColor kBarColour = ToQColor(0x808000);  // teal
 const QColor kHighlighted = QColor(0, 255, 0);  // lime
-const QString kEmptyRecord = QStringLiteral("Пустая запись");
 
 int scaleOfBar(int bar) { return kScaleCount - bar; }
 
@@ -358,10 +357,7 @@ QByteArray TFormEys::exportRowLine(const QVariantList& row) const {
 void TFormEys::printReport() { printRsltReport(); }
 
 void TFormEys::printRsltReport() {
-    if (answeredCount() <= 0) {
-        ui::showMessage(this, kEmptyRecord, ui::Icon::Information);
-        return;
-    }
+    if (refusedAsEmpty()) return;
     postCard();
     const QString sex = TblSbj->isEmpty() ? QString() : TblSbj->asString(QStringLiteral("Sex"));
     TFormRep rep(reportSubject(), sex, cells(), result_);

@@ -101,6 +101,19 @@ class KelvorWindow : public quest::QuestWindowTest<TFormEys> {
 
 }  // namespace
 
+// A row without answers sends nothing: the result text and the report say so alike, in a plain
+// message.
+TEST_F(KelvorWindow, AnEmptyRowIsRefusedAlikeByTextAndReport) {
+    start(1);
+    ASSERT_EQ(window->answeredCount(), 0);
+    messages.clear();
+    icons.clear();
+    window->mnSendtoF->trigger();
+    window->mnSendtoPrnt->trigger();
+    EXPECT_EQ(messages, QStringList(2, QStringLiteral("Пустая запись")));
+    EXPECT_EQ(icons, QList<ui::Icon>(2, ui::Icon::None));
+}
+
 // A whole testing from "СТАРТ" to the saved row: Summ 18, the raw scores in Scales, the status
 // "*", and the stanines of the built-in norms on display.
 TEST_F(KelvorWindow, TestingIsSavedAndScored) {

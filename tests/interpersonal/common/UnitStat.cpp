@@ -152,11 +152,13 @@ void TFormStat::buildUi() {
     });
     connect(btnClose, &QPushButton::clicked, this, &TFormStat::reject);
 
-    connect(EditMn, &QLineEdit::textEdited, this, [this] {
+    // Any change but the window's own filling counts: an on-screen keyboard sets the text through
+    // the accessibility interface, without the key presses that textEdited reports.
+    connect(EditMn, &QLineEdit::textChanged, this, [this] {
         if (!filling_) BtnClear->setEnabled(true);
     });
     for (QLineEdit* e : {EditCom, EditAge})
-        connect(e, &QLineEdit::textEdited, this, [this] { edited(); });
+        connect(e, &QLineEdit::textChanged, this, [this] { edited(); });
     connect(EditSample, &QSpinBox::valueChanged, this, [this] { edited(); });
     connect(StrGrid, &QTableWidget::itemChanged, this, [this] { edited(); });
     connect(RGSex, &QButtonGroup::idClicked, this, [this] { edited(); });

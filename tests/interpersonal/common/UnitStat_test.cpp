@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include "db/Table.h"
+#include "framework/testsupport/AccessibleInput.h"
 #include "framework/testsupport/TestInstallation.h"
 #include "ui/Messages.h"
 
@@ -111,6 +112,32 @@ TEST_F(NormEditor, SavesOverTheUsersSetsButNotTheBuiltInOnes) {
     EXPECT_EQ(s.sds[5], 250);
     EXPECT_EQ(s.comment, QStringLiteral("после правки"));
     EXPECT_FALSE(editor->BtnSave->isEnabled());
+}
+
+// A name, comment or age put in by an on-screen keyboard (through the accessibility interface,
+// without key presses) opens the way to storing it, as typing does.
+TEST_F(NormEditor, StoresTextPutInThroughAccessibility) {
+    open(0);
+    choose(7);
+    const struct {
+        QLineEdit* field;
+        QPushButton* store;  // the button that stores the field
+        QString text;
+        QString (*read)(const MeanSdNormSet&);
+    } cases[] = {
+        {editor->EditCom, editor->BtnSave, QStringLiteral("с экранной клавиатуры"),
+         [](const MeanSdNormSet& s) { return s.comment; }},
+        {editor->EditAge, editor->BtnSave, QStringLiteral("20-30"),
+         [](const MeanSdNormSet& s) { return s.age; }},
+        {editor->EditMn, editor->BtnClear, QStringLiteral("Свои"),
+         [](const MeanSdNormSet& s) { return s.name; }},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(testsupport::putTextAccessibly(c.field, c.text));
+        EXPECT_TRUE(c.store->isEnabled()) << c.text.toStdString();
+        c.store->click();
+        EXPECT_EQ(c.read(stored(7)), c.text);
+    }
 }
 
 TEST_F(NormEditor, RefusesAValueOutOfRangeNamingIt) {

@@ -26,12 +26,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <QAccessible>
-
 #include "JandorRows.h"
 #include "charts/Charts.h"
 #include "JandorState.h"
 #include "JandorTestSupport.h"
+#include "framework/testsupport/AccessibleInput.h"
 #include "framework/testsupport/DatabaseFaults.h"
 #include "framework/testsupport/InventoryWindowTest.h"
 #include "framework/testsupport/ModalWatcher.h"
@@ -241,13 +240,8 @@ TEST_F(MainWindow, TextPutInThroughAccessibilityIsStored)
 {
     addRow(3, 10, QDate(2005, 3, 15));
     start(3);
-    QAccessibleInterface* name = QAccessible::queryAccessibleInterface(window->DBEditNm);
-    ASSERT_TRUE(name && name->editableTextInterface());
-    name->editableTextInterface()->replaceText(0, int(window->DBEditNm->text().size()),
-                                               QStringLiteral("Сидоров Пётр"));
-    QAccessibleInterface* note = QAccessible::queryAccessibleInterface(window->DBEditNote);
-    ASSERT_TRUE(note);
-    note->setText(QAccessible::Value, QStringLiteral("с экранной клавиатуры"));
+    ASSERT_TRUE(testsupport::putTextAccessibly(window->DBEditNm, QStringLiteral("Сидоров Пётр")));
+    ASSERT_TRUE(testsupport::putTextAccessibly(window->DBEditNote, QStringLiteral("с экранной клавиатуры")));
     window->DBNavigator1->click();
     EXPECT_EQ(messages, QStringList());
     EXPECT_EQ(subjectField(3, "FIO").toString(), QStringLiteral("Сидоров Пётр"));

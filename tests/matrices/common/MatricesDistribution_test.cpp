@@ -58,7 +58,6 @@ TEST_F(MatricesWindowTest, DistributionOfTheColouredForm) {
         testsupport::ModalWatcher watcher([&](QWidget* dlg) {
             auto* d = qobject_cast<UnitSpclScl::TFormSpclScl*>(dlg);
             if (!d) return;
-            QTest::qWait(30);
             sample = d->lblSample->text();
             homog = d->lblhomog->text();
             refItems = d->EditQSTN->text();

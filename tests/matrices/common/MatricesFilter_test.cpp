@@ -31,7 +31,6 @@ struct FilterAnswer {
     void operator()(QWidget* w) const {
         auto* f = qobject_cast<UnitC0mm0n::TFormFilter0*>(w);
         if (!f) return;
-        QTest::qWait(10);
         if (series) {
             while (UnitC0mm0n::FltState.FltSeries != series) {
                 if ((UnitC0mm0n::FltState.FltSeries & 1) != (series & 1)) f->Exper1->click();

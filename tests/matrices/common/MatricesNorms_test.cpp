@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 
 #include "MatricesWindowFixture.h"
 #include "RavNorms.h"
@@ -24,6 +25,7 @@
 #include "charts/Charts.h"
 #include "db/Table.h"
 #include "framework/core/UnitC0mm0n.h"
+#include "framework/testsupport/AccessibleInput.h"
 #include "framework/testsupport/ModalWatcher.h"
 
 using namespace matrices;
@@ -78,7 +80,7 @@ TEST_F(NormWindowTest, EvaluationShowsThePercentileOfEachGroup) {
         testsupport::ModalWatcher watcher([&](QWidget* dlg) {
             auto* f = qobject_cast<TFormNorm*>(dlg);
             if (!f) return;
-            for (int i = 0; i < 100 && f->markedBar() < 0; ++i) QTest::qWait(10);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return f->markedBar() >= 0; }));
             values = f->barValues();
             labels = f->barLabels();
             marked = f->markedBar();
@@ -152,7 +154,8 @@ TEST_F(NormWindowTest, AdvancedFormChoosesTheSeries) {
         testsupport::ModalWatcher watcher([&](QWidget* dlg) {
             auto* f = qobject_cast<TFormNorm*>(dlg);
             if (!f) return;
-            QTest::qWait(50);
+            // The window scores itself once it is on screen.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !f->LBLScore->text().isEmpty(); }));
             seen << f->ComBox1->currentText() + " " + f->LBLScore->text();
             f->Btnser[2]->click();
             seen << f->ComBox1->currentText() + " " + f->LBLScore->text();
@@ -191,7 +194,6 @@ void inEditor(TFormR& w, const std::function<void(QWidget*)>& inner,
         auto* e = qobject_cast<TFormAddNorm*>(dlg);
         if (!e) return;
         testsupport::ModalWatcher nested(inner);
-        QTest::qWait(20);
         body(e);
     });
     w.MkNorms->trigger();
@@ -257,6 +259,61 @@ TEST_F(NormWindowTest, EditorStoresAndRefuses) {
     EXPECT_EQ(r.Pct[4][2], 40);
     EXPECT_EQ(r.Pct[1][0], 95);
     EXPECT_FALSE(sets[0].builtIn);
+    w.close();
+}
+
+// What an on-screen keyboard puts in (through the accessibility interface, without key presses)
+// counts as typed: a number that is none is refused, leaving asks first, and storing takes
+// every field, a group's name too.
+TEST_F(NormWindowTest, EditorTakesTextPutInThroughAccessibility) {
+    const Variant& v = quilmarVariant(1);
+    const int n = addSubject();
+    TFormR w(Program::Quilmar);
+    ASSERT_TRUE(w.start(param(0, n, 12)));
+    const auto answerList = [](QWidget* dlg) {
+        if (auto* l = qobject_cast<TFormListOp*>(dlg)) {
+            l->NmEdit->setText(QStringLiteral("Мои нормы"));
+            l->btnOpen->click();
+            l->btnCancel->click();
+        }
+    };
+    const struct {
+        QLineEdit* TFormAddNorm::*field;
+        QString text;
+        std::function<QString(const NormRecord&)> stored;
+    } cases[] = {
+        {&TFormAddNorm::EditListNm, QStringLiteral("Мои нормы"), [](const NormRecord& r) { return r.ListNm; }},
+        {&TFormAddNorm::EditTitle, QStringLiteral("С экранной клавиатуры"), [](const NormRecord& r) { return r.Title; }},
+        {&TFormAddNorm::EditSource, QStringLiteral("Выборка 2024"), [](const NormRecord& r) { return r.Source; }},
+        {&TFormAddNorm::EditNPoint, QStringLiteral("2"), [](const NormRecord& r) { return QString::number(r.NPoint); }},
+        {&TFormAddNorm::EditLmt0, QStringLiteral("20"), [](const NormRecord& r) { return QString::number(r.Lmt / 65536); }},
+        {&TFormAddNorm::EditLmt1, QStringLiteral("40"), [](const NormRecord& r) { return QString::number(r.Lmt % 65536); }},
+        {&TFormAddNorm::EditSmpl, QStringLiteral("50"), [](const NormRecord& r) { return QString::number(r.Pct[8][0]); }},
+    };
+    bool asked = false;
+    inEditor(w, answerList, [&](TFormAddNorm* e) {
+        ASSERT_TRUE(testsupport::putTextAccessibly(e->EditNPoint, QStringLiteral("x")));
+        EXPECT_TRUE(messages.contains("Ошибка ввода: x - не является числом >= 0"));
+        EXPECT_EQ(e->EditNPoint->text(), "0");  // refused: what the window showed is back
+        EXPECT_FALSE(e->NormModified);
+        for (const auto& c : cases) ASSERT_TRUE(testsupport::putTextAccessibly(e->*c.field, c.text));
+        e->PTable->setCurrentCell(1, 1);
+        ASSERT_TRUE(testsupport::putTextAccessibly(e->EditName, QStringLiteral("08(00)-08(11)")));
+        setCell(e, 8, 1, QStringLiteral("30"));  // the groups' sizes add up to the sample
+        setCell(e, 8, 2, QStringLiteral("20"));
+        messages.clear();
+        e->btnClose->click();  // Yes: back to the editor to store first
+        asked = messages == QStringList{QStringLiteral("Нормы не сохранены. Сохранить?")};
+        e->btnSave->click();
+        e->btnClose->click();
+    });
+    EXPECT_TRUE(asked);
+    db::Table norms(database, v.normTable);
+    norms.open();
+    const QVector<StoredNormSet> sets = ReadNormSets(norms);
+    ASSERT_EQ(sets.size(), 1);
+    for (const auto& c : cases) EXPECT_EQ(c.stored(sets[0].record), c.text) << c.text.toStdString();
+    EXPECT_EQ(sets[0].record.GrName[1], "96-107");
     w.close();
 }
 

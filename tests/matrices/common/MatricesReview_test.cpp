@@ -55,14 +55,15 @@ TEST_F(MatricesWindowTest, ReviewShowsAnswersAndTimes) {
         testsupport::ModalWatcher watcher([&](QWidget* dlg) {
             auto* r = qobject_cast<TFormExp*>(dlg);
             if (!r) return;
-            QTest::qWait(30);
+            // The mark of the right answer is lime once the first item is drawn.
+            const PieceLayout l = pieceLayout(v, 1);
+            const QPoint mark = l.markTopLeft(key.at(0) - '0') + QPoint(12, 0);
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                return r->DBImage1->canvas().pixelColor(mark.x(), mark.y() + 1) == QColor(0, 255, 0);
+            }));
             EXPECT_TRUE(r->reviewMode());
             seen << r->windowTitle() << r->lblFooter->text();
             seen << r->SText1->text() + "|" + r->SText2->text() + "|" + r->TextAns->text();
-            // The mark of the right answer is lime.
-            const PieceLayout l = pieceLayout(v, 1);
-            const QPoint mark = l.markTopLeft(key.at(0) - '0') + QPoint(12, 0);
-            EXPECT_EQ(r->DBImage1->canvas().pixelColor(mark.x(), mark.y() + 1), QColor(0, 255, 0));
             r->showReviewItem(2);
             seen << r->TextAns->text() + "|" + QString::number(r->highlightBar());
             r->clickBar(4);  // skipped: nothing changes

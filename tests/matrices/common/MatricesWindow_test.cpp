@@ -20,6 +20,7 @@
 #include "UnitOpt.h"
 #include "db/Table.h"
 #include "framework/core/UnitC0mm0n.h"
+#include "framework/testsupport/AccessibleInput.h"
 #include "framework/testsupport/DatabaseFaults.h"
 
 using namespace matrices;
@@ -29,13 +30,11 @@ namespace {
 // Waits until the screen has activated (the picture is shown); a demonstration of the first
 // items is skipped with its "Тест" button.
 void waitForScreen(TFormExp* s) {
-    for (int i = 0; i < 200 && !s->DBImage1->isVisible(); ++i) QTest::qWait(10);
-    ASSERT_TRUE(s->DBImage1->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s->DBImage1->isVisible(); }));
     if (s->demoRunning()) {
         ASSERT_EQ(s->ButtonExit->text(), "Тест");
         s->ButtonExit->click();
-        for (int i = 0; i < 300 && s->demoRunning(); ++i) QTest::qWait(10);
-        ASSERT_FALSE(s->demoRunning());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !s->demoRunning(); }));
     }
 }
 
@@ -232,7 +231,8 @@ TEST_F(MatricesWindowTest, LimitThatRunsOutEndsTheTestingForGood) {
         auto* screen = qobject_cast<TFormExp*>(s);
         waitForScreen(screen);
         EXPECT_EQ(screen->session().curItem(), 2);
-        QTest::qWait(2600);  // lingering on an item no answer records: the clock ends it
+        // Lingering on an item records no answer: the clock ends the testing.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !screen->isVisible(); }, 10000));
     });
     script.then([](QWidget* d) { answerSaveDialog(d, 1); });
     w.Mm21Click();
@@ -386,6 +386,32 @@ TEST_F(MatricesWindowTest, ConditionsNeedARowAndKeepTheLimitOfABegunTesting) {
         w.mnSetUpClick();
         EXPECT_TRUE(script.done());
     }
+    w.close();
+}
+
+// A time limit put in by an on-screen keyboard (through the accessibility interface, without key
+// presses) chooses the typed limit and is stored, as typing it does.
+TEST_F(MatricesWindowTest, TimeLimitPutInThroughAccessibilityIsStored) {
+    const int n = addSubject();
+    TFormR w(Program::Quilmar);
+    ASSERT_TRUE(w.start(param(0, n, 12)));
+    w.mnNewTestClick();
+    {
+        ModalScript script;
+        script.then([](QWidget* d) {
+            auto* o = qobject_cast<TformOptn*>(d);
+            ASSERT_NE(o, nullptr);
+            ASSERT_NE(o->RgTimeGroup[0]->checkedId(), 3);
+            ASSERT_TRUE(testsupport::putTextAccessibly(o->EditMin[0], QStringLiteral("25")));
+            EXPECT_EQ(o->RgTimeGroup[0]->checkedId(), 3);
+            EXPECT_TRUE(o->BtnApply->isEnabled());
+            o->BtnApply->click();
+            o->BtnOk->click();
+        });
+        w.mnSetUpClick();
+        EXPECT_TRUE(script.done());
+    }
+    EXPECT_EQ(w.TblScore->asInt("TmLmt"), 25);
     w.close();
 }
 
@@ -564,8 +590,7 @@ TEST_F(MatricesWindowTest, DemonstrationBeforeAFreshTesting) {
         QWidget owner;
         TFormExp screen(&owner, t, figs, 0);
         screen.show();
-        for (int i = 0; i < 200 && !screen.demoRunning(); ++i) QTest::qWait(10);
-        ASSERT_TRUE(screen.demoRunning());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen.demoRunning(); }));
         EXPECT_EQ(screen.ButtonExit->text(), "Тест");
         EXPECT_TRUE(screen.ButtonExit->isVisible());
         EXPECT_FALSE(screen.DBNvgtr->isEnabled());
@@ -577,8 +602,7 @@ TEST_F(MatricesWindowTest, DemonstrationBeforeAFreshTesting) {
         QTest::keyClick(&screen, Qt::Key_2);
         EXPECT_EQ(screen.session().selection(), '0');
         screen.ButtonExit->click();
-        for (int i = 0; i < 300 && screen.demoRunning(); ++i) QTest::qWait(10);
-        EXPECT_FALSE(screen.demoRunning());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !screen.demoRunning(); }));
         EXPECT_FALSE(screen.ButtonExit->isVisible());
         EXPECT_EQ(screen.session().curItem(), 1);
         QTest::keyClick(&screen, Qt::Key_2);
@@ -591,8 +615,7 @@ TEST_F(MatricesWindowTest, DemonstrationBeforeAFreshTesting) {
         QWidget owner;
         TFormExp screen(&owner, t, figs, 0);
         screen.show();
-        for (int i = 0; i < 200 && !screen.demoRunning(); ++i) QTest::qWait(10);
-        EXPECT_TRUE(screen.demoRunning());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return screen.demoRunning(); }));
         EXPECT_TRUE(screen.puzzle().isNull());
         EXPECT_TRUE(messages.contains("Не может загрузить \"Puzzle\""));
         QTest::keyClick(&screen, Qt::Key_Escape);

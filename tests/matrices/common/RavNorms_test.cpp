@@ -8,6 +8,7 @@
 
 #include "db/Database.h"
 #include "db/Table.h"
+#include "framework/testsupport/DefaultLocale.h"
 
 using namespace matrices;
 
@@ -111,7 +112,7 @@ TEST(NormPercentile, ScoresOnAndBetweenThresholds) {
         {3, 3, 4, 7, "0,8"},          // below every threshold: 3 * 5 / 20
         {0, 0, 1, 7, "0"},
     };
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const testsupport::DefaultLocale russian(testsupport::DefaultLocale::russian());
     for (const Case& c : cases) {
         int row = 0;
         const Percentile p = GroupPercentile(r, 1, c.score, 60, &row);
@@ -129,7 +130,7 @@ TEST(NormPercentile, TenthsAreRoundedFromTheExactFraction) {
     // just below 1.5 and would give 0.1.
     NormRecord r = ageSet({QStringLiteral("96-107")}, {0, 55, 50, 44, 38, 30, 24, 20});
     r.Pct[7][0] = 1;
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const testsupport::DefaultLocale russian(testsupport::DefaultLocale::russian());
     EXPECT_EQ(GroupPercentile(r, 1, 3, 60, nullptr).text(), QStringLiteral("0,2"));
     // 5 * 1 / 20 = 0.25: the even tenth is 0.2.
     EXPECT_EQ(GroupPercentile(r, 1, 5, 60, nullptr).text(), QStringLiteral("0,2"));
@@ -171,6 +172,7 @@ TEST(NormChoice, TimeLimitsOfASet) {
 
 class NormTable : public ::testing::Test {
 protected:
+    const testsupport::DefaultLocale russian{testsupport::DefaultLocale::russian()};
     QTemporaryDir dir;
     db::DatabasePtr database;
     std::unique_ptr<db::Table> norms;
@@ -182,7 +184,6 @@ protected:
         database->executeScript(QString::fromUtf8(schema.readAll()));
         norms = std::make_unique<db::Table>(database, QStringLiteral("RavSpmNorms"));
         norms->open();
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     }
 
     void add(const QByteArray& blob) {

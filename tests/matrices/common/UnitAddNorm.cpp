@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -239,14 +240,26 @@ void TFormAddNorm::buildUi() {
     connect(PTable, &QTableWidget::itemChanged, this, [this] {
         if (!filling_) NormModified = true;
     });
+    // Every change but the window's own filling is the user's: an on-screen keyboard sets the
+    // text through the accessibility interface, without the key presses that textEdited reports
+    // and that mark a line edit modified.
     for (QLineEdit* e : {EditListNm, EditTitle, EditSource})
-        connect(e, &QLineEdit::textEdited, this, [this] { NormModified = true; });
-    connect(EditName, &QLineEdit::textEdited, this, [this] { NormModified = true; });
-    connect(RaGrButtons, &QButtonGroup::idClicked, this, [this] { NormModified = true; });
-    connect(EditG, &QLineEdit::textEdited, this, [this] {
-        if (CurCol <= 0) return;
+        connect(e, &QLineEdit::textChanged, this, [this] {
+            if (!filling_) NormModified = true;
+        });
+    connect(EditName, &QLineEdit::textChanged, this, [this] {
+        if (filling_) return;
         NormModified = true;
-        if (EditG->text() != QLatin1String("+")) EditG->clear();
+        EditName->setModified(true);  // so that StoreGroupName takes it
+    });
+    connect(RaGrButtons, &QButtonGroup::idClicked, this, [this] { NormModified = true; });
+    connect(EditG, &QLineEdit::textChanged, this, [this] {
+        if (filling_ || CurCol <= 0) return;
+        NormModified = true;
+        if (EditG->text() != QLatin1String("+")) {
+            const QScopedValueRollback<bool> own(filling_, true);
+            EditG->clear();
+        }
         StoreGroupName();
     });
     connect(rgTipButtons, &QButtonGroup::idClicked, this, &TFormAddNorm::rgTipClick);
@@ -254,10 +267,18 @@ void TFormAddNorm::buildUi() {
     if (in_.advanced) numbers << EditLmt3 << EditLmt4;
     for (QLineEdit* e : numbers) {
         e->installEventFilter(this);
-        connect(e, &QLineEdit::textEdited, this, [this, e] {
+        remembered_[e] = e->text();
+        connect(e, &QLineEdit::textChanged, this, [this, e] {
+            // What the window puts in is what a refused text goes back to until the focus enters.
+            if (filling_) {
+                remembered_[e] = e->text();
+                return;
+            }
             NormModified = true;
+            const QString back = remembered_.value(e);  // the refusal may move the focus here
             if (!CheckNumberBox(e)) {
-                e->setText(remembered_);
+                const QScopedValueRollback<bool> own(filling_, true);
+                e->setText(back);
                 e->selectAll();
                 NormModified = false;
             }
@@ -269,7 +290,7 @@ void TFormAddNorm::buildUi() {
 bool TFormAddNorm::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::FocusIn)
         if (auto* line = qobject_cast<QLineEdit*>(watched); line && line != EditName)
-            remembered_ = line->text();
+            remembered_[line] = line->text();
     return QDialog::eventFilter(watched, e);
 }
 
@@ -348,6 +369,7 @@ void TFormAddNorm::ShowNormRecord() {
 }
 
 void TFormAddNorm::SetGroupKind(int kind) {
+    const QScopedValueRollback<bool> own(filling_, true);  // a new mask is no edit
     lblXLabel->setText(kind == 0 ? QStringLiteral("Интервал возрастов в год(мес)")
                                  : QStringLiteral("Названия групп "));
     if (kind == 1) {
@@ -380,6 +402,7 @@ void TFormAddNorm::StoreGroupName() {
 }
 
 void TFormAddNorm::ShowGroupName() {
+    const QScopedValueRollback<bool> own(filling_, true);
     const bool group = CurCol > 0;
     for (QLineEdit* e : {EditName, EditG}) {
         e->setEnabled(group);
@@ -684,13 +707,16 @@ void TFormAddNorm::mnCreateNClick() {
     ShowNormRecord();
     int sum = 0;
     for (int j = 1; j <= rec_.NPoint; ++j) sum += rec_.Pct[8][j];
-    EditSmpl->setText(QString::number(sum));
-    if (made.taken > 0) {
-        EditLmt0->setText(QString::number(made.minLmt[0]));
-        EditLmt1->setText(QString::number(made.maxLmt[0]));
-        if (in_.advanced) {
-            EditLmt3->setText(QString::number(made.minLmt[1]));
-            EditLmt4->setText(QString::number(made.maxLmt[1]));
+    {
+        const QScopedValueRollback<bool> own(filling_, true);
+        EditSmpl->setText(QString::number(sum));
+        if (made.taken > 0) {
+            EditLmt0->setText(QString::number(made.minLmt[0]));
+            EditLmt1->setText(QString::number(made.maxLmt[0]));
+            if (in_.advanced) {
+                EditLmt3->setText(QString::number(made.minLmt[1]));
+                EditLmt4->setText(QString::number(made.maxLmt[1]));
+            }
         }
     }
     NormModified = true;

@@ -5,6 +5,7 @@
 // deleted.
 
 #include <QDialog>
+#include <QHash>
 #include <QStringList>
 #include <array>
 
@@ -123,7 +124,7 @@ private:
     int CurCol = 0, CurRow = 1;
     bool activated_ = false;
     bool filling_ = false;  // the window is being filled: no edit counts as a change
-    QString remembered_;    // a number box's text when the focus entered it
+    QHash<QLineEdit*, QString> remembered_;  // each number box's text when the focus entered it
     int designWidth_ = 0;
 };
 

@@ -619,15 +619,10 @@ void TFormR::showAge() {
         return;
     }
     const int age = UnitC0mm0n::CalcAgeMonths(bday, date);
-    if (TblScore->asInt(QStringLiteral("Age")) != age) {
-        try {
-            TblScore->edit();
-            TblScore->setValue(QStringLiteral("Age"), age);
-            TblScore->post();
-        } catch (const db::Error& e) {
-            TblScore->cancel();
-            reportDbError(e);
-        }
+    try {
+        UnitC0mm0n::KeepRowAge(*TblSbj, *TblScore);
+    } catch (const db::Error& e) {
+        reportDbError(e);
     }
     lblAge->setText(AgeText(age));
 }

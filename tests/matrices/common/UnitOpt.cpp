@@ -102,7 +102,11 @@ TformOptn::TformOptn(QWidget* owner, Testing& testing) : QDialog(owner), testing
             limitsGrid->addWidget(CbTimer[i], 1, i);
         }
         connect(RgTimeGroup[i], &QButtonGroup::idClicked, this, &TformOptn::changed);
-        connect(EditMin[i], &QLineEdit::textEdited, this, [this, i] {
+        // Any change but the window's own filling chooses the typed limit: an on-screen keyboard
+        // sets the text through the accessibility interface, without the key presses that
+        // textEdited reports.
+        connect(EditMin[i], &QLineEdit::textChanged, this, [this, i] {
+            if (filling_) return;
             RgTimeGroup[i]->button(3)->setChecked(true);
             changed();
         });

@@ -136,7 +136,7 @@ TEST_F(MarvikDisplay, PopUpsTellOfFactorsVectorsAndPortraits)
 {
     TFormCz& w = openWith(PositionsPicked(4, false));
     w.show();
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     // a factor head shows the factor's text while the mouse is held
     const QRect h = w.StrGrid0->visualItemRect(w.StrGrid0->item(0, 0));
     QTest::mousePress(w.StrGrid0->viewport(), Qt::LeftButton, {}, h.center());

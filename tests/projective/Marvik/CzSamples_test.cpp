@@ -67,7 +67,6 @@ protected:
             if (!win)
                 return;
             opened = true;
-            QTest::qWait(20);
             work(win);
             win->accept();
         });

@@ -27,6 +27,7 @@
 #include "UnitColTB.h"
 #include "UnitFace.h"
 #include "db/TableModel.h"
+#include "framework/core/ResultRows.h"
 #include "framework/windows/CardIndex.h"
 #include "framework/windows/FormWidgets.h"
 #include "framework/windows/UnitFilter0.h"
@@ -503,21 +504,15 @@ void TFormCz::showAge()
     lblVoz->clear();
     if (!hasRows() || TblSbj->isEmpty() || tblRslt->isNull(QStringLiteral("Date")))
         return;
-    const int age = UnitC0mm0n::CalcAgeMonths(TblSbj->asDate(QStringLiteral("BDay")),
-                                tblRslt->asDate(QStringLiteral("Date")));
+    const int age = UnitC0mm0n::ResultRowAge(*TblSbj, *tblRslt);
     if (age < 0) {
         ui::error(this, QStringLiteral("Дата теста либо дня рождения некорректны"));
         return;
     }
-    if (tblRslt->isNull(QStringLiteral("Age")) || tblRslt->asInt(QStringLiteral("Age")) != age) {
-        try {
-            tblRslt->edit();
-            tblRslt->setValue(QStringLiteral("Age"), age);
-            tblRslt->post();
-        } catch (const db::Error& e) {
-            tblRslt->cancel();
-            reportDbError(e);
-        }
+    try {
+        UnitC0mm0n::KeepRowAge(*TblSbj, *tblRslt);
+    } catch (const db::Error& e) {
+        reportDbError(e);
     }
     lblVoz->setText(text::ageText(age));
 }

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QTableWidget>
 
@@ -187,7 +188,7 @@ TEST_F(MarvikWindow, NoTestingStartsForASubjectTheCardIndexDoesNotHold)
         dlg->close();
     });
     QTest::mouseClick(w.pnlStart, Qt::LeftButton);
-    QTest::qWait(30);
+    QCoreApplication::processEvents();  // whatever the click left queued has run
     EXPECT_FALSE(modal);
     EXPECT_EQ(messages.size(), 2);
     db::Table rslt(inst, QStringLiteral("czRslt"));

@@ -264,7 +264,12 @@ void TFormTypeCz::buildUi()
 
     connect(rgNBSTButtons, &QButtonGroup::idClicked, this, [this](int id) { SetMeasure(id == 0); });
     connect(RGrTButtons, &QButtonGroup::idClicked, this, &TFormTypeCz::SetPlan);
-    connect(EditNm, &QLineEdit::textEdited, this, [this] { updateButtons(); });
+    // Any change but the window's own filling counts: an on-screen keyboard sets the text through
+    // the accessibility interface, without the key presses that textEdited reports.
+    connect(EditNm, &QLineEdit::textChanged, this, [this] {
+        if (active_)
+            updateButtons();
+    });
     connect(MemoD, &QPlainTextEdit::textChanged, this, [this] {
         if (active_)
             updateButtons();

@@ -9,6 +9,7 @@
 #include <QTableWidget>
 
 #include "MarvikTestSupport.h"
+#include "framework/testsupport/AccessibleInput.h"
 #include "UnitTypeCz.h"
 #include "charts/Charts.h"
 
@@ -128,6 +129,25 @@ TEST_F(MarvikTypes, DeliveredTypesAreNeitherOverwrittenNorDeleted)
     }
     EXPECT_EQ(after.last().name, QStringLiteral("Из пятого"));
     EXPECT_EQ(after.last().type1, before[4].type1);  // its counts, as a profile B type
+}
+
+// A name put in by an on-screen keyboard (through the accessibility interface, without key
+// presses) opens the way to storing it, as typing does: the edited delivered type is kept as a
+// new one under that name.
+TEST_F(MarvikTypes, ANamePutInThroughAccessibilityIsStored)
+{
+    const QVector<StoredType> before = types();
+    withEditor([&](TFormTypeCz* e) {
+        e->rgNBSTButtons->button(1)->click();
+        e->ChooseType(4);
+        ASSERT_FALSE(e->BitBtnSave->isEnabled());
+        ASSERT_TRUE(testsupport::putTextAccessibly(e->EditNm, QStringLiteral("С экранной клавиатуры")));
+        EXPECT_TRUE(e->BitBtnSave->isEnabled());
+        QTest::mouseClick(e->BitBtnSave, Qt::LeftButton);
+    });
+    const QVector<StoredType> after = types();
+    ASSERT_EQ(after.size(), before.size() + 1);
+    EXPECT_EQ(after.last().name, QStringLiteral("С экранной клавиатуры"));
 }
 
 TEST_F(MarvikTypes, UserTypesAreRewrittenAndDeletedAndAnEmptyNameIsRefused)

@@ -30,6 +30,8 @@
 #include "UnitTest.h"
 #include "framework/windows/CardIndex.h"
 #include "framework/core/CardRows.h"
+#include "charts/Charts.h"
+#include "framework/core/ResultRows.h"
 #include "framework/windows/FormWidgets.h"
 #include "framework/windows/MainWindowParts.h"
 #include "framework/windows/SubjectCard.h"
@@ -263,6 +265,7 @@ void TFormEys::buildUi()
                    QStringLiteral("УТ")});
     auto* axisY = new QValueAxis(chart);
     axisY->setRange(0, 100);
+    charts::setWholeNumberLabels(axisY);
     chart->addAxis(axisX, Qt::AlignBottom);
     chart->addAxis(axisY, Qt::AlignLeft);
     bars_->attachAxis(axisX);
@@ -517,25 +520,19 @@ void TFormEys::ShowAgeText()
     lblAge->setText(QStringLiteral("Возраст"));
     if (TblRslt->isEmpty() || tblSbj->isEmpty() || TblRslt->isNull(QStringLiteral("Date")))
         return;
-    const int age = CalcAgeMonths(tblSbj->asDate(QStringLiteral("BDay")),
-                                  TblRslt->asDate(QStringLiteral("Date")));
+    const int age = ResultRowAge(*tblSbj, *TblRslt);
     if (age < 0) {
         ui::error(this, QStringLiteral("Дата теста либо дня рождения некорректны"));
         return;
     }
-    if (TblRslt->asInt(QStringLiteral("Age")) != age) {
-        const bool handlers = handlersOn_;
-        try {
-            handlersOn_ = false;
-            TblRslt->edit();
-            TblRslt->setValue(QStringLiteral("Age"), age);
-            TblRslt->post();
-        } catch (const db::Error& e) {
-            TblRslt->cancel();
-            reportDbError(e);
-        }
-        handlersOn_ = handlers;
+    const bool handlers = handlersOn_;
+    try {
+        handlersOn_ = false;
+        KeepRowAge(*tblSbj, *TblRslt);
+    } catch (const db::Error& e) {
+        reportDbError(e);
     }
+    handlersOn_ = handlers;
     lblAge->setText(QStringLiteral("Возраст  ") + text::ageText(age));
 }
 

@@ -1,6 +1,8 @@
 #include "UnitEys.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QTableView>
 #include <QTableWidget>
 #include <QChart>
@@ -23,10 +25,12 @@
 #include <QTest>
 
 #include "../ProjectiveInstall.h"
+#include "charts/testsupport/ChartLabels.h"
 #include "UnitInter.h"
 #include "UnitRep.h"
 #include "UnitStat.h"
 #include "UnitTest.h"
+#include "Unitcol.h"
 #include "framework/windows/UnitExport.h"
 #include "framework/windows/UnitFilter0.h"
 #include "framework/windows/UnitSpclScl.h"
@@ -34,6 +38,7 @@
 #include "framework/windows/SubjectCard.h"
 #include "text/Dates.h"
 #include "text/Codepage.h"
+#include "framework/testsupport/AccessibleInput.h"
 #include "framework/testsupport/DatabaseFaults.h"
 #include "framework/testsupport/ModalWatcher.h"
 
@@ -142,11 +147,41 @@ protected:
 
 }  // namespace
 
+// An initialising number put in by an on-screen keyboard (through the accessibility interface,
+// without key presses) is a new number: "Тест" shows its order, and the dialog keeps it.
+TEST_F(VarnelWindow, SettingsTakeANumberPutInThroughAccessibility)
+{
+    ColourSettings settings = DefaultColourSettings();
+    settings.Seed = 5;
+    TFormSColor dialog(settings);
+    dialog.show();  // the stored number and its order
+    ASSERT_EQ(dialog.Edit1->text(), QStringLiteral("5"));
+    settings.Seed = 7;
+    TFormSColor seven(settings);
+    seven.show();
+
+    messages.clear();
+    ASSERT_TRUE(testsupport::putTextAccessibly(dialog.Edit1, QStringLiteral("7")));
+    dialog.btnTest->click();
+    EXPECT_EQ(messages, QStringList());
+    EXPECT_EQ(dialog.Image1->pixmap().toImage(), seven.Image1->pixmap().toImage());
+    dialog.Button1->click();
+    EXPECT_EQ(dialog.settings().Seed, 7);
+}
+
 TEST_F(VarnelWindow, OpensOnTheShellsSubjectAndRow)
 {
     TFormEys& w = start(first, a1);
     EXPECT_EQ(w.TblRslt->asInt64("NoT"), a1);
     EXPECT_EQ(w.result.Choice[0], QByteArray("34251607"));
+}
+
+// The indices' axis reads in whole percents, no decimal point in the Russian interface.
+TEST_F(VarnelWindow, IndexAxisLabelsWholePercents)
+{
+    TFormEys& w = start(first, a1);
+    EXPECT_EQ(charts::testsupport::axisNumbers(*w.Chart1, Qt::Vertical),
+              (QStringList{"100", "75", "50", "25", "0"}));
 }
 
 TEST_F(VarnelWindow, PendingEditsAreStoredIntoTheirOwnRowAfterTheSubjectChanged)

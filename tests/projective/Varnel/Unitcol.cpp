@@ -86,7 +86,12 @@ TFormSColor::TFormSColor(const ColourSettings& settings, QWidget* owner)
     Edit1->setMaxLength(9);
     Edit1->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9+-]?[0-9]{0,8}")), Edit1));
-    connect(Edit1, &QLineEdit::textEdited, this, [this] { seeded_ = false; });
+    // Any change but the dialog's own filling is a new number: an on-screen keyboard sets the
+    // text through the accessibility interface, without the key presses that textEdited reports.
+    connect(Edit1, &QLineEdit::textChanged, this, [this] {
+        if (!filling_)
+            seeded_ = false;
+    });
     ol->addWidget(Edit1, 1, 0);
     btnTest = new QPushButton(QStringLiteral("Тест"), order);
     connect(btnTest, &QPushButton::clicked, this, [this] {
@@ -141,7 +146,9 @@ void TFormSColor::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     copy_ = s_.CardColour;
+    filling_ = true;
     Edit1->setText(QString::number(s_.Seed));
+    filling_ = false;
     PreviewCardOrder();
 }
 

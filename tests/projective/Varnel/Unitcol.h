@@ -53,6 +53,7 @@ private:
     int editing_ = -1;
     TColor before_ = 0;
     bool seeded_ = false;
+    bool filling_ = false;  // the dialog puts the stored number in: no new number
     CardRandom random_;
 };
 

@@ -29,7 +29,6 @@
 #include "framework/core/SpclSclVariants.h"
 #include "framework/core/UnitC0mm0n.h"
 #include "text/Format.h"
-#include "ui/Messages.h"
 #include "framework/windows/UnitC0mm0nWindows.h"
 
 namespace hestor {
@@ -357,10 +356,7 @@ QByteArray TFormEys::exportRowLine(const QVariantList& row) const { return Expor
 QStringList TFormEys::qstnCopyLines() const { return QstnCopyText(itemTexts()); }
 
 void TFormEys::printReport() {
-    if (answeredCount() < 1) {
-        ui::showMessage(this, QStringLiteral("Пустая запись"));
-        return;
-    }
+    if (refusedAsEmpty()) return;
     postCard();
     try {
         TFormRep rep(reportSubject(), scores_, SampleOfCardIndex(*TblSbj, *tblRslt, scores_));

@@ -33,6 +33,7 @@
 #include "QuestWindowTest.h"
 #include "QuestStatWindow.h"
 #include "charts/Charts.h"
+#include "charts/testsupport/ChartLabels.h"
 #include "UnitExp.h"
 #include "UnitOptns.h"
 #include "db/Table.h"
@@ -305,13 +306,16 @@ TEST_F(HestorWindow, ExportAndResultText) {
     EXPECT_TRUE(text[0].startsWith(QStringLiteral(" ОПГ RegNo 2")));
     EXPECT_EQ(text.last(), QStringLiteral(" Человек:  10 (17%)   10,0,0"));
 
-    // The unscored row has nothing to send.
+    // The unscored row has nothing to send: the text and the report say so alike, in a plain
+    // message.
     window->tblRslt->last();
     pumpEvents(5);
     messages.clear();
+    icons.clear();
     window->mnSendtoF->trigger();
     window->mnSendtoPrnt->trigger();
     EXPECT_EQ(messages, QStringList(2, QStringLiteral("Пустая запись")));
+    EXPECT_EQ(icons, QList<ui::Icon>(2, ui::Icon::None));
 }
 
 TEST_F(HestorWindow, EveryMenuCommandIsEnabled) {
@@ -340,6 +344,17 @@ TEST_F(HestorWindow, StatisticsOverTheSelectedSubjects) {
             for (QAbstractSeries* s : c->series())
                 if (auto* l = qobject_cast<QLineSeries*>(s); l && l->count() == 2)
                     lines << QLineF(l->at(0), l->at(1));
+            // Every chart as shown labels its scores whole, at one round step from 0.
+            QApplication::processEvents();
+            for (QChartView* v : dlg->charts) {
+                const QStringList xs = charts::testsupport::axisNumbers(*v, Qt::Horizontal);
+                ASSERT_GE(xs.size(), 4) << xs.join(u' ').toStdString();
+                EXPECT_EQ(xs.first(), QStringLiteral("0"));
+                for (int k = 1; k < xs.size(); ++k)
+                    EXPECT_EQ(xs[k].toInt() - xs[k - 1].toInt(), xs[1].toInt()) << xs.join(u' ').toStdString();
+                for (const QString& t : charts::testsupport::drawnTexts(v->chart()))
+                    EXPECT_FALSE(t.contains(QChar(0x2026))) << t.toStdString();
+            }
             dlg->btnClose->click();
         }
     });
@@ -463,6 +478,11 @@ TEST_F(HestorWindow, DistributionByRatingPositions) {
                 return p;
             };
             axis << labels();
+            // Drawn whole, none cut to an ellipsis.
+            QApplication::processEvents();
+            const QStringList drawn = charts::testsupport::drawnTexts(d->ChartResp->chart());
+            EXPECT_TRUE(drawn.contains(QStringLiteral("1у"))) << drawn.join(u'|').toStdString();
+            for (const QString& t : drawn) EXPECT_FALSE(t.contains(QChar(0x2026))) << t.toStdString();
             d->mnGroupScl->setChecked(true);
             axis << labels();
             for (QAction* a : w->findChild<QMenuBar*>()->actions()) menus << a->text();

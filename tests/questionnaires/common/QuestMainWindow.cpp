@@ -687,7 +687,7 @@ void QuestMainWindow::writeResultText() {
 
 bool QuestMainWindow::refusedAsEmpty() {
     if (answered_ > 0) return false;
-    ui::showMessage(this, QStringLiteral("Пустая запись"), ui::Icon::Information);
+    ui::showMessage(this, QStringLiteral("Пустая запись"));  // a plain message, no icon
     return true;
 }
 

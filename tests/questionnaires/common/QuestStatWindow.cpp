@@ -35,7 +35,13 @@ QChart* HistogramChart(const HistStat& stat, int scale, const QString& name,
     x->setRange(-0.5, top + 0.5);
     x->setTickType(QValueAxis::TicksDynamic);
     x->setTickAnchor(0);
-    x->setTickInterval(5);
+    // At most eight steps: a chart a third of the window wide has room for no more labels.
+    int step = 1;
+    for (int round : {1, 2, 5, 10, 20, 25, 50, 100}) {
+        step = round;
+        if (top <= 8 * round) break;
+    }
+    x->setTickInterval(step);
     x->setLabelFormat(QStringLiteral("%d"));
     x->setTitleText(QStringLiteral("сырой балл"));
     auto* y = new QValueAxis;
