@@ -2,8 +2,11 @@
 
 #include <QActionGroup>
 #include <QBarSet>
+#include <QBoxLayout>
 #include <QChart>
 #include <QChartView>
+#include <QDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
@@ -14,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -170,11 +174,23 @@ void ScaleMenus::check(SampleRule rule) const
     make[int(rule)]->setChecked(true);
 }
 
+void ScaleMenus::uncheckSample() const
+{
+    for (QAction* a : {mnFirst, mnSlct, mnLast}) a->setChecked(false);
+}
+
 SampleRule ScaleMenus::activeRule() const
 {
     if (mnSlctA->isChecked()) return SampleRule::Selected;
     if (mnLastA->isChecked()) return SampleRule::Last;
     return SampleRule::First;
+}
+
+void WeighSimilarity(SimilarityModel* model, const TDistribution& d, bool on,
+                     std::vector<double>& meanDist)
+{
+    model->setWeighted(on);
+    d.meanDistances(on, meanDist);
 }
 
 QAction* AddRadio(QMenu* menu, QActionGroup* group, const QString& text)
@@ -270,6 +286,153 @@ QTableView* MakeSimilarityGrid(QWidget* parent, SimilarityModel* model,
                          selected(byRow ? c.row() : c.column(), byRow);
                      });
     return grid;
+}
+
+DistributionData OpenDistribution(QDialog* window, const TSpclSclTest& test,
+                                  const db::DatabasePtr& database, const db::Table& subjects)
+{
+    window->setObjectName(QStringLiteral("FormSpclScl"));
+    window->setWindowTitle(QStringLiteral("Распределение ответов"));
+    DistributionData d;
+    d.sample = std::make_unique<TSample>(ReadSample(test, database, subjects));
+    d.dist = std::make_unique<TDistribution>(test, *d.sample);
+    d.scales = std::make_unique<db::Table>(database, QStringLiteral("TblSpScale.DB"), window);
+    OpenSpclSclTable(*d.scales, test.NoTest);
+    return d;
+}
+
+WindowFrame MakeWindowFrame(QDialog* owner, const QMargins& margins)
+{
+    WindowFrame f;
+    f.root = new QVBoxLayout(owner);
+    f.root->setContentsMargins(margins);
+    f.bar = new QMenuBar(owner);
+    f.bar->setObjectName(QStringLiteral("MainMenu1"));
+    f.root->setMenuBar(f.bar);
+    f.lblSclNm = new QLabel(kCurrentSample, owner);
+    f.lblSclNm->setObjectName(QStringLiteral("lblSclNm"));
+    QFont bold = f.lblSclNm->font();
+    bold.setBold(true);
+    f.lblSclNm->setFont(bold);
+    return f;
+}
+
+SampleInfo MakeSampleInfo(QWidget* owner, const QString& homogCaption,
+                          const QString& refItemsCaption)
+{
+    SampleInfo i;
+    i.layout = new QGridLayout;
+    i.lblSample = new QLabel(QStringLiteral("Объем выборки"), owner);
+    i.lblSample->setObjectName(QStringLiteral("lblSample"));
+    i.lblhomog = new QLabel(homogCaption, owner);
+    i.lblhomog->setObjectName(QStringLiteral("lblhomog"));
+    i.EditQSTN = new QLineEdit(owner);
+    i.EditQSTN->setObjectName(QStringLiteral("EditQSTN"));
+    i.EditQSTN->setAccessibleName(refItemsCaption);
+    i.EditQSTN->setReadOnly(true);
+    i.layout->addWidget(i.lblSample, 0, 0);
+    i.layout->addWidget(i.lblhomog, 0, 1);
+    i.layout->addWidget(new QLabel(refItemsCaption, owner), 1, 0);
+    i.layout->addWidget(i.EditQSTN, 1, 1, 1, 2);
+    return i;
+}
+
+ItemPanel MakeItemPanel(QWidget* owner)
+{
+    ItemPanel p;
+    p.PnlQstn = new QFrame(owner);
+    p.PnlQstn->setObjectName(QStringLiteral("PnlQstn"));
+    p.PnlQstn->setFrameShape(QFrame::StyledPanel);
+    p.layout = new QVBoxLayout(p.PnlQstn);
+    p.lblNoQstn = new QLabel(p.PnlQstn);
+    p.lblNoQstn->setObjectName(QStringLiteral("lblNoQstn"));
+    p.lblNoQstn->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));
+    p.lblRsp1 = new QLabel(p.PnlQstn);
+    p.lblRsp1->setObjectName(QStringLiteral("lblRsp1"));
+    p.layout->addWidget(p.lblNoQstn);
+    p.layout->addWidget(p.lblRsp1);
+    return p;
+}
+
+ChartWithBar MakeChartWithBar(QWidget* parent, const QString& title, const QString& name,
+                              const QString& barName)
+{
+    ChartWithBar c;
+    c.chart = new QChart;
+    c.chart->setTitle(title);
+    c.chart->legend()->hide();
+    c.view = new QChartView(c.chart, parent);
+    c.view->setObjectName(name);
+    c.layout = new QHBoxLayout;
+    c.layout->addWidget(c.view, 1);
+    if (!barName.isEmpty()) {
+        c.bar = new QScrollBar(Qt::Vertical, parent);
+        c.bar->setObjectName(barName);
+        c.layout->addWidget(c.bar);
+    }
+    return c;
+}
+
+ChartWithBar MakeFitChart(QWidget* owner, const QSize& minimum)
+{
+    ChartWithBar f = MakeChartWithBar(owner, QStringLiteral(" Соответствие  шкале"),
+                                      QStringLiteral("ChartSBJ"), QStringLiteral("ScrBarSBJ"));
+    f.chart->setMargins(QMargins(2, 2, 2, 2));
+    f.view->setAccessibleName(QStringLiteral("Соответствие шкале"));
+    f.view->setMinimumSize(minimum);
+    return f;
+}
+
+LevelLine MakeLevelLine(QWidget* owner, std::function<int()> current,
+                        std::function<void(int)> newLevel)
+{
+    LevelLine l;
+    l.layout = new QHBoxLayout;
+    l.lblVal = new QLabel(owner);
+    l.lblVal->setObjectName(QStringLiteral("lblVal"));
+    l.EditHom = MakeLevelEdit(owner, std::move(current), std::move(newLevel));
+    l.lblGenFit = new QLabel(owner);
+    l.lblGenFit->setObjectName(QStringLiteral("lblGenFit"));
+    l.layout->addWidget(l.lblVal);
+    l.layout->addWidget(new QLabel(QStringLiteral("Уровень ответов"), owner));
+    l.layout->addWidget(l.EditHom);
+    l.layout->addWidget(l.lblGenFit, 1);
+    return l;
+}
+
+ContributionPanel MakeContributionPanel(QWidget* owner, int minimumHeight, bool scrolled)
+{
+    ContributionPanel c;
+    c.PnlSclWght = new QFrame(owner);
+    c.PnlSclWght->setObjectName(QStringLiteral("PnlSclWght"));
+    auto* column = new QVBoxLayout(c.PnlSclWght);
+    column->setContentsMargins(0, 0, 0, 0);
+    c.chart = MakeChartWithBar(c.PnlSclWght, QStringLiteral("Вклад шкал в соответствие"),
+                               QStringLiteral("ChartSclWght"),
+                               scrolled ? QStringLiteral("scrSclWght") : QString());
+    c.chart.view->setMinimumHeight(minimumHeight);
+    if (scrolled) c.chart.view->setToolTip(QStringLiteral("Скроллинг - правая кнопка мыши"));
+    c.btnCls = new QPushButton(QStringLiteral("Закрыть"), c.PnlSclWght);
+    c.btnCls->setObjectName(QStringLiteral("btnCls"));
+    column->addLayout(c.chart.layout, 1);
+    column->addWidget(c.btnCls, 0, Qt::AlignRight);
+    return c;
+}
+
+SimilarityBlock AddSimilarityBlock(QBoxLayout* column, int gridStretch, QWidget* owner,
+                                   const TDistribution* d, bool& byRow,
+                                   std::function<void(int member)> select)
+{
+    SimilarityBlock b;
+    column->addWidget(new QLabel(QStringLiteral("Матрица связей"), owner));
+    b.model = new SimilarityModel(d, owner);
+    b.StrGridCM = MakeSimilarityGrid(owner, b.model, [&byRow, select](int member, bool rowWise) {
+        byRow = rowWise;
+        select(member);
+    });
+    column->addWidget(b.StrGridCM, gridStretch);
+    column->addWidget(new QLabel(QStringLiteral("Матрица близости"), owner));
+    return b;
 }
 
 ScaleDescription::ScaleDescription(QWidget* parent) : QFrame(parent)

@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "framework/core/SpclSclCalc.h"
@@ -14,6 +15,13 @@
 
 class QActionGroup;
 class QBarSet;
+class QBoxLayout;
+class QDialog;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QScrollBar;
+class QVBoxLayout;
 class QMenu;
 class QChart;
 class QChartView;
@@ -30,6 +38,20 @@ class Table;
 }
 
 namespace UnitSpclScl {
+
+// What a distribution window works on: the sample of the card index as filtered (one bulk
+// read; the caller's cursors stay where they are), its distribution and the test's stored scales.
+struct DistributionData {
+    std::unique_ptr<TSample> sample;
+    std::unique_ptr<TDistribution> dist;
+    std::unique_ptr<db::Table> scales;  // owned by the window too
+};
+// Names and titles the window ("Распределение ответов") and reads its data.
+DistributionData OpenDistribution(QDialog* window, const TSpclSclTest& test,
+                                  const db::DatabasePtr& database, const db::Table& subjects);
+
+// The name line of a distribution window while no stored scale is open.
+inline const QString kCurrentSample = QStringLiteral("Текущая выборка");
 
 // "n. Name" of a member of the sample, the name cut to 16 characters.
 QString MemberLabel(int number, const QString& fio);
@@ -64,6 +86,11 @@ void DrawCorridor(QChart* chart, const TDistribution& d, bool shown, int mode, i
 void DrawContributions(QChart* chart, const TDistribution& d, int listed,
                        const std::vector<int>& order, int first, int last);
 
+// The similarity weighted by the distribution or not ("С учетом распределения"): the grid's
+// values and the members' mean distances follow.
+void WeighSimilarity(SimilarityModel* model, const TDistribution& d, bool on,
+                     std::vector<double>& meanDist);
+
 // A checkable item of menu in the exclusive group.
 QAction* AddRadio(QMenu* menu, QActionGroup* group, const QString& text);
 
@@ -77,6 +104,8 @@ struct ScaleMenus {
     QAction *mnFirstA = nullptr, *mnSlctA = nullptr, *mnLastA = nullptr;
     // Checks the rule's item in both menus.
     void check(SampleRule rule) const;
+    // Unchecks the rule of the current sample ("Шкалы"): a stored scale is open.
+    void uncheckSample() const;
     SampleRule activeRule() const;
 };
 ScaleMenus AddScaleMenus(QMenuBar* bar, QObject* owner,
@@ -112,6 +141,78 @@ int LevelAt(QChartView* chart, const QMouseEvent* e);
 // diagonal the column's (byRow false), on or below it the row's.
 QTableView* MakeSimilarityGrid(QWidget* parent, SimilarityModel* model,
                                std::function<void(int member, bool byRow)> selected);
+
+// The frame of a distribution window: the menu bar (MainMenu1) over a column of the given
+// margins, and the bold line of the scale's name (lblSclNm) for the owner to place.
+struct WindowFrame {
+    QVBoxLayout* root = nullptr;
+    QMenuBar* bar = nullptr;
+    QLabel* lblSclNm = nullptr;
+};
+WindowFrame MakeWindowFrame(QDialog* owner, const QMargins& margins);
+
+// The sample's figures: "Объем выборки" (lblSample) and the homogeneity (lblhomog) in the first
+// row, the reference items (EditQSTN, read-only) after their caption in the second.
+struct SampleInfo {
+    QGridLayout* layout = nullptr;
+    QLabel *lblSample = nullptr, *lblhomog = nullptr;
+    QLineEdit* EditQSTN = nullptr;
+};
+SampleInfo MakeSampleInfo(QWidget* owner, const QString& homogCaption,
+                          const QString& refItemsCaption);
+
+// The framed item panel (PnlQstn): the item's title (lblNoQstn, navy and bold) over its answer
+// line (lblRsp1); the owner adds the rest to the column.
+struct ItemPanel {
+    QFrame* PnlQstn = nullptr;
+    QVBoxLayout* layout = nullptr;
+    QLabel *lblNoQstn = nullptr, *lblRsp1 = nullptr;
+};
+ItemPanel MakeItemPanel(QWidget* owner);
+
+// A chart titled title in the view named name, in a row with a vertical scroll bar named
+// barName beside it (no bar when barName is empty).
+struct ChartWithBar {
+    QHBoxLayout* layout = nullptr;
+    QChart* chart = nullptr;
+    QChartView* view = nullptr;
+    QScrollBar* bar = nullptr;
+};
+ChartWithBar MakeChartWithBar(QWidget* parent, const QString& title, const QString& name,
+                              const QString& barName);
+
+// The members' fit chart (ChartSBJ, " Соответствие  шкале") with its scroll bar (ScrBarSBJ).
+ChartWithBar MakeFitChart(QWidget* owner, const QSize& minimum);
+
+// The line under the fit chart: the member's fit (lblVal), the level entry after "Уровень
+// ответов" (EditHom, see MakeLevelEdit) and the fit of the whole sample (lblGenFit).
+struct LevelLine {
+    QHBoxLayout* layout = nullptr;
+    QLabel *lblVal = nullptr, *lblGenFit = nullptr;
+    QLineEdit* EditHom = nullptr;
+};
+LevelLine MakeLevelLine(QWidget* owner, std::function<int()> current,
+                        std::function<void(int)> newLevel);
+
+// The panel of the scales' contributions (PnlSclWght): the chart ChartSclWght ("Вклад шкал в
+// соответствие") and its "Закрыть" button (btnCls); with scrolled, a scroll bar (scrSclWght)
+// beside the chart, scrolled with the right mouse button too.
+struct ContributionPanel {
+    QFrame* PnlSclWght = nullptr;
+    ChartWithBar chart;
+    QPushButton* btnCls = nullptr;
+};
+ContributionPanel MakeContributionPanel(QWidget* owner, int minimumHeight, bool scrolled);
+
+// Adds "Матрица связей", the similarity grid of the distribution d (see MakeSimilarityGrid) with
+// gridStretch, and "Матрица близости" to column; a cell chosen sets byRow and selects the member.
+struct SimilarityBlock {
+    SimilarityModel* model = nullptr;
+    QTableView* StrGridCM = nullptr;
+};
+SimilarityBlock AddSimilarityBlock(QBoxLayout* column, int gridStretch, QWidget* owner,
+                                   const TDistribution* d, bool& byRow,
+                                   std::function<void(int member)> select);
 
 // The panel with the description of a stored scale (DscrScl), its post button and its close
 // button.

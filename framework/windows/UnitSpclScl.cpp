@@ -47,7 +47,6 @@ namespace {
 
 constexpr int kBarsPerPage = 11;
 constexpr int kWghtPerPage = 6;
-const QString kCurrentSample = QStringLiteral("Текущая выборка");
 
 QColor colorOf(TColor c) { return UnitC0mm0n::ToQColor(c); }
 
@@ -57,13 +56,10 @@ TFormSpclScl::TFormSpclScl(const TSpclSclTest& test, const db::DatabasePtr& data
                            const db::Table& subjects, QWidget* owner)
     : QDialog(owner), test_(test), database_(database)
 {
-    setObjectName(QStringLiteral("FormSpclScl"));
-    setWindowTitle(QStringLiteral("Распределение ответов"));
-    // The whole sample in one bulk read; the program's cursors stay where they are.
-    sample_ = std::make_unique<TSample>(ReadSample(test_, database_, subjects));
-    dist_ = std::make_unique<TDistribution>(test_, *sample_);
-    TblSpScl = std::make_unique<db::Table>(database_, QStringLiteral("TblSpScale.DB"), this);
-    OpenSpclSclTable(*TblSpScl, test_.NoTest);
+    DistributionData data = OpenDistribution(this, test_, database_, subjects);
+    sample_ = std::move(data.sample);
+    dist_ = std::move(data.dist);
+    TblSpScl = std::move(data.scales);
     TblQstn = std::make_unique<db::Table>(database_, test_.QstnTable, this);
     if (!test_.QstnTable.isEmpty() && TblQstn->exists()) TblQstn->open();
     itemScale_ = test_.itemScales();
@@ -88,11 +84,8 @@ TFormSpclScl::~TFormSpclScl()
 
 void TFormSpclScl::buildUi()
 {
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(2, 2, 2, 2);
-    auto* menuBar = new QMenuBar(this);
-    menuBar->setObjectName(QStringLiteral("MainMenu1"));
-    root->setMenuBar(menuBar);
+    const WindowFrame frame = MakeWindowFrame(this, QMargins(2, 2, 2, 2));
+    QVBoxLayout* root = frame.root;
     // Charts, item panel, matrices and the contribution panel together can need more than a
     // 1280 x 1024 screen holds: they scroll rather than being cut.
     PnlContent = new QWidget;
@@ -106,11 +99,7 @@ void TFormSpclScl::buildUi()
     scroll->setWidget(PnlContent);
     root->addWidget(scroll, 1);
 
-    lblSclNm = new QLabel(kCurrentSample, this);
-    lblSclNm->setObjectName(QStringLiteral("lblSclNm"));
-    QFont bold = lblSclNm->font();
-    bold.setBold(true);
-    lblSclNm->setFont(bold);
+    lblSclNm = frame.lblSclNm;
     g->addWidget(lblSclNm, 0, 0, 1, 2);
 
     // The distribution: one line per option on a black plot area.
@@ -199,47 +188,32 @@ void TFormSpclScl::buildUi()
     g->addWidget(scrBarResp, 2, 0, 1, 2);
     connect(scrBarResp, &QScrollBar::valueChanged, this, &TFormSpclScl::setItemPage);
 
-    auto* info = new QGridLayout;
-    lblSample = new QLabel(QStringLiteral("Объем выборки"), this);
-    lblSample->setObjectName(QStringLiteral("lblSample"));
-    lblhomog = new QLabel(test_.HomogCaption, this);
-    lblhomog->setObjectName(QStringLiteral("lblhomog"));
-    auto* Label5 = new QLabel(test_.RefItemsCaption, this);
-    EditQSTN = new QLineEdit(this);
-    EditQSTN->setObjectName(QStringLiteral("EditQSTN"));
-    EditQSTN->setAccessibleName(test_.RefItemsCaption);
-    EditQSTN->setReadOnly(true);
+    const SampleInfo sampleInfo = MakeSampleInfo(this, test_.HomogCaption, test_.RefItemsCaption);
+    QGridLayout* info = sampleInfo.layout;
+    lblSample = sampleInfo.lblSample;
+    lblhomog = sampleInfo.lblhomog;
+    EditQSTN = sampleInfo.EditQSTN;
     EditQSTN->installEventFilter(this);
-    info->addWidget(lblSample, 0, 0);
-    info->addWidget(lblhomog, 0, 1);
-    info->addWidget(Label5, 1, 0);
-    info->addWidget(EditQSTN, 1, 1, 1, 2);
     pnlLgnd = new QLabel(this);
     pnlLgnd->setObjectName(QStringLiteral("pnlLgnd"));
     info->addWidget(pnlLgnd, 0, 3, 3, 1);
     g->addLayout(info, 3, 0, 1, 2);
 
-    PnlQstn = new QFrame(this);
-    PnlQstn->setObjectName(QStringLiteral("PnlQstn"));
-    PnlQstn->setFrameShape(QFrame::StyledPanel);
+    const ItemPanel itemPanel = MakeItemPanel(this);
+    PnlQstn = itemPanel.PnlQstn;
     if (test_.ItemPanelColor) {
         PnlQstn->setAutoFillBackground(true);
         QPalette pal = PnlQstn->palette();
         pal.setColor(QPalette::Window, colorOf(*test_.ItemPanelColor));
         PnlQstn->setPalette(pal);
     }
-    auto* q = new QVBoxLayout(PnlQstn);
-    lblNoQstn = new QLabel(PnlQstn);
-    lblNoQstn->setObjectName(QStringLiteral("lblNoQstn"));
-    lblNoQstn->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));
+    QVBoxLayout* q = itemPanel.layout;
+    lblNoQstn = itemPanel.lblNoQstn;
+    lblRsp1 = itemPanel.lblRsp1;
     DBText0 = new QLabel(PnlQstn);
     DBText0->setObjectName(QStringLiteral("DBText0"));
     DBText0->setWordWrap(true);
-    lblRsp1 = new QLabel(PnlQstn);
-    lblRsp1->setObjectName(QStringLiteral("lblRsp1"));
-    q->addWidget(lblNoQstn);
-    q->addWidget(DBText0, 1);
-    q->addWidget(lblRsp1);
+    q->insertWidget(1, DBText0, 1);
     if (test_.ColumnPanel) {
         // Columns of values under one line of captions, the item's text below them.
         DBText0->hide();
@@ -265,44 +239,21 @@ void TFormSpclScl::buildUi()
     g->addWidget(PnlQstn, 4, 0, 1, 2);
 
     // The fit chart with its corridor, and the matrices beside it.
-    fitChart_ = new QChart;
-    fitChart_->setTitle(QStringLiteral(" Соответствие  шкале"));
-    fitChart_->legend()->hide();
-    fitChart_->setMargins(QMargins(2, 2, 2, 2));
-    ChartSBJ = new QChartView(fitChart_, this);
-    ChartSBJ->setObjectName(QStringLiteral("ChartSBJ"));
-    ChartSBJ->setAccessibleName(QStringLiteral("Соответствие шкале"));
-    ChartSBJ->setMinimumSize(300, 260);
-    ScrBarSBJ = new QScrollBar(Qt::Vertical, this);
-    ScrBarSBJ->setObjectName(QStringLiteral("ScrBarSBJ"));
+    const ChartWithBar fit = MakeFitChart(this, QSize(300, 260));
+    fitChart_ = fit.chart;
+    ChartSBJ = fit.view;
+    ScrBarSBJ = fit.bar;
     connect(ScrBarSBJ, &QScrollBar::valueChanged, this, [this] { drawFitPage(); });
-    auto* fitBox = new QHBoxLayout;
-    fitBox->addWidget(ChartSBJ, 1);
-    fitBox->addWidget(ScrBarSBJ);
 
-    PnlSclWght = new QFrame(this);
-    PnlSclWght->setObjectName(QStringLiteral("PnlSclWght"));
-    auto* w = new QVBoxLayout(PnlSclWght);
-    w->setContentsMargins(0, 0, 0, 0);
-    wghtChart_ = new QChart;
-    wghtChart_->setTitle(QStringLiteral("Вклад шкал в соответствие"));
-    wghtChart_->legend()->hide();
-    ChartSclWght = new QChartView(wghtChart_, PnlSclWght);
-    ChartSclWght->setObjectName(QStringLiteral("ChartSclWght"));
-    ChartSclWght->setToolTip(QStringLiteral("Скроллинг - правая кнопка мыши"));
-    ChartSclWght->setMinimumHeight(240);
-    scrSclWght = new QScrollBar(Qt::Vertical, PnlSclWght);
-    scrSclWght->setObjectName(QStringLiteral("scrSclWght"));
+    const ContributionPanel contributions = MakeContributionPanel(this, 240, true);
+    PnlSclWght = contributions.PnlSclWght;
+    wghtChart_ = contributions.chart.chart;
+    ChartSclWght = contributions.chart.view;
+    scrSclWght = contributions.chart.bar;
     scrSclWght->setRange(0, std::max(0, test_.SclCount - kWghtPerPage));
     scrSclWght->setPageStep(kWghtPerPage);
     connect(scrSclWght, &QScrollBar::valueChanged, this, [this] { drawContributions(); });
-    btnCls = new QPushButton(QStringLiteral("Закрыть"), PnlSclWght);
-    btnCls->setObjectName(QStringLiteral("btnCls"));
-    auto* wb = new QHBoxLayout;
-    wb->addWidget(ChartSclWght, 1);
-    wb->addWidget(scrSclWght);
-    w->addLayout(wb, 1);
-    w->addWidget(btnCls, 0, Qt::AlignRight);
+    btnCls = contributions.btnCls;
     btnCls->setVisible(test_.Contrib != ContribMode::AlwaysShown);
     connect(btnCls, &QPushButton::clicked, this, [this] {
         PnlSclWght->hide();
@@ -312,32 +263,21 @@ void TFormSpclScl::buildUi()
                            test_.Contrib == ContribMode::ShownUnchecked);
 
     auto* right = new QVBoxLayout;
-    right->addLayout(fitBox, 1);
+    right->addLayout(fit.layout, 1);
     right->addWidget(PnlSclWght, 1);
-    auto* vals = new QHBoxLayout;
-    lblVal = new QLabel(this);
-    lblVal->setObjectName(QStringLiteral("lblVal"));
-    auto* Label2 = new QLabel(QStringLiteral("Уровень ответов"), this);
-    EditHom = MakeLevelEdit(
+    const LevelLine level = MakeLevelLine(
         this, [this] { return dist_->level(); }, [this](int h) { newLevel(h); });
-    lblGenFit = new QLabel(this);
-    lblGenFit->setObjectName(QStringLiteral("lblGenFit"));
-    vals->addWidget(lblVal);
-    vals->addWidget(Label2);
-    vals->addWidget(EditHom);
-    vals->addWidget(lblGenFit, 1);
-    right->addLayout(vals);
+    lblVal = level.lblVal;
+    EditHom = level.EditHom;
+    lblGenFit = level.lblGenFit;
+    right->addLayout(level.layout);
     g->addLayout(right, 0, 2, 4, 1);
 
     auto* mat = new QVBoxLayout;
-    mat->addWidget(new QLabel(QStringLiteral("Матрица связей"), this));
-    matrix_ = new SimilarityModel(dist_.get(), this);
-    StrGridCM = MakeSimilarityGrid(this, matrix_, [this](int member, bool byRow) {
-        byRow_ = byRow;
-        selectSubject(member);
-    });
-    mat->addWidget(StrGridCM, 1);
-    mat->addWidget(new QLabel(QStringLiteral("Матрица близости"), this));
+    const SimilarityBlock similarity = AddSimilarityBlock(
+        mat, 1, this, dist_.get(), byRow_, [this](int m) { selectSubject(m); });
+    matrix_ = similarity.model;
+    StrGridCM = similarity.StrGridCM;
     g->addLayout(mat, 4, 2);
 
     auto* description = new ScaleDescription(this);
@@ -405,8 +345,7 @@ void TFormSpclScl::buildMenu()
 
     ConnectScaleMenus(menus_, this);
     connect(mnWithDistr, &QAction::toggled, this, [this](bool on) {
-        matrix_->setWeighted(on);
-        dist_->meanDistances(on, meanDist_);
+        WeighSimilarity(matrix_, *dist_, on, meanDist_);
         drawFitPage();
     });
     if (mnFullView)
@@ -1009,9 +948,7 @@ void TFormSpclScl::loadScale()
     if (!ChooseScale(this, *TblSpScl)) return;
     postDescription();
     recompute();
-    mnFirst->setChecked(false);
-    mnSlct->setChecked(false);
-    mnLast->setChecked(false);
+    menus_.uncheckSample();
     refreshMenuState();
     drawSubjectPoints();
     showItem(curItem_);

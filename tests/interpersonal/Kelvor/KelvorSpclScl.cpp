@@ -42,7 +42,6 @@ namespace {
 constexpr int kPerPage = 6;      // situations on the distribution chart at a time
 constexpr int kCell = 14;        // the colour matrix's cells
 constexpr int kBarsPerPage = 11; // members on the fit chart at a time
-const QString kCurrentSample = QStringLiteral("Текущая выборка");
 
 QColor colour(qint64 c) { return UnitC0mm0n::ToQColor(c); }
 
@@ -101,13 +100,10 @@ TFormSpclScl::TFormSpclScl(const TSpclSclTest& test, const db::DatabasePtr& data
                            const db::Table& subjects, QVector<QByteArray> pictures,
                            QWidget* owner)
     : QDialog(owner), test_(test), database_(database), pictures_(std::move(pictures)) {
-    setObjectName(QStringLiteral("FormSpclScl"));
-    setWindowTitle(QStringLiteral("Распределение ответов"));
-    // The whole sample in one bulk read; the main window's cursors stay where they are.
-    sample_ = std::make_unique<TSample>(ReadSample(test_, database_, subjects));
-    dist_ = std::make_unique<TDistribution>(test_, *sample_);
-    TblSpScl = std::make_unique<db::Table>(database_, QStringLiteral("TblSpScale.DB"), this);
-    OpenSpclSclTable(*TblSpScl, test_.NoTest);
+    DistributionData data = OpenDistribution(this, test_, database_, subjects);
+    sample_ = std::move(data.sample);
+    dist_ = std::move(data.dist);
+    TblSpScl = std::move(data.scales);
     buildUi();
     buildMenu();
     resize(1240, 940);
@@ -119,19 +115,11 @@ TFormSpclScl::~TFormSpclScl() {
 }
 
 void TFormSpclScl::buildUi() {
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(4, 2, 4, 4);
-    auto* bar = new QMenuBar(this);
-    bar->setObjectName(QStringLiteral("MainMenu1"));
-    root->setMenuBar(bar);
+    const WindowFrame frame = MakeWindowFrame(this, QMargins(4, 2, 4, 4));
     auto* g = new QGridLayout;
-    root->addLayout(g, 1);
+    frame.root->addLayout(g, 1);
 
-    lblSclNm = new QLabel(kCurrentSample, this);
-    lblSclNm->setObjectName(QStringLiteral("lblSclNm"));
-    QFont bold = lblSclNm->font();
-    bold.setBold(true);
-    lblSclNm->setFont(bold);
+    lblSclNm = frame.lblSclNm;
     g->addWidget(lblSclNm, 0, 0, 1, 2);
 
     // The distribution: one bar series a statement, the situations along the bottom.
@@ -184,21 +172,13 @@ void TFormSpclScl::buildUi() {
     auto* left = new QVBoxLayout;
     left->addWidget(ChartResp, 1);
     left->addWidget(ScrBarResp);
-    auto* info = new QGridLayout;
-    lblSample = new QLabel(QStringLiteral("Объем выборки"), this);
-    lblSample->setObjectName(QStringLiteral("lblSample"));
-    lblhomog = new QLabel(QStringLiteral("Cогласованность"), this);
-    lblhomog->setObjectName(QStringLiteral("lblhomog"));
-    EditQSTN = new QLineEdit(this);
-    EditQSTN->setObjectName(QStringLiteral("EditQSTN"));
-    EditQSTN->setAccessibleName(QStringLiteral("Референтные ситуации"));
-    EditQSTN->setReadOnly(true);
-    info->addWidget(lblSample, 0, 0);
-    info->addWidget(lblhomog, 0, 1);
-    info->addWidget(new QLabel(QStringLiteral("Референтные ситуации"), this), 1, 0);
-    info->addWidget(EditQSTN, 1, 1);
-    info->setColumnStretch(1, 1);
-    left->addLayout(info);
+    const SampleInfo info = MakeSampleInfo(this, QStringLiteral("Cогласованность"),
+                                           QStringLiteral("Референтные ситуации"));
+    lblSample = info.lblSample;
+    lblhomog = info.lblhomog;
+    EditQSTN = info.EditQSTN;
+    info.layout->setColumnStretch(1, 1);
+    left->addLayout(info.layout);
 
     // The colour matrix with its captions, and the cell's situation and statement beside it.
     auto* matrixRow = new QHBoxLayout;
@@ -217,85 +197,51 @@ void TFormSpclScl::buildUi() {
     matrixBox->addStretch(1);
     matrixRow->addWidget(sideCaption);
     matrixRow->addLayout(matrixBox);
-    PnlQstn = new QFrame(this);
-    PnlQstn->setObjectName(QStringLiteral("PnlQstn"));
-    PnlQstn->setFrameShape(QFrame::StyledPanel);
-    auto* q = new QVBoxLayout(PnlQstn);
-    lblNoQstn = new QLabel(QStringLiteral("Ситуация и утверждение"), PnlQstn);
-    lblNoQstn->setObjectName(QStringLiteral("lblNoQstn"));
-    lblNoQstn->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));
-    lblRsp1 = new QLabel(PnlQstn);
-    lblRsp1->setObjectName(QStringLiteral("lblRsp1"));
+    const ItemPanel itemPanel = MakeItemPanel(this);
+    PnlQstn = itemPanel.PnlQstn;
+    lblNoQstn = itemPanel.lblNoQstn;
+    lblNoQstn->setText(QStringLiteral("Ситуация и утверждение"));
+    lblRsp1 = itemPanel.lblRsp1;
     lblRsp1->setWordWrap(true);
     DBImage1 = new QLabel(PnlQstn);
     DBImage1->setObjectName(QStringLiteral("DBImage1"));
     DBImage1->setAlignment(Qt::AlignCenter);
     DBImage1->setMinimumSize(240, 180);
     DBImage1->hide();
-    q->addWidget(lblNoQstn);
-    q->addWidget(lblRsp1);
-    q->addWidget(DBImage1, 1);
+    itemPanel.layout->addWidget(DBImage1, 1);
     matrixRow->addWidget(PnlQstn, 1);
     left->addLayout(matrixRow);
     g->addLayout(left, 1, 0);
 
     // The members' fits, their similarity and the scales' contributions.
-    fitChart_ = new QChart;
-    fitChart_->setTitle(QStringLiteral(" Соответствие  шкале"));
-    fitChart_->legend()->hide();
-    fitChart_->setMargins(QMargins(2, 2, 2, 2));
-    ChartSBJ = new QChartView(fitChart_, this);
-    ChartSBJ->setObjectName(QStringLiteral("ChartSBJ"));
-    ChartSBJ->setAccessibleName(QStringLiteral("Соответствие шкале"));
-    ChartSBJ->setMinimumSize(420, 280);
-    ScrBarSBJ = new QScrollBar(Qt::Vertical, this);
-    ScrBarSBJ->setObjectName(QStringLiteral("ScrBarSBJ"));
+    const ChartWithBar fit = MakeFitChart(this, QSize(420, 280));
+    fitChart_ = fit.chart;
+    ChartSBJ = fit.view;
+    ScrBarSBJ = fit.bar;
     connect(ScrBarSBJ, &QScrollBar::valueChanged, this, [this] { drawFits(); });
     auto* right = new QVBoxLayout;
-    auto* fitBox = new QHBoxLayout;
-    fitBox->addWidget(ChartSBJ, 1);
-    fitBox->addWidget(ScrBarSBJ);
-    right->addLayout(fitBox, 2);
-    auto* vals = new QHBoxLayout;
-    lblVal = new QLabel(this);
-    lblVal->setObjectName(QStringLiteral("lblVal"));
-    lblVal->setMinimumWidth(30);
-    EditHom = MakeLevelEdit(
+    right->addLayout(fit.layout, 2);
+    const LevelLine level = MakeLevelLine(
         this, [this] { return dist_->level(); }, [this](int h) { newLevel(h); });
-    lblGenFit = new QLabel(this);
-    lblGenFit->setObjectName(QStringLiteral("lblGenFit"));
-    vals->addWidget(lblVal);
-    vals->addWidget(new QLabel(QStringLiteral("Уровень ответов"), this));
-    vals->addWidget(EditHom);
-    vals->addWidget(lblGenFit, 1);
-    right->addLayout(vals);
+    lblVal = level.lblVal;
+    lblVal->setMinimumWidth(30);
+    EditHom = level.EditHom;
+    lblGenFit = level.lblGenFit;
+    right->addLayout(level.layout);
 
-    PnlSclWght = new QFrame(this);
-    PnlSclWght->setObjectName(QStringLiteral("PnlSclWght"));
-    auto* w = new QVBoxLayout(PnlSclWght);
-    w->setContentsMargins(0, 0, 0, 0);
-    wghtChart_ = new QChart;
-    wghtChart_->setTitle(QStringLiteral("Вклад шкал в соответствие"));
-    wghtChart_->legend()->hide();
-    ChartSclWght = new QChartView(wghtChart_, PnlSclWght);
-    ChartSclWght->setObjectName(QStringLiteral("ChartSclWght"));
-    ChartSclWght->setMinimumHeight(180);
-    auto* btnCls = new QPushButton(QStringLiteral("Закрыть"), PnlSclWght);
-    btnCls->setObjectName(QStringLiteral("btnCls"));
-    w->addWidget(ChartSclWght, 1);
-    w->addWidget(btnCls, 0, Qt::AlignRight);
-    connect(btnCls, &QPushButton::clicked, this, [this] { mnSclWght->setChecked(false); });
+    const ContributionPanel contributions = MakeContributionPanel(this, 180, false);
+    PnlSclWght = contributions.PnlSclWght;
+    wghtChart_ = contributions.chart.chart;
+    ChartSclWght = contributions.chart.view;
+    connect(contributions.btnCls, &QPushButton::clicked, this,
+            [this] { mnSclWght->setChecked(false); });
     PnlSclWght->hide();
     right->addWidget(PnlSclWght, 1);
 
-    right->addWidget(new QLabel(QStringLiteral("Матрица связей"), this));
-    matrix_ = new SimilarityModel(dist_.get(), this);
-    StrGridCM = MakeSimilarityGrid(this, matrix_, [this](int member, bool byRow) {
-        byRow_ = byRow;
-        selectMember(member);
-    });
-    right->addWidget(StrGridCM, 2);
-    right->addWidget(new QLabel(QStringLiteral("Матрица близости"), this));
+    const SimilarityBlock similarity = AddSimilarityBlock(
+        right, 2, this, dist_.get(), byRow_, [this](int m) { selectMember(m); });
+    matrix_ = similarity.model;
+    StrGridCM = similarity.StrGridCM;
     g->addLayout(right, 1, 1);
 
     auto* description = new ScaleDescription(this);
@@ -356,8 +302,7 @@ void TFormSpclScl::buildMenu() {
 
     ConnectScaleMenus(menus_, this);
     connect(mnWithDistr, &QAction::toggled, this, [this](bool on) {
-        matrix_->setWeighted(on);
-        dist_->meanDistances(on, meanDist_);
+        WeighSimilarity(matrix_, *dist_, on, meanDist_);
         drawFits();
     });
     connect(mnPositive, &QAction::triggered, this, [this] { setNegative(false); });
@@ -705,9 +650,7 @@ void TFormSpclScl::loadScale() {
     if (!ChooseScale(this, *TblSpScl)) return;
     postDescription();
     recompute();
-    mnFirst->setChecked(false);
-    mnSlct->setChecked(false);
-    mnLast->setChecked(false);
+    menus_.uncheckSample();
     refreshMenuState();
     showCell();
 }
