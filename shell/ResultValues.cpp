@@ -1,5 +1,6 @@
 #include "ResultValues.h"
 
+#include <cstring>
 
 #include "framework/core/TestCatalog.h"
 #include "text/Format.h"
@@ -13,22 +14,24 @@ qint16 wordAt(const QByteArray& blob, int offset) {
     return qint16(quint16(quint8(blob[offset])) | quint16(quint8(blob[offset + 1])) << 8);
 }
 
+}  // namespace
+
 // Digits straight into the line: an export writes tens of millions of values, and a
 // temporary array per value would cost more than the digits.
-void appendNumber(QByteArray& l, qint64 v) {
+char* writeNumber(char* p, qint64 v) {
     char buf[24];
     char* const end = buf + sizeof buf;
-    char* p = end;
+    char* q = end;
     quint64 u = v < 0 ? 0 - quint64(v) : quint64(v);
     do {
-        *--p = char('0' + u % 10);
+        *--q = char('0' + u % 10);
         u /= 10;
     } while (u);
-    if (v < 0) *--p = '-';
-    l.append(p, qsizetype(end - p));
+    if (v < 0) *--q = '-';
+    const auto n = end - q;
+    std::memcpy(p, q, size_t(n));
+    return p + n;
 }
-
-}  // namespace
 
 ValueRule valueRuleOf(int noTest) {
     switch (noTest) {
@@ -68,21 +71,25 @@ QString oneDecimal(double value) {
     return text::format(QStringLiteral("%0.1f"), {value});
 }
 
-void appendValueText(QByteArray& l, int v, int divisor, bool packed, char point) {
+char* writeValueText(char* p, int v, int divisor, bool packed, char point) {
     if (packed) {
-        appendNumber(l, v >> 4);
-        l += '|';
-        appendNumber(l, v & 15);
-    } else if (divisor < 2) {
-        appendNumber(l, v);
-    } else {
-        const qint64 n = qint64(v) * 10;
-        const qint64 a = (2 * (n < 0 ? -n : n) + divisor) / (2 * qint64(divisor));
-        if (n < 0 && a != 0) l += '-';
-        appendNumber(l, a / 10);
-        l += point;
-        l += char('0' + a % 10);
+        p = writeNumber(p, v >> 4);
+        *p++ = '|';
+        return writeNumber(p, v & 15);
     }
+    if (divisor < 2) return writeNumber(p, v);
+    const qint64 n = qint64(v) * 10;
+    const qint64 a = (2 * (n < 0 ? -n : n) + divisor) / (2 * qint64(divisor));
+    if (n < 0 && a != 0) *p++ = '-';
+    p = writeNumber(p, a / 10);
+    *p++ = point;
+    *p++ = char('0' + a % 10);
+    return p;
+}
+
+void appendValueText(QByteArray& l, int v, int divisor, bool packed, char point) {
+    char buf[kMaxValueText];
+    l.append(buf, writeValueText(buf, v, divisor, packed, point) - buf);
 }
 
 QStringList rowValueTexts(int noTest, const QByteArray& blob) {

@@ -40,6 +40,11 @@ QStringList rowValueTexts(int noTest, const QByteArray& blob);
 // One value so written: the two halves of a packed word ("5|3"), a whole number, or the value
 // over its divisor with one decimal, halves away from zero decided on the exact quotient.
 void appendValueText(QByteArray& out, int value, int divisor, bool packed, char point);
+// The same written at p (at most kMaxValueText bytes); returns the end of what was written.
+inline constexpr int kMaxValueText = 48;
+char* writeValueText(char* p, int value, int divisor, bool packed, char point);
+// A whole number's digits written at p (at most 21 bytes); returns their end.
+char* writeNumber(char* p, qint64 value);
 // A number with one decimal in the system's notation ("%0.1f").
 QString oneDecimal(double value);
 

@@ -2,12 +2,15 @@
 
 #include <QFile>
 #include <QHash>
+#include <cstring>
 #include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "ResultValues.h"
 #include "ResultsInfo.h"
+#include "db/Engine.h"
+#include "db/Filter.h"
 #include "framework/core/TestCatalog.h"
 #include "framework/core/UnitC0mm0n.h"
 #include "text/Codepage.h"
@@ -36,12 +39,17 @@ struct TestRows {
     bool packed = false;
 };
 
-// One test's result table, opened once for every batch of the export; no table when the
-// database lacks it.
+// One test's result table, opened once for every batch of the export, with its two reads of a
+// batch's rows prepared once: a range of subject numbers (a batch in number order, one seek of
+// the subject index and a walk along it) and a list of them (a batch in any other order). No
+// table when the database lacks it.
 struct TestSource {
     int noTest = 0;
     std::unique_ptr<db::Table> table;
-    QStringList fields;
+    std::unique_ptr<db::Statement> range, listed;
+    QVariantList filterBinds;  // the test's own rows of a shared table
+    bool blob = false;
+    db::FieldType blobType = db::FieldType::Blob;
 };
 
 TestSource openTestSource(const db::DatabasePtr& database, int noTest) {
@@ -50,39 +58,92 @@ TestSource openTestSource(const db::DatabasePtr& database, int noTest) {
     auto t = std::make_unique<db::Table>(database);
     if (!UnitC0mm0n::OpenRsltTable(noTest, database, *t, TestCatalog::row(noTest).resultTable))
         return s;  // a table that is not there adds no blocks
-    s.fields = valueFields(noTest);
-    if (!t->hasField(valueRuleOf(noTest).blobField)) s.fields.removeLast();
-    t->setIndexFields({QStringLiteral("NoSubject"), QStringLiteral("NoT")});
+    QStringList fields = valueFields(noTest);
+    s.blob = t->hasField(valueRuleOf(noTest).blobField);
+    if (!s.blob) fields.removeLast();
+    else s.blobType = t->fieldType(fields.last());
+    const QVector<db::FieldDef> defs = t->fields();
+    const auto column = [&defs](const QString& name) {
+        for (const db::FieldDef& f : defs)
+            if (f.name.compare(name, Qt::CaseInsensitive) == 0) return db::quoteIdent(f.name);
+        return db::quoteIdent(name);
+    };
+    QStringList cols;
+    for (const QString& f : fields) cols << column(f);
+    db::Engine& engine = database->engine();
+    QString where = QStringLiteral(" WHERE ");
+    if (t->filtered() && !t->filter().isEmpty()) {
+        const db::SqlFragment f = db::translateFilter(t->filter(), defs, &engine);
+        where += QLatin1Char('(') + f.sql + QStringLiteral(") AND ");
+        s.filterBinds = f.binds;
+    }
+    const QString noSubject = column(QStringLiteral("NoSubject"));
+    const QString select = QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                           db::quoteIdent(database->resolveTableName(t->tableName())) + where;
+    const QString order = QStringLiteral(" ORDER BY %1, %2").arg(noSubject, column(QStringLiteral("NoT")));
+    const QString failure = QStringLiteral("Ошибка чтения таблицы %1: ").arg(t->tableName());
+    s.range = engine.prepare(select + noSubject + QStringLiteral(" BETWEEN ? AND ?") + order, failure);
+    s.listed = engine.prepare(select + engine.inJsonList(noSubject, t->fieldType(QStringLiteral("NoSubject"))) + order,
+                              failure);
     s.table = std::move(t);
     return s;
 }
 
+// The subjects of a batch, in the order they are written.
+struct Batch {
+    QVector<int> numbers;
+    bool ascending = true;
+};
+
 // The rows of a batch of subjects, streamed into the compact rows: the table's values are
 // never held as variants.
-void readTestRows(const TestSource& source, const QVariantList& subjects, TestRows& out) {
+void readTestRows(const TestSource& source, const Batch& batch, TestRows& out) {
     const int noTest = source.noTest;
     out.rows.resize(0);
     out.values.resize(0);
     out.n = TestCatalog::row(noTest).scaleCount;
     out.packed = valueRuleOf(noTest).kind == ValueKind::PackedPairs;
-    if (!source.table) return;
-    const bool blob = source.fields.size() > 4;
-    source.table->forEachViewIn(source.fields, QStringLiteral("NoSubject"), subjects, [&](const db::RowView& r) {
+    if (!source.table || batch.numbers.isEmpty()) return;
+    // A range holds the rows of the subjects between that the card index's filter leaves out:
+    // taken only while they cannot outnumber the batch's own much.
+    const int first = batch.numbers.first(), last = batch.numbers.last();
+    const bool byRange = batch.ascending && qint64(last) - first < 4 * qint64(batch.numbers.size());
+    db::Statement& q = byRange ? *source.range : *source.listed;
+    QVariantList binds = source.filterBinds;
+    if (byRange) {
+        binds << first << last;
+    } else {
+        QByteArray list = "[";
+        char digits[24];
+        for (int n : batch.numbers) {
+            if (list.size() > 1) list += ',';
+            list.append(digits, writeNumber(digits, n) - digits);
+        }
+        list += ']';
+        binds << QString::fromLatin1(list);
+    }
+    q.bind(binds);
+    QVariant date;
+    QByteArrayView bytes;
+    QByteArray values;
+    while (q.step()) {
         TestRows::Row row;
-        row.noSubject = r.value(0).toInt();
-        row.date = r.value(1).toDate();
-        row.complete = r.value(2).toBool();
-        row.answered = answeredCount(noTest, r.value(3).toInt());
+        row.noSubject = int(q.int64(0));
+        if (!q.typedValue(1, db::FieldType::Date, date)) date = q.value(1).toString();
+        row.date = date.toDate();
+        row.complete = q.int64(2) != 0;
+        row.answered = answeredCount(noTest, int(q.int64(3)));
         row.first = out.values.size();
         // The values' bytes where the engine holds them: decoded, not copied.
-        QByteArrayView bytes;
-        const QByteArray values = !blob                ? QByteArray()
-                                  : r.bytes(4, bytes) ? QByteArray::fromRawData(bytes.data(), bytes.size())
-                                                      : r.value(4).toByteArray();
+        if (!source.blob) values = QByteArray();
+        else if (q.rawBytes(4, source.blobType == db::FieldType::Blob, bytes))
+            values = QByteArray::fromRawData(bytes.data(), bytes.size());
+        else
+            values = q.value(4).toByteArray();
         row.divisor = appendRowValues(noTest, values, out.values);
         out.rows.push_back(row);
-        return true;
-    });
+    }
+    q.reset();
 }
 
 // The rows of one subject: [begin, end) in rows.
@@ -132,9 +193,23 @@ public:
     void line(const QString& s) { bytes(text::toCp1251(s)); }
     // A line already in code page 1251.
     void bytes(const QByteArray& b) {
-        buf_ += b;
-        buf_ += "\r\n";
-        if (buf_.size() >= (1 << 20)) flush();
+        char* p = begin(b.size());
+        std::memcpy(p, b.constData(), size_t(b.size()));
+        end(p + b.size());
+    }
+    // Room for a line of at most size bytes, written in place up to the pointer given to end():
+    // the value lines go straight into the buffer, without a line of their own.
+    char* begin(qsizetype size) {
+        const qsizetype at = buf_.size();
+        if (buf_.capacity() < at + size + 2) buf_.reserve(std::max<qsizetype>(2 * (at + size + 2), kFlush + 4096));
+        buf_.resize(at + size + 2);
+        return buf_.data() + at;
+    }
+    void end(char* p) {
+        *p++ = '\r';
+        *p++ = '\n';
+        buf_.resize(p - buf_.constData());
+        if (buf_.size() >= kFlush) flush();
     }
     bool flush() {
         if (!failed_ && !buf_.isEmpty() && f_.write(buf_) != buf_.size()) failed_ = true;
@@ -143,6 +218,7 @@ public:
     }
 
 private:
+    static constexpr qsizetype kFlush = 1 << 20;
     QFile& f_;
     QByteArray buf_;
     bool failed_ = false;
@@ -193,7 +269,6 @@ bool WriteScaleExport(const db::DatabasePtr& database, const db::Table& sbj,
     };
     const QByteArray pointBytes = text::toCp1251(QString(text::decimalSeparator()));
     const char point = pointBytes.isEmpty() ? ',' : pointBytes[0];
-    QByteArray lineBuf;
     out.line(QStringLiteral("КВАРИОН   ") + text::dateToText(request.today));
     out.line(QString());
     int written = 0;
@@ -202,7 +277,7 @@ bool WriteScaleExport(const db::DatabasePtr& database, const db::Table& sbj,
     constexpr int kBatch = 512;
     // Each subject's number and line, made as it streams past.
     QVector<QPair<int, QByteArray>> batch;
-    QVariantList numbers;
+    Batch numbers;
     QVector<TestRows> rows(tests.size());
     QByteArray fio, status;
     const auto subjectLine = [&](const db::RowView& s) {
@@ -237,18 +312,21 @@ bool WriteScaleExport(const db::DatabasePtr& database, const db::Table& sbj,
                 if (request.mode == ExportAllRows) {
                     for (int r = b; r < e; ++r) {
                         const TestRows::Row& row = t.rows[r];
-                        QByteArray& l = lineBuf;
-                        l.resize(0);
-                        l += row.complete ? '+' : '-';
-                        l += QByteArray::number(row.answered);
-                        l += '\t';
-                        l += dateBytes(row.date);
-                        l += "            \t";
+                        const QByteArray& date = dateBytes(row.date);
+                        char* p = out.begin(40 + date.size() + qsizetype(t.n) * (kMaxValueText + 1));
+                        *p++ = row.complete ? '+' : '-';
+                        p = writeNumber(p, row.answered);
+                        *p++ = '\t';
+                        std::memcpy(p, date.constData(), size_t(date.size()));
+                        p += date.size();
+                        std::memcpy(p, "            \t", 13);
+                        p += 13;
+                        const int* v = t.values.constData() + row.first;
                         for (int k = 0; k < t.n; ++k) {
-                            if (k) l += '\t';
-                            appendValueText(l, t.values[row.first + k], row.divisor, t.packed, point);
+                            if (k) *p++ = '\t';
+                            p = writeValueText(p, v[k], row.divisor, t.packed, point);
                         }
-                        out.bytes(l);
+                        out.end(p);
                     }
                 } else if (valueRuleOf(noTest).kind != ValueKind::PackedPairs) {
                     const int count = e - b;
@@ -276,13 +354,15 @@ bool WriteScaleExport(const db::DatabasePtr& database, const db::Table& sbj,
             for (int i = 0; i < tests.size(); ++i) readTestRows(sources[i], numbers, rows[i]);
         for (const auto& s : std::as_const(batch)) writeSubject(s);
         batch.clear();
-        numbers.clear();
+        numbers = Batch();
     };
     try {
         sbj.forEachView({QStringLiteral("NoSbj"), QStringLiteral("FIO"), QStringLiteral("BDay"), QStringLiteral("Test")},
                         [&](const db::RowView& s) {
                             batch.push_back({s.value(0).toInt(), subjectLine(s)});
-                            numbers << batch.back().first;
+                            const int no = batch.back().first;
+                            numbers.ascending = numbers.ascending && (numbers.numbers.isEmpty() || numbers.numbers.last() < no);
+                            numbers.numbers << no;
                             if (batch.size() >= kBatch) writeBatch();
                             return true;
                         });

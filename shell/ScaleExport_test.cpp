@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QLocale>
+#include <QMap>
+#include <functional>
 
 #include "ResultValues.h"
 #include "ShellFixture.h"
@@ -76,8 +78,10 @@ protected:
         t.setBytes(field, bytes);
         t.post();
     }
-    QString write(int mode, QVector<int> tests) {
+    // The export of the card index as cursor leaves it (its order and filter).
+    QString write(int mode, QVector<int> tests, const std::function<void(db::Table&)>& cursor = {}) {
         db::Table sbj(db, QStringLiteral("tblSubjects"));
+        if (cursor) cursor(sbj);
         sbj.open();
         ScaleExportRequest r;
         r.mode = mode;
@@ -149,6 +153,56 @@ TEST_F(ScaleExportTest, FollowsTheCardIndexFilterAndCutsLongNames) {
     EXPECT_TRUE(out.contains(QStringLiteral("\t") + QString(32, QChar(0x0416)) + QStringLiteral("\t\t")));
     EXPECT_FALSE(out.contains(QStringLiteral("Иванов")));
     EXPECT_TRUE(out.contains(QStringLiteral("Всего испытуемых - 1")));
+}
+
+// Each subject's block (its line, its tests' lines) by its number, in the file's order.
+QVector<QPair<int, QString>> subjectBlocks(const QString& file) {
+    QStringList parts = file.split(QStringLiteral("\r\n\r\n"));
+    QVector<QPair<int, QString>> out;
+    for (int i = 1; i + 1 < parts.size(); ++i) out.push_back({parts[i].section(QLatin1Char('\t'), 0, 0).trimmed().toInt(), parts[i]});
+    return out;
+}
+
+// A card index in name order, or filtered to subjects far apart, has its rows read by a list of
+// subjects instead of a range: each subject keeps the block it has in number order.
+TEST_F(ScaleExportTest, EveryOrderAndFilterKeepsEachSubjectsBlock) {
+    const int c = addSubject(QStringLiteral("Алексеева"), QStringLiteral("ж"));
+    setBlob(QStringLiteral("RavAPMRslt"), addResult(QStringLiteral("RavAPMRslt"), c, 4, true, QDate(2022, 1, 1)),
+            QStringLiteral("Scales"), scalesWords({1, 9, 8, 7, 6, 5, 4}));
+    for (int k = 0; k < 9; ++k) addResult(QStringLiteral("RavAPMRslt"), addSubject(QStringLiteral("Сидоров %1").arg(k)), k, true);
+    const int far = addSubject(QStringLiteral("Яковлева"), QStringLiteral("ж"));
+    setBlob(QStringLiteral("RavAPMRslt"), addResult(QStringLiteral("RavAPMRslt"), far, 1, false, QDate(2023, 2, 3)),
+            QStringLiteral("Scales"), scalesWords({2, 3, 5}));
+    const QVector<int> tests{30, 28, 10, 5};
+    QMap<int, QString> byNumber;
+    for (const auto& [n, block] : subjectBlocks(write(ExportAllRows, tests))) byNumber.insert(n, block);
+    ASSERT_EQ(byNumber.size(), 13);
+    ASSERT_TRUE(byNumber[far].contains(QStringLiteral("-1\t03.02.2023") + QString(12, ' ') + QStringLiteral("\t1,5\t2,5\t0,0")));
+
+    struct Case {
+        const char* what;
+        QString index, filter;
+        QVector<int> order;
+    };
+    QVector<int> byName{c, a, b};
+    for (int k = 0; k < 9; ++k) byName << c + 1 + k;
+    byName << far;
+    const Case cases[] = {{"name order", QStringLiteral("IndxFIO"), QString(), byName},
+                          {"two subjects far apart", QString(), QStringLiteral("Sex='ж'"), {c, far}}};
+    for (const Case& cs : cases) {
+        SCOPED_TRACE(cs.what);
+        const QString out = write(ExportAllRows, tests, [&](db::Table& t) {
+            t.setIndexName(cs.index);
+            if (!cs.filter.isEmpty()) {
+                t.setFilter(cs.filter);
+                t.setFiltered(true);
+            }
+        });
+        QVector<QPair<int, QString>> expected;
+        for (int n : cs.order) expected.push_back({n, byNumber[n]});
+        EXPECT_EQ(subjectBlocks(out), expected);
+        EXPECT_TRUE(out.endsWith(QStringLiteral("Всего испытуемых - %1\r\n").arg(cs.order.size())));
+    }
 }
 
 TEST_F(ScaleExportTest, UnwritableFileIsReported) {

@@ -30,6 +30,8 @@
 #include "UnitEditPro.h"
 #include "UnitExpo.h"
 #include "UnitFileOp.h"
+#include "ScaleExport.h"
+#include "ShellImport.h"
 #include "UnitImport.h"
 #include "UnitTest.h"
 #include "db/Table.h"
@@ -38,6 +40,7 @@
 #include "framework/testsupport/ModalWatcher.h"
 #include "framework/windows/UnitFilter0.h"
 #include "text/Codepage.h"
+#include "text/Format.h"
 
 using namespace shell;
 
@@ -972,6 +975,115 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(db::test::engineName(std::get<0>(info.param))) +
                (std::get<1>(info.param) ? "TransactionEnded" : "StatementRefused");
     });
+
+// The shell's database on either engine.
+class EitherEngine : public ImportTest, public ::testing::WithParamInterface<db::test::EngineKind> {
+protected:
+    void SetUp() override {
+        onServer = GetParam() == db::test::EngineKind::Server;
+        ImportTest::SetUp();
+    }
+    // Every source subject imported as a new card; the cards in the order imported.
+    QVector<int> importAllAsNew() {
+        ImportSource source;
+        EXPECT_EQ(OpenImportSource(own, src->filePath(), source), SourceCheck::Ok);
+        std::array<AttributeMap, 6> maps{};
+        ImportRun run(own, source, maps, source.tests);
+        for (int i = 0; i < source.subjects.size(); ++i) run.importSubject(i, 0);
+        run.finish();
+        QVector<int> cards;
+        for (const ImportRun::Stored& st : run.stored) cards << st.card;
+        return cards;
+    }
+    void remove(const QString& filter) {
+        db::Table t(own, QStringLiteral("tblSubjects"));
+        t.setFilter(filter);
+        t.setFiltered(true);
+        t.open();
+        while (!t.isEmpty()) {
+            t.first();
+            t.remove();
+        }
+    }
+};
+
+// New cards take the numbers after the highest the card index has given, as the engine counts
+// them: past a gap, past a highest card since deleted, and in a card index left empty; each
+// card gets its own subject's row.
+TEST_P(EitherEngine, ImportedCardsFollowTheHighestNumberGiven) {
+    const int s1 = add(src, QStringLiteral("tblSubjects"), card(QStringLiteral("Первый"), QDate(1990, 1, 1)));
+    const int s2 = add(src, QStringLiteral("tblSubjects"), card(QStringLiteral("Второй"), QDate(1991, 1, 1)));
+    add(src, QStringLiteral("JandorRslt"), row(s1, 301, true));
+    add(src, QStringLiteral("JandorRslt"), row(s2, 302, true));
+    int highest = 0;
+    for (int k = 0; k < 5; ++k)
+        highest = add(own, QStringLiteral("tblSubjects"), card(QStringLiteral("Свой %1").arg(k), QDate(1980, 1, 1)));
+
+    struct Case {
+        const char* what;
+        int below;  // the card this far below the highest is deleted before the import; -1: every card
+    };
+    const Case cases[] = {{"a gap below the highest", 2}, {"the highest deleted", 0}, {"no card left", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        remove(c.below < 0 ? QStringLiteral("NoSbj>0") : QStringLiteral("NoSbj=%1").arg(highest - c.below));
+        const QVector<int> cards = importAllAsNew();
+        ASSERT_EQ(cards, (QVector<int>{highest + 1, highest + 2}));
+        for (int k = 0; k < 2; ++k) {
+            const QString on = QStringLiteral("NoSubject=%1").arg(cards[k]);
+            EXPECT_EQ(field(own, QStringLiteral("tblSubjects"), QStringLiteral("NoSbj=%1").arg(cards[k]), QStringLiteral("FIO")),
+                      k ? QStringLiteral("Второй") : QStringLiteral("Первый"));
+            EXPECT_EQ(count(own, QStringLiteral("JandorRslt"), on), 1);
+            EXPECT_EQ(field(own, QStringLiteral("JandorRslt"), on, QStringLiteral("Summ")).toInt(), 301 + k);
+        }
+        highest = cards.last();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, EitherEngine,
+                         ::testing::Values(db::test::EngineKind::Embedded, db::test::EngineKind::Server),
+                         [](const auto& info) { return std::string(db::test::engineName(info.param)); });
+
+// The scale export reads its rows by statements of its own: on the server it writes the file it
+// writes from the embedded engine, for a batch in number order and for one in name order.
+TEST_P(EitherEngine, ScaleExportIsTheSameFile) {
+    for (const db::DatabasePtr& d : {own, src}) {
+        const int first = add(d, QStringLiteral("tblSubjects"), card(QStringLiteral("Яковлев"), QDate(1990, 1, 1)));
+        const int second = add(d, QStringLiteral("tblSubjects"), card(QStringLiteral("Абрамов"), QDate(1991, 2, 3)));
+        for (int k = 0; k < 3; ++k) {
+            QVariantMap r = row(k == 1 ? first : second, 300 + k, k != 2);
+            QByteArray scales(66, '\0');
+            scales[0] = char(k);  // a divisor of 2 for the second row: values with a decimal
+            for (int w = 1; w <= 6; ++w) scales[2 * w] = char(w * (k + 1) + 1);
+            r.insert(QStringLiteral("Scales"), scales);
+            r.insert(QStringLiteral("Date"), QDate(2022, 4, 1 + k));
+            add(d, QStringLiteral("RavAPMRslt"), r);
+        }
+    }
+    for (const QString& index : {QString(), QStringLiteral("IndxFIO")}) {
+        SCOPED_TRACE(index.toStdString());
+        QByteArray files[2];
+        for (int e = 0; e < 2; ++e) {
+            db::Table sbj(e ? src : own, QStringLiteral("tblSubjects"));
+            sbj.setIndexName(index);
+            sbj.open();
+            ScaleExportRequest r;
+            r.tests = {10, 1};
+            r.today = QDate(2024, 3, 9);
+            const QString path = dir.filePath(QStringLiteral("scales%1.txt").arg(e));
+            QString error;
+            ASSERT_TRUE(WriteScaleExport(e ? src : own, sbj, r, path, &error)) << error.toStdString();
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            files[e] = f.readAll();
+        }
+        EXPECT_EQ(files[0], files[1]);
+        const QByteArray point(1, text::decimalSeparator().toLatin1());
+        EXPECT_TRUE(files[0].contains("\t2" + point + "0\t3" + point + "5\t5" + point + "0\t6" + point + "5\t8" + point +
+                                      "0\t9" + point + "5\r\n"))
+            << files[0].constData();
+    }
+}
 
 TEST_F(ImportTest, RefusesItsOwnDatabaseAndSourcesWithoutResults) {
     TFormImport& d = dialog();

@@ -7,6 +7,7 @@
 #include "ScaleExport.h"
 #include "Similarity.h"
 #include "TestNumbers.h"
+#include "db/Engine.h"
 #include "db/Table.h"
 #include "framework/core/TestCatalog.h"
 #include "framework/core/UnitC0mm0n.h"
@@ -204,6 +205,21 @@ std::pair<int, int> SourceRows::rowsOf(int noSubject) const {
     return {int(lo - rows.begin()), int(hi - rows.begin())};
 }
 
+namespace {
+
+// The highest card number, 0 for an empty card index: the engine answers it from the key's
+// index in one seek, where the cursor's keys would be every key read.
+qint64 highestCard(const db::DatabasePtr& own) {
+    const QString table = own->resolveTableName(QStringLiteral("tblSubjects"));
+    auto q = own->engine().prepare(QStringLiteral("SELECT max(\"NoSbj\") FROM \"%1\"").arg(table),
+                                   QStringLiteral("Ошибка чтения таблицы %1: ").arg(table));
+    const qint64 highest = q->step() ? q->int64(0) : 0;
+    q->reset();
+    return highest;
+}
+
+}  // namespace
+
 ImportRun::ImportRun(const db::DatabasePtr& own, const ImportSource& src,
                      const std::array<AttributeMap, 6>& maps, const QVector<int>& tests)
     : own_(own), src_(src), maps_(maps) {
@@ -211,7 +227,7 @@ ImportRun::ImportRun(const db::DatabasePtr& own, const ImportSource& src,
     sbj_->open();
     // The cursors are kept narrowed to the subject at hand, so that each write re-reads only
     // that subject's keys, never the whole card index or result table.
-    maxNoSbj_ = sbj_->keys().isEmpty() ? 0 : *std::max_element(sbj_->keys().begin(), sbj_->keys().end());
+    maxNoSbj_ = highestCard(own);
     narrowCursor(*sbj_, QStringLiteral("NoSbj>%1").arg(maxNoSbj_));
     for (int n : tests) {
         SourceRows sr;
