@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -14,19 +13,11 @@
 
 #include "framework/core/TestCatalog.h"
 #include "framework/windows/UnitC0mm0nWindows.h"
+#include "framework/testsupport/HelpViewer.h"
 #include "help/Help.h"
 #include "ui/Messages.h"
 
 namespace {
-
-// Stands in for the desktop's viewer.
-class Viewer : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
 
 QVector<int> range(int from, int to) {
     QVector<int> v;
@@ -131,11 +122,9 @@ protected:
             messages << r.text;
             return QMessageBox::Ok;
         });
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &viewer, "open");
     }
     void TearDown() override {
         ui::setMessageHandler({});
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     }
     QString dir(const QString& folder) const {
         return folder.isEmpty() ? root_ : QDir(root_).filePath(folder);
@@ -144,7 +133,7 @@ protected:
     static inline QTemporaryDir* tmp_ = nullptr;
     static inline QString root_;
     static inline int setupCode_ = -1;
-    Viewer viewer;
+    testsupport::HelpViewer viewer;  // stands in for the desktop's viewer while a test runs
     QStringList messages;
 };
 
@@ -206,4 +195,3 @@ TEST_F(HelpPages, EveryGuideOpensAnInstalledPlaceholderPdf) {
 
 }  // namespace
 
-#include "help_pages_test.moc"
