@@ -2,6 +2,7 @@
 widgets found by their accessible names over AT-SPI, real key presses through xdotool, and the
 outcome read back from the installation's database."""
 
+import fcntl
 import getpass
 import itertools
 import os
@@ -60,8 +61,7 @@ class Installation:
                                                  self.server["database"]),
                      "--user", self.server["user"]]
         subprocess.run(args, check=True, stdout=subprocess.DEVNULL)
-        subprocess.run(["cmake", "--install", os.environ["OSTREL_BUILD_DIR"], "--prefix", target],
-                       check=True, stdout=subprocess.DEVNULL)
+        _install_programs(target)
         self.path = target
         if password is not None:
             # An older installation's plain first line, which the programs still accept.
@@ -100,6 +100,34 @@ class Installation:
             _psql(dict(self.server, database=self.server["maintenance"]),
                   'DROP DATABASE IF EXISTS "%s" WITH (FORCE)' % self.server["database"], check=False)
         shutil.rmtree(self.root, ignore_errors=True)
+
+
+def _install_programs(target):
+    """Lays the built programs into an installation as `cmake --install` does. The build is
+    installed once into a staging folder beside it (cmake copies only what changed), and each
+    installation links the staged programs instead of copying them: the executables carry their
+    debug information, and parallel tests each holding a full copy ran the disk full."""
+    build = os.environ["OSTREL_BUILD_DIR"]
+    stage = os.path.join(build, "e2e-install")
+    with open(os.path.join(build, "e2e-install.lock"), "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        subprocess.run(["cmake", "--install", build, "--prefix", stage],
+                       check=True, stdout=subprocess.DEVNULL)
+        for folder, _, files in os.walk(stage):
+            into = os.path.join(target, os.path.relpath(folder, stage))
+            os.makedirs(into, exist_ok=True)
+            for name in files:
+                source, dest = os.path.join(folder, name), os.path.join(into, name)
+                if os.path.lexists(dest):
+                    os.remove(dest)
+                # Only programs are shared: a test may write any data file of its installation.
+                if os.access(source, os.X_OK):
+                    try:
+                        os.link(source, dest)
+                        continue
+                    except OSError:
+                        pass  # another file system: copy
+                shutil.copy2(source, dest)
 
 
 def _test_server():
