@@ -190,6 +190,12 @@ RawScoreParts BuildRawScores(QWidget* panel, QGridLayout* grid, int columns, int
     return r;
 }
 
+bool RefusedAsEmpty(QWidget* window, int answered) {
+    if (answered > 0) return false;
+    ui::showMessage(window, QStringLiteral("Пустая запись"));  // a plain message, no icon
+    return true;
+}
+
 QPushButton* BuildStartButton(QWidget* panel) {
     auto* b = new QPushButton(QStringLiteral("СТАРТ"), panel);
     b->setObjectName(QStringLiteral("pnlStart"));

@@ -85,6 +85,10 @@ struct RawScoreParts {
 RawScoreParts BuildRawScores(QWidget* panel, QGridLayout* grid, int columns, int span,
                              const QString& scoreSample, const QStringList& headers);
 
+// For outputs that a result without answers cannot give: true, after the plain message
+// "Пустая запись" over window, when none of its items is answered.
+bool RefusedAsEmpty(QWidget* window, int answered);
+
 // The maroon "СТАРТ" button that starts a testing (pnlStart), at least 48 high.
 QPushButton* BuildStartButton(QWidget* panel);
 

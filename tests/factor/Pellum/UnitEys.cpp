@@ -215,10 +215,7 @@ void TFormEys::mnMarkAllClick() {
 
 // The report: the subject, the sten profile and the text of each scale's pole.
 void TFormEys::printReport() {
-    if (factor::AnsweredCount < 1) {
-        ui::showMessage(this, QStringLiteral("Пустая запись"));
-        return;
-    }
+    if (refusedAsEmpty()) return;
     hideDescription();
     report::Report rep(windowCaption());
     rep.setTitle(windowCaption());

@@ -413,6 +413,7 @@ TEST_F(MainWindow, AdditionalInformationWithoutAFactorHasItsCaption) {
 TEST_F(MainWindow, FactorsCannotBeSelectedWithoutAnswers) {
     addRow(boy, 0);
     start(boy);
+    expectOutputsRefusedAsEmpty(*window);
     window->selectFactor(0, 2);
     EXPECT_FALSE(window->descriptionShown());
     for (double v : window->ChartScl->values()) EXPECT_EQ(v, 0);

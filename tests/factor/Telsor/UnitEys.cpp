@@ -368,10 +368,7 @@ void TFormEys::buildReport(report::Report& r) {
 }
 
 void TFormEys::printReport() {
-    if (factor::AnsweredCount < 1) {
-        ui::showMessage(this, QStringLiteral("Пустая запись"));
-        return;
-    }
+    if (refusedAsEmpty()) return;
     if (PageControl1->currentIndex() != 2) hideDescription();
     report::Report rep(windowCaption());
     try {

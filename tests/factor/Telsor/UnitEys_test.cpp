@@ -317,22 +317,34 @@ TEST_F(TelsorWindow, ResultFileAndExportAreWrittenOrNotAtAll) {
     EXPECT_TRUE(lines.value(2).endsWith(QStringLiteral("~1").repeated(186) + QStringLiteral("~1")));
 }
 
+TEST_F(TelsorWindow, AnEmptyRowGivesNoResultFileOrReport) {
+    addRow(woman, 0, QDate(2025, 3, 15), 3);
+    start(woman);
+    expectOutputsRefusedAsEmpty(*window);
+}
+
+// Every item answered 1 scores F at sten 6, so rule 9 ("F+", the first of its heading) holds and
+// the additional interpretation is there to choose, like every other command.
 TEST_F(TelsorWindow, EveryMenuItemIsEnabled) {
     addRow(woman, 187, QDate(2025, 3, 15), 3, 1);
     start(woman);
+    ASSERT_EQ(window->result().stens.value(4), 6);
     QList<QAction*> menus;
     for (QAction* top : window->menuBar()->actions()) menus << top;
     menus << window->pmRslt->actions() << window->pmSbj->actions();
     for (int i = 0; i < menus.size(); ++i) {
         QAction* a = menus[i];
         if (a->menu()) menus << a->menu()->actions();
-        // Only the items that follow the state: undoing a filter while none is in force, and
-        // the additional interpretation while no rule holds.
-        if (a->isSeparator() || a == window->mnUndoFilter ||
-            (a == window->mnInter[3] && window->result().ruleHits.isEmpty()))
-            continue;
+        // Only undoing a filter follows the state: none is in force.
+        if (a->isSeparator() || a == window->mnUndoFilter) continue;
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
     }
+    window->mnInter[3]->trigger();
+    EXPECT_TRUE(window->memo1->isVisible());
+    const QStringList lines = window->memo1->toPlainText().split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.value(0), QStringLiteral("Дополнительная информация"));
+    EXPECT_EQ(lines.value(2), QStringLiteral("Самоконтроль поведения и эмоций"));
+    EXPECT_TRUE(lines.value(3).startsWith(QStringLiteral("F+  "))) << lines.value(3).toStdString();
 }
 
 TEST_F(TelsorWindow, StartParameterOfAChildrensTestEndsTheProgram) {

@@ -195,6 +195,8 @@ class FactorEys : public QMainWindow, public UnitC0mm0n::CardIndexPanel {
     void addSortCommands(QMenu* menu, QMenu* popup, const QString& popupNumberCaption);
     void sortBy(const QString& index, QAction* menuItem, QAction* popupItem);
     void hideDescription();
+    // For outputs that a result without answers cannot give: true, after saying so.
+    bool refusedAsEmpty() { return UnitC0mm0n::RefusedAsEmpty(this, AnsweredCount); }
     void ShowFactorInfo();
     void reportDbError(const db::Error& e);
     void showHelp(int context);

@@ -147,10 +147,7 @@ void FactorEys::exportCardIndex() {
 }
 
 bool FactorEys::writeResultFile() {
-    if (AnsweredCount < 1) {
-        ui::showMessage(this, QStringLiteral("Пустая запись"));
-        return false;
-    }
+    if (refusedAsEmpty()) return false;
     hideDescription();
     const QString path = AskSaveFileName(this, kFilters, 3);
     SetCurrentDir(ProgramDir);

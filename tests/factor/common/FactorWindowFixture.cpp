@@ -1,5 +1,6 @@
 #include "FactorWindowFixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -30,6 +31,7 @@ void FactorWindowFixture::SetUp() {
     testsupport::setRunFlag(database, true);  // as the shell does before it starts a program
     ui::setMessageHandler([this](const ui::MessageRequest& r) {
         messages << r.text;
+        icons << r.icon;
         return answers.isEmpty() ? ui::Button(QMessageBox::Yes) : answers.takeFirst();
     });
     QDir::setCurrent(base);
@@ -38,6 +40,16 @@ void FactorWindowFixture::SetUp() {
 void FactorWindowFixture::TearDown() {
     ui::setMessageHandler({});
     QDir::setCurrent(QDir::tempPath());
+}
+
+void FactorWindowFixture::expectOutputsRefusedAsEmpty(FactorEys& window) {
+    messages.clear();
+    icons.clear();
+    for (QAction* a : {window.mnExpoFile, window.mnExpoPrinter, window.mnRExpoFile,
+                       window.mnRExpoPrinter})
+        a->trigger();
+    EXPECT_EQ(messages, QStringList(4, QStringLiteral("Пустая запись")));
+    EXPECT_EQ(icons, QList<ui::Icon>(4, ui::Icon::None));
 }
 
 int FactorWindowFixture::addSubject(const QString& fio, const QString& sex, const QDate& bday) {

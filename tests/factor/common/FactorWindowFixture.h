@@ -48,6 +48,10 @@ class FactorWindowFixture : public testing::Test {
         bool cmplt;
         QByteArray resp, scales;
     };
+    // The result file and the report of a row without answers, from both menus, each say so in
+    // a plain message and give nothing.
+    void expectOutputsRefusedAsEmpty(FactorEys& window);
+
     QVector<Row> rowsOf(int noSbj, int variant = 1);
     QString status(int noSbj);
     void setIntComm(int noSbj, qint64 noT);
@@ -57,6 +61,7 @@ class FactorWindowFixture : public testing::Test {
     QString base;
     db::DatabasePtr database;
     QStringList messages;
+    QList<ui::Icon> icons;
     QList<ui::Button> answers;
 };
 
