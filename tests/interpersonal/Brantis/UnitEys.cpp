@@ -148,11 +148,13 @@ void TFormEys::buildDisplay() {
     connect(ValGrid, &QTableWidget::cellClicked, this,
             [this](int r, int c) { valueCellClicked(r, c); });
 
-    normControls_ = interpersonal::AddNormControls(
+    normChoice_.controls = interpersonal::AddNormControls(
         this, displayArea, v, 260, mnSetup, [this](int i) { chooseNorms(i); },
         [this] { editNorms(); });
-    cbN0rms = normControls_.list;
-    mnNorms = normControls_.edit;
+    normChoice_.readSet = [this](int i) { return readNormRow(i); };
+    normChoice_.report = [this](const db::Error& e) { reportDbError(e); };
+    cbN0rms = normChoice_.controls.list;
+    mnNorms = normChoice_.controls.edit;
     v->addStretch(1);
 
     PnlScl->setText(QStringLiteral(" Шкала"));
@@ -169,26 +171,19 @@ void TFormEys::buildDisplay() {
     connect(mnDiad, &QAction::triggered, this, &TFormEys::showDyads);
     connect(mnGroup, &QAction::triggered, this, &TFormEys::showGroup);
 
-    loadNormList();
+    normChoice_.load(*TblNorm);  // without a readable set the built-in values stay in force
 }
 
 // ---- Norms -------------------------------------------------------------------------------------
 
-void TFormEys::loadNormList() {
-    // Without a readable norm set the built-in values stay in force and nothing can be edited.
-    normCount_ = interpersonal::LoadNormList(
-        *TblNorm, normControls_, normIndex_, [this](int i) { return readNormRow(i); },
-        [this](const db::Error& e) { reportDbError(e); });
-}
-
 bool TFormEys::readNormRow(int index) {
     return interpersonal::ReadNormValues(*TblNorm, index, norms_.mean, norms_.sd,
-                                         [this](const db::Error& e) { reportDbError(e); });
+                                         normChoice_.report);
 }
 
 void TFormEys::chooseNorms(int index) {
     if (index < 0) return;
-    normIndex_ = index;
+    normChoice_.index = index;
     if (readNormRow(index)) {
         stens_ = StensAndLevels(scores_, norms_);
         showValues();
@@ -206,16 +201,10 @@ QVector<interpersonal::NormSampleRow> TFormEys::completeTestings() const {
 
 void TFormEys::editNorms() {
     postCard();
-    if (answeredCount() > 0) {
-        withSelectedSubjects([&] {
-            interpersonal::TFormStat dlg(this, NormSetup(), *TblNorm, normIndex_, normCount_,
-                                         [this] { return completeTestings(); }, ProgramDir);
-            dlg.exec();
-            normIndex_ = dlg.normIndex();
-            SetCurrentDir(ProgramDir);
-        });
-    }
-    loadNormList();
+    // The sample is the selected subjects of the card index.
+    normChoice_.edit(this, NormSetup(), *TblNorm, answeredCount() > 0,
+                     [this] { return completeTestings(); }, ProgramDir,
+                     [this](const std::function<void()>& run) { withSelectedSubjects(run); });
     stens_ = StensAndLevels(scores_, norms_);
     showValues();
 }

@@ -40,8 +40,8 @@ class TFormEys : public quest::QuestMainWindow {
     const RawScores& scores() const { return scores_; }
     const ScaleResult& stens() const { return stens_; }
     const Norms& norms() const { return norms_; }
-    int normIndex() const { return normIndex_; }
-    int normCount() const { return normCount_; }
+    int normIndex() const { return normChoice_.index; }
+    int normCount() const { return normChoice_.count; }
     int chosenScale() const { return chosen_; }
 
     // Commands.
@@ -73,7 +73,6 @@ class TFormEys : public quest::QuestMainWindow {
 
   private:
     Answers answerArray() const;
-    void loadNormList();
     bool readNormRow(int index);
     void showValues();
     void describe(int k);
@@ -82,9 +81,7 @@ class TFormEys : public quest::QuestMainWindow {
     RawScores scores_;
     ScaleResult stens_;
     Norms norms_ = BuiltInNorms();
-    int normIndex_ = 0;
-    int normCount_ = 0;
-    interpersonal::NormControls normControls_;
+    interpersonal::NormChoice normChoice_;
     int chosen_ = 0;
 };
 

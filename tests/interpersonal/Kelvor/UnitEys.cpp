@@ -121,11 +121,13 @@ void TFormEys::buildDisplay() {
 
     QVBoxLayout* v = titledDisplay(QStringLiteral("    Шкалы  мотивации достижения"), 10, btnHelp3);
 
-    normControls_ = interpersonal::AddNormControls(
+    normChoice_.controls = interpersonal::AddNormControls(
         this, displayArea, v, 240, mnSetup, [this](int i) { chooseNorms(i); },
         [this] { editNorms(); });
-    cbN0rms = normControls_.list;
-    mnNorms = normControls_.edit;
+    normChoice_.readSet = [this](int i) { return readNormRow(i); };
+    normChoice_.report = [this](const db::Error& e) { reportDbError(e); };
+    cbN0rms = normChoice_.controls.list;
+    mnNorms = normChoice_.controls.edit;
 
     ValChart = new QChartView(new QChart, displayArea);
     ValChart->setObjectName(QStringLiteral("ValChart"));
@@ -153,26 +155,19 @@ void TFormEys::buildDisplay() {
     disconnect(mnSpScl, nullptr, this, nullptr);
     connect(mnSpScl, &QAction::triggered, this, &TFormEys::showDistribution);
 
-    loadNormList();
+    normChoice_.load(*TblNorm);  // without a readable set the built-in values stay in force
 }
 
 // ---- Norms -------------------------------------------------------------------------------------
 
-void TFormEys::loadNormList() {
-    // Without a readable norm set the built-in values stay in force.
-    normCount_ = interpersonal::LoadNormList(
-        *TblNorm, normControls_, normIndex_, [this](int i) { return readNormRow(i); },
-        [this](const db::Error& e) { reportDbError(e); });
-}
-
 bool TFormEys::readNormRow(int index) {
     return interpersonal::ReadNormValues(*TblNorm, index, norms_.mean100, norms_.sd100,
-                                         [this](const db::Error& e) { reportDbError(e); });
+                                         normChoice_.report);
 }
 
 void TFormEys::chooseNorms(int index) {
     if (index < 0) return;
-    normIndex_ = index;
+    normChoice_.index = index;
     if (!readNormRow(index)) {
         ui::error(this, QStringLiteral("Ошибка чтения норм."));
         return;
@@ -184,14 +179,8 @@ void TFormEys::chooseNorms(int index) {
 
 void TFormEys::editNorms() {
     postCard();
-    if (answeredCount() > 0) {
-        interpersonal::TFormStat dlg(this, NormSetup(), *TblNorm, normIndex_, normCount_,
-                                     [this] { return completeTestings(); }, ProgramDir);
-        dlg.exec();
-        normIndex_ = dlg.normIndex();
-        SetCurrentDir(ProgramDir);
-    }
-    loadNormList();
+    normChoice_.edit(this, NormSetup(), *TblNorm, answeredCount() > 0,
+                     [this] { return completeTestings(); }, ProgramDir);
     result_ = CalcResult(cells(), norms_);
     drawChart();
     if (descriptionShown()) describe(described_);

@@ -40,8 +40,8 @@ class TFormEys : public quest::QuestMainWindow {
     const KelvorResult& result() const { return result_; }
     const KelvorNormValues& norms() const { return norms_; }
     Cells cells() const;
-    int normIndex() const { return normIndex_; }
-    int normCount() const { return normCount_; }
+    int normIndex() const { return normChoice_.index; }
+    int normCount() const { return normChoice_.count; }
     // The bar shown lime (bar i belongs to scale 3 − i), -1 for none.
     int highlightedBar() const { return highlighted_; }
 
@@ -75,16 +75,13 @@ class TFormEys : public quest::QuestMainWindow {
     QString answerWord(int code) const override;
 
   private:
-    void loadNormList();
     bool readNormRow(int index);
     void drawChart();
     void describe(int scale);
 
     KelvorResult result_;
     KelvorNormValues norms_ = BuiltInNorms();
-    int normIndex_ = 0;
-    int normCount_ = 0;
-    interpersonal::NormControls normControls_;
+    interpersonal::NormChoice normChoice_;
     int highlighted_ = -1;
     int described_ = 0;  // scale 1..3 of the description shown
 };

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "db/Table.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "framework/windows/FormWidgets.h"
 
 namespace interpersonal {
@@ -64,6 +65,28 @@ int LoadNormList(db::Table& norms, const NormControls& controls, int& index,
     controls.list->setEnabled(count > 0);
     controls.edit->setEnabled(count > 0);
     return count;
+}
+
+void NormChoice::load(db::Table& norms) {
+    count = LoadNormList(norms, controls, index, readSet, report);
+}
+
+void NormChoice::edit(QWidget* window, const NormTableSetup& setup, db::Table& norms,
+                      bool answered, TFormStat::SampleFn sample, const QString& programDir,
+                      const std::function<void(const std::function<void()>&)>& around) {
+    if (answered) {
+        const auto run = [&] {
+            TFormStat dlg(window, setup, norms, index, count, std::move(sample), programDir);
+            dlg.exec();
+            index = dlg.normIndex();
+            UnitC0mm0n::SetCurrentDir(programDir);
+        };
+        if (around)
+            around(run);
+        else
+            run();
+    }
+    load(norms);
 }
 
 std::optional<MeanSdNormSet> ReadNormSet(db::Table& norms, int index, int scaleCount,

@@ -9,11 +9,13 @@
 #include <optional>
 
 #include "MeanSdNorms.h"
+#include "UnitStat.h"
 
 class QAction;
 class QBoxLayout;
 class QComboBox;
 class QMainWindow;
+class QString;
 class QWidget;
 
 namespace db {
@@ -42,6 +44,25 @@ NormControls AddNormControls(QMainWindow* window, QWidget* area, QBoxLayout* lay
 int LoadNormList(db::Table& norms, const NormControls& controls, int& index,
                  const std::function<bool(int)>& readSet,
                  const std::function<void(const db::Error&)>& report);
+
+// The set in force in a main window, the sets counted and the controls that choose and edit
+// them, kept in step with the program's norm table.
+struct NormChoice {
+    NormControls controls;
+    int index = 0;  // row order, from 0
+    int count = 0;
+    std::function<bool(int)> readSet;  // reads set i into the window's values
+    std::function<void(const db::Error&)> report;
+
+    // Fills the list from norms (LoadNormList).
+    void load(db::Table& norms);
+    // "Нормы...": the editor over norms when the current row has answers, run inside around
+    // when given (a program that restricts the card index for it); index follows the set in
+    // force there; the list is filled anew either way.
+    void edit(QWidget* window, const NormTableSetup& setup, db::Table& norms, bool answered,
+              TFormStat::SampleFn sample, const QString& programDir,
+              const std::function<void(const std::function<void()>&)>& around = {});
+};
 
 // The set in row index (0-based, in row order) of the norm table, the table left on it; absent
 // when there is no such row or its values do not read. A database error goes to report.
