@@ -26,7 +26,7 @@ namespace interpersonal {
 struct NormTableSetup {
     QString table;          // the norm table
     QStringList scales;     // the grid's columns, one per scale
-    int builtIn = 0;        // the first rows ship with the program: no change, rename or deletion
+    int builtIn = 0;        // the first rows ship with the program: renamed, never changed or deleted
     int maxValue100 = 900;  // the largest mean or SD x 100 accepted (1 is the smallest)
     int helpIndex = 0;      // the program's help file (test number)
     bool renameAtCreation = true;  // "Переименовать" enabled when the editor opens

@@ -27,8 +27,6 @@ using UnitC0mm0n::named;
 namespace {
 
 const QString kBuiltInSave = QStringLiteral("Эти нормы не подлежат изменению. Сохранение невозможно.");
-const QString kBuiltInRename =
-    QStringLiteral("Эти нормы не подлежат изменению. Переименование невозможно.");
 const QString kEmptyName = QStringLiteral("Пустое название норм.");
 
 QTableWidgetItem* fixedCell(const QString& text) {
@@ -313,11 +311,8 @@ bool TFormStat::saveAsNew() {
 
 bool TFormStat::rename() {
     if (selected_ < 0) return false;
+    // A shipped set keeps its values but may take the user's own name.
     const QString name = EditMn->text();
-    if (isBuiltIn(selected_)) {
-        ui::info(this, kBuiltInRename);
-        return false;
-    }
     if (name.trimmed().isEmpty()) {
         ui::error(this, kEmptyName);
         EditMn->setFocus();

@@ -2,7 +2,7 @@
 // The mean-and-SD norm editor of the interpersonal pair: the sets of the program's norm table
 // shown one at a time (a mean and an SD per scale, name, comment, age, sample size, sex), saved
 // over, saved as new, renamed, deleted, or made from the complete testings of the card index.
-// The built-in sets (the table's first rows) are shown but never changed, renamed or deleted.
+// The built-in sets (the table's first rows) may be renamed but are never changed or deleted.
 // One window serves both programs; NormTableSetup says what differs.
 
 #include <QDialog>

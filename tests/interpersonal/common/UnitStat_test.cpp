@@ -174,13 +174,18 @@ TEST_F(NormEditor, SavesAsNewUnderANameNotTakenInAnyLetterCase) {
     EXPECT_EQ(stored(10).means[0], 408);
 }
 
-TEST_F(NormEditor, RenamesOnlyTheUsersSets) {
+// A shipped set takes a new name like the user's own, its values untouched; a name that is
+// blank or another set's (in any letters) is refused.
+TEST_F(NormEditor, RenamesShippedAndOwnSets) {
     open(0);
     choose(1);
-    editor->EditMn->setText(QStringLiteral("Иначе"));
-    EXPECT_FALSE(editor->rename());
-    EXPECT_EQ(messages.last(), QStringLiteral("Эти нормы не подлежат изменению. Переименование невозможно."));
-    EXPECT_EQ(stored(1).name, QStringLiteral("Нормы 2"));
+    editor->EditMn->setText(QStringLiteral("Школьники"));
+    EXPECT_TRUE(editor->rename());
+    EXPECT_EQ(stored(1).name, QStringLiteral("Школьники"));
+    EXPECT_EQ(stored(1).means, QVector<qint32>(6, 402));
+    EXPECT_EQ(stored(1).sds, QVector<qint32>(6, 150));
+    EXPECT_EQ(editor->cbNorm->itemText(1), QStringLiteral("Школьники"));
+    EXPECT_FALSE(editor->BtnClear->isEnabled());
     choose(8);
     editor->EditMn->setText(QStringLiteral("  "));
     EXPECT_FALSE(editor->rename());
