@@ -685,11 +685,7 @@ void QuestMainWindow::writeResultText() {
     });
 }
 
-bool QuestMainWindow::refusedAsEmpty() {
-    if (answered_ > 0) return false;
-    ui::showMessage(this, QStringLiteral("Пустая запись"));  // a plain message, no icon
-    return true;
-}
+bool QuestMainWindow::refusedAsEmpty() { return UnitC0mm0n::RefusedAsEmpty(this, answered_); }
 
 QStringList QuestMainWindow::qstnCopyLines() const {
     return QstnCopyLines(program_.qstnHeading, itemTexts(), program_.qstnAnswers);
