@@ -317,6 +317,52 @@ TEST_F(NormWindowTest, EditorTakesTextPutInThroughAccessibility) {
     w.close();
 }
 
+// The open end of an age group follows "+" alone, the name left as shown: a stored set opened,
+// "+" typed at its second group (12(0)-17(11)) and taken away at its third (18(0)+), saved
+// over and added again under the name the list proposes, gives 144+ and 216-0 in both rows.
+TEST_F(NormWindowTest, EditorStoresTheOpenEndOfAGroupWhoseNameIsUnedited) {
+    const Variant& v = quilmarVariant(1);
+    const int n = addSubject();
+    addNorms(v, threeGroups());
+    TFormR w(Program::Quilmar);
+    ASSERT_TRUE(w.start(param(0, n, 12)));
+    QStringList proposed;
+    const auto answerList = [&](QWidget* dlg) {
+        if (auto* l = qobject_cast<TFormListOp*>(dlg)) {
+            proposed << l->NmEdit->text();
+            l->btnOpen->click();
+            if (l->isVisible()) l->btnCancel->click();
+        }
+    };
+    inEditor(w, answerList, [&](TFormAddNorm* e) {
+        e->btnLoad->click();
+        e->PTable->setCurrentCell(1, 2);
+        QTest::keyClicks(e->EditG, QStringLiteral("+"));
+        e->PTable->setCurrentCell(1, 3);
+        e->EditG->setFocus();
+        e->EditG->selectAll();
+        QTest::keyClick(e->EditG, Qt::Key_Delete);
+        e->btnSave->click();
+        e->btnAdd->click();
+        e->btnClose->click();
+    });
+    const QString name = QStringLiteral("Возрастные нормы");
+    EXPECT_EQ(proposed, (QStringList{name, name, name}));
+    EXPECT_TRUE(messages.contains("Нормы \"Возрастные нормы\" будут заменeны. Заменить?"));
+    db::Table norms(database, v.normTable);
+    norms.open();
+    const QVector<StoredNormSet> sets = ReadNormSets(norms);
+    ASSERT_EQ(sets.size(), 2);
+    for (const StoredNormSet& set : sets) {
+        EXPECT_EQ(set.record.ListNm, name);
+        EXPECT_EQ(set.record.GrName[1], "96-143");
+        EXPECT_EQ(set.record.GrName[2], "144+");
+        EXPECT_EQ(set.record.GrName[3], "216-0");
+        EXPECT_EQ(set.record.Pct[1][3], 50);
+    }
+    w.close();
+}
+
 // Opening a stored set shows it; a shipped set is refused deletion, the user's own is deleted
 // after the question and the list and the editor follow.
 TEST_F(NormWindowTest, EditorOpensAndDeletesButNeverAShippedSet) {

@@ -391,13 +391,23 @@ void TFormAddNorm::rgTipClick(int item) {
 }
 
 void TFormAddNorm::StoreGroupName() {
-    if (CurCol <= 0 || CurCol > kNormGroups || !EditName->isModified()) return;
+    if (CurCol <= 0 || CurCol > kNormGroups) return;
     const int kind = EditName->inputMask().isEmpty() ? 1 : 0;
+    const bool open = EditG->text() == QLatin1String("+");
+    if (!EditName->isModified()) {
+        // The name as held stays (a shipped name of words does not fit the mask); only the
+        // open end follows "+".
+        if (kind == 0) {
+            QString& name = rec_.GrName[CurCol];
+            name.remove(QLatin1Char('+'));
+            if (open) name += QLatin1Char('+');
+        }
+        return;
+    }
     if (kind == 1)
         NomNames[CurCol - 1] = EditName->text().left(32);
     else
-        rec_.GrName[CurCol] =
-            EditName->displayText() + (EditG->text() == QLatin1String("+") ? QStringLiteral("+") : QString());
+        rec_.GrName[CurCol] = EditName->displayText() + (open ? QStringLiteral("+") : QString());
     EditName->setModified(false);
 }
 
