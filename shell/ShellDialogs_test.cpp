@@ -1131,7 +1131,9 @@ TEST_F(ImportTest, RefusesItsOwnDatabaseByAnyPathWithoutTouchingIt) {
     const QString ours = QFileInfo(dir.path()).canonicalFilePath();
     for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System)) {
         const QString open = fd.symLinkTarget();
-        if (open.startsWith(ours)) EXPECT_FALSE(open.endsWith(QStringLiteral(" (deleted)"))) << open.toStdString();
+        if (open.startsWith(ours)) {
+            EXPECT_FALSE(open.endsWith(QStringLiteral(" (deleted)"))) << open.toStdString();
+        }
     }
     const int after = add(shellDb, QStringLiteral("tblSubjects"), card(QStringLiteral("После"), QDate(1990, 1, 2)));
     const db::DatabasePtr other = db::Database::openAlias(target);

@@ -99,7 +99,9 @@ TEST_F(ResultRowsTest, SaveMarksTheStatus) {
         EXPECT_EQ(status(kNoTest), c.after);
         // The saved row stays current, and a replaced row is the one written.
         EXPECT_EQ(rslt->asInt(QStringLiteral("Summ")), row.answered);
-        if (!c.appendRow) EXPECT_EQ(rslt->currentKey(), current);
+        if (!c.appendRow) {
+            EXPECT_EQ(rslt->currentKey(), current);
+        }
     }
 }
 

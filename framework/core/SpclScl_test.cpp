@@ -510,7 +510,7 @@ class Window : public Distribution {
         subjects->open();
         auto w = std::make_unique<TFormSpclScl>(test, database, *subjects, nullptr);
         w->show();
-        testsupport::pumpEvents(20);
+        QCoreApplication::processEvents();
         return w;
     }
     // Answers the scale name dialog with a name and its button.

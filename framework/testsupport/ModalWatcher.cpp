@@ -43,15 +43,46 @@ void answerFileDialog(QWidget* fileDialog, const QString& path) {
 
 void pumpEvents(int ms) { QTest::qWait(ms); }
 
+bool showScreen(QWidget* screen, bool testing, const std::function<void(QWidget*)>& closeInstruction) {
+    bool closed = false;
+    ModalWatcher watcher([&](QWidget* w) {
+        if (w == screen) return;
+        if (closeInstruction)
+            closeInstruction(w);
+        else
+            QTest::keyClick(w, Qt::Key_Space);
+        closed = true;
+    });
+    screen->show();
+    if (!testing) {
+        QCoreApplication::processEvents();
+        return true;
+    }
+    // The instruction runs its own event loop inside this wait: once the watcher has answered
+    // it, that loop has ended too.
+    return QTest::qWaitFor([&] { return closed; }, 10000);
+}
+
+void expectCaptionsWhole(QWidget* window) {
+    const auto cut = [window] {
+        QList<QLabel*> out;
+        for (QLabel* l : window->findChildren<QLabel*>())
+            if (l->isVisible() && !l->wordWrap() && !l->text().isEmpty() &&
+                l->width() < l->minimumSizeHint().width())
+                out << l;
+        return out;
+    };
+    if (QTest::qWaitFor([&] { return cut().isEmpty(); }, 5000)) return;
+    for (QLabel* l : cut())
+        ADD_FAILURE() << "caption cut, " << l->width() << " wide of the "
+                      << l->minimumSizeHint().width() << " it needs: " << l->text().toStdString();
+}
+
 void expectCaptionsWholeAt(QWidget* window, QSize size) {
     window->resize(size);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    pumpEvents();
-    for (QLabel* l : window->findChildren<QLabel*>()) {
-        if (!l->isVisible() || l->wordWrap() || l->text().isEmpty()) continue;
-        EXPECT_GE(l->width(), l->minimumSizeHint().width()) << l->text().toStdString();
-    }
+    expectCaptionsWhole(window);
 }
 
 void expectFitsTheScreenWithCaptionsWhole(QWidget* window) {

@@ -32,8 +32,21 @@ class ModalWatcher {
 // the dialog has closed.
 void answerFileDialog(QWidget* fileDialog, const QString& path);
 
-// Lets the event loop run briefly, so that windows opened from a timer appear and get handled.
+// Lets the event loop run for a while, with nothing to wait for: the time in which a watcher
+// could do what it must not (hand a window over twice, take one it should leave alone).
 void pumpEvents(int ms = 50);
+
+// Shows a test screen by itself, outside a flow. In a testing the screen opens its instruction
+// over itself from its first turn of the event loop; `closeInstruction` answers it (a space by
+// default), and the call returns true once the instruction has come and closed, false if it
+// never came. A viewing opens none: the screen's first events run and the call returns true.
+bool showScreen(QWidget* screen, bool testing,
+                const std::function<void(QWidget*)>& closeInstruction = {});
+
+// Expects every visible one-line label below the window to be as wide as its text needs, once
+// the window's layout has settled: that takes a few turns of the event loop (a window made
+// larger than asked goes through the window system), so it waits for whole captions first.
+void expectCaptionsWhole(QWidget* window);
 
 // Resizes the window to `size` (smaller than it can be), shows it and expects every visible
 // one-line label below it to be as wide as its text needs: captions whole at the smallest size.

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "db/Table.h"
@@ -17,15 +18,16 @@ TEST(ModalWatcher, HandsEachNewModalWindowOverOnce) {
     outer.setObjectName(QStringLiteral("outer"));
     QDialog inner(&outer);
     inner.setObjectName(QStringLiteral("inner"));
-    // The outer window opens another on top of itself, as a test screen opens its instruction,
-    // and is active again once that closes.
+    QStringList handled;
+    // The outer window, once the watcher has it, opens another on top of itself, as a test
+    // screen opens its instruction, and stays open after that one has closed: long enough to be
+    // handed over a second time.
     QTimer::singleShot(0, &outer, [&] {
-        pumpEvents(50);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !handled.isEmpty(); }, 10000));
         inner.exec();
         pumpEvents(50);
         outer.accept();
     });
-    QStringList handled;
     {
         ModalWatcher watcher([&](QWidget* w) {
             handled << w->objectName();

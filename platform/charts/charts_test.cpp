@@ -196,7 +196,7 @@ TEST_F(ChartsTest, BarLabelsTooWideForTheirColumnsStandUpright) {
     for (const auto& [width, angle] : {std::pair{420, -90}, std::pair{1400, 0}, std::pair{420, -90}}) {
         chart.resize(width, 300);
         chart.show();
-        QTest::qWaitFor([&] { return chart.axisX()->labelsAngle() == angle; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return chart.axisX()->labelsAngle() == angle; })) << width;
         EXPECT_EQ(chart.axisX()->labelsAngle(), angle) << width;
     }
 }

@@ -123,7 +123,7 @@ TEST_F(SorbekWindow, ShowsTheInstrumentOfTheTestNumber) {
 TEST_F(SorbekWindow, ScaleNamesUnderTheBarsShowWhole) {
     ASSERT_TRUE(open(QStringLiteral("0|1|27|")));
     window->show();
-    QTest::qWaitFor([&] { return window->Chart1->chart()->plotArea().width() > 0; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Chart1->chart()->plotArea().width() > 0; }));
     QCoreApplication::processEvents();
     QStringList shown;
     for (QGraphicsItem* item : window->Chart1->scene()->items())

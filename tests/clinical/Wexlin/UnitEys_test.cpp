@@ -199,7 +199,7 @@ TEST_P(WexlinWindow, ProfileAndScaleDetail) {
     for (const bool percent : {false, true}) {
         window->mnPercent->setChecked(percent);
         window->show();
-        QTest::qWaitFor([&] { return window->Chart1->chart()->plotArea().height() > 0; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->Chart1->chart()->plotArea().height() > 0; }));
         QCoreApplication::processEvents();
         EXPECT_TRUE(cutLabels().isEmpty()) << cutLabels().join(u' ').toStdString();
     }
@@ -241,7 +241,7 @@ TEST_P(WexlinHostility, GroupResults) {
     EXPECT_EQ(dlg.Series1->at(0), 6.5);
     EXPECT_EQ(dlg.Series2->at(0), 5.25);
     // Both index columns show whole, without scrolling sideways.
-    QTest::qWaitFor([&] { return dlg.StrGrid->viewport()->width() > 0; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.StrGrid->viewport()->width() > 0; }));
     EXPECT_EQ(dlg.StrGrid->horizontalScrollBar()->maximum(), 0);
 
     // The first testings only: subject 1's 20 against the group's (20 + 15) / 2.

@@ -34,7 +34,7 @@ class SituationScreen : public ::testing::Test {
         TFormExp screen(nullptr, cells, QVector<QByteArray>(18), testing, done);
         testsupport::ModalWatcher watcher([&](QWidget* w) {
             if (w == &screen) {
-                testsupport::pumpEvents(30);
+                QCoreApplication::processEvents();
                 act(screen);
                 if (screen.isVisible()) QTest::keyClick(&screen, Qt::Key_F10, Qt::AltModifier);
             } else {

@@ -30,7 +30,6 @@
 
 using namespace ferlin;
 using testsupport::ModalWatcher;
-using testsupport::pumpEvents;
 
 namespace {
 
@@ -116,7 +115,7 @@ TEST_F(FerlinWindow, TestingWithTheArrowKeysSavesTheScoredRow)
     start(3);
     runTesting(
         [](TFormExp& s) {
-            pumpEvents(30);
+            QCoreApplication::processEvents();
             QTest::keyClick(&s, Qt::Key_Down);
             EXPECT_EQ(s.selectedAnswer(), kRatherTrue);
             QTest::keyClick(&s, Qt::Key_Right);
@@ -211,7 +210,7 @@ TEST_F(FerlinWindow, NearestProfileAfterASaveIsTheFreshOne)
     window->mnAddTestClick();
     runTesting(
         [](TFormExp& s) {
-            pumpEvents(30);
+            QCoreApplication::processEvents();
             for (int i = 0; i < kItemCount; ++i) {
                 QTest::keyClick(&s, i < 23 ? Qt::Key_Right : Qt::Key_Left);
                 QTest::keyClick(&s, Qt::Key_Return);
@@ -310,9 +309,5 @@ TEST_F(FerlinWindow, AtItsSmallestSizeEveryCaptionIsWhole)
     window->resize(200, 150);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     window->pnlMaxCorrClick();
-    pumpEvents();
-    for (QLabel* l : window->findChildren<QLabel*>()) {
-        if (!l->isVisible() || l->wordWrap() || l->text().isEmpty()) continue;
-        EXPECT_GE(l->width(), l->minimumSizeHint().width()) << l->text().toStdString();
-    }
+    testsupport::expectCaptionsWhole(window.get());
 }

@@ -14,8 +14,6 @@
 #include "framework/core/UnitC0mm0n.h"
 
 using namespace jandor;
-using testsupport::ModalWatcher;
-using testsupport::pumpEvents;
 
 namespace {
 
@@ -40,9 +38,7 @@ protected:
         State.AnsweredCount = countAnswered(answers);
         form = std::make_unique<TFormExp>(nullptr, *items, nullptr);
         form->resize(1024, 768);
-        ModalWatcher closeInstruction([](QWidget* w) { QTest::keyClick(w, Qt::Key_Space); });
-        form->show();
-        pumpEvents();
+        EXPECT_TRUE(testsupport::showScreen(form.get(), testing));
         return *form;
     }
     void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(form.get(), k, m); }

@@ -55,7 +55,6 @@ using namespace jandor;
 using testsupport::ModalWatcher;
 using testsupport::OutputDialogs;
 using testsupport::fileLines;
-using testsupport::pumpEvents;
 
 namespace {
 
@@ -108,7 +107,7 @@ protected:
 
     static void answerAll(TFormExp& s)
     {
-        pumpEvents(30);  // the instruction comes first
+        QCoreApplication::processEvents();
         while (s.isVisible() && !s.btnExit->isVisible()) {
             QTest::keyClick(&s, Qt::Key_Left);
             QTest::keyClick(&s, Qt::Key_Return);
@@ -118,7 +117,7 @@ protected:
     static std::function<void(TFormExp&)> answerSome(int n)
     {
         return [n](TFormExp& s) {
-            pumpEvents(30);
+            QCoreApplication::processEvents();
             for (int i = 0; i < n; ++i) {
                 QTest::keyClick(&s, Qt::Key_Right);
                 QTest::keyClick(&s, Qt::Key_Return);
@@ -190,7 +189,11 @@ TEST_F(MainWindow, TheCardStoresExactlyWhatIsTypedOrRefusesIt)
     // A click into the month part, then a whole date typed over the old one.
     QTest::mouseClick(window->EditBDay, Qt::LeftButton, {},
                       QPoint(window->EditBDay->width() / 3, window->EditBDay->height() / 2));
-    pumpEvents();
+    // Entered, the field selects its whole date once the click has placed the cursor.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return window->EditBDay->hasFocus() &&
+               window->EditBDay->selectedText() == window->EditBDay->text();
+    }));
     QTest::keyClicks(window->EditBDay, QStringLiteral("05.06.1990"));
     window->DBNavigator1->click();
     EXPECT_EQ(messages, QStringList());
@@ -295,7 +298,7 @@ TEST_F(MainWindow, TheCardShowsALongNameWhole)
     }
     start(3);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    pumpEvents();
+    QCoreApplication::processEvents();  // the layout of the shown window
     QLineEdit* field = window->DBEditNm;
     ASSERT_EQ(field->text(), name);
     QStyleOptionFrame option;
@@ -349,7 +352,7 @@ TEST_F(MainWindow, CancelOnTheContinueQuestionLeavesEverything)
     int screens = 0;
     ModalWatcher watcher([&](QWidget*) { ++screens; });
     window->pnlStart->click();
-    pumpEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(screens, 0);
     EXPECT_EQ(rowsOf(6, "Summ").value(0).toInt(), 200);
 }
@@ -494,7 +497,7 @@ TEST_F(MainWindow, UnknownSubjectRefusesTesting)
     int screens = 0;
     ModalWatcher watcher([&](QWidget*) { ++screens; });
     window->pnlStart->click();
-    pumpEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(screens, 0);
     EXPECT_EQ(messages.size(), 1);
 }

@@ -29,7 +29,6 @@
 
 using namespace zerrow;
 using testsupport::ModalWatcher;
-using testsupport::pumpEvents;
 
 namespace {
 
@@ -97,7 +96,7 @@ protected:
     {
         InventoryWindowTest::start(subject);
         window->resize(1200, 760);
-        pumpEvents();
+        QCoreApplication::processEvents();  // the layout of the new size
         return *window;
     }
     QList<QColor> barColours(charts::PagedBarChart* c)
@@ -144,7 +143,6 @@ TEST_F(ZerrowWindow, ChartAxesLabelWholeDistinctValues)
 {
     addRow(1, pattern(377));
     start(2);  // no rows
-    pumpEvents();
     auto expectWholeDistinct = [](charts::PagedBarChart* chart) {
         const QStringList labels = charts::testsupport::axisNumbers(*chart, Qt::Vertical);
         EXPECT_GE(labels.size(), 2) << chart->objectName().toStdString();
@@ -154,7 +152,7 @@ TEST_F(ZerrowWindow, ChartAxesLabelWholeDistinctValues)
     expectWholeDistinct(window->Chart1);
     expectWholeDistinct(window->ChartScl);
     window->TblSbj->locate("NoSbj", 1);
-    pumpEvents();
+    QCoreApplication::processEvents();
     expectWholeDistinct(window->Chart1);
     expectWholeDistinct(window->ChartScl);
 }
@@ -354,9 +352,7 @@ TEST_F(ZerrowWindow, TestScreenKeys)
         State.AnsweredCount = 0;
         TFormExp screen(nullptr, items, nullptr);
         screen.resize(1024, 768);
-        ModalWatcher instruction([](QWidget* w) { QTest::keyClick(w, Qt::Key_Space); });
-        screen.show();
-        pumpEvents();
+        ASSERT_TRUE(testsupport::showScreen(&screen, testing));
         if (testing) {
             QTest::keyClick(&screen, Qt::Key_Left);
             QTest::keyClick(&screen, Qt::Key_Down);  // enters the highlighted answer

@@ -169,7 +169,9 @@ TEST_F(MarvikDisplay, ReplayShowsTheStoredChoicesAndChangesNothing)
     ModalWatcher handler([&](QWidget* dlg) {
         auto* screen = qobject_cast<TFormExpCz*>(dlg);
         ASSERT_NE(screen, nullptr);
-        QTest::qWait(20);
+        // Maximised and laid out through the window system before the cards are measured.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(screen));
+        QCoreApplication::processEvents();
         if (screen->UpDown1->minimum() == 0) {
             // by series: picks 1 and 2 in row 1 slots 1 and 2; the arrows wrap to series 6
             EXPECT_TRUE(screen->lbl1->isVisible());

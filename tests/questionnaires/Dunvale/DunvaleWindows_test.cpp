@@ -286,12 +286,8 @@ QVector<QstnRecord> placeholderItems() {
 }
 
 // Shows the window as the main window does, the instruction of a testing closed at once.
-void showWindow(TFormTest& w) {
-    testsupport::ModalWatcher watcher([](QWidget* d) {
-        if (d->objectName() != QStringLiteral("FormTest")) d->close();
-    });
-    w.show();
-    testsupport::pumpEvents(100);
+bool showWindow(TFormTest& w, bool testing) {
+    return testsupport::showScreen(&w, testing, [](QWidget* d) { d->close(); });
 }
 
 }  // namespace
@@ -300,7 +296,7 @@ TEST(DunvaleItemWindow, KeysMarkMoveOnAndEndTheTesting) {
     Answers a = freshAnswers();
     for (int n = 1; n <= 14; ++n) setAnswerBits(a, n, optionBit(1));
     TFormTest w(nullptr, placeholderItems(), a, true);
-    showWindow(w);
+    ASSERT_TRUE(showWindow(w, true));
     EXPECT_EQ(w.navigator().item(), 15);
     EXPECT_EQ(w.lblNum->text(), QStringLiteral("15"));
     EXPECT_TRUE(w.LblPart->text().startsWith(QStringLiteral("Часть I\n")));
@@ -337,7 +333,7 @@ TEST(DunvaleItemWindow, ViewingShowsTheStoredAnswersOnly) {
     setAnswerBits(a, 1, optionBit(2));
     const Answers before = a;
     TFormTest w(nullptr, placeholderItems(), a, false);
-    showWindow(w);
+    ASSERT_TRUE(showWindow(w, false));
     EXPECT_EQ(w.navigator().item(), 1);
     EXPECT_TRUE(w.Fig[1]->marked());
     EXPECT_TRUE(w.Fig[1]->focused());

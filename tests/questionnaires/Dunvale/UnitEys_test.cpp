@@ -33,7 +33,6 @@
 using namespace dunvale;
 using testsupport::fileLines;
 using testsupport::ModalWatcher;
-using testsupport::pumpEvents;
 
 namespace {
 

@@ -43,7 +43,6 @@
 
 using namespace gavrel;
 using testsupport::ModalWatcher;
-using testsupport::pumpEvents;
 using testsupport::OutputDialogs;
 using testsupport::fileLines;
 
@@ -67,7 +66,7 @@ class GavrelWindow : public quest::QuestWindowTest<TFormEys> {
     // Answers every open item as `plan` says, by the panels, until "Выход" shows; then leaves.
     static std::function<void(quest::QuestScreen&)> answer(const Answers& plan) {
         return [plan](quest::QuestScreen& s) {
-            pumpEvents(30);  // the instruction comes first
+            QCoreApplication::processEvents();
             for (int i = 0; i < kItemCount && !s.btnExit->isVisible(); ++i) {
                 AnswerPanelClick(s, plan[s.currentItem() - 1]);
             }
@@ -139,7 +138,7 @@ TEST_F(GavrelWindow, ShortCodesAndTheCongruenceBars) {
     EXPECT_EQ(window->highlightedCongruence(), -1);
 
     window->TblSbj->locate("NoSbj", 2);
-    pumpEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(window->code().code, QStringLiteral("ПР"));
     EXPECT_EQ(window->ImgHex->markedTypes(), (QList<int>{5, 1}));
     EXPECT_EQ(window->congruence().size(), 36);
@@ -147,7 +146,7 @@ TEST_F(GavrelWindow, ShortCodesAndTheCongruenceBars) {
 
     // A subject without rows: nothing derived, no bars, "Вып. заданий - 0".
     window->TblSbj->locate("NoSbj", 4);
-    pumpEvents();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(window->code().code.isEmpty());
     EXPECT_TRUE(window->congruence().isEmpty());
     EXPECT_TRUE(window->lblHomog->text().isEmpty());
@@ -257,7 +256,7 @@ TEST_F(GavrelWindow, StatisticsShowTheRuleInForce) {
     {
         ModalWatcher watcher([&](QWidget* w) {
             if (auto* s = qobject_cast<TFormStat*>(w)) {
-                pumpEvents();
+                QCoreApplication::processEvents();
                 shownRule = s->rules->checkedId();
                 lastCount = s->sampleCount();
                 s->chooseRule(UnitC0mm0n::srAll);
@@ -297,7 +296,7 @@ TEST_F(GavrelWindow, FailedScalesWriteStoresNothingUntilTheRetry) {
     QList<int> keys;
     runTesting<quest::QuestScreen>(
         [&](quest::QuestScreen& s) {
-            pumpEvents(30);
+            QCoreApplication::processEvents();
             firstShown = s.currentItem();
             part = s.lblSubTest->text();
             // Left presses "Нет" from nothing pressed, then either key the other panel.
@@ -329,7 +328,7 @@ TEST_F(GavrelWindow, ScreenShowsPartsAndTypes) {
     {
         ModalWatcher watcher([&](QWidget* w) {
             if (auto* s = qobject_cast<quest::QuestScreen*>(w)) {
-                pumpEvents();
+                QCoreApplication::processEvents();
                 title = s->lblSubTest->text();
                 type = s->lblTypes->text();
                 lines = s->lblHead->text();

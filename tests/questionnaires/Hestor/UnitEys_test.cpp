@@ -50,7 +50,6 @@
 
 using namespace hestor;
 using testsupport::ModalWatcher;
-using testsupport::pumpEvents;
 
 namespace {
 
@@ -84,7 +83,7 @@ class HestorWindow : public quest::QuestWindowTest<TFormEys> {
     }
     // Clicks the grades (rows 0..2) of the three lists on every item from the current one.
     static void rateAll(TFormExp& s, int skill, int attitude, int wish) {
-        pumpEvents(30);
+        QCoreApplication::processEvents();
         const int rows[3] = {skill, attitude, wish};
         for (int i = s.currentItem(); i <= kItemCount; ++i) {
             s.gotoItem(i - 1);
@@ -154,7 +153,7 @@ TEST_F(HestorWindow, ContinuingAndLeavingEarly) {
     int first = 0;
     runTesting<TFormExp>(
         [&](TFormExp& s) {
-            pumpEvents(30);
+            QCoreApplication::processEvents();
             first = s.currentItem();
             QListWidget* l = s.lists[2];
             QTest::mouseClick(l->viewport(), Qt::LeftButton, {},
@@ -179,7 +178,7 @@ TEST_F(HestorWindow, ViewingChangesNothing) {
     ModalWatcher watcher([&](QWidget* w) {
         auto* s = qobject_cast<TFormExp*>(w);
         if (!s) return;
-        pumpEvents(10);
+        QCoreApplication::processEvents();
         s->chooseGrade(0, 0);
         for (int k = 0; k < 3; ++k) selections[k] = s->selection(k);
         QTest::keyClick(s, Qt::Key_PageDown);
@@ -222,14 +221,14 @@ TEST_F(HestorWindow, SphereChartAndRatingChart) {
     addRow(1, blankAnswers());
     start(1);
     window->tblRslt->last();
-    pumpEvents(10);
+    QCoreApplication::processEvents();
     EXPECT_EQ(window->lblNoAnsw->text(), QStringLiteral("Вып. заданий 0"));
     for (const QColor& c : window->sphereBarColors()) EXPECT_EQ(c, QColor(0x80, 0x80, 0x80));
     window->sphereClicked(3);
     EXPECT_EQ(window->selectedSphere(), 1);
 
     window->tblRslt->first();
-    pumpEvents(10);
+    QCoreApplication::processEvents();
     window->mnScale->trigger();
     EXPECT_TRUE(window->ChartABC->isVisible());
     window->sphereClicked(2);
@@ -240,7 +239,7 @@ TEST_F(HestorWindow, SphereChartAndRatingChart) {
     EXPECT_EQ(window->ChartABCView->chart()->title(), QStringLiteral("Шкала Техника (0%)"));
     QTest::mouseClick(window->GridScl->viewport(), Qt::LeftButton, {},
                       window->GridScl->visualItemRect(window->GridScl->item(0, 0)).center());
-    pumpEvents(5);
+    QCoreApplication::processEvents();
     EXPECT_EQ(window->selectedSphere(), 1);
 }
 
@@ -250,7 +249,7 @@ TEST_F(HestorWindow, RatingChartIsDraggedAndDropped) {
     start(1);
     window->resize(1200, 800);
     window->mnScale->trigger();
-    pumpEvents(10);
+    QCoreApplication::processEvents();  // the layout of the shown chart
     QWidget* parent = window->ChartABC->parentWidget();
     QWidget* view = window->ChartABCView->viewport();
     const QPoint grab(20, 20);
@@ -294,7 +293,7 @@ TEST_F(HestorWindow, ExportAndResultText) {
     EXPECT_TRUE(lines[2].endsWith(QStringLiteral("~203")));
 
     window->tblRslt->first();
-    pumpEvents(5);
+    QCoreApplication::processEvents();
     {
         ModalWatcher watcher([&](QWidget* w) {
             if (qobject_cast<QFileDialog*>(w)) testsupport::answerFileDialog(w, path);
@@ -309,7 +308,7 @@ TEST_F(HestorWindow, ExportAndResultText) {
     // The unscored row has nothing to send: the text and the report say so alike, in a plain
     // message.
     window->tblRslt->last();
-    pumpEvents(5);
+    QCoreApplication::processEvents();
     messages.clear();
     icons.clear();
     window->mnSendtoF->trigger();
@@ -422,7 +421,7 @@ TEST_F(HestorWindow, AcceptedOptionsAreWhatTheTestScreenUses) {
             o->btnOk->click();
             o->Button1->click();
         } else if (auto* s = qobject_cast<TFormExp*>(w)) {
-            pumpEvents(10);
+            QCoreApplication::processEvents();
             screenHeight = s->pQstn->height();
             s->btnExit->click();
         }

@@ -34,7 +34,6 @@
 
 using namespace orvath;
 using testsupport::ModalWatcher;
-using testsupport::pumpEvents;
 
 namespace {
 
@@ -139,7 +138,7 @@ class OrvathWindow : public quest::QuestWindowTest<TFormEys> {
     // Right `presses` times from nothing pressed, then Return, on every item, then "Выход".
     static std::function<void(quest::QuestScreen&)> answerAll(int presses) {
         return [=](quest::QuestScreen& s) {
-            pumpEvents(30);
+            QCoreApplication::processEvents();
             for (int i = 0; i < kItemCount && !s.btnExit->isVisible(); ++i) {
                 for (int p = 0; p < presses; ++p) QTest::keyClick(&s, Qt::Key_Right);
                 QTest::keyClick(&s, Qt::Key_Return);
@@ -218,7 +217,7 @@ TEST_F(OrvathWindow, BarsShowTheLevelAndTheDescription) {
     // A woman with the same answers reads the women's norms: Сем 12 is grade 5.
     addAnswered(2, withRaw({{1, 12}}));
     window->TblSbj->locate("NoSbj", 2);
-    pumpEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(window->levels().grade[0], 5);
 }
 
@@ -236,7 +235,7 @@ TEST_F(OrvathWindow, EmptyResultsAreRefused) {
     EXPECT_FALSE(window->PnlDescript->isVisible());
 
     window->TblSbj->locate("NoSbj", 3);
-    pumpEvents();
+    QCoreApplication::processEvents();
     for (QAction* command : {window->mnSendtoF, window->mnSendtoPrnt, window->mnStatist}) {
         messages.clear();
         command->trigger();

@@ -36,7 +36,6 @@
 
 using namespace tormic;
 using testsupport::ModalWatcher;
-using testsupport::pumpEvents;
 
 namespace {
 
@@ -104,7 +103,7 @@ class TormicWindow : public quest::QuestWindowTest<TFormEys> {
     static std::function<void(quest::QuestScreen&)> answer(Qt::Key key, int presses,
                                                            int limit = kItemCount) {
         return [=](quest::QuestScreen& s) {
-            pumpEvents(30);  // the instruction comes first
+            QCoreApplication::processEvents();
             for (int i = 0; i < limit && !s.btnExit->isVisible(); ++i) {
                 for (int p = 0; p < presses; ++p) QTest::keyClick(&s, key);
                 QTest::keyClick(&s, Qt::Key_Return);
@@ -155,7 +154,7 @@ TEST_F(TormicWindow, StartingAfreshCountsFromNothing) {
     bool exitOffered = true;
     runTesting(
         [&](quest::QuestScreen& s) {
-            pumpEvents(30);
+            QCoreApplication::processEvents();
             EXPECT_EQ(s.currentItem(), 1);
             for (int i = 0; i < 50; ++i) {
                 QTest::keyClick(&s, Qt::Key_Left);
@@ -183,7 +182,7 @@ TEST_F(TormicWindow, ContinuingStartsAtTheFirstOpenItem) {
     bool exitAfterLast = false;
     runTesting(
         [&](quest::QuestScreen& s) {
-            pumpEvents(30);
+            QCoreApplication::processEvents();
             first = s.currentItem();
             QTest::keyClick(&s, Qt::Key_Left);
             QTest::keyClick(&s, Qt::Key_Return);
@@ -212,11 +211,9 @@ TEST_F(TormicWindow, ScreenKeysWrapAndViewingChangesNothing) {
     quest::QuestScreenSetup setup;
     setup.captions = {QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Не могу выбрать")};
     {
-        ModalWatcher closeInstruction([](QWidget* w) { QTest::keyClick(w, Qt::Key_Space); });
         quest::QuestScreen s(nullptr, items, setup, codes, true, 1);
         s.resize(1024, 768);
-        s.show();
-        pumpEvents();
+        ASSERT_TRUE(testsupport::showScreen(&s, true));
         EXPECT_EQ(s.currentItem(), 2);  // the first open item
         const struct {
             Qt::Key key;
@@ -241,8 +238,7 @@ TEST_F(TormicWindow, ScreenKeysWrapAndViewingChangesNothing) {
 
     quest::Codes viewed = codes;
     quest::QuestScreen v(nullptr, items, setup, viewed, false, 1);
-    v.show();
-    pumpEvents();
+    ASSERT_TRUE(testsupport::showScreen(&v, false));
     QTest::keyClick(&v, Qt::Key_Right);
     QTest::keyClick(&v, Qt::Key_Return);
     QTest::mouseClick(v.panels[1], Qt::LeftButton);
@@ -429,11 +425,7 @@ TEST_F(TormicWindow, AtItsSmallestSizeEveryCaptionIsWhole) {
     start(1);
     window->resize(200, 150);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    pumpEvents();
-    for (QLabel* l : window->findChildren<QLabel*>()) {
-        if (!l->isVisible() || l->wordWrap() || l->text().isEmpty()) continue;
-        EXPECT_GE(l->width(), l->minimumSizeHint().width()) << l->text().toStdString();
-    }
+    testsupport::expectCaptionsWhole(window.get());
     QTableWidget* grid = window->GridScl;
     for (int i = 0; i < kScaleCount; ++i) {
         EXPECT_GT(grid->columnWidth(i), grid->fontMetrics().horizontalAdvance(

@@ -205,7 +205,9 @@ class QuestWindowTest : public testsupport::WindowTest<Window> {
     void runTesting(const std::function<void(Screen&)>& keys, int choice = 0) {
         testsupport::ModalWatcher watcher([&](QWidget* w) {
             if (auto* screen = qobject_cast<Screen*>(w)) {
-                testsupport::pumpEvents(30);  // the instruction comes first
+                // The instruction, opened from the screen's first turn of the event loop,
+                // was answered before the screen came to the watcher.
+                QCoreApplication::processEvents();
                 keys(*screen);
             } else if (qobject_cast<UnitC0mm0n::TFormslct*>(w)) {
                 answers.prepend(QMessageBox::Yes);
