@@ -415,18 +415,31 @@ def keys(*names):
     subprocess.run(["xdotool", "key", "--delay", "30"] + list(names), check=True, timeout=60)
 
 
-def _focused_text():
-    """The text field that has the keyboard, in any running application."""
+def _focused_text(within=None):
+    """The text field that has the keyboard, in any running application (or below the
+    accessible `within`)."""
+    def focused(a):
+        return a.getRoleName() == "text" and a.getState().contains(pyatspi.STATE_FOCUSED)
+    if within is not None:
+        return _walk(within, focused)
     desk = pyatspi.Registry.getDesktop(0)
     for i in range(desk.childCount):
         app = desk.getChildAtIndex(i)
         if app is None or not _alive(app):
             continue
-        hit = _walk(app, lambda a: a.getRoleName() == "text" and
-                    a.getState().contains(pyatspi.STATE_FOCUSED))
+        hit = _walk(app, focused)
         if hit is not None:
             return hit
     return None
+
+
+def focused_text(within=None, timeout=20.0):
+    """Waits until a text field (below `within`) has the keyboard, as typing needs, and
+    returns it."""
+    found = []
+    wait_until(lambda: found.append(_focused_text(within)) or found[-1] is not None,
+               timeout=timeout, what="a text field with the keyboard")
+    return found[-1]
 
 
 def type_text(text):
@@ -437,14 +450,7 @@ def type_text(text):
     if all(ord(c) < 128 for c in text):
         subprocess.run(["xdotool", "type", "--delay", "30", text], check=True, timeout=60)
         return
-    field = None
-    deadline = time.time() + 10
-    while field is None and time.time() < deadline:
-        field = _focused_text()
-        if field is None:
-            time.sleep(0.2)
-    if field is None:
-        raise AssertionError("no focused text field to type %r into" % text)
+    field = focused_text(timeout=10)
     caret = field.queryText().caretOffset
     field.queryEditableText().insertText(caret, text, len(text))
 
@@ -456,6 +462,24 @@ def wait_until(cond, timeout=20.0, what="condition"):
             return
         time.sleep(0.2)
     raise AssertionError("timed out waiting for " + what)
+
+
+def written_file(path, ending, timeout=60.0, what="the file"):
+    """The bytes of a file that a program writes, once it is written whole: it ends with
+    `ending` (blanks after it aside) and its size held between two looks. A file that exists
+    may still be being written, and a piece written so far can end as the whole does."""
+    seen = [None]
+    def whole():
+        try:
+            with open(path, "rb") as f:
+                data = f.read()
+        except OSError:
+            return False
+        done = data.rstrip().endswith(ending) and data == seen[0]
+        seen[0] = data
+        return done
+    wait_until(whole, timeout=timeout, what=what + " written whole")
+    return seen[0]
 
 
 def screenshot(name):
@@ -580,7 +604,7 @@ def printout_text(inst, app, preview_name, *menu_path):
     preview = find(preview_name, "dialog", app=app)
     screenshot(app.lower() + "_printout")
     print_preview_to_pdf(preview, pdf, app=app)
-    wait_until(lambda: os.path.exists(pdf) and os.path.getsize(pdf) > 0, what="the PDF")
+    written_file(pdf, b"%%EOF", what="the PDF")
     return " ".join(subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True,
                                    text=True, timeout=60).stdout.split())
 

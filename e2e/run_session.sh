@@ -43,7 +43,18 @@ fi
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 apid=$!
 trap 'kill $apid 2>/dev/null || true' EXIT
-sleep 0.5
+# The programs find the accessibility bus through the session bus: the launcher must own its
+# name there first (asked without starting it a second time).
+a11y_up() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q "boolean true"
+}
+for _ in $(seq 1 300); do
+  a11y_up && break
+  kill -0 $apid 2>/dev/null || break
+  sleep 0.1
+done
+a11y_up || { echo "the accessibility bus did not start" >&2; exit 1; }
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0 QT_QPA_PLATFORM=xcb
 unset QT_QPA_PLATFORM_PLUGIN_PATH
 "$@"

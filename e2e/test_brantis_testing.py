@@ -112,7 +112,7 @@ def main():
     e2e.screenshot("brantis_report")
     pdf = os.path.join(inst.root, "brantis.pdf")
     e2e.print_preview_to_pdf(preview, pdf, app="Brantis")
-    e2e.wait_until(lambda: os.path.exists(pdf) and os.path.getsize(pdf) > 0, what="the PDF")
+    e2e.written_file(pdf, b"%%EOF", what="the PDF")
     text = subprocess.run(["pdftotext", "-layout", pdf, "-"], check=True, capture_output=True,
                           text=True).stdout
     assert "Опросник межличностных отношений" in text, text

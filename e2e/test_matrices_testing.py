@@ -5,30 +5,40 @@ operator password, and the scored row, the status character and the run flag rea
 the database."""
 
 import struct
-import time
 
 import ostrel_e2e as e2e
 
 SUBJECT = 3
 
 
+def screen_begun(screen):
+    """The screen has gone past its instruction: the items' navigator shows."""
+    try:
+        e2e.find("Следующее задание", "push button", within=screen, timeout=0.5)
+        return True
+    except AssertionError:
+        return False
+
+
 def enter_screen(demo=None):
-    """Waits for the test screen; the instruction may come up over it a moment later, and any
-    key takes it away. A demonstration of the first item ("Тест" shown on the screen) is
-    watched to its end with demo "watch", or cut short with "skip"."""
+    """Waits for the test screen; the instruction comes up over it (unless the conditions
+    leave it out) before its items show, and any key takes it away. A demonstration of the
+    first item ("Тест" shown on the screen) is watched to its end with demo "watch", or cut
+    short with "skip"."""
     screen = e2e.find("Тест", "dialog", timeout=30)
-    for _ in range(10):
-        if e2e.exists("Инструкция", "dialog"):
-            e2e.focus_window("Инструкция")
-            e2e.keys("space")
-            break
-        time.sleep(0.3)
+    e2e.wait_until(lambda: e2e.exists("Инструкция", "dialog") or screen_begun(screen),
+                   timeout=30, what="the instruction or the items")
+    if e2e.exists("Инструкция", "dialog"):
+        e2e.focus_window("Инструкция")
+        e2e.keys("space")
+        e2e.wait_until(lambda: screen_begun(screen), timeout=30,
+                       what="the items after the instruction")
     e2e.focus_window("Тест")
     if demo is not None:
         skip = e2e.find("Тест", "push button", within=screen, timeout=30)
         if demo == "watch":
-            # Six pieces in turn, each moved, shown for three seconds and taken away again.
-            time.sleep(6)
+            # Six pieces in turn, each moved, shown for three seconds and taken away again;
+            # the picture is of its beginning.
             e2e.screenshot("matrices_demonstration")
             e2e.wait_until(lambda: not e2e.exists("Тест", "push button"), timeout=120,
                            what="the demonstration to end")
@@ -57,6 +67,9 @@ def run_testing(inst, program, no_test, table, wanted_words, sets=((None, None, 
     key = inst.query("SELECT AnswerKey FROM RavKey WHERE NoTest=?", (no_test,))[0][0]
     prog = e2e.start_as_shell(inst, program, "0|%d|%d|" % (SUBJECT, no_test))
     e2e.find("СТАРТ", "push button", timeout=30)
+
+    def rows():
+        return inst.query("SELECT Cmplt, Scales FROM %s WHERE NoSubject=?" % table, (SUBJECT,))
     for button, items, demo in sets:
         if button is not None:
             e2e.press(e2e.find(button))
@@ -64,10 +77,9 @@ def run_testing(inst, program, no_test, table, wanted_words, sets=((None, None, 
         answer_screen(key if items is None else key[items[0]:items[1]], demo)
         e2e.screenshot("matrices_%d_screen_done" % no_test)
         e2e.save_with_password()
-        time.sleep(1)
-
-    def rows():
-        return inst.query("SELECT Cmplt, Scales FROM %s WHERE NoSubject=?" % table, (SUBJECT,))
+        # The next set starts from the main window once the testing is in its row.
+        e2e.wait_until(lambda: not e2e.exists("Сохранение результатов", "dialog") and
+                       len(rows()) == 1, what="the testing saved")
     e2e.wait_until(lambda: len(rows()) == 1 and rows()[0][0] == 1, what="the saved row")
     words = struct.unpack("<33h", rows()[0][1])
     for index, value in wanted_words.items():

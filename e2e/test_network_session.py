@@ -8,7 +8,6 @@ import os
 import shutil
 import sqlite3
 import subprocess
-import time
 
 import ostrel_e2e as e2e
 
@@ -86,6 +85,16 @@ def subject_ends(proc, done, complete):
     e2e.press(e2e.find("Закончить", "push button", within=app))
 
 
+def list_open(combo):
+    """The drop-down list of a combo box shows."""
+    import pyatspi
+    try:
+        return any(combo.getChildAtIndex(i).getState().contains(pyatspi.STATE_SHOWING)
+                   for i in range(combo.childCount))
+    except Exception:  # the list going while it is read
+        return False
+
+
 def click(acc):
     """A real mouse click in the middle of a widget."""
     import pyatspi
@@ -135,11 +144,14 @@ def main():
     e2e.wait_until(lambda: e2e.exists(" Отобрано испытуемых - 3 ", "label", app="Ostrel"),
                    what="all three selected")
     e2e.focus_window("Таблица назначений")
-    click(e2e.find("Тест", "combo box", app="Ostrel"))
-    time.sleep(0.5)
+    tests = e2e.find("Тест", "combo box", app="Ostrel")
+    click(tests)
+    # The typed name picks from the open list; Return takes it and closes the list, and the
+    # next Return, in the box again, gives the test to the selected subjects.
+    e2e.wait_until(lambda: list_open(tests), what="the list of tests")
     e2e.type_text("Jandor")
     e2e.keys("Return")
-    time.sleep(0.5)
+    e2e.wait_until(lambda: not list_open(tests), what="the list of tests closed")
     e2e.keys("Return")
     press_button("Ostrel", "Да", "&Да", "Yes")
     e2e.wait_until(lambda: inst.query("SELECT COUNT(*) FROM tblSubjects WHERE WPlace=? AND "

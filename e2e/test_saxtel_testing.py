@@ -96,7 +96,7 @@ def printout(inst):
     preview = e2e.find("Отчет", "dialog", app="Saxtel", timeout=30)
     e2e.screenshot("saxtel_printout")
     e2e.print_preview_to_pdf(preview, pdf, app="Saxtel")
-    e2e.wait_until(lambda: os.path.exists(pdf) and os.path.getsize(pdf) > 0, what="the PDF")
+    e2e.written_file(pdf, b"%%EOF", what="the PDF")
     text = " ".join(subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True,
                                    text=True, timeout=60).stdout.split())
     fio = inst.query("SELECT FIO FROM tblSubjects WHERE NoSbj=4")[0][0]

@@ -6,7 +6,6 @@ file checked against those worked out by hand for the shipped norm set."""
 import os
 import re
 import struct
-import time
 
 import ostrel_e2e as e2e
 
@@ -60,17 +59,13 @@ def run_testing(inst, subject, no_test, table, letter):
     # The result file: its profile lines carry the stens of the row just saved.
     path = os.path.join(inst.root, "telsor_%d.doc" % no_test)
     e2e.press(e2e.find("Файл...", "menu item", app=app, showing=False))
-    e2e.wait_until(lambda: e2e.exists(role="dialog", app=app), what="the save dialog")
-    time.sleep(0.5)
+    # The name is typed into the dialog's name field once that has the keyboard.
+    e2e.focused_text(within=e2e.find(role="dialog", app=app), timeout=30)
     e2e.type_text(path)
     e2e.keys("Return")
     parts = e2e.find("Сохранить", "dialog", app=app, timeout=30)
     e2e.press(e2e.find("Ок", "push button", within=parts))
-    e2e.wait_until(lambda: os.path.exists(path) and os.path.getsize(path) > 0,
-                   what="the result file")
-    time.sleep(0.5)
-    with open(path, "rb") as f:
-        text = rtf_text(f.read())
+    text = rtf_text(e2e.written_file(path, b"}", what="the result file"))
     stens_line = [l for l in text.split("\n") if "Стены:" in l]
     assert stens_line, text[:2000]
     stens = [int(v) for v in stens_line[0].split("\t")[1:] if v.strip()]
