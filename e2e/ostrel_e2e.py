@@ -562,14 +562,14 @@ def save_with_password(app=None, password="12"):
     press(find("Ok", "push button", within=find("Сохранение результатов", "dialog", app=app)))
 
 
-def dismiss_instruction(app, tries=20):
-    """The instruction of a testing comes up over the test window; any key takes it away."""
-    for _ in range(tries):
-        if exists("Инструкция", "dialog", app=app):
-            focus_window("Инструкция")
-            keys("space")
-            return
-        time.sleep(0.3)
+def dismiss_instruction(app, timeout=30.0):
+    """The instruction of a testing comes up over the test window; any key takes it away.
+    Returns once it has gone, so that the next keys reach the test window."""
+    find("Инструкция", "dialog", app=app, timeout=timeout)
+    focus_window("Инструкция")
+    keys("space")
+    wait_until(lambda: not exists("Инструкция", "dialog", app=app), timeout=timeout,
+               what="the instruction to close")
 
 
 def print_preview_to_pdf(preview, path, app=None):

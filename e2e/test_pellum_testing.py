@@ -11,12 +11,7 @@ def run_testing(inst, subject, no_test, table):
     prog = e2e.start_as_shell(inst, "Fraskel/Pellum", "0|%d|%d|" % (subject, no_test))
     e2e.press(e2e.find("СТАРТ", "push button", app="Pellum", timeout=30))
     screen = e2e.find("Тест", "dialog", app="Pellum", timeout=30)
-    # The instruction comes up over the screen of a testing; any key takes it away.
-    e2e.find("Инструкция", "dialog", app="Pellum", timeout=30)
-    e2e.focus_window("Инструкция")
-    e2e.keys("space")
-    e2e.wait_until(lambda: not e2e.exists("Инструкция", "dialog", app="Pellum"),
-                   what="the instruction to close")
+    e2e.dismiss_instruction("Pellum")
     e2e.focus_window("Тест")
     e2e.screenshot("pellum_%d_screen" % no_test)
     # Left selects the first answer, Return enters it; the exit shows once all are answered.
