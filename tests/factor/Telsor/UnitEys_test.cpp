@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
