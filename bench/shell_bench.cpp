@@ -1,11 +1,15 @@
 // The shell's bulk walks at full size: the scale export of 100 000 subjects with rows of every
 // test whose result table the schema holds, beside a bare sqlite3 SELECT of the same columns;
-// and the import of 10 000 subjects with 50 000 result rows from another installation. Run from
+// the import of 10 000 subjects with 50 000 result rows from another installation; and the
+// matching of a field installation's subjects against the card index of 100 000. Run from
 // the source tree, or with OSTREL_SOURCE_DIR set to it.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -284,6 +288,65 @@ void BM_Sql_Import(benchmark::State& state) {
     }
 }
 
+// A field installation of 1 000 subjects matched against the card index of 100 000: every
+// other one is a card already there (the name in other letter case), the rest are new.
+constexpr int kMatchSubjects = 1000;
+
+ImportSource matchSource() {
+    ImportSource source;
+    for (int i = 0; i < kMatchSubjects; ++i) {
+        QVariantList subject(11);
+        subject[1] = i % 2 ? QStringLiteral("Новый %1").arg(i)
+                           : QStringLiteral("ИСПЫТУЕМЫЙ %1").arg(i * 97 % kExportSubjects);
+        subject[2] = QDate(1990, 1, 1);
+        source.subjects.push_back(subject);
+    }
+    return source;
+}
+
+void BM_MatchSubjects(benchmark::State& state) {
+    ExportSetup& s = exportSetup();
+    const ImportSource source = matchSource();
+    for (auto _ : state) {
+        const QVector<int> cards = MatchSubjects(s.d, source);
+        const auto found = std::count_if(cards.begin(), cards.end(), [](int c) { return c != 0; });
+        if (found != kMatchSubjects / 2) {
+            state.SkipWithError(QStringLiteral("matched %1 subjects").arg(found).toUtf8().constData());
+            break;
+        }
+    }
+}
+
+// The same look-ups through sqlite3: one prepared seek of the name index per subject.
+void BM_Sql_MatchSubjects(benchmark::State& state) {
+    ExportSetup& s = exportSetup();
+    const ImportSource source = matchSource();
+    sqlite3* h = openRawDb(s.d);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, "SELECT NoSbj FROM tblSubjects WHERE FIO = ? COLLATE RU_NOCASE AND BDay = ? "
+                              "ORDER BY NoSbj LIMIT 1", -1, &st, nullptr) != SQLITE_OK) {
+        state.SkipWithError(sqlite3_errmsg(h));
+        sqlite3_close(h);
+        return;
+    }
+    for (auto _ : state) {
+        int found = 0;
+        for (const QVariantList& subject : source.subjects) {
+            const QString fio = subject[1].toString();
+            sqlite3_bind_text16(st, 1, fio.utf16(), int(fio.size() * 2), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, "1990-01-01", -1, SQLITE_STATIC);
+            if (sqlite3_step(st) == SQLITE_ROW) ++found;
+            sqlite3_reset(st);
+        }
+        if (found != kMatchSubjects / 2) {
+            state.SkipWithError(QStringLiteral("the baseline matched %1 subjects").arg(found).toUtf8().constData());
+            break;
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+}
+
 }  // namespace
 
 BENCHMARK(BM_ScaleExport)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -291,6 +354,8 @@ BENCHMARK(BM_ScaleExportBareSelect)->Unit(benchmark::kMillisecond)->Iterations(3
 BENCHMARK(BM_ScaleExportReadsOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Sql_Import)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MatchSubjects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sql_MatchSubjects)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

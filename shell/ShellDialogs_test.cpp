@@ -1040,6 +1040,39 @@ TEST_P(EitherEngine, ImportedCardsFollowTheHighestNumberGiven) {
     }
 }
 
+// A source subject is the card of the same name, letter case aside, and the same birth date (none
+// on both sides counts as the same); of two such cards the earlier; a name that only begins the
+// same, or another date, is a new subject.
+TEST_P(EitherEngine, SourceSubjectsFindTheEarliestCardOfTheSameNameAndBirthDate) {
+    const int first = add(own, QStringLiteral("tblSubjects"), card(QStringLiteral("Иванов Иван"), QDate(1990, 5, 17)));
+    add(own, QStringLiteral("tblSubjects"), card(QStringLiteral("иванов иван"), QDate(1990, 5, 17)));
+    const int petrov = add(own, QStringLiteral("tblSubjects"), card(QStringLiteral("Петров Пётр"), QDate(1985, 1, 2)));
+    QVariantMap noDate = card(QStringLiteral("Сидоров"), QDate());
+    noDate.remove(QStringLiteral("BDay"));
+    const int undated = add(own, QStringLiteral("tblSubjects"), noDate);
+
+    struct Case {
+        const char* fio;
+        QDate bday;
+        int card;
+    };
+    const Case cases[] = {
+        {"ИВАНОВ ИВАН", QDate(1990, 5, 17), first},  {"ПЕТРОВ ПЁТР", QDate(1985, 1, 2), petrov},
+        {"Петров Пётр", QDate(1985, 1, 3), 0},       {"Сидоров", QDate(), undated},
+        {"Сидоров", QDate(1970, 1, 1), 0},            {"Иванов", QDate(1990, 5, 17), 0},
+    };
+    ImportSource source;
+    QVector<int> expected;
+    for (const Case& c : cases) {
+        QVariantList subject(11);
+        subject[1] = QString::fromUtf8(c.fio);
+        subject[2] = c.bday.isValid() ? QVariant(c.bday) : QVariant();
+        source.subjects.push_back(subject);
+        expected << c.card;
+    }
+    EXPECT_EQ(MatchSubjects(own, source), expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, EitherEngine,
                          ::testing::Values(db::test::EngineKind::Embedded, db::test::EngineKind::Server),
                          [](const auto& info) { return std::string(db::test::engineName(info.param)); });

@@ -1,7 +1,6 @@
 #include "ShellImport.h"
 
 #include <QFileInfo>
-#include <QHash>
 #include <algorithm>
 
 #include "ScaleExport.h"
@@ -11,7 +10,6 @@
 #include "db/Table.h"
 #include "framework/core/TestCatalog.h"
 #include "framework/core/UnitC0mm0n.h"
-#include "text/Dates.h"
 
 namespace shell {
 
@@ -38,10 +36,6 @@ QVector<SourceValue> readValues(const db::DatabasePtr& database, int attribute) 
     for (const QVariantList& r : readWholeTable(t, {QStringLiteral("NoPro"), QStringLiteral("Prof")}))
         out.push_back({r[0].toInt(), r[1].toString()});
     return out;
-}
-
-QString matchKey(const QString& fio, const QDate& bday) {
-    return db::foldCase(fio) + QLatin1Char('|') + text::dateToText(bday);
 }
 
 // The fields a row of the test carries over, beside NoSubject.
@@ -127,16 +121,19 @@ SourceCheck OpenImportSource(const db::DatabasePtr& own, const QString& chosenFi
 QVector<int> MatchSubjects(const db::DatabasePtr& own, const ImportSource& src) {
     db::Table sbj(own, QStringLiteral("tblSubjects"));
     sbj.open();
-    QHash<QString, int> cards;
-    for (const QVariantList& r : readWholeTable(sbj, {QStringLiteral("NoSbj"), QStringLiteral("FIO"),
-                                                      QStringLiteral("BDay")})) {
-        const QString key = matchKey(r[1].toString(), r[2].toDate());
-        if (!cards.contains(key)) cards.insert(key, r[0].toInt());
-    }
+    // One seek of the name index per source subject, in card-number order so that the
+    // earliest of two same cards is found: the card index itself is never read whole.
+    const QStringList fields = {QStringLiteral("FIO"), QStringLiteral("BDay")};
+    db::LocateOptions noCase;
+    noCase.caseInsensitive = true;
     QVector<int> out;
     out.reserve(src.subjects.size());
-    for (const QVariantList& s : src.subjects)
-        out << cards.value(matchKey(s[cFIO].toString(), s[cBDay].toDate()), 0);
+    for (const QVariantList& s : src.subjects) {
+        const QDate bday = s[cBDay].toDate();
+        const bool found = sbj.locate(fields, {s[cFIO].toString(), bday.isValid() ? QVariant(bday) : QVariant()},
+                                      noCase);
+        out << (found ? sbj.asInt(QStringLiteral("NoSbj")) : 0);
+    }
     return out;
 }
 

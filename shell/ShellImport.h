@@ -48,7 +48,8 @@ enum class SourceCheck { Ok, SelfImport, Empty, NoResultFiles, NoNameFields };
 SourceCheck OpenImportSource(const db::DatabasePtr& own, const QString& chosenFile, ImportSource& src);
 
 // For each source subject, the NoSbj of the shell card with the same name (letter case
-// ignored) and birth date, 0 when none. One read of the card index.
+// ignored) and birth date, the lowest number of several, 0 when none. One seek of the card
+// index's name index per source subject.
 QVector<int> MatchSubjects(const db::DatabasePtr& own, const ImportSource& src);
 
 // The values of shell attribute t (1..6) in table order.
