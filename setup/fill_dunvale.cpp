@@ -1,8 +1,10 @@
 // Shipped content of the 16-type indicator. The items and the type descriptions are not ours to
 // publish: the tables get plainly marked placeholders so that the program runs end to end.
 
+#include "DunvaleRows.h"
 #include "DunvaleScoring.h"
 #include "Filler.h"
+#include "Placeholders.h"
 #include "db/Table.h"
 
 namespace {
@@ -48,10 +50,25 @@ void fillDunvaleTypes(db::Database& database) {
     }
 }
 
+// Demo results: a complete testing of the first demo subject, which has a type, and a
+// broken-off one of the second, with generated answers.
+void fillDunvaleDemo(const db::DatabasePtr& database) {
+    const int answered[2] = {dunvale::kItemCount, 30};
+    setup::fillDemoRows(database, QStringLiteral("MyBrtblRslt"), 2,
+                        [&](db::Table& sbj, db::Table& rslt, int k) {
+                            dunvale::Answers a = dunvale::freshAnswers();
+                            for (int item = 1; item <= answered[k]; ++item)
+                                dunvale::setAnswerBits(
+                                    a, item, dunvale::optionBit(1 + (item * 5 + k) % dunvale::optionCount(item)));
+                            dunvale::ScoreAndSaveRslt(sbj, rslt, a, true);
+                        });
+}
+
 void fillDunvale(setup::Context& ctx) {
     db::Transaction tx(*ctx.db);
     fillDunvaleItems(*ctx.db);
     fillDunvaleTypes(*ctx.db);
+    if (ctx.demo) fillDunvaleDemo(ctx.db);
     tx.commit();
 }
 

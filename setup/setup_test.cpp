@@ -311,6 +311,28 @@ TEST_F(Installation, DemoSubjectsAreNewCards) {
     }
 }
 
+// The type indicator opens on a result of the first demo subject (a complete testing, so its
+// result can be sent) and a broken-off one of the second.
+TEST_F(Installation, TypeIndicatorDemoRows) {
+    auto sbj = open(QStringLiteral("tblSubjects"));
+    auto rslt = open(QStringLiteral("MyBrtblRslt"));
+    ASSERT_EQ(rslt->recordCount(), 2);
+    const struct {
+        bool complete;
+        int answered;
+        QChar mark;
+    } cases[] = {{true, 94, QLatin1Char('*')}, {false, 30, QLatin1Char('0')}};
+    for (const auto& c : cases) {
+        const int subject = sbj->asInt(QStringLiteral("NoSbj"));
+        SCOPED_TRACE(subject);
+        ASSERT_TRUE(rslt->locate(QStringLiteral("NoSubject"), subject));
+        EXPECT_EQ(rslt->asBool(QStringLiteral("Cmplt")), c.complete);
+        EXPECT_EQ(rslt->asInt(QStringLiteral("Summ")), c.answered);
+        EXPECT_EQ(sbj->asString(QStringLiteral("Test")).at(6), c.mark);
+        sbj->next();
+    }
+}
+
 // Item and text tables whose content is not ours ship numbered rows, each marked a placeholder.
 TEST_F(Installation, QuestionnaireTextsArePlainlyMarkedPlaceholders) {
     const struct {
