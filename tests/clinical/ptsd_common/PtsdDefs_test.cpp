@@ -36,6 +36,47 @@ TEST(PtsdInstruments, CatalogueOfTheServedTests) {
     for (int e = 0; e < kInstrumentCount; ++e) EXPECT_EQ(scaleNames(e).size(), instrument(e).scales);
 }
 
+// The whole printed catalogue, every instrument: a slip in any entry changes the battery's test
+// screen or its maxima, also of the instruments no program of the suite serves yet.
+TEST(PtsdInstruments, CatalogueAsPrinted) {
+    using LS = LabelSource;
+    struct Case {
+        const char* shortName;
+        int items, scales, options;
+        LabelSource labels;
+        int labelRow, page, maxPoints, noTest;
+    };
+    const Case cases[kInstrumentCount] = {
+        {"ШКД ПТСР (CAPS-DX)", 30, 8, 0, LS::None, 0, 0, 0, 0},
+        {"ШОВТС (IES-R)", 22, 4, 4, LS::FixedRow, 1, 4, 5, 0},
+        {"МШ ВВ (MS-MV)", 35, 3, 5, LS::PerItem, 0, 4, 5, 0},
+        {"МШ ГВ (MS-CV)", 39, 3, 5, LS::PerItem, 0, 4, 5, 0},
+        {"ОВППС (SCL-90-R)", 90, 11, 5, LS::FixedRow, 4, 4, 4, 27},
+        {"ПИВППСД", 42, 7, 3, LS::PerItem, 0, 4, 2, 0},
+        {"РАОТПД", 35, 7, 3, LS::FixedRow, 8, 4, 2, 0},
+        {"ОТС (LEQ)", 38, 4, 6, LS::FixedRow, 9, 3, 5, 0},
+        {"ОПД", 9, 1, 5, LS::FixedRow, 10, 3, 5, 0},
+        {"ШД (DES)", 28, 1, 11, LS::Percent, 0, 3, 10, 28},
+        {"Ш0ИБ0", 7, 1, 5, LS::PerItem, 0, 3, 4, 0},
+        {"ОДБ (BDI)", 21, 3, 4, LS::PerItem, 0, 3, 3, 29},
+    };
+    for (int e = 0; e < kInstrumentCount; ++e) {
+        SCOPED_TRACE(e);
+        const Case& c = cases[e];
+        const Instrument& in = instrument(e);
+        EXPECT_EQ(in.noExp, e);
+        EXPECT_EQ(in.shortName, QString::fromUtf8(c.shortName));
+        EXPECT_EQ(in.items, c.items);
+        EXPECT_EQ(in.scales, c.scales);
+        EXPECT_EQ(in.options, c.options);
+        EXPECT_EQ(in.labels, c.labels);
+        if (c.labels == LS::FixedRow) EXPECT_EQ(in.labelRow, c.labelRow);
+        EXPECT_EQ(in.page, c.page);
+        EXPECT_EQ(in.maxPoints, c.maxPoints);
+        EXPECT_EQ(in.noTest, c.noTest);
+    }
+}
+
 TEST(PtsdInstruments, AnswerLabelsPerItem) {
     struct Case {
         int noExp, item, row, options;
