@@ -106,12 +106,7 @@ class KelvorWindow : public quest::QuestWindowTest<TFormEys> {
 TEST_F(KelvorWindow, AnEmptyRowIsRefusedAlikeByTextAndReport) {
     start(1);
     ASSERT_EQ(window->answeredCount(), 0);
-    messages.clear();
-    icons.clear();
-    window->mnSendtoF->trigger();
-    window->mnSendtoPrnt->trigger();
-    EXPECT_EQ(messages, QStringList(2, QStringLiteral("Пустая запись")));
-    EXPECT_EQ(icons, QList<ui::Icon>(2, ui::Icon::None));
+    expectEmptyRowRefusedByTextAndReport();
 }
 
 // A whole testing from "СТАРТ" to the saved row: Summ 18, the raw scores in Scales, the status

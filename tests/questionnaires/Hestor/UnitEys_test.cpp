@@ -309,12 +309,7 @@ TEST_F(HestorWindow, ExportAndResultText) {
     // message.
     window->tblRslt->last();
     QCoreApplication::processEvents();
-    messages.clear();
-    icons.clear();
-    window->mnSendtoF->trigger();
-    window->mnSendtoPrnt->trigger();
-    EXPECT_EQ(messages, QStringList(2, QStringLiteral("Пустая запись")));
-    EXPECT_EQ(icons, QList<ui::Icon>(2, ui::Icon::None));
+    expectEmptyRowRefusedByTextAndReport();
 }
 
 TEST_F(HestorWindow, EveryMenuCommandIsEnabled) {

@@ -113,6 +113,17 @@ class QuestWindowTest : public testsupport::WindowTest<Window> {
         return messages.value(0);
     }
 
+    // On the current row, which has no answers, the result text and the report refuse alike
+    // with one plain "Пустая запись" each.
+    void expectEmptyRowRefusedByTextAndReport() {
+        messages.clear();
+        icons.clear();
+        window->mnSendtoF->trigger();
+        window->mnSendtoPrnt->trigger();
+        EXPECT_EQ(messages, QStringList(2, QStringLiteral("Пустая запись")));
+        EXPECT_EQ(icons, QList<ui::Icon>(2, ui::Icon::None));
+    }
+
     // Every command of every menu is enabled, but the undo of a filter, which waits for one.
     void expectEveryMenuCommandEnabled() {
         for (QAction* m : window->menuBar()->actions()) {
@@ -223,6 +234,7 @@ class QuestWindowTest : public testsupport::WindowTest<Window> {
     using testsupport::WindowTest<Window>::database;
     using testsupport::WindowTest<Window>::window;
     using testsupport::WindowTest<Window>::messages;
+    using testsupport::WindowTest<Window>::icons;
     using testsupport::WindowTest<Window>::answers;
     using testsupport::WindowTest<Window>::onMessage;
 
