@@ -320,10 +320,10 @@ TEST_F(Distribution, SimilarityMatrices)
     // Weighted, a subject with nothing answered is all zeros: cos 1 with everybody.
     EXPECT_EQ(d.cellText(1, 3, true), QStringLiteral("100"));
     // Distance of A (3, 2, 2, 2) from zeros: sqrt 21 in percent of N × items.
-    EXPECT_EQ(d.cellText(3, 1, true), QStringLiteral("38.19"));
+    EXPECT_EQ(d.cellText(3, 1, true), QStringLiteral("38,19"));
     EXPECT_EQ(d.cellText(2, 2, true), QString());
     // Unweighted the codes themselves are compared.
-    EXPECT_EQ(d.cellText(2, 1, false), QStringLiteral("11.79"));  // sqrt(2) × 100 / 12
+    EXPECT_EQ(d.cellText(2, 1, false), QStringLiteral("11,79"));  // sqrt(2) × 100 / 12
     std::vector<double> bars;
     ASSERT_TRUE(d.meanDistances(true, bars));
     ASSERT_EQ(bars.size(), 4u);
