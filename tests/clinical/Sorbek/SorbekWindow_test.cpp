@@ -23,6 +23,7 @@
 #include "UnitNorm.h"
 #include "UnitStat.h"
 #include "charts/Charts.h"
+#include "charts/testsupport/ChartLabels.h"
 #include "db/Table.h"
 #include "framework/core/UnitC0mm0n.h"
 #include "framework/testsupport/AccessibleInput.h"
@@ -356,6 +357,10 @@ TEST_F(SorbekWindow, StatisticsPrintTheDateAndTheSidesInRedAndNavy) {
         EXPECT_GE(first.x() - radius, plot.left());
         EXPECT_LE(last.x() + radius, plot.right()) << "the last point cut at the right edge";
     }
+    // The percent scale in the interface's numbers.
+    const QStringList drawn = charts::testsupport::drawnTexts(chart);
+    EXPECT_TRUE(drawn.contains(QStringLiteral("75,0"))) << drawn.join(u'|').toStdString();
+    EXPECT_FALSE(drawn.contains(QStringLiteral("75.0")));
 
     report::Report rep;
     stat.printout(rep);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QValueAxis>
@@ -193,6 +194,9 @@ TFormStat::~TFormStat() = default;
 
 void TFormStat::addProfileAxes(QChart* chart) const {
     const int v = valueCount();
+    // The percent scale in the interface's numbers ("75,0").
+    chart->setLocale(QLocale());
+    chart->setLocalizeNumbers(true);
     // Point s stands on slot s, half a slot in from either edge: the first and the last marker
     // show whole.
     auto* axisX = new QCategoryAxis;
