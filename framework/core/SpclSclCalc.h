@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVector>
 #include <array>
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -188,10 +189,12 @@ struct TSample {
     std::vector<Subject> subjects;
     std::vector<int> rowNoT;     // per row
     std::vector<QDate> rowDate;  // per row, read only for the testing choice
-    std::vector<quint8> codes;   // per row itemCount codes
     std::vector<bool> rowCounted;  // per row, read only with RowCounted
+    // itemCount codes per row in the order the rows were read; row r's are at rowSlot[r].
+    std::vector<quint8> codes;
+    std::vector<int> rowSlot;
 
-    const quint8* rowCodes(int row) const { return codes.data() + size_t(row) * itemCount; }
+    const quint8* rowCodes(int row) const { return codes.data() + size_t(rowSlot[size_t(row)]) * itemCount; }
     // The chosen row of a subject (index into the rows), -1 when it has none.
     int pickRow(int subject, SampleRule rule) const;
 };
@@ -294,6 +297,12 @@ class TDistribution {
     // The mean-distance bars per listed subject; all pairs are compared, so above limit listed
     // subjects this is left at zeros (returns false).
     bool meanDistances(bool weighted, std::vector<double>& bars, int limit = 2000) const;
+    // The same bars for any number of listed subjects, for a background thread: done counts
+    // the pairs compared (of pairCount()); once cancel is set it stops and returns false, bars
+    // left as they were. Nothing may change the distribution meanwhile.
+    bool meanDistances(bool weighted, std::vector<double>& bars, const std::atomic<bool>& cancel,
+                       std::atomic<qint64>& done) const;
+    qint64 pairCount() const { return qint64(listedCount()) * (listedCount() - 1) / 2; }
 
   private:
     int unweighted(int option) const;  // an option's value in the unweighted similarity
