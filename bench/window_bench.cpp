@@ -183,47 +183,55 @@ void BM_AnswerDistributionFromMainWindow(benchmark::State& state)
 BENCHMARK(BM_AnswerDistributionFromMainWindow)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
     ->Iterations(1)->UseManualTime();
 
-// The same sample, counts and fits through sqlite3: the cards in number order, their rows by
-// the subject index, the first testing of each decoded and counted, the reference items at
-// level 0 and each subject's fit over the key's filled slots.
+// The same sample, counts and fits through sqlite3: the cards in number order, the rows in the
+// table's order (each subject's first testing is the first of its rows met), the first testing
+// of each decoded and counted, the reference items at level 0 and each subject's fit over the
+// key's filled slots.
 void BM_Sql_AnswerDistribution(benchmark::State& state)
 {
     Installation& s = installation(int(state.range(0)));
     const UnitSpclScl::TSpclSclTest test = jandor::SpclSclTest();
     WindowFigures expected;
     {
-        UnitSpclScl::TSample sample;
         db::Table sbj(s.d, QStringLiteral("tblSubjects"));
         sbj.open();
-        sample = UnitSpclScl::ReadSample(test, s.d, sbj);
+        const UnitSpclScl::TSample sample = UnitSpclScl::ReadSample(test, s.d, sbj);
         UnitSpclScl::TDistribution dist(test, sample);
         dist.countSample();
         dist.evalReference(0);
         expected = {dist.sampleSize(), dist.fitTotal()};
     }
     sqlite3* h = openRaw(s.d);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(h,
-                       "SELECT s.NoSbj, s.FIO, s.IntComm, r.\"NoT\", r.Resp FROM tblSubjects s "
-                       "JOIN JandorRslt r ON r.NoSubject = s.NoSbj ORDER BY s.NoSbj, r.\"NoT\"",
-                       -1, &st, nullptr);
+    sqlite3_stmt* cards = nullptr;
+    sqlite3_prepare_v2(h, "SELECT NoSbj, FIO, IntComm FROM tblSubjects ORDER BY NoSbj", -1, &cards, nullptr);
+    sqlite3_stmt* rows = nullptr;
+    sqlite3_prepare_v2(h, "SELECT NoSubject, Resp FROM JandorRslt ORDER BY \"NoT\"", -1, &rows, nullptr);
     const int items = test.ItemCount, k = test.OptCount;
     std::vector<std::pair<int, int>> keyed;
     for (int sc = 1; sc <= test.SclCount; ++sc)
         for (int slot = 1; slot <= test.KeySlots; ++slot)
             if (const int p = test.keyItemAt(sc, slot); p >= 1 && p <= items) keyed.push_back({sc, p});
     for (auto _ : state) {
-        std::vector<int> counts(size_t(items) * k, 0);
-        std::vector<quint8> firsts;
         std::vector<QString> names;
-        int last = -1, n = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            const int no = sqlite3_column_int(st, 0);
-            if (no == last) continue;  // the subject's first testing only
-            last = no;
-            names.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))));
-            const QByteArray resp = QByteArray::fromRawData(static_cast<const char*>(sqlite3_column_blob(st, 4)),
-                                                            sqlite3_column_bytes(st, 4));
+        std::vector<int> at;  // by subject number: its place among the cards
+        while (sqlite3_step(cards) == SQLITE_ROW) {
+            const int no = sqlite3_column_int(cards, 0);
+            if (size_t(no) >= at.size()) at.resize(size_t(no) + 1, -1);
+            at[size_t(no)] = int(names.size());
+            names.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(cards, 1))));
+        }
+        sqlite3_reset(cards);
+        std::vector<int> counts(size_t(items) * k, 0);
+        std::vector<quint8> firsts(names.size() * size_t(items), 0);
+        std::vector<bool> taken(names.size(), false);
+        int n = 0;
+        while (sqlite3_step(rows) == SQLITE_ROW) {
+            const int no = sqlite3_column_int(rows, 0);
+            const int c = no >= 0 && size_t(no) < at.size() ? at[size_t(no)] : -1;
+            if (c < 0 || taken[size_t(c)]) continue;
+            taken[size_t(c)] = true;
+            const QByteArray resp = QByteArray::fromRawData(static_cast<const char*>(sqlite3_column_blob(rows, 1)),
+                                                            sqlite3_column_bytes(rows, 1));
             const std::vector<quint8> codes = test.LoadItemAnswers(resp);
             bool any = false;
             for (int i = 0; i < items; ++i)
@@ -232,14 +240,14 @@ void BM_Sql_AnswerDistribution(benchmark::State& state)
                     any = true;
                 }
             n += any;
-            firsts.insert(firsts.end(), codes.begin(), codes.begin() + items);
+            std::copy_n(codes.begin(), items, firsts.begin() + ptrdiff_t(c) * items);
         }
-        sqlite3_reset(st);
+        sqlite3_reset(rows);
         // Level 0: every answered option qualifies; each item counts once in a fit.
         qint64 total = 0;
         std::vector<int> seen(size_t(items), -1);
-        const size_t subjects = firsts.size() / size_t(items);
-        for (size_t b = 0; b < subjects; ++b) {
+        for (size_t b = 0; b < names.size(); ++b) {
+            if (!taken[b]) continue;
             const quint8* a = firsts.data() + b * size_t(items);
             for (const auto& [sc, p] : keyed) {
                 const int o = a[p - 1];
@@ -254,7 +262,8 @@ void BM_Sql_AnswerDistribution(benchmark::State& state)
             break;
         }
     }
-    sqlite3_finalize(st);
+    sqlite3_finalize(cards);
+    sqlite3_finalize(rows);
     sqlite3_close(h);
 }
 BENCHMARK(BM_Sql_AnswerDistribution)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -201,6 +201,7 @@ MeanDistances::MeanDistances(QWidget* parent) : QWidget(parent), atOnce_(kCompar
     bar->setObjectName(QStringLiteral("prgMeanDist"));
     bar->setRange(0, 1000);
     bar->setFormat(QStringLiteral("Удаленность: %p%"));
+    bar->setMinimumWidth(bar->fontMetrics().horizontalAdvance(QStringLiteral("Удаленность: 100%")) + 40);
     bar->setAccessibleName(QStringLiteral("Вычисление удаленности испытуемых"));
     btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancelMeanDist"));
