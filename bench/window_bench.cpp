@@ -58,11 +58,13 @@ sqlite3* openRaw(const db::DatabasePtr& d)
     return h;
 }
 
+// The installations made, by size; removed before the application object goes.
+std::map<int, std::unique_ptr<Installation>> made;
+
 // subjects cards, each with one Jandor row answered at random (a few items left out), every
 // tenth with five.
 Installation& installation(int subjects)
 {
-    static std::map<int, std::unique_ptr<Installation>> made;
     auto& slot = made[subjects];
     if (slot) return *slot;
     slot = std::make_unique<Installation>();
@@ -279,5 +281,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    made.clear();
     return 0;
 }
