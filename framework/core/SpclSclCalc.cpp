@@ -212,7 +212,11 @@ void TDistribution::setRule(SampleRule rule)
         if (chosenRow_[b] >= 0) chosen_[b] = sample_.rowCodes(chosenRow_[b]);
     }
     fit_.assign(size_t(l), 0);
-    contrib_.assign(size_t(l) * test_.SclCount, 0);
+    // A key by option shares each fit out as it is counted; a key by slots when a subject's
+    // shares are asked for (only the selected subject's are shown).
+    contrib_.assign(test_.OptionScale ? size_t(l) * test_.SclCount : 0, 0);
+    keyedShares_ = false;
+    sharesOf_ = -1;
 }
 
 void TDistribution::countSample()
@@ -281,6 +285,8 @@ void TDistribution::evalReference(int h)
         std::fill(refWeight_.begin(), refWeight_.end(), 0);
         std::fill(fit_.begin(), fit_.end(), 0);
         std::fill(contrib_.begin(), contrib_.end(), 0);
+        keyedShares_ = false;
+        sharesOf_ = -1;
         refCount_ = 0;
         fitTotal_ = 0;
         if (!loaded_) homogSum_ = 0;
@@ -307,34 +313,42 @@ void TDistribution::evalReference(int h)
 
     const int l = listedCount(), scl = test_.SclCount;
     fitTotal_ = 0;
-    std::vector<qint64> e(static_cast<size_t>(scl));
     // What each code of each item counts: its option's count when the item is a reference
     // item and the option reaches the level, else 0 (a code outside 1..K counts nothing).
-    std::vector<int> counted(size_t(items) * (k + 1), 0);
+    counted_.assign(size_t(items) * (k + 1), 0);
     for (int i = 0; i < items; ++i) {
         if (refWeight_[i] <= 0) continue;
         for (int o = 1; o <= k; ++o)
-            if (const int c = counts_[size_t(i) * k + o - 1]; qualifies(c)) counted[size_t(i) * (k + 1) + o] = c;
+            if (const int c = counts_[size_t(i) * k + o - 1]; qualifies(c)) counted_[size_t(i) * (k + 1) + o] = c;
     }
-    std::array<quint8, 256> option{};
-    for (int o = 1; o <= k && o < 256; ++o) option[size_t(o)] = quint8(o);
-    // The key's filled slots once (scale, item, the item's first slot in the key), in the key's
-    // order: every testing walks them. An item keyed in several scales counts once in the fit;
-    // its count is the same in each of its slots, so it is taken at the first.
-    struct Slot {
-        int scale, item;
-        bool first;
-    };
-    std::vector<Slot> keyed;
+    option_.fill(0);
+    for (int o = 1; o <= k && o < 256; ++o) option_[size_t(o)] = quint8(o);
     if (!test_.OptionScale) {
+        // The key's filled slots once, in the key's order, and the items they key, each once:
+        // an item keyed in several scales counts once in the fit and once in every such scale.
+        keyed_.clear();
+        keyedItems_.clear();
         std::vector<bool> seen(size_t(items), false);
         for (int sc = 1; sc <= scl; ++sc)
             for (int s = 1; s <= test_.KeySlots; ++s)
                 if (const int p = test_.keyItemAt(sc, s); p >= 1 && p <= items) {
-                    keyed.push_back({sc - 1, p - 1, !seen[size_t(p - 1)]});
+                    keyed_.push_back({sc - 1, p - 1});
+                    if (!seen[size_t(p - 1)]) keyedItems_.push_back(p - 1);
                     seen[size_t(p - 1)] = true;
                 }
+        for (int b = 0; b < l; ++b) {
+            const quint8* a = chosen_[b];
+            qint64 fit = 0;
+            if (a)
+                for (const int p : keyedItems_) fit += counted_[size_t(p) * (k + 1) + option_[a[p]]];
+            fit_[b] = int(fit);
+            fitTotal_ += fit;
+        }
+        keyedShares_ = true;
+        sharesOf_ = -1;
+        return;
     }
+    std::vector<qint64> e(static_cast<size_t>(scl));
     for (int b = 0; b < l; ++b) {
         fit_[b] = 0;
         std::fill(e.begin(), e.end(), 0);
@@ -343,31 +357,42 @@ void TDistribution::evalReference(int h)
         std::fill(contrib, contrib + scl, 0);
         const quint8* a = chosen_[b];
         if (!a) continue;
-        if (test_.OptionScale) {
-            // An item counts once, for the scale of the option chosen.
-            for (int p = 1; p <= items; ++p) {
-                const int o = a[p - 1];
-                if (o < 1 || o > k || refWeight_[p - 1] <= 0) continue;
-                const int c = counts_[size_t(p - 1) * k + o - 1];
-                if (!qualifies(c)) continue;
-                fit_[b] += c;
-                d += c;
-                if (const int sc = test_.OptionScale(p, o); sc >= 1 && sc <= scl) e[sc - 1] += c;
-            }
-        } else {
-            qint64 fit = 0;
-            for (const Slot& slot : keyed) {
-                const int c = counted[size_t(slot.item) * (k + 1) + option[a[slot.item]]];
-                e[size_t(slot.scale)] += c;
-                d += c;
-                if (slot.first) fit += c;
-            }
-            fit_[b] = int(fit);
+        // An item counts once, for the scale of the option chosen.
+        for (int p = 1; p <= items; ++p) {
+            const int c = counted_[size_t(p - 1) * (k + 1) + option_[a[p - 1]]];
+            if (c <= 0) continue;
+            fit_[b] += c;
+            d += c;
+            if (const int sc = test_.OptionScale(p, a[p - 1]); sc >= 1 && sc <= scl) e[sc - 1] += c;
         }
         fitTotal_ += fit_[b];
         if (d > 0)
             for (int sc = 0; sc < scl; ++sc) contrib[sc] = int(RoundDiv(e[sc] * 10000, d));
     }
+}
+
+int TDistribution::sclContrib(int listed, int scale) const
+{
+    const int scl = test_.SclCount;
+    if (test_.OptionScale) return contrib_[size_t(listed) * scl + scale - 1];
+    if (!keyedShares_) return 0;
+    if (sharesOf_ != listed) {
+        // The subject's counted slots summed per scale, as its fit was counted.
+        const int k = test_.OptCount;
+        std::vector<qint64> e(size_t(scl), 0);
+        qint64 d = 0;
+        if (const quint8* a = chosen_[listed])
+            for (const Slot& slot : keyed_) {
+                const int c = counted_[size_t(slot.item) * (k + 1) + option_[a[slot.item]]];
+                e[size_t(slot.scale)] += c;
+                d += c;
+            }
+        shares_.assign(size_t(scl), 0);
+        if (d > 0)
+            for (int sc = 0; sc < scl; ++sc) shares_[size_t(sc)] = int(RoundDiv(e[size_t(sc)] * 10000, d));
+        sharesOf_ = listed;
+    }
+    return shares_[size_t(scale - 1)];
 }
 
 std::vector<double> TDistribution::contributions(int listed) const

@@ -254,7 +254,7 @@ class TDistribution {
     int fit(int listed) const { return fit_[listed]; }
     qint64 fitTotal() const { return fitTotal_; }
     // The listed subject's share of each scale in hundredths of a percent.
-    int sclContrib(int listed, int scale) const { return contrib_[size_t(listed) * test_.SclCount + scale - 1]; }
+    int sclContrib(int listed, int scale) const;
     int keyedCount(int scale) const { return keyedCount_[scale - 1]; }
 
     // Bars of the contribution chart for a listed subject, in scale order (percent). A scale
@@ -325,7 +325,20 @@ class TDistribution {
     qint64 homogSum_ = 0;
     std::vector<int> fit_;
     qint64 fitTotal_ = 0;
-    std::vector<int> contrib_;
+    std::vector<int> contrib_;  // per listed subject and scale, with a key by option
+    // The tables of the last level: what each code of each item counts (K + 1 per item), the
+    // option of each code (0 for none), the key's filled slots and the items they key.
+    struct Slot {
+        int scale, item;  // 0-based
+    };
+    std::vector<int> counted_;
+    std::array<quint8, 256> option_{};
+    std::vector<Slot> keyed_;
+    std::vector<int> keyedItems_;
+    bool keyedShares_ = false;  // a key by slots has reference data to share out
+    // The shares of one subject, worked out when asked for.
+    mutable int sharesOf_ = -1;
+    mutable std::vector<int> shares_;
     std::vector<int> keyedCount_;
     TSmplStats stored_;
 };
