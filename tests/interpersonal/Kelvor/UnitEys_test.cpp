@@ -148,6 +148,41 @@ TEST_F(KelvorWindow, TestingIsSavedAndScored) {
     EXPECT_EQ(rowField(noT, "Summ").toInt(), 18);
 }
 
+// Marks without a finished situation have no stanine and no level: the scale's line shows the
+// raw score alone and no level's text.
+TEST_F(KelvorWindow, NoStanineBeforeASituationIsFinished) {
+    Cells c = blankCells();
+    for (int j = 1; j <= 10; ++j) c[cellIndex(1, j)] = firstAt(1, j) ? kFirst : kSecond;
+    start(2, addRow(2, EncodeResp(c), 0, 18));
+    window->GridScl->setCurrentCell(0, 0);
+    emit window->GridScl->cellClicked(0, 0);
+    EXPECT_EQ(window->lblScore->text(), QStringLiteral("  2"));
+    EXPECT_TRUE(window->DBRichEdit1->toPlainText().isEmpty());
+}
+
+// Putting a testing into the current row is confirmed with this testing's count of finished
+// situations, not the count the row held before.
+TEST_F(KelvorWindow, ReplacingTheRowIsConfirmedWithTheTestingsCount) {
+    Cells c = handCells();
+    for (int j = 1; j <= 18; ++j) c[cellIndex(18, j)] = kBlank;
+    const qint64 noT = addRow(2, EncodeResp(c), 17, 18);
+    start(2, noT);
+    runTesting<TFormExp>(
+        [&](TFormExp& screen) {
+            for (int j = 1; j <= 18; ++j) {
+                QTest::keyClick(&screen, firstAt(18, j) ? Qt::Key_X : Qt::Key_0);
+                QTest::keyClick(&screen, Qt::Key_Down);
+            }
+            screen.btnExit->click();
+        },
+        1);
+    EXPECT_TRUE(messages.contains(QStringLiteral(
+        "Результаты будут сохранены в записи от 15.03.2005, содержащую выполненные задания "
+        "(18).\nВы согласны?")))
+        << messages.join(u'|').toStdString();
+    EXPECT_EQ(rowField(noT, "Summ").toInt(), 18);
+}
+
 // A testing broken off in its first situation keeps its marks: the next testing asks to continue
 // them, opens on the first blank statement and replaces the row.
 TEST_F(KelvorWindow, BrokenOffTestingContinuesFromItsMarks) {
