@@ -419,6 +419,8 @@ void TFormSpclScl::drawLegend()
         const int y = 22 + (o + keyRows) * rowH + rowH / 2;
         p.setPen(QPen(c, 2));
         p.drawLine(8, y, 28, y);
+        // The caption in the option's colour unless that is too dark to read on black.
+        p.setPen(c.lightness() >= 110 ? c : QColor(Qt::white));
         p.drawText(QRect(34, y - rowH / 2, pm.width() - 38, rowH), Qt::AlignLeft | Qt::AlignVCenter,
                    test_.OptCaption.value(o));
     }
