@@ -251,6 +251,13 @@ TEST(KelvorMatrix, CountsAndSelection) {
             EXPECT_EQ(w.strGridA->item(row, m)->text(), QStringLiteral("    3"));
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(w.strGridB->item(k, 1)->text().trimmed(), QString::number(15 + 3 * (k == 1) - 3 * (k == 2)));
+    // The spheres' names stand whole in their columns.
+    for (int m = 1; m <= 6; ++m) {
+        EXPECT_EQ(w.strGridA->item(0, m)->text(), sphereName(m));
+        EXPECT_LE(w.strGridA->fontMetrics().horizontalAdvance(sphereName(m)) + 8,
+                  w.strGridA->columnWidth(m))
+            << sphereName(m).toStdString();
+    }
     auto* axis = qobject_cast<QValueAxis*>(w.Chart1->chart()->axes(Qt::Vertical).value(0));
     ASSERT_TRUE(axis);
     EXPECT_EQ(axis->max(), 19);

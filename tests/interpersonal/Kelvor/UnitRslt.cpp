@@ -121,17 +121,17 @@ TFormRslt::TFormRslt(QWidget* owner, const Cells& cells, const KelvorResult& res
         l->setFont(f);
     }
 
-    // The two sphere tables share their columns' widths: the widest heading or abbreviation.
+    // The two sphere tables share their columns' widths: the widest sphere's name, whole.
     int sphereWidth = 48;
     for (int m = 1; m <= kSpheres; ++m)
-        sphereWidth = std::max(sphereWidth, fontMetrics().horizontalAdvance(sphereName(m).left(7)) + 14);
+        sphereWidth = std::max(sphereWidth, fontMetrics().horizontalAdvance(sphereName(m)) + 14);
     const int firstWidth = std::max(26, fontMetrics().horizontalAdvance(scaleAbbr(2)) + 14);
     auto* Label5 = new QLabel(QStringLiteral("Сферы активности"), this);
     auto* Label2 = new QLabel(QStringLiteral("У\nт\nв\nе\nр\nж\nд\nе\nн\nи\nя"), this);
     Label2->setAlignment(Qt::AlignCenter);
     strGridA = fixedGrid(this, 7, 19, QStringLiteral("strGridA"));
     strGridA->setAccessibleName(QStringLiteral("Утверждения по сферам"));
-    for (int m = 1; m <= kSpheres; ++m) setCell(strGridA, 0, m, sphereName(m).left(7));
+    for (int m = 1; m <= kSpheres; ++m) setCell(strGridA, 0, m, sphereName(m));
     for (int r = 1; r <= kStatements; ++r) {
         setCell(strGridA, r, 0, QString::number(r));
         for (int m = 1; m <= kSpheres; ++m)
