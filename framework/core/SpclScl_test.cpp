@@ -693,11 +693,13 @@ TEST_F(Window, MatrixCaptionsAndLegendRead)
     for (int o = 0; o < test.OptCount; ++o) {
         // The caption's place beside its option's line (the legend's own layout).
         const QRect text(34, 22 + o * 16, legend.width() - 38, 16);
-        int lightest = 0;
+        double lightest = 0;
         for (int y = text.top(); y <= text.bottom(); ++y)
-            for (int x = text.left(); x <= text.right(); ++x)
-                lightest = std::max(lightest, legend.pixelColor(x, y).lightness());
-        EXPECT_GE(lightest, 110) << test.OptCaption.value(o).toStdString();
+            for (int x = text.left(); x <= text.right(); ++x) {
+                const QColor c = legend.pixelColor(x, y);
+                lightest = std::max(lightest, 0.299 * c.red() + 0.587 * c.green() + 0.114 * c.blue());
+            }
+        EXPECT_GE(lightest, 100) << test.OptCaption.value(o).toStdString();
     }
 }
 

@@ -326,6 +326,10 @@ void PagedBarChart::setRange(double min, double max, int tickCount) {
     fixedRange_ = true;
     axisY_->setRange(min, max);
     if (tickCount >= 2) axisY_->setTickCount(tickCount);
+    // Ticks on whole values read as whole numbers ("100", not "100.0" with a point).
+    const double step = tickCount >= 2 ? (max - min) / (tickCount - 1) : 0;
+    if (step > 0 && std::floor(min) == min && std::floor(step) == step)
+        axisY_->setLabelFormat(QStringLiteral("%d"));
 }
 
 QStringList PagedBarChart::pageLabels() const { return labels_.mid(page_ * perPage_, perPage_); }

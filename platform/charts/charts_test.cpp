@@ -326,3 +326,13 @@ TEST_F(ChartsTest, BarValueLabelsUseTheInterfacesDecimalSeparator) {
     EXPECT_TRUE(texts.contains(QStringLiteral("9,89"))) << texts.join(u'|').toStdString();
     EXPECT_FALSE(texts.contains(QStringLiteral("9.89"))) << texts.join(u'|').toStdString();
 }
+
+// A bar chart's fixed range with whole steps labels its ticks as whole numbers, as the grids
+// beside it write them (no "100.0" with a point in the Russian interface).
+TEST_F(ChartsTest, FixedWholeStepsReadAsWholeNumbers) {
+    charts::PagedBarChart chart(4);
+    chart.setRange(0, 100, 6);
+    chart.setData({QStringLiteral("A"), QStringLiteral("B")}, {40, 60});
+    EXPECT_EQ(axisNumbers(chart, Qt::Vertical),
+              (QStringList{"100", "80", "60", "40", "20", "0"}));
+}

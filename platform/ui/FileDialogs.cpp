@@ -5,10 +5,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QMimeDatabase>
 #include <QStandardPaths>
+#include <QTreeView>
 
 namespace ui {
 namespace {
@@ -76,6 +79,14 @@ void prepareFileDialog(QFileDialog& dialog) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setLocale(QLocale());
     dialog.setProxyModel(new ShownFiles(&dialog));
+    // Room for a date, a size and a type as they are written here.
+    if (auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        const QFontMetrics fm(view->font());
+        QHeaderView* header = view->header();
+        header->resizeSection(1, fm.horizontalAdvance(QStringLiteral("999,9 МБ")) + 24);
+        header->resizeSection(2, fm.horizontalAdvance(QStringLiteral("текстовый документ")) + 24);
+        header->resizeSection(3, fm.horizontalAdvance(QStringLiteral("00.00.0000 00:00")) + 24);
+    }
     // Left to itself the dialog would start in the current folder, a program's own.
     dialog.setDirectory(startFolder());
     QObject::connect(&dialog, &QFileDialog::accepted, &dialog, [&dialog] {

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -69,6 +70,11 @@ TEST_F(FileDialogs, TheListShowsRussianTypesSizesAndDates) {
         ASSERT_TRUE(rows.contains(c.name)) << c.name.toStdString();
         EXPECT_EQ(rows[c.name][c.column], c.shown) << c.name.toStdString() << " " << c.column;
     }
+    // Each shown text has room in its column.
+    for (const QStringList& cells : rows)
+        for (int c = 1; c < 4; ++c)
+            EXPECT_LE(view->fontMetrics().horizontalAdvance(cells[c]) + 8, view->header()->sectionSize(c))
+                << cells[c].toStdString();
     EXPECT_FALSE(hasLatin(rows[QStringLiteral("список.txt")][2]))
         << rows[QStringLiteral("список.txt")][2].toStdString();
     for (int c = 0; c < 4; ++c) {

@@ -257,7 +257,10 @@ TEST(KelvorMatrix, CountsAndSelection) {
         EXPECT_LE(w.strGridA->fontMetrics().horizontalAdvance(sphereName(m)) + 8,
                   w.strGridA->columnWidth(m))
             << sphereName(m).toStdString();
+        EXPECT_EQ(w.strGridB->columnWidth(m), w.strGridA->columnWidth(m));
     }
+    // ... within the users' screen.
+    EXPECT_LE(w.sizeHint().width(), 1280);
     auto* axis = qobject_cast<QValueAxis*>(w.Chart1->chart()->axes(Qt::Vertical).value(0));
     ASSERT_TRUE(axis);
     EXPECT_EQ(axis->max(), 19);
