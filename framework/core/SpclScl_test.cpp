@@ -1,3 +1,6 @@
+#include <QBarCategoryAxis>
+#include <QChart>
+#include <QChartView>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -677,6 +680,12 @@ TEST_F(Window, MatrixCaptionsAndLegendRead)
             << title.toStdString();
     }
     EXPECT_TRUE(listed);
+    // So do the fit chart's labels.
+    bool charted = false;
+    for (QAbstractAxis* a : w->ChartSBJ->chart()->axes(Qt::Vertical))
+        if (auto* names = qobject_cast<QBarCategoryAxis*>(a))
+            for (const QString& c : names->categories()) charted |= c.endsWith(longName);
+    EXPECT_TRUE(charted);
     const QRect grid(w->StrGridCM->mapTo(w.get(), QPoint()), w->StrGridCM->size());
     for (const QString& caption : {QStringLiteral("Матрица близости"), QStringLiteral("Матрица связей")}) {
         QLabel* label = nullptr;

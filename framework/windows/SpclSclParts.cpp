@@ -99,7 +99,7 @@ QBarSet* DrawFitChart(QChart* chart, const TDistribution& d, const QList<int>& s
         const int b = shown[j];
         fit->append(b < int(percent.size()) ? percent[b] : 0);
         dist->append(b < int(meanDist.size()) ? meanDist[b] : 0);
-        labels << MemberLabel(b + 1, d.sample().subjects[b].fio);
+        labels << QString::number(b + 1) + QStringLiteral(". ") + d.sample().subjects[b].fio;
         if (b == selected) fit->selectBar(int(labels.size()) - 1);
     }
     series->append(fit);
