@@ -11,12 +11,12 @@
 #include "Filler.h"
 #include "Placeholders.h"
 #include "db/Table.h"
+#include "framework/core/TestCatalog.h"
 
 namespace {
 
 constexpr int kPortraitWidth = 193;
 constexpr int kPortraitHeight = 250;
-const char* const kMarvikFolder = "Marvik";
 const char* const kDefaultPortraitFolder = "DefDBCzFig";
 
 QByteArray bitmapBytes(const QImage& image)
@@ -95,8 +95,10 @@ void fillPortraits(const db::DatabasePtr& database)
 // The copy the portrait editor restores portraits from.
 void fillDefaultPortraits(const QString& root)
 {
-    const QString folder =
-        QDir(root).filePath(QStringLiteral("%1/%2").arg(kMarvikFolder, kDefaultPortraitFolder));
+    // In the program's own folder: one folder per program, spelled as the catalogue spells it.
+    const QString folder = QDir(root).filePath(
+        QStringLiteral("%1/%2").arg(TestCatalog::row(marvik::kStatusPosition).folderWord,
+                                    kDefaultPortraitFolder));
     QDir().mkpath(folder);
     const db::DatabasePtr copy = db::Database::openFolder(folder, true);
     copy->executeScript(QStringLiteral("CREATE TABLE CzFig (\n  NoFig INTEGER PRIMARY KEY,\n"

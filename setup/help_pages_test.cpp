@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -76,7 +77,8 @@ const QVector<HelpKeys>& helpKeys() {
     return keys;
 }
 
-// The guides the programs' "Руководство..." commands open, relative to the shell's folder.
+// The guides the programs' "Руководство..." commands open, relative to the shell's folder and
+// spelled as the programs spell them.
 const QStringList kGuides = {
     QStringLiteral("Kvarin"),           QStringLiteral("Fraskel/CatCPQHB"),
     QStringLiteral("Fraskel/CatHSPQHB"), QStringLiteral("Fraskel/TelsorHB"),
@@ -90,7 +92,7 @@ const QStringList kGuides = {
     QStringLiteral("Ferlin/FerlinHB"),   QStringLiteral("Wexlin/Bass_Darki"),
     QStringLiteral("Wexlin/Phillips"),   QStringLiteral("Brantis/BrantisHB"),
     QStringLiteral("Kelvor/KelvorHB"),   QStringLiteral("SORBEK/t-pril"),
-    QStringLiteral("MARVIK/CzHB"),
+    QStringLiteral("Marvik/CzHB"),
 };
 
 QByteArray readAll(const QString& path) {
@@ -188,9 +190,25 @@ TEST_F(HelpPages, EveryGuideOpensAnInstalledPlaceholderPdf) {
         EXPECT_TRUE(messages.isEmpty()) << guide.toStdString();
         ASSERT_EQ(viewer.opened.size(), 1) << guide.toStdString();
         const QString path = viewer.opened[0].toLocalFile();
-        EXPECT_EQ(QDir(root_).relativeFilePath(path), guide + QStringLiteral(".pdf"));
+        EXPECT_EQ(QDir(root_).relativeFilePath(path).compare(guide + QStringLiteral(".pdf"),
+                                                             Qt::CaseInsensitive),
+                  0)
+            << path.toStdString();
         EXPECT_TRUE(readAll(path).startsWith("%PDF")) << guide.toStdString();
     }
+}
+
+// One installation layout: a program's files lie in one folder, spelled as the catalogue spells
+// the program's folder word, never in a second folder that differs only in letter case.
+TEST_F(HelpPages, EachProgramHasOneFolder) {
+    QMap<QString, QString> seen;  // lower case -> spelling
+    for (const QString& entry : QDir(root_).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        EXPECT_FALSE(seen.contains(entry.toLower()))
+            << entry.toStdString() << " beside " << seen.value(entry.toLower()).toStdString();
+        seen.insert(entry.toLower(), entry);
+    }
+    for (const QString& word : TestCatalog::folderWords())
+        if (seen.contains(word.toLower())) EXPECT_EQ(seen.value(word.toLower()), word);
 }
 
 }  // namespace

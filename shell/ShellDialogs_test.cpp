@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFile>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -740,6 +741,14 @@ TEST_F(ImportTest, MergesMatchedRedirectedAndNewSubjects) {
     d.showAttribute(1);
     const int last = d.strgDPSVal->rowCount() - 1;
     ASSERT_GE(last, 0);
+    // The column titles a user reads are Russian words or signs.
+    for (const QTableWidget* g : {d.SbjGrid, d.strgDPSNM, d.strgDPSVal})
+        for (int c = 0; c < g->columnCount(); ++c) {
+            const QTableWidgetItem* h = g->horizontalHeaderItem(c);
+            const QString title = h ? h->text() : QString();
+            EXPECT_FALSE(title.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+                << g->objectName().toStdString() << ": " << title.toStdString();
+        }
     EXPECT_EQ(d.strgDPSVal->item(last, 1)->text(), QStringLiteral(" Совсем особое значение"));
     d.chooseValue(last, 0);
     EXPECT_EQ(d.strgDPSVal->item(last, 3)->text(), QStringLiteral("0"));

@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QDir>
-#include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHash>
@@ -29,6 +28,7 @@
 #include "framework/core/TestCatalog.h"
 #include "framework/core/UnitC0mm0n.h"
 #include "text/Dates.h"
+#include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 #include "framework/windows/UnitC0mm0nWindows.h"
 
@@ -214,7 +214,7 @@ TFormImport::TFormImport(TFormTest& main, QWidget* parent) : QDialog(parent), ma
     }
     strgDPSVal = makeGrid(PnlDPS, "strgDPSVal", QStringLiteral("Значения признаков"),
                           {QStringLiteral(" %"), QStringLiteral(" Источник"), QStringLiteral(" Новое значение"),
-                           QStringLiteral(" na")});
+                           QStringLiteral(" №")});
     strgDPSVal->horizontalHeader()->resizeSection(0, 44);
     strgDPSVal->horizontalHeader()->resizeSection(3, 44);
     ListBoxVal = new QListWidget(PnlDPS);
@@ -292,9 +292,9 @@ TFormImport::TFormImport(TFormTest& main, QWidget* parent) : QDialog(parent), ma
     resize(900, 600);
 
     chooseFile = [this] {
-        return QFileDialog::getOpenFileName(
-            this, QStringLiteral("Укажите файл \"tblSubjects\" с данными испытуемых"), main_.RootDir,
-            QStringLiteral("Import files (%1)").arg(QString::fromLatin1(db::kDatabaseFileName)));
+        return ui::askOpenFileName(
+            this, QStringLiteral("Укажите файл \"tblSubjects\" с данными испытуемых"),
+            QStringLiteral("Файлы импорта (%1)").arg(QString::fromLatin1(db::kDatabaseFileName)));
     };
 }
 

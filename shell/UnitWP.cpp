@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,6 +21,7 @@
 #include "framework/core/TestCatalog.h"
 #include "framework/core/UnitC0mm0n.h"
 #include "text/Dates.h"
+#include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 #include "framework/windows/UnitC0mm0nWindows.h"
 
@@ -170,8 +170,8 @@ TFormWP::TFormWP(db::DatabasePtr database, QVector<int> subjects, const QString&
             return;
         }
         renameWorkPlace();
-        const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Добавить РМ"), QString(),
-                                                          QStringLiteral("Velmore (Velmore)"));
+        const QString file = ui::askOpenFileName(this, QStringLiteral("Добавить РМ"),
+                                                 QStringLiteral("Velmore (Velmore)"));
         if (!file.isEmpty()) addWorkPlace(file);
     });
     connect(btnDel, &QPushButton::clicked, this, &TFormWP::deleteWorkPlace);

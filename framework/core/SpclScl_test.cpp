@@ -1,5 +1,9 @@
+#include <QBarCategoryAxis>
+#include <QChart>
+#include <QChartView>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -800,6 +804,61 @@ TEST_F(Window, MeanDistancesOfALargeSampleArriveInTheBackground)
     // Closing while a comparison is under way stops it.
     w->newCurrentSample(SampleRule::First);
     w.reset();
+}
+
+// The matrices' captions stand over their grid, inside the window at the users' screen size,
+// and the legend's captions read on its black ground whatever the options' colours.
+TEST_F(Window, MatrixCaptionsAndLegendRead)
+{
+    standardSample();
+    const QString longName = QStringLiteral("Константинопольская Александра Владимировна");
+    addRow(addSubject(longName), resp({1, 2, 1, 2}));
+    auto w = open();
+    testsupport::expectFitsTheScreenWithCaptionsWhole(w.get());
+    w->resize(1280, 1024 - 32);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    // The grid's row titles name the members whole.
+    const QAbstractItemModel* m = w->StrGridCM->model();
+    bool listed = false;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        const QString title = m->headerData(r, Qt::Vertical).toString();
+        listed |= title.endsWith(longName);
+        EXPECT_LE(w->StrGridCM->fontMetrics().horizontalAdvance(title) + 8,
+                  w->StrGridCM->verticalHeader()->width())
+            << title.toStdString();
+    }
+    EXPECT_TRUE(listed);
+    // So do the fit chart's labels.
+    bool charted = false;
+    for (QAbstractAxis* a : w->ChartSBJ->chart()->axes(Qt::Vertical))
+        if (auto* names = qobject_cast<QBarCategoryAxis*>(a))
+            for (const QString& c : names->categories()) charted |= c.endsWith(longName);
+    EXPECT_TRUE(charted);
+    const QRect grid(w->StrGridCM->mapTo(w.get(), QPoint()), w->StrGridCM->size());
+    for (const QString& caption : {QStringLiteral("Матрица близости"), QStringLiteral("Матрица связей")}) {
+        QLabel* label = nullptr;
+        for (QLabel* l : w->findChildren<QLabel*>())
+            if (l->text() == caption) label = l;
+        ASSERT_NE(label, nullptr) << caption.toStdString();
+        const QRect at(label->mapTo(w.get(), QPoint()), label->size());
+        EXPECT_LE(at.bottom(), grid.top()) << caption.toStdString();
+        EXPECT_TRUE(w->rect().contains(at)) << caption.toStdString();
+    }
+
+    const QImage legend = w->pnlLgnd->pixmap().toImage();
+    ASSERT_FALSE(legend.isNull());
+    for (int o = 0; o < test.OptCount; ++o) {
+        // The caption's place beside its option's line (the legend's own layout).
+        const QRect text(34, 22 + o * 16, legend.width() - 38, 16);
+        double lightest = 0;
+        for (int y = text.top(); y <= text.bottom(); ++y)
+            for (int x = text.left(); x <= text.right(); ++x) {
+                const QColor c = legend.pixelColor(x, y);
+                lightest = std::max(lightest, 0.299 * c.red() + 0.587 * c.green() + 0.114 * c.blue());
+            }
+        EXPECT_GE(lightest, 100) << test.OptCaption.value(o).toStdString();
+    }
 }
 
 TEST_F(Window, ManySubjectsCanAllBeSelected)

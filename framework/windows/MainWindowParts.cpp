@@ -341,8 +341,11 @@ SubjectCardPanel::SubjectCardPanel(QWidget* parent, const QString& testName,
         g->addWidget(w_.lblPro[k], r, 0);
         g->addWidget(w_.BoxLbl[k], r++, 1);
     }
+    // The comment, like the name, under its caption across the whole card: it stands whole.
     w_.DBEditNote = edit("DBEditNote");
-    field(QStringLiteral("Комментарий"), w_.DBEditNote);
+    w_.DBEditNote->setAccessibleName(QStringLiteral("Комментарий"));
+    g->addWidget(CaptionLabel(QStringLiteral("Комментарий"), w_.PnlAncet), r++, 0, 1, 2);
+    g->addWidget(w_.DBEditNote, r++, 0, 1, 2);
     w_.DBNvgtr = ToolButton(QStringLiteral("⟳"), QStringLiteral("Обновить возраст"), w_.PnlAncet,
                          QStringLiteral("DBNvgtr"));
     g->addWidget(w_.DBNvgtr, r++, 1, Qt::AlignRight);

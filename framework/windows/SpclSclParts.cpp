@@ -79,7 +79,8 @@ QVariant SimilarityModel::headerData(int section, Qt::Orientation o, int role) c
 {
     if (role != Qt::DisplayRole) return {};
     if (o == Qt::Horizontal) return section + 1;
-    return MemberLabel(section + 1, d_->sample().subjects[section].fio);
+    // The grid's row titles have room for the whole name (the charts' labels have not).
+    return QString::number(section + 1) + QStringLiteral(". ") + d_->sample().subjects[section].fio;
 }
 
 QBarSet* DrawFitChart(QChart* chart, const TDistribution& d, const QList<int>& shown,
@@ -99,7 +100,7 @@ QBarSet* DrawFitChart(QChart* chart, const TDistribution& d, const QList<int>& s
         const int b = shown[j];
         fit->append(b < int(percent.size()) ? percent[b] : 0);
         dist->append(b < int(meanDist.size()) ? meanDist[b] : 0);
-        labels << MemberLabel(b + 1, d.sample().subjects[b].fio);
+        labels << QString::number(b + 1) + QStringLiteral(". ") + d.sample().subjects[b].fio;
         if (b == selected) fit->selectBar(int(labels.size()) - 1);
     }
     series->append(fit);
@@ -370,8 +371,16 @@ QTableView* MakeSimilarityGrid(QWidget* parent, SimilarityModel* model,
     grid->horizontalHeader()->setDefaultSectionSize(
         std::max(34, grid->fontMetrics().horizontalAdvance(QStringLiteral("100.00")) + 10));
     grid->verticalHeader()->setDefaultSectionSize(18);
-    grid->verticalHeader()->setFixedWidth(
-        grid->fontMetrics().horizontalAdvance(MemberLabel(99, QString(16, QChar(u'Ш')))) + 12);
+    // The row titles as wide as the longest name of the sample, whenever the sample changes.
+    const auto fitTitles = [grid, model] {
+        int widest = grid->fontMetrics().horizontalAdvance(MemberLabel(99, QString(16, QChar(u'Ш'))));
+        for (int r = 0; r < model->rowCount(); ++r)
+            widest = std::max(widest, grid->fontMetrics().horizontalAdvance(
+                                          model->headerData(r, Qt::Vertical, Qt::DisplayRole).toString()));
+        grid->verticalHeader()->setFixedWidth(widest + 12);
+    };
+    fitTitles();
+    QObject::connect(model, &QAbstractItemModel::modelReset, grid, fitTitles);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, grid,
@@ -521,14 +530,25 @@ SimilarityBlock AddSimilarityBlock(QBoxLayout* column, int gridStretch, QWidget*
                                    std::function<void(int member)> select)
 {
     SimilarityBlock b;
-    column->addWidget(new QLabel(QStringLiteral("Матрица связей"), owner));
+    // Both captions over the one grid, each on the side of its triangle: a caption below the
+    // grid would stand at the window's bottom edge, far from the values it names.
+    auto* captions = new QHBoxLayout;
+    auto* closeness = new QLabel(QStringLiteral("Матрица близости"), owner);
+    closeness->setObjectName(QStringLiteral("Label3"));
+    closeness->setToolTip(QStringLiteral("Под диагональю"));
+    auto* links = new QLabel(QStringLiteral("Матрица связей"), owner);
+    links->setObjectName(QStringLiteral("Label1"));
+    links->setToolTip(QStringLiteral("Над диагональю"));
+    captions->addWidget(closeness);
+    captions->addStretch(1);
+    captions->addWidget(links);
+    column->addLayout(captions);
     b.model = new SimilarityModel(d, owner);
     b.StrGridCM = MakeSimilarityGrid(owner, b.model, [&byRow, select](int member, bool rowWise) {
         byRow = rowWise;
         select(member);
     });
     column->addWidget(b.StrGridCM, gridStretch);
-    column->addWidget(new QLabel(QStringLiteral("Матрица близости"), owner));
     return b;
 }
 

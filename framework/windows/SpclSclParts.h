@@ -58,7 +58,8 @@ DistributionData OpenDistribution(QDialog* window, const TSpclSclTest& test,
 // The name line of a distribution window while no stored scale is open.
 inline const QString kCurrentSample = QStringLiteral("Текущая выборка");
 
-// "n. Name" of a member of the sample, the name cut to 16 characters.
+// "n. Name" of a member of the sample, the name cut to 16 characters: the least room the
+// grid's row titles take.
 QString MemberLabel(int number, const QString& fio);
 
 // The two triangles of similarity, computed for the cells in view only.

@@ -421,6 +421,9 @@ void TFormSpclScl::drawLegend()
         const int y = 22 + (o + keyRows) * rowH + rowH / 2;
         p.setPen(QPen(c, 2));
         p.drawLine(8, y, 28, y);
+        // The caption in the option's colour unless that is too dark to read on black.
+        const double luminance = 0.299 * c.red() + 0.587 * c.green() + 0.114 * c.blue();
+        p.setPen(luminance >= 100 ? c : QColor(Qt::white));
         p.drawText(QRect(34, y - rowH / 2, pm.width() - 38, rowH), Qt::AlignLeft | Qt::AlignVCenter,
                    test_.OptCaption.value(o));
     }

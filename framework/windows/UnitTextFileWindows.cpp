@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "framework/core/UnitC0mm0n.h"
+#include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 
 namespace UnitC0mm0n {
@@ -49,8 +50,9 @@ QString AskSaveFileName(QWidget* owner, const QString& filters, int filterIndex,
         dlg.setObjectName(QStringLiteral("SaveDlg1"));
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setFileMode(QFileDialog::AnyFile);
-        // The overwrite question is the program's own; a Qt dialog is the same on every desktop.
-        dlg.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+        // The overwrite question is the program's own.
+        dlg.setOption(QFileDialog::DontConfirmOverwrite);
+        ui::prepareFileDialog(dlg);
         dlg.setNameFilters(names);
         // Wide enough for the side bar's places and the list's column titles to show whole.
         dlg.resize(std::max(dlg.width(), 800), std::max(dlg.height(), 440));

@@ -26,6 +26,7 @@
 #include "framework/core/TestCatalog.h"
 #include "framework/core/UnitTextFile.h"
 #include "text/Codepage.h"
+#include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 #include "framework/windows/UnitC0mm0nWindows.h"
 
@@ -456,13 +457,14 @@ QString programName() {
 // path, empty when none was written (a failure is shown).
 QString writeAnswersFile(QWidget* owner, const TestingSave& save, const QString& reason) {
     const QDateTime now = QDateTime::currentDateTime();
-    const QString proposed = QDir(BaseDir).filePath(
+    const QString proposed = QDir(ui::startFolder()).filePath(
         programName() + u'_' + QString::number(ParamNoSbj) + u'_' +
         now.toString(u"yyyyMMdd_hhmmss"_qs) + u".txt"_qs);
     QFileDialog chooser(owner, u"Записать ответы в файл"_qs, proposed,
                         u"Текстовые файлы (*.txt)"_qs);
-    chooser.setOption(QFileDialog::DontUseNativeDialog);
     chooser.setAcceptMode(QFileDialog::AcceptSave);
+    ui::prepareFileDialog(chooser);
+    chooser.selectFile(proposed);
     chooser.setLabelText(QFileDialog::LookIn, u"Папка:"_qs);
     chooser.setLabelText(QFileDialog::FileName, u"Имя файла:"_qs);
     chooser.setLabelText(QFileDialog::FileType, u"Тип файла:"_qs);

@@ -326,6 +326,10 @@ void PagedBarChart::setRange(double min, double max, int tickCount) {
     fixedRange_ = true;
     axisY_->setRange(min, max);
     if (tickCount >= 2) axisY_->setTickCount(tickCount);
+    // Ticks on whole values read as whole numbers ("100", not "100.0" with a point).
+    const double step = tickCount >= 2 ? (max - min) / (tickCount - 1) : 0;
+    if (step > 0 && std::floor(min) == min && std::floor(step) == step)
+        axisY_->setLabelFormat(QStringLiteral("%d"));
 }
 
 QStringList PagedBarChart::pageLabels() const { return labels_.mid(page_ * perPage_, perPage_); }
@@ -395,6 +399,12 @@ void clearChart(QChart* chart)
 void addHorizontalBars(QChart* chart, QAbstractBarSeries* series, const QStringList& labels,
                        double min, double max, int labelPoints)
 {
+    // The bars' value labels are written as the interface writes numbers (a decimal comma),
+    // like the grids beside them.
+    if (series->isLabelsVisible()) {
+        chart->setLocalizeNumbers(true);
+        chart->setLocale(QLocale());
+    }
     chart->addSeries(series);
     auto* ay = new QBarCategoryAxis;
     ay->append(labels);

@@ -31,7 +31,8 @@ void setWholeNumberLabels(QValueAxis* axis, int maxSteps = 0);
 void clearChart(QChart* chart);
 // Adds horizontal bars to a chart: categories from the bottom up along the left, values along
 // the bottom from min to max; labelPoints > 0 sets the category labels' size (many bars share
-// the height).
+// the height). Value labels the series shows (set visible before) are written in the default
+// locale.
 void addHorizontalBars(QChart* chart, QAbstractBarSeries* series, const QStringList& labels,
                        double min, double max, int labelPoints = 0);
 

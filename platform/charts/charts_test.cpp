@@ -9,6 +9,7 @@
 
 #include "charts/Charts.h"
 #include "charts/testsupport/ChartLabels.h"
+#include "framework/testsupport/DefaultLocale.h"
 
 using charts::testsupport::axisNumbers;
 
@@ -303,4 +304,35 @@ TEST_F(ChartsTest, WholeNumberLabelsAreWholeAndDistinct) {
     series->append(set);
     charts::addHorizontalBars(bars.chart(), series, {"x", "y"}, -101, 100);
     EXPECT_EQ(axisNumbers(bars, Qt::Horizontal), (QStringList{"-100", "-50", "0", "50", "100"}));
+}
+
+// Bars' value labels with fractions read as the grids beside them do in the Russian interface.
+TEST_F(ChartsTest, BarValueLabelsUseTheInterfacesDecimalSeparator) {
+    const testsupport::DefaultLocale russian(testsupport::DefaultLocale::russian());
+    QChartView view;
+    auto* series = new QHorizontalBarSeries;
+    auto* set = new QBarSet(QStringLiteral("Вклад"));
+    *set << 9.891 << 42;
+    series->append(set);
+    series->setLabelsVisible(true);
+    series->setLabelsFormat(QStringLiteral("@value"));
+    series->setLabelsPrecision(3);
+    charts::addHorizontalBars(view.chart(), series, {QStringLiteral("A"), QStringLiteral("B")}, 0, 100);
+    view.resize(480, 360);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QApplication::processEvents();
+    const QStringList texts = charts::testsupport::drawnTexts(view.chart());
+    EXPECT_TRUE(texts.contains(QStringLiteral("9,89"))) << texts.join(u'|').toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("9.89"))) << texts.join(u'|').toStdString();
+}
+
+// A bar chart's fixed range with whole steps labels its ticks as whole numbers, as the grids
+// beside it write them (no "100.0" with a point in the Russian interface).
+TEST_F(ChartsTest, FixedWholeStepsReadAsWholeNumbers) {
+    charts::PagedBarChart chart(4);
+    chart.setRange(0, 100, 6);
+    chart.setData({QStringLiteral("A"), QStringLiteral("B")}, {40, 60});
+    EXPECT_EQ(axisNumbers(chart, Qt::Vertical),
+              (QStringList{"100", "80", "60", "40", "20", "0"}));
 }

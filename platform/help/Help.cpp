@@ -14,7 +14,30 @@ bool openFile(const QString& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 
+// The file rest (folders separated by "/") under dir, each part matched ignoring letter case
+// where the exact spelling is absent or does not lead to the file; empty when none does.
+QString findIgnoringCase(const QString& dir, const QStringList& rest) {
+    if (rest.isEmpty()) return QFileInfo(dir).isFile() ? QFileInfo(dir).absoluteFilePath() : QString();
+    const QStringList tail = rest.mid(1);
+    if (QFileInfo::exists(QDir(dir).filePath(rest.first()))) {
+        const QString found = findIgnoringCase(QDir(dir).filePath(rest.first()), tail);
+        if (!found.isEmpty()) return found;
+    }
+    for (const QString& entry : QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        if (entry == rest.first() || entry.compare(rest.first(), Qt::CaseInsensitive) != 0) continue;
+        const QString found = findIgnoringCase(QDir(dir).filePath(entry), tail);
+        if (!found.isEmpty()) return found;
+    }
+    return {};
+}
+
 }  // namespace
+
+QString guidePath(const QString& baseDir, const QString& name) {
+    if (baseDir.isEmpty()) return {};
+    QString relative = QDir::fromNativeSeparators(name + QStringLiteral(".pdf"));
+    return findIgnoringCase(baseDir, relative.split(QLatin1Char('/'), Qt::SkipEmptyParts));
+}
 
 QString topicPage(const QString& dir, const QString& helpFile, int context) {
     if (dir.isEmpty() || !QFileInfo(dir).isDir()) return {};
@@ -41,14 +64,21 @@ bool openHelpFile(QWidget* parent, const QString& dir, const QString& helpFile, 
                                     QStringLiteral(" не найден."));
         return false;
     }
-    return openFile(page);
+    if (openFile(page)) return true;
+    // Without a viewer the key would do nothing at all; as with the guides, say where the page is.
+    ui::showMessage(parent,
+                    QStringLiteral("На Вашем компьютере не установлена программа для просмотра "
+                                   "справки.\r\nСтраница справки находится в файле ") +
+                        QDir::toNativeSeparators(page),
+                    ui::Icon::Error);
+    return false;
 }
 
 void closeHelpWindows() {}
 
 void openGuidePdf(QWidget* owner, const QString& baseDir, const QString& name) {
-    const QString path = QDir(baseDir).filePath(name + QStringLiteral(".pdf"));
-    if (!QFileInfo(path).isFile()) {
+    const QString path = guidePath(baseDir, name);
+    if (path.isEmpty()) {
         ui::showMessage(owner, QStringLiteral("Файл ") + QDir::toNativeSeparators(name) +
                                    QStringLiteral(".pdf не найден"),
                         ui::Icon::Information);

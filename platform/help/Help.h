@@ -12,8 +12,9 @@ namespace help {
 
 // Opens the page of the help context in the help file helpFile ("KvarHelp.chm") of folder dir
 // in the desktop's viewer (HelpLayout.h); the folder's letter case need not match. When the
-// page is missing, "Файл справки <Name>/<page> не найден." is shown; returns whether a viewer
-// opened it. The current folder is not changed.
+// page is missing, "Файл справки <Name>/<page> не найден." is shown; when no viewer opens it, a
+// message says so and where the page is. Returns whether a viewer opened it. The current folder
+// is not changed.
 bool openHelpFile(QWidget* parent, const QString& dir, const QString& helpFile, int context);
 
 // The page that openHelpFile opens, or empty when it is missing.
@@ -23,7 +24,11 @@ QString topicPage(const QString& dir, const QString& helpFile, int context);
 // nothing; callers keep the call where the program closed its help.
 void closeHelpWindows();
 
-// A test program's guide baseDir/name.pdf. A missing file: "Файл <name>.pdf не найден"
+// The guide baseDir/name.pdf ("Marvik/CzHB"), its folders' letter case matched as on the system
+// the installations come from; empty when there is no such file.
+QString guidePath(const QString& baseDir, const QString& name);
+
+// A test program's guide baseDir/name.pdf (guidePath). A missing file: "Файл <name>.pdf не найден"
 // (information icon). When no viewer opens
 // it, a message says that no PDF reader is installed and where the guide is (no installer is run).
 void openGuidePdf(QWidget* owner, const QString& baseDir, const QString& name);

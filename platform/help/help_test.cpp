@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -97,6 +98,19 @@ TEST_F(HelpTest, MissingHelpPageOrFolderIsReportedByName) {
         EXPECT_EQ(messages[0].text, QStringLiteral("Файл справки KvarHelp/1.html не найден."));
     }
     EXPECT_TRUE(viewer.opened.isEmpty());
+}
+
+TEST_F(HelpTest, HelpPageWithoutAViewerIsSaidInRussian) {
+    QDir(dir.path()).mkpath(QStringLiteral("KvarHelp"));
+    const QString page = touch(QStringLiteral("KvarHelp/3.html"));
+    viewerMissing();
+    EXPECT_FALSE(help::openHelpFile(nullptr, dir.path(), QStringLiteral("KvarHelp.chm"), 3));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].icon, ui::Icon::Error);
+    EXPECT_EQ(messages[0].text,
+              QStringLiteral("На Вашем компьютере не установлена программа для просмотра справки.\r\n"
+                             "Страница справки находится в файле ") +
+                  QDir::toNativeSeparators(QFileInfo(page).absoluteFilePath()));
 }
 
 TEST_F(HelpTest, GuidePdf) {

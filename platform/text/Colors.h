@@ -71,6 +71,10 @@ constexpr qint64 clDefault = 0x20000000;
 // in decimal or as "$00BBGGRR"/"0x00BBGGRR"; ok is false (and the result clBlack) otherwise.
 qint64 colorByName(const QString& name, bool* ok = nullptr);
 
+// The Russian name a user reads for a colour name such as "clBtnFace" or "clRed" (letter case
+// ignored); empty for a name that is not one.
+QString colorCaption(const QString& name);
+
 // True for the system colours (0xFF0000nn).
 bool isSystemColor(qint64 color);
 

@@ -33,6 +33,19 @@ TEST(Colors, NamesAndNumbers) {
     EXPECT_EQ(rgbColor(205, 220, 240), 0xF0DCCD);
 }
 
+TEST(Colors, RussianCaptions) {
+    const struct {
+        const char* name;
+        QString caption;
+    } cases[] = {
+        {"clBlack", QStringLiteral("Черный")},    {"CLFUCHSIA", QStringLiteral("Пурпурный")},
+        {"clSilver", QStringLiteral("Серебристый")}, {"clLtGray", QStringLiteral("Светло-серый")},
+        {"clBtnFace", QStringLiteral("Поверхность кнопки")}, {"clMenuBar", QStringLiteral("Строка меню")},
+        {"clPink", QString()},                    {"$00F0CAA6", QString()},
+    };
+    for (const auto& c : cases) EXPECT_EQ(colorCaption(QString::fromLatin1(c.name)), c.caption) << c.name;
+}
+
 TEST(Colors, BgrToQColorAndBack) {
     EXPECT_EQ(fromBgr(0xF0DCCD), QColor(205, 220, 240));
     EXPECT_EQ(fromBgr(clRed), QColor(255, 0, 0));

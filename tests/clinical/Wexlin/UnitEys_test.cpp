@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QTableWidget>
+#include <QHeaderView>
 #include <QTest>
 #include <QTextEdit>
 #include <QValueAxis>
@@ -156,6 +157,28 @@ TEST_P(WexlinWindow, DeletingRowsRewritesTheStatus) {
                               QStringLiteral(" удаляется из картатеки. Удалить?"), blankResp());
 }
 
+// The card's comment stands whole in the window at the users' screen size, as the name does.
+TEST_P(WexlinWindow, TheCardsCommentStandsWhole) {
+    const QString note = QStringLiteral("Демонстрационная карточка");
+    {
+        db::Table sbj(database, QStringLiteral("tblSubjects"));
+        sbj.open();
+        ASSERT_TRUE(sbj.locate("NoSbj", 1));
+        sbj.edit();
+        sbj.setValue("Note", note);
+        sbj.post();
+    }
+    start(1);
+    window->resize(1280, 1024 - 32);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->DBEditNote->text(), note);
+    EXPECT_LE(window->DBEditNote->fontMetrics().horizontalAdvance(note) + 12,
+              window->DBEditNote->width());
+    EXPECT_EQ(window->DBEditNote->width(), window->DBEditNm->width());
+}
+
 TEST_P(WexlinWindow, EveryMenuCommandIsEnabled) {
     start(1);
     expectEveryMenuCommandEnabled();
@@ -228,11 +251,32 @@ TEST_P(WexlinHostility, GroupResults) {
     addAnswered(1, withRaw(0, {8, 7, 7, 0, 0, 0, 8, 0}));  // 30
     addAnswered(2, withRaw(0, {4, 4, 4, 0, 0, 0, 3, 0}));  // 15
     addAnswered(2, withRaw(0, {4, 4, 4, 0, 0, 0, 3, 0}));
+    {
+        db::Table sbj(database, QStringLiteral("tblSubjects"));
+        sbj.open();
+        ASSERT_TRUE(sbj.locate("NoSbj", 2));
+        sbj.edit();
+        sbj.setValue("FIO", QStringLiteral("Константинопольская Александра Владимировна"));
+        sbj.post();
+    }
     start(1);
     TFormGR dlg(0, *window->TblSbj, *window->tblRslt, false, {}, window.get());
     dlg.show();
     ASSERT_EQ(dlg.StrGrid->rowCount(), 2);
     EXPECT_EQ(dlg.StrGrid->item(0, 0)->text(), QStringLiteral(" Испытуемый 1"));
+    // Names and the scales' titles whole: the grid makes room for them.
+    EXPECT_EQ(dlg.StrGrid->item(1, 0)->text(),
+              QStringLiteral(" Константинопольская Александра Владимировна"));
+    EXPECT_EQ(dlg.StrGrid->horizontalHeaderItem(1)->text(), QStringLiteral(" Агрессивность"));
+    EXPECT_EQ(dlg.StrGrid->horizontalHeaderItem(2)->text(), QStringLiteral(" Враждебность"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.StrGrid->viewport()->width() > 0; }));
+    for (int r = 0; r < dlg.StrGrid->rowCount(); ++r)
+        EXPECT_LE(dlg.StrGrid->fontMetrics().horizontalAdvance(dlg.StrGrid->item(r, 0)->text()) + 8,
+                  dlg.StrGrid->columnWidth(0));
+    for (int c = 0; c < dlg.StrGrid->columnCount(); ++c)
+        EXPECT_LE(dlg.StrGrid->horizontalHeader()->fontMetrics().horizontalAdvance(
+                      dlg.StrGrid->horizontalHeaderItem(c)->text()) + 8,
+                  dlg.StrGrid->columnWidth(c));
     EXPECT_EQ(dlg.StrGrid->item(0, 1)->text(), QStringLiteral(" 125"));
     EXPECT_EQ(dlg.StrGrid->item(1, 1)->text(), QStringLiteral(" 75"));
     EXPECT_EQ(dlg.StrGrid->item(0, 2)->text(), QStringLiteral(" 100"));

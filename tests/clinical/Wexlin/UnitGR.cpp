@@ -61,24 +61,22 @@ TFormGR::TFormGR(int sub, db::Table& sbj, db::Table& rslt, bool percent,
     StrGrid = new QTableWidget(0, sub == 0 ? 3 : 2, this);
     StrGrid->setObjectName(QStringLiteral("StrGrid"));
     StrGrid->setAccessibleName(QStringLiteral("Испытуемые"));
-    QStringList headers = {QStringLiteral(" Испытуемый"),
-                           sub == 0 ? QStringLiteral(" Агресc") : QStringLiteral(" Тревожность")};
-    if (sub == 0) headers << QStringLiteral(" Враждеб");
+    // The scales' names whole: the grid has room for them.
+    QStringList headers = {QStringLiteral(" Испытуемый"), sub == 0 ? QStringLiteral(" Агрессивность")
+                                                                  : QStringLiteral(" Тревожность")};
+    if (sub == 0) headers << QStringLiteral(" Враждебность");
     StrGrid->setHorizontalHeaderLabels(headers);
     StrGrid->verticalHeader()->hide();
     StrGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     StrGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     StrGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StrGrid->setColumnWidth(0, 170);
     StrGrid->horizontalHeader()->setStretchLastSection(true);
-    // Every column whole without scrolling sideways, the scroll bar of a long list included.
-    int width = 170 + 2 * StrGrid->frameWidth() + StrGrid->verticalScrollBar()->sizeHint().width();
     for (int c = 1; c < StrGrid->columnCount(); ++c) {
         const int header = StrGrid->horizontalHeader()->fontMetrics().horizontalAdvance(headers[c]);
         StrGrid->setColumnWidth(c, std::max(header + 24, 80));
-        width += StrGrid->columnWidth(c);
+        indexColumns_ += StrGrid->columnWidth(c);
     }
-    StrGrid->setMinimumWidth(std::max(330, width));
+    fitNames();
     StrGrid->setMinimumHeight(15 * StrGrid->verticalHeader()->defaultSectionSize() + 16);
     grid->addWidget(StrGrid, 1, 0, 2, 1);
 
@@ -182,8 +180,21 @@ void TFormGR::showEvent(QShowEvent* e) {
     StrGrid->setRowCount(group_.size());
     for (int r = 0; r < group_.size(); ++r)
         StrGrid->setItem(r, 0, new QTableWidgetItem(GridName(group_[r].fio)));
+    fitNames();
     recompute();
     StrGrid->setCurrentCell(0, 0);
+}
+
+void TFormGR::fitNames() {
+    int names = 170;
+    for (int r = 0; r < StrGrid->rowCount(); ++r)
+        if (const QTableWidgetItem* it = StrGrid->item(r, 0))
+            names = std::max(names, StrGrid->fontMetrics().horizontalAdvance(it->text()) + 16);
+    StrGrid->setColumnWidth(0, names);
+    // Every column whole without scrolling sideways, the scroll bar of a long list included.
+    const int width = names + indexColumns_ + 2 * StrGrid->frameWidth() +
+                      StrGrid->verticalScrollBar()->sizeHint().width();
+    StrGrid->setMinimumWidth(std::max(330, width));
 }
 
 void TFormGR::recompute() {

@@ -64,6 +64,9 @@ class TFormGR : public QDialog {
     void showEvent(QShowEvent* e) override;
 
   private:
+    // The names' column as wide as the widest name, the grid wide enough for every column.
+    void fitNames();
+    int indexColumns_ = 0;  // the index columns' widths together
     void recompute();
     void drawChart();
 

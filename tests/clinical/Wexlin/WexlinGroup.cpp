@@ -90,7 +90,8 @@ QString PercentOfGroup(int sub, const GroupSums& subject, const GroupSums& group
 }
 
 QString GridName(const QString& fio) {
-    return QStringLiteral(" ") + (fio.size() > 21 ? fio.left(18) + QStringLiteral("...") : fio);
+    // Whole: the grid's column takes the widest name.
+    return QStringLiteral(" ") + fio;
 }
 
 }  // namespace wexlin

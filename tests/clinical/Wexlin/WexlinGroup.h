@@ -48,8 +48,7 @@ GroupSums GroupTotals(int sub, const QVector<GroupSubject>& subjects, Averaging 
 // subject has no testing. index: 0 aggression (or the anxiety total), 1 hostility.
 QString PercentOfGroup(int sub, const GroupSums& subject, const GroupSums& group, int index);
 
-// A name as the grid shows it: a blank before it, cut to 18 characters and "..." when longer
-// than 21.
+// A name as the grid shows it: a blank before the whole name.
 QString GridName(const QString& fio);
 
 }  // namespace wexlin

@@ -366,6 +366,7 @@ TEST_F(MainWindow, SelectedFactorShowsItsTextsInEveryMode) {
     ASSERT_TRUE(window->descriptionShown());
     const int sten = window->result().stens[0];
     EXPECT_EQ(window->lblValue->text(), QStringLiteral("  6 (%1)").arg(sten));
+    EXPECT_TRUE(window->lblValue->isVisible());
     EXPECT_EQ(window->lblFactor->text(), sten <= 5 ? QStringLiteral("A-") : QStringLiteral("A+"));
     EXPECT_TRUE(window->DBMemo1->toPlainText().startsWith(QStringLiteral("Фактор A, ")));
 
@@ -406,6 +407,8 @@ TEST_F(MainWindow, AdditionalInformationWithoutAFactorHasItsCaption) {
     window->mnInter[3]->trigger();
     ASSERT_TRUE(window->descriptionShown());
     EXPECT_EQ(window->lblFactor->text(), QStringLiteral("Дополнительная информация"));
+    // Nothing stands beside the caption: no empty title bar.
+    EXPECT_FALSE(window->lblValue->isVisible());
     EXPECT_TRUE(window->memo1->isVisible());
     EXPECT_TRUE(window->memo1->toPlainText().startsWith(QStringLiteral("Дополнительная информация")));
 }

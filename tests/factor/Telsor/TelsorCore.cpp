@@ -134,7 +134,8 @@ const QVector<qint64>& paletteColours() {
 
 QString paletteColourName(int index) {
     const QVector<Named>& list = namedColours();
-    return index >= 0 && index < list.size() ? QString::fromLatin1(list[index].name) : QString();
+    return index >= 0 && index < list.size() ? text::colorCaption(QString::fromLatin1(list[index].name))
+                                             : QString();
 }
 
 }  // namespace telsor

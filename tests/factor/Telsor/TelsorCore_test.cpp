@@ -2,6 +2,9 @@
 
 #include "FactorDefs.h"
 #include "TelsorCore.h"
+
+#include <QRegularExpression>
+#include <QSet>
 #include "text/Colors.h"
 
 using namespace telsor;
@@ -61,6 +64,17 @@ TEST(Palette, DefaultIndicesAndTheColourList) {
     EXPECT_EQ(paletteColours().value(9), text::clRed);
     EXPECT_EQ(paletteColours().value(10), text::clLime);
     EXPECT_EQ(paletteColours().value(16), text::clMoneyGreen);
-    EXPECT_EQ(paletteColourName(0), QStringLiteral("clBlack"));
+    EXPECT_EQ(paletteColourName(0), QStringLiteral("Черный"));
+    EXPECT_EQ(paletteColourName(13), QStringLiteral("Пурпурный"));
+    EXPECT_EQ(paletteColourName(35), QStringLiteral("Поверхность кнопки"));
+    // The list a user picks from: every entry named, in Russian only, no two alike.
+    QSet<QString> seen;
+    for (int i = 0; i < paletteColours().size(); ++i) {
+        const QString name = paletteColourName(i);
+        EXPECT_FALSE(name.isEmpty()) << i;
+        EXPECT_FALSE(name.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << i;
+        EXPECT_FALSE(seen.contains(name)) << name.toStdString();
+        seen << name;
+    }
     EXPECT_TRUE(text::isSystemColor(paletteColours().value(20)));
 }

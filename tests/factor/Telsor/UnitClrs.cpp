@@ -1,5 +1,7 @@
 #include "UnitClrs.h"
 
+#include <QScrollBar>
+
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -79,7 +81,11 @@ TFormClrs::TFormClrs(QWidget* owner, const BarPalette& current) : QDialog(owner)
         swatch.fill(paletteColour(i));
         new QListWidgetItem(QIcon(swatch), paletteColourName(i), ClrListBox);
     }
-    ClrListBox->setMinimumSize(200, 220);
+    // Wide enough for the longest colour name beside its swatch, without scrolling sideways.
+    ClrListBox->setMinimumSize(std::max(200, ClrListBox->sizeHintForColumn(0) +
+                                                 2 * ClrListBox->frameWidth() +
+                                                 ClrListBox->verticalScrollBar()->sizeHint().width() + 8),
+                               220);
     h->addWidget(ClrListBox, 1);
     v->addLayout(h);
     Button1 = UnitC0mm0n::makeButton(this, "Button1", QStringLiteral("OK"));

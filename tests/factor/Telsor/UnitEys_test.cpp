@@ -19,6 +19,9 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <QListWidget>
+#include <QScrollBar>
+
 #include "FactorDefs.h"
 #include "FactorOutputs.h"
 #include "FactorWindowFixture.h"
@@ -203,6 +206,9 @@ TEST_F(TelsorWindow, QualityBarsExplainTheirFactorAndTakeThePalette) {
     {
         ModalWatcher watcher([](QWidget* w) {
             if (auto* d = qobject_cast<TFormClrs*>(w)) {
+                // Every colour's name is read whole, without scrolling sideways.
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                EXPECT_EQ(d->ClrListBox->horizontalScrollBar()->maximum(), 0);
                 d->clickSample(15);  // bar 2: a positive one
                 d->chooseColour(10);  // lime
                 d->Button1->click();

@@ -841,6 +841,8 @@ void FactorEys::ShowFactorInfo() {
         lblFactor->setText(factorCaption(d.abbr.value(s), sten));
         lblValue->setText(values);
     }
+    // An empty title bar would stand as a bare strip beside the caption.
+    lblValue->setVisible(!lblValue->text().isEmpty());
     lblScore->setText(PoleText(build_, FactorVariant, true, s, sten));
     if (InterpKind == 3) {
         DBMemo1->hide();
@@ -896,6 +898,7 @@ void FactorEys::setInterpKind(int kind) {
             // No factor chosen yet: the caption names the text instead of standing empty.
             lblFactor->setText(QStringLiteral("Дополнительная информация"));
             lblValue->clear();
+            lblValue->hide();
             lblScore->clear();
         }
         return;

@@ -118,6 +118,29 @@ TEST_F(BrantisWindow, ATestingThroughTheScreenIsSavedScoredAndMarked) {
     EXPECT_EQ(window->lblNoAnsw->text(), QStringLiteral("Тест завершен"));
 }
 
+// Putting a testing into the current row is confirmed with this testing's count of answers, not
+// the count the row held before, as in the other interpersonal test.
+TEST_F(BrantisWindow, ReplacingTheRowIsConfirmedWithTheTestingsCount) {
+    Answers a = blankAnswers();
+    for (int i = 0; i < kItemCount - 4; ++i) a[i] = 1;
+    const qint64 noT = addRow(1, EncodeResp(a), kItemCount - 4, kItemCount);
+    start(1, noT);
+    runTesting<Screen>(
+        [](Screen& s) {
+            for (int i = 0; i < 4; ++i) {
+                QTest::keyClick(&s, Qt::Key_Down);
+                QTest::keyClick(&s, Qt::Key_Return);
+            }
+            s.btnExit->click();
+        },
+        1);
+    EXPECT_TRUE(messages.contains(QStringLiteral(
+        "Результаты будут сохранены в записи от 15.03.2005, содержащую выполненные задания "
+        "(54).\nВы согласны?")))
+        << messages.join(u'|').toStdString();
+    EXPECT_EQ(rowField(noT, "Summ").toInt(), kItemCount);
+}
+
 TEST_F(BrantisWindow, TheScreenSwitchesAnswerSetsAndKeepsAPartialTesting) {
     start(2);
     QStringList firstCaptions, seventeenth, fortyFirst;

@@ -193,6 +193,8 @@ KelvorResult CalcResult(const Cells& cells, const KelvorNormValues& norms) {
 }
 
 QString ScaleLevelText(const KelvorResult& r, int scale) {
+    // Until a situation is finished there is no stanine and no level to name.
+    if (r.scores.summ <= 0) return text::format(QStringLiteral("  %d"), {r.scores.raw[scale - 1]});
     return text::format(QStringLiteral("  %d (%d)"),
                         {r.scores.raw[scale - 1], r.stanine[scale - 1]}) +
            levelWord(r.level[scale - 1]) + QStringLiteral(" мотивация");

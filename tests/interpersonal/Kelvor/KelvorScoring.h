@@ -96,7 +96,7 @@ struct KelvorResult {
 // Stanines and levels only when a situation is done (summ > 0); otherwise all 0.
 KelvorResult CalcResult(const Cells& cells, const KelvorNormValues& norms);
 
-// "  <raw> (<stanine>)<level word> мотивация".
+// "  <raw> (<stanine>)<level word> мотивация"; only "  <raw>" before a situation is done.
 QString ScaleLevelText(const KelvorResult& r, int scale);
 
 // OM1 = st1 + st2, OM2 = st1 + raw3, ЧН1 = st1 − st2, ЧН2 = st1 − st3.

@@ -138,6 +138,8 @@ TEST(KelvorScoring, ResultIndicesAndTexts) {
     Cells partial = blankCells();
     partial[cellIndex(1, 4)] = kFirst;
     EXPECT_EQ(CalcResult(partial, BuiltInNorms()).stanine, (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(ScaleLevelText(CalcResult(partial, BuiltInNorms()), 1), QStringLiteral("  1"));
+    EXPECT_EQ(ScaleLevelText(CalcResult(partial, BuiltInNorms()), 3), QStringLiteral("  0"));
 
     const KelvorResult full = CalcResult(filled(kFirst), BuiltInNorms());
     EXPECT_EQ(full.stanine, (std::array<int, 3>{9, 9, 9}));

@@ -298,7 +298,9 @@ void TFormEys::describe(int scale) {
     try {
         if (!TblScl->locate(QStringLiteral("NoScl"), scale)) return;
         NmScale->setText(TblScl->asString(QStringLiteral("NMSCALE")));
-        DBRichEdit1->setPlainText(TblScl->asString(levelMemoField(result_.level[scale - 1])));
+        // No level's text before a situation is done: there is no level yet.
+        if (result_.scores.summ > 0)
+            DBRichEdit1->setPlainText(TblScl->asString(levelMemoField(result_.level[scale - 1])));
     } catch (const db::Error& e) {
         reportDbError(e);
     }
@@ -308,13 +310,15 @@ void TFormEys::describe(int scale) {
 
 int TFormEys::runTestScreen(quest::Codes& answers, bool testing, int answeredCount) {
     answers.resize(kCells, kBlank);
-    if (testing) {
-        CurRsltSumm = tblRslt->isEmpty() ? 0 : tblRslt->asInt(QStringLiteral("Summ"));
-        CurRsltDate = tblRslt->isEmpty() ? QString() : DBEditDate->text();
-    }
     TFormExp screen(this, answers, pictures(), testing, answeredCount);
     screen.exec();
-    return testing ? CalcRawScores(answers).summ : answeredCount;
+    if (!testing) return answeredCount;
+    // The saving step confirms a replacement with this testing's count, as every interpersonal
+    // test does, and the row's date.
+    const int done = CalcRawScores(answers).summ;
+    CurRsltSumm = done;
+    CurRsltDate = tblRslt->isEmpty() ? QString() : DBEditDate->text();
+    return done;
 }
 
 QString TFormEys::answerWord(int code) const {

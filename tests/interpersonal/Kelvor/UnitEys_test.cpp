@@ -148,6 +148,41 @@ TEST_F(KelvorWindow, TestingIsSavedAndScored) {
     EXPECT_EQ(rowField(noT, "Summ").toInt(), 18);
 }
 
+// Marks without a finished situation have no stanine and no level: the scale's line shows the
+// raw score alone and no level's text.
+TEST_F(KelvorWindow, NoStanineBeforeASituationIsFinished) {
+    Cells c = blankCells();
+    for (int j = 1; j <= 10; ++j) c[cellIndex(1, j)] = firstAt(1, j) ? kFirst : kSecond;
+    start(2, addRow(2, EncodeResp(c), 0, 18));
+    window->GridScl->setCurrentCell(0, 0);
+    emit window->GridScl->cellClicked(0, 0);
+    EXPECT_EQ(window->lblScore->text(), QStringLiteral("  2"));
+    EXPECT_TRUE(window->DBRichEdit1->toPlainText().isEmpty());
+}
+
+// Putting a testing into the current row is confirmed with this testing's count of finished
+// situations, not the count the row held before.
+TEST_F(KelvorWindow, ReplacingTheRowIsConfirmedWithTheTestingsCount) {
+    Cells c = handCells();
+    for (int j = 1; j <= 18; ++j) c[cellIndex(18, j)] = kBlank;
+    const qint64 noT = addRow(2, EncodeResp(c), 17, 18);
+    start(2, noT);
+    runTesting<TFormExp>(
+        [&](TFormExp& screen) {
+            for (int j = 1; j <= 18; ++j) {
+                QTest::keyClick(&screen, firstAt(18, j) ? Qt::Key_X : Qt::Key_0);
+                QTest::keyClick(&screen, Qt::Key_Down);
+            }
+            screen.btnExit->click();
+        },
+        1);
+    EXPECT_TRUE(messages.contains(QStringLiteral(
+        "Результаты будут сохранены в записи от 15.03.2005, содержащую выполненные задания "
+        "(18).\nВы согласны?")))
+        << messages.join(u'|').toStdString();
+    EXPECT_EQ(rowField(noT, "Summ").toInt(), 18);
+}
+
 // A testing broken off in its first situation keeps its marks: the next testing asks to continue
 // them, opens on the first blank statement and replaces the row.
 TEST_F(KelvorWindow, BrokenOffTestingContinuesFromItsMarks) {
@@ -216,6 +251,16 @@ TEST(KelvorMatrix, CountsAndSelection) {
             EXPECT_EQ(w.strGridA->item(row, m)->text(), QStringLiteral("    3"));
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(w.strGridB->item(k, 1)->text().trimmed(), QString::number(15 + 3 * (k == 1) - 3 * (k == 2)));
+    // The spheres' names stand whole in their columns.
+    for (int m = 1; m <= 6; ++m) {
+        EXPECT_EQ(w.strGridA->item(0, m)->text(), sphereName(m));
+        EXPECT_LE(w.strGridA->fontMetrics().horizontalAdvance(sphereName(m)) + 8,
+                  w.strGridA->columnWidth(m))
+            << sphereName(m).toStdString();
+        EXPECT_EQ(w.strGridB->columnWidth(m), w.strGridA->columnWidth(m));
+    }
+    // ... within the users' screen.
+    EXPECT_LE(w.sizeHint().width(), 1280);
     auto* axis = qobject_cast<QValueAxis*>(w.Chart1->chart()->axes(Qt::Vertical).value(0));
     ASSERT_TRUE(axis);
     EXPECT_EQ(axis->max(), 19);

@@ -81,7 +81,8 @@ void fitGrid(QTableWidget* g, int firstWidth, int width, int height) {
     g->resizeColumnsToContents();
     int total = 2 * g->frameWidth();
     for (int c = 0; c < g->columnCount(); ++c) {
-        g->setColumnWidth(c, std::max(g->columnWidth(c), c == 0 ? firstWidth : width));
+        // A little room beside the widest text, so that none touches the grid's lines.
+        g->setColumnWidth(c, std::max(g->columnWidth(c) + 6, c == 0 ? firstWidth : width));
         total += g->columnWidth(c);
     }
     for (int r = 0; r < g->rowCount(); ++r) g->setRowHeight(r, height);
@@ -121,17 +122,15 @@ TFormRslt::TFormRslt(QWidget* owner, const Cells& cells, const KelvorResult& res
         l->setFont(f);
     }
 
-    // The two sphere tables share their columns' widths: the widest heading or abbreviation.
-    int sphereWidth = 48;
-    for (int m = 1; m <= kSpheres; ++m)
-        sphereWidth = std::max(sphereWidth, fontMetrics().horizontalAdvance(sphereName(m).left(7)) + 14);
+    // Each sphere's column as wide as its name, whole; the table below shares the widths.
+    const int sphereWidth = 48;
     const int firstWidth = std::max(26, fontMetrics().horizontalAdvance(scaleAbbr(2)) + 14);
     auto* Label5 = new QLabel(QStringLiteral("Сферы активности"), this);
     auto* Label2 = new QLabel(QStringLiteral("У\nт\nв\nе\nр\nж\nд\nе\nн\nи\nя"), this);
     Label2->setAlignment(Qt::AlignCenter);
     strGridA = fixedGrid(this, 7, 19, QStringLiteral("strGridA"));
     strGridA->setAccessibleName(QStringLiteral("Утверждения по сферам"));
-    for (int m = 1; m <= kSpheres; ++m) setCell(strGridA, 0, m, sphereName(m).left(7));
+    for (int m = 1; m <= kSpheres; ++m) setCell(strGridA, 0, m, sphereName(m));
     for (int r = 1; r <= kStatements; ++r) {
         setCell(strGridA, r, 0, QString::number(r));
         for (int m = 1; m <= kSpheres; ++m)
@@ -153,6 +152,11 @@ TFormRslt::TFormRslt(QWidget* owner, const Cells& cells, const KelvorResult& res
         }
     }
     fitGrid(strGridB, firstWidth, sphereWidth, 18);
+    for (int c = 0; c < strGridB->columnCount(); ++c)
+        strGridB->setColumnWidth(c, std::max(strGridA->columnWidth(c), strGridB->columnWidth(c)));
+    int widthB = 2 * strGridB->frameWidth();
+    for (int c = 0; c < strGridB->columnCount(); ++c) widthB += strGridB->columnWidth(c);
+    strGridB->setFixedWidth(widthB);
 
     Chart1 = new QChartView(new QChart, this);
     Chart1->setObjectName(QStringLiteral("Chart1"));

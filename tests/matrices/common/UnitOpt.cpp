@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "framework/core/UnitC0mm0n.h"
+#include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 #include "framework/windows/UnitC0mm0nWindows.h"
 
@@ -327,9 +327,9 @@ void TformOptn::choosePuzzle() {
     const QString filter =
         testing_.twoSets()
             ? QString()
-            : QStringLiteral("All (*.jpg *.bmp);;JPEG Image File (*.jpg);;Bitmaps (*.bmp)");
+            : QStringLiteral("Все (*.jpg *.bmp);;Изображения JPEG (*.jpg);;Точечные рисунки (*.bmp)");
     // Cancelling drops the picture chosen before.
-    testing_.cond.puzzleFile = QFileDialog::getOpenFileName(this, QString(), QString(), filter);
+    testing_.cond.puzzleFile = ui::askOpenFileName(this, QString(), filter);
 }
 
 void TformOptn::done(int r) {

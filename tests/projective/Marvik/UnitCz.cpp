@@ -228,16 +228,8 @@ void TFormCz::buildMenus()
     QMenu* send = menu(file, QStringLiteral("Послать результат"), "mnFSend");
     mnFSendF = add(send, QStringLiteral("Файл..."), "mnFSendF", &TFormCz::WriteResultText);
     mnFSendP = add(send, QStringLiteral("Принтер..."), "mnFSendP", &TFormCz::PrintResult);
-    mnCzHB = add(file, QStringLiteral("Руководство ..."), "mnCzHB", [this] {
-        const QString folder = TestCatalog::matchEntryName(BaseDir, QStringLiteral("Marvik"));
-        const QString name = folder + QStringLiteral("/CzHB");
-        if (!QFileInfo::exists(BaseDir + QLatin1Char('/') + name + QStringLiteral(".pdf"))) {
-            ui::info(this, QStringLiteral("Файл ") + QDir::toNativeSeparators(name) +
-                               QStringLiteral(".pdf не найден"));
-            return;
-        }
-        OpenGuidePdf(this, name);
-    });
+    mnCzHB = add(file, QStringLiteral("Руководство ..."), "mnCzHB",
+                 [this] { OpenGuidePdf(this, QStringLiteral("Marvik/CzHB")); });
     file->addSeparator();
     mnFClose = add(file, QStringLiteral("Выйти"), "mnFClose", &QWidget::close);
 

@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QButtonGroup>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,6 +19,7 @@
 #include "db/Table.h"
 #include "framework/windows/FormWidgets.h"
 #include "framework/core/UnitC0mm0n.h"
+#include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 #include "framework/windows/UnitC0mm0nWindows.h"
 
@@ -82,9 +82,7 @@ TFormFace::TFormFace(db::Table& tblFig, const QString& defaultFolder, QWidget* o
     setObjectName(QStringLiteral("FormFace"));
     setWindowTitle(QStringLiteral("Редактор портретов"));
     chooseFile = [this] {
-        return QFileDialog::getOpenFileName(this, QString(), QString(),
-                                            QStringLiteral("Bitmaps (*.bmp)"), nullptr,
-                                            QFileDialog::DontUseNativeDialog);
+        return ui::askOpenFileName(this, QString(), QStringLiteral("Точечные рисунки (*.bmp)"));
     };
 
     // The default copy counts only when its folder really holds the portrait table.

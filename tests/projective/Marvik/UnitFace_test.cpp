@@ -110,8 +110,8 @@ TEST_F(MarvikEditor, APortraitThatCannotBeWrittenIsReportedAndNotShownAsStored)
 TEST_F(MarvikEditor, WithoutTheDefaultCopyRestoringIsOffAndReplacingAsksFirst)
 {
     // the copy's folder holds no portrait table
-    QDir(base + QStringLiteral("/Marvik/DefDBCzFig")).removeRecursively();
-    QDir(base).mkpath(QStringLiteral("Marvik/DefDBCzFig"));
+    QDir(base + QLatin1Char('/') + folderWord() + QStringLiteral("/DefDBCzFig")).removeRecursively();
+    QDir(base).mkpath(folderWord() + QStringLiteral("/DefDBCzFig"));
     answers = {QMessageBox::Ok, QMessageBox::No, QMessageBox::Ok, QMessageBox::Yes};
     withEditor([&](TFormFace* editor) {
         EXPECT_FALSE(editor->btnInit->isEnabled());
