@@ -228,6 +228,27 @@ TEST_F(SorbekWindow, NormEditorProtectsBuiltInSetsAndBuildsFromTheSample) {
     EXPECT_EQ(stored.rows[1][0], 5600);
 }
 
+// Overwriting a stored norm set asks with «Нет» as the answer Enter gives, and that keeps it.
+TEST_F(SorbekWindow, OverwritingANormSetDefaultsToNo) {
+    ASSERT_TRUE(open(QStringLiteral("0|1|28|")));
+    addDesRow(28);
+    TFormNorm editor(window.get(), database, BuildScaleKeys(ptsd::kDes), 28, *window->subjects(), -1);
+    ASSERT_TRUE(editor.createFromSample(0));
+    editor.EditMn->setText(QStringLiteral("Выборка"));
+    editor.saveSet(true);
+    ASSERT_EQ(editor.normSetCount(), 2);
+    EXPECT_EQ(defaults.last(), QMessageBox::NoButton);  // a new set: as before
+    editor.EditCom->setText(QStringLiteral("изменено"));
+    answers = {QMessageBox::No};
+    editor.saveSet(false);
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("(перезаписаны)")));
+    EXPECT_EQ(defaults.last(), QMessageBox::No);
+    db::Table norms(database, QStringLiteral("ptsdNorm3"));
+    norms.open();
+    norms.last();
+    EXPECT_NE(norms.asString("NCom"), QStringLiteral("изменено"));
+}
+
 // A name, comment or age put in by an on-screen keyboard (through the accessibility interface,
 // without key presses) opens the way to storing it, as typing does.
 TEST_F(SorbekWindow, NormEditorStoresTextPutInThroughAccessibility) {
