@@ -232,6 +232,8 @@ TEST_F(SorbekWindow, NormEditorProtectsBuiltInSetsAndBuildsFromTheSample) {
 TEST_F(SorbekWindow, OverwritingANormSetDefaultsToNo) {
     ASSERT_TRUE(open(QStringLiteral("0|1|28|")));
     addDesRow(28);
+    window->subjects()->locate(QStringLiteral("NoSbj"), 2);
+    addDesRow(28, 2);
     TFormNorm editor(window.get(), database, BuildScaleKeys(ptsd::kDes), 28, *window->subjects(), -1);
     ASSERT_TRUE(editor.createFromSample(0));
     editor.EditMn->setText(QStringLiteral("Выборка"));

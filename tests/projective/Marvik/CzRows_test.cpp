@@ -101,7 +101,8 @@ TEST_F(CzRowsTest, AnIncompleteSaveLeavesTheStatusAlone)
 TEST_F(CzRowsTest, MorePicksThanThePlanIsNotComplete)
 {
     CzResponse r = foreground(6);
-    r.PickCode(5, 1, 5);  // a background pick without the background plan: 25 picks
+    r.PickCode(5, 1, 5);  // a fifth pick in series 1: 25 picks
+    r.PickCode(5, 1, 0);
     r.RecountPicks();
     ASSERT_EQ(r.PickCount, 25);
     EXPECT_FALSE(SaveTestingWithStatus(*sbj, *rslt, true, r));

@@ -1,3 +1,4 @@
+#include <QMenu>
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
