@@ -17,6 +17,7 @@
 #include "UnitMain.h"
 #include "UnitFilter.h"
 #include "UnitNorm.h"
+#include "framework/windows/SubjectCard.h"
 #include "UnitStat.h"
 #include "charts/Charts.h"
 #include "db/Table.h"
@@ -305,6 +306,34 @@ TEST_F(SorbekWindow, StatusFilterAndTestingRefusedUnderIt) {
     EXPECT_TRUE(filter.apply());
     EXPECT_EQ(window->subjects()->recordCount(), 1);
     EXPECT_EQ(window->subjects()->asInt(QStringLiteral("NoSbj")), 2);
+}
+
+// A wrong birth date: «Фильтровать» says so once and filters nothing; «Закрыть» closes all the
+// same, the criteria of before kept.
+TEST_F(SorbekWindow, AWrongFilterDateIsOneMessageAndDoesNotHoldTheWindow) {
+    ASSERT_TRUE(open(QStringLiteral("0|1|28|")));
+    FilterCriteria() = FilterBlock::defaults(QDate::currentDate());
+    const QDate before = FilterCriteria().birthFrom;
+    bool on = false;
+    TFormFilter filter(window.get(), database, *window->subjects(), ptsd::kDes, 28, on);
+    filter.show();
+    filter.CheckBox[6]->setChecked(true);
+    filter.MaskEdit1->setText(QStringLiteral("31.02.1990"));
+    messages.clear();
+    EXPECT_FALSE(filter.apply());
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Фильтрация невозможна. Неправильный ввод даты.")});
+    EXPECT_FALSE(on);
+
+    messages.clear();
+    QPushButton* close = nullptr;
+    for (QPushButton* b : filter.findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("Закрыть")) close = b;
+    ASSERT_NE(close, nullptr);
+    close->click();
+    EXPECT_FALSE(filter.isVisible());
+    EXPECT_EQ(filter.result(), QDialog::Accepted);
+    EXPECT_EQ(FilterCriteria().birthFrom, before);
+    EXPECT_FALSE(FilterCriteria().on[6]);
 }
 
 TEST_F(SorbekWindow, TestingIsRefusedUnderTheFilter) {
