@@ -630,7 +630,7 @@ void TFormWP::importResult() {
     const int expected = std::abs(sbj_.asInt(QStringLiteral("DestTstng")));
     QString fault;
     const int code = ImportWpResult(sbj_, rslt_, path, expected, TFormMon::askCreateRow(this), &fault);
-    if (code == -9) {
+    if (code == -9 || code == -10) {
         ui::showMessage(this, WpResultRefusal(EditCompName->text(), wpFio_, fault), ui::Icon::Error);
         return;
     }

@@ -64,6 +64,8 @@ QString resultFault(const db::Table& wp, int noTest) {
     const auto has = [&](const QString& f) { return wp.hasField(f) && !wp.isNull(f); };
     if (has(QStringLiteral("Age")) && wp.value(QStringLiteral("Age")).toLongLong() < 0)
         return QStringLiteral("возраст отрицательный");
+    if (has(QStringLiteral("Date")) && !wp.asDate(QStringLiteral("Date")).isValid())
+        return QStringLiteral("дата тестирования повреждена: это не дата");
     if (has(QStringLiteral("Scales"))) {
         const qsizetype n = wp.asBytes(QStringLiteral("Scales")).size();
         if (n != 0 && n != TestCatalog::kScalesBytes) return QStringLiteral("шкалы повреждены");
@@ -285,7 +287,18 @@ int WriteWpAssignment(db::Table& sbj, db::Table& rslt, db::Table& init, const QS
 int ImportWpResult(db::Table& sbj, db::Table& rslt, const QString& wpPath, int expectedNoT,
                    const ConfirmCreate& confirmCreate, QString* fault) {
     db::Table wp;
-    if (!IsWpReachable(wpPath) || !OpenPathTable(WpDataPath(wpPath), kWpRslt, wp)) return -1;
+    if (!IsWpReachable(wpPath)) return -1;
+    try {
+        wp.setDatabase(db::Database::openFolder(WpDataPath(wpPath)));
+        wp.setTableName(kWpRslt);
+        wp.open();
+    } catch (const db::Error& e) {
+        // Reached, but its data cannot be read: a damaged file or one without the table.
+        if (fault)
+            *fault = QStringLiteral("данные рабочего места в папке %1 не читаются (%2)")
+                         .arg(QDir::toNativeSeparators(WpDataPath(wpPath)), e.message());
+        return -10;
+    }
     int noTest = 0, noT = 0, noSubject = 0;
     try {
         wp.first();

@@ -383,7 +383,7 @@ void SessionMonitor::monitorStep() {
                         QString name, fault;
                         const QString path = pathOf(e.noWp, &name);
                         const int code = ImportWpResult(sbj_, rslt_, path, e.assignedNoT, confirmCreate, &fault);
-                        if (code == -9) {
+                        if (code == -9 || code == -10) {
                             // Left open: the work place may still send its subject's result.
                             e.image = ImgError;
                             e.refusal = WpResultRefusal(name, sbj_.asString(kFio), fault);

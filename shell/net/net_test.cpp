@@ -61,12 +61,13 @@ protected:
         return t.value(field);
     }
 
-    void setWpField(const QString& path, const QString& field, const QVariant& v) {
+    void setWpField(const QString& path, const QString& field, const QVariant& v) { setWpFields(path, {{field, v}}); }
+    void setWpFields(const QString& path, const QVariantMap& values) {
         db::Table t(db::Database::openFolder(WpDataPath(path)), QStringLiteral("tblRslt"));
         t.open();
         t.first();
         t.edit();
-        t.setValue(field, v);
+        for (auto it = values.begin(); it != values.end(); ++it) t.setValue(it.key(), it.value());
         t.post();
     }
 
@@ -584,16 +585,12 @@ TEST_F(NetFormsTest, WorkPlaceResultIsTakenOnlyInItsTestsForm) {
             const int no = addAssigned(QStringLiteral("Испытуемый %1").arg(noTest), noTest, 1);
             const int noT = emptyRow(noTest, no);
             setSubject(no, {{"DestTstng", noT}});
-            setWpField(wp, "NoSubject", no);
-            setWpField(wp, "noT", noT);
-            setWpField(wp, "WPlace", noTest);
-            setWpField(wp, "Resp", r.resp.isEmpty() ? QVariant() : QVariant(r.resp));
-            setWpField(wp, "SclScrVal", r.sclScrVal.isEmpty() ? QVariant() : QVariant(r.sclScrVal));
+            setWpFields(wp, {{"NoSubject", no}, {"noT", noT}, {"WPlace", noTest},
+                             {"Resp", r.resp.isEmpty() ? QVariant() : QVariant(r.resp)},
+                             {"SclScrVal", r.sclScrVal.isEmpty() ? QVariant() : QVariant(r.sclScrVal)},
+                             {"Summ", c.shape == CountNotANumber ? QVariant(0) : r.summ}, {"Cmplt", r.cmplt}});
             if (c.shape == CountNotANumber)
                 db::Database::openFolder(WpDataPath(wp))->executeScript(QStringLiteral("UPDATE tblRslt SET Summ = 'abc';"));
-            else
-                setWpField(wp, "Summ", r.summ);
-            setWpField(wp, "Cmplt", r.cmplt);
 
             db::Table sbj(db, QStringLiteral("tblSubjects")), rslt;
             sbj.open();
@@ -625,4 +622,49 @@ TEST(WpResultRefusal, NamesWorkPlaceSubjectAndReason) {
               QStringLiteral("Результат тестирования испытуемого Иванов И. И. с рабочего места РМ-3 не "
                              "принят: тест отмечен завершённым, а ответы не все. Ничего не сохранено, "
                              "назначение остаётся открытым."));
+}
+
+// A work place whose data file is damaged or has no result table, and a result with a date that
+// is none: each is refused saying what is wrong with which file, nothing stored.
+TEST_F(NetTest, UnreadableWorkPlaceDataAndGarbageDatesSayWhatIsWrong) {
+    const QString wp = addWorkPlace(1);
+    const int no = addAssigned(QStringLiteral("Иванов"), kJandor, 1);
+    const int noT = addResult("JandorRslt", no, 0, false);
+    setSubject(no, {{"DestTstng", noT}});
+    setWpField(wp, "NoSubject", no);
+    setWpField(wp, "noT", noT);
+    setWpField(wp, "WPlace", kJandor);
+    putResult(wp, kJandor, 480);
+    db::Database::openFolder(WpDataPath(wp))->executeScript(QStringLiteral("UPDATE tblRslt SET Date = 'вчера';"));
+    const auto import = [&](QString* fault) {
+        db::Table sbj(db, QStringLiteral("tblSubjects")), rslt;
+        sbj.open();
+        EXPECT_TRUE(sbj.locate(QStringLiteral("NoSbj"), no));
+        rslt.setDatabase(db);
+        rslt.setMasterLink(&sbj, {QStringLiteral("NoSbj")}, {QStringLiteral("NoSubject")});
+        return ImportWpResult(sbj, rslt, wp, noT, [] { return true; }, fault);
+    };
+    QString fault;
+    EXPECT_EQ(import(&fault), -9);
+    EXPECT_EQ(fault, QStringLiteral("дата тестирования повреждена: это не дата"));
+
+    db::Database::openFolder(WpDataPath(wp))->executeScript(QStringLiteral("DROP TABLE tblRslt;"));
+    fault.clear();
+    EXPECT_EQ(import(&fault), -10);
+    EXPECT_TRUE(fault.startsWith(QStringLiteral("данные рабочего места в папке ") +
+                                 QDir::toNativeSeparators(WpDataPath(wp)) + QStringLiteral(" не читаются (")))
+        << fault.toStdString();
+
+    const QString file = WpDataPath(wp) + QLatin1Char('/') + QString::fromLatin1(db::kDatabaseFileName);
+    for (const QString& side : {QStringLiteral("-wal"), QStringLiteral("-shm")}) QFile::remove(file + side);
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(4096, 'x'));
+    }
+    fault.clear();
+    EXPECT_EQ(import(&fault), -10);
+    EXPECT_TRUE(fault.contains(QDir::toNativeSeparators(WpDataPath(wp)))) << fault.toStdString();
+    EXPECT_EQ(fieldOf("JandorRslt", "NoT", noT, "Summ").toInt(), 0);
+    EXPECT_EQ(subjectField(no, "Test").toString()[kJandor - 1], '0');
 }
