@@ -174,15 +174,20 @@ Form marvikForm() {
                        [](const marvik::CzResponse& c) { return c.respText(); }))
             return std::nullopt;
         marvik::CzResponse c = decode(r.resp);
+        // Each series' counter holds its picks, as the testing keeps them.
+        c.RecountPicks();
+        const int counted = c.PickCount;
         c.CountPicksByClass();
+        if (counted != c.PickCount) return std::nullopt;
         return Reading{c.PickCount, c.complete()};
     };
     f.sample = [](int n) {
         marvik::CzResponse c;
         // Four foreground picks per series, codes 1..4 on the series' first portraits.
         for (int k = 0; k < n; ++k) {
-            const int series = k / 4, pick = k % 4;
-            c.ResponseString[series * (marvik::kCardsPerSeries + 1) + 1 + pick] = char('1' + pick);
+            const int series = k / 4 + 1, pick = k % 4 + 1;
+            c.PickCode(pick, series, pick);
+            c.PickCode(pick, series, 0);
         }
         c.CountPicksByClass();
         WpResultFields r;
