@@ -200,25 +200,26 @@ def main():
     # Someone rewrites the work place's row to another subject before the end.
     wp_execute(wps[2], "UPDATE tblRslt SET NoSubject=1")
     subject_ends(procs[2], 7, True)
-    e2e.wait_until(lambda: wp_query(wps[2], "SELECT Summ, NetAccept FROM tblRslt")[0] == (7, 0),
+    # A complete testing holds every answer, whatever count was typed.
+    e2e.wait_until(lambda: wp_query(wps[2], "SELECT Summ, NetAccept FROM tblRslt")[0] == (480, 0),
                    timeout=30, what="the end written by work place 3")
     # Only now does work place 1 finish. The monitor visits the work places in turn, so by the
     # time the first one is shown as all done (its end seen, its result imported, its entry
     # closed) the third one's foreign result has been looked at more than once.
     subject_ends(procs[0], 9, True)
-    e2e.wait_until(lambda: inst.query("SELECT Summ FROM JandorRslt WHERE \"NoT\"=?", (dest[1],))[0][0] == 9,
+    e2e.wait_until(lambda: inst.query("SELECT Summ FROM JandorRslt WHERE \"NoT\"=?", (dest[1],))[0][0] == 480,
                    timeout=30, what="the first result imported")
     e2e.wait_until(lambda: e2e.exists("РМ-1 - все закончили", app="Ostrel"), timeout=30,
                    what="work place 1 all done")
     assert inst.query("SELECT Summ FROM JandorRslt WHERE \"NoT\"=?", (dest[3],))[0][0] == 0
-    assert inst.query("SELECT Summ FROM JandorRslt WHERE \"NoT\"=?", (dest[1],))[0][0] == 9
+    assert inst.query("SELECT Summ FROM JandorRslt WHERE \"NoT\"=?", (dest[1],))[0][0] == 480
     assert inst.query("SELECT COUNT(*) FROM JandorRslt")[0][0] == rows_in_session
     # The work place sends its own subject's result after all.
     wp_execute(wps[2], "UPDATE tblRslt SET NoSubject=3")
     e2e.find("Все испытуемые закончили тестирование.", "label", app="Ostrel", timeout=30)
     e2e.screenshot("network_monitor_all_done")
     press_button("Ostrel", "OK", "ОК")
-    assert inst.query("SELECT Summ, Cmplt FROM JandorRslt WHERE \"NoT\"=?", (dest[3],))[0] == (7, 1)
+    assert inst.query("SELECT Summ, Cmplt FROM JandorRslt WHERE \"NoT\"=?", (dest[3],))[0] == (480, 1)
     assert e2e.status_char(inst, 1, JANDOR) == "*"
     assert e2e.status_char(inst, 3, JANDOR) == "*"
 

@@ -5,9 +5,11 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
@@ -1138,6 +1140,64 @@ TEST_F(ImportTest, RefusesItsOwnDatabaseAndSourcesWithoutResults) {
     add(src, QStringLiteral("tblSubjects"), card(QStringLiteral("Первый"), QDate(1990, 1, 1)));
     d.openSource();
     EXPECT_EQ(messages.last(), QStringLiteral("Файлы результатов не найдены. Импорт )невозможен."));
+    EXPECT_FALSE(d.btnImport->isEnabled());
+}
+
+// The import reads its source and never writes it: a source in rollback-journal mode stays in
+// that mode, byte for byte as it was, through the opening and the whole import.
+TEST_F(ImportTest, LeavesItsSourceByteForByteAsItWas) {
+    const int s1 = add(src, QStringLiteral("tblSubjects"), card(QStringLiteral("Первый"), QDate(1990, 1, 1)));
+    add(src, QStringLiteral("JandorRslt"), row(s1, 12, false));
+    src->executeScript(QStringLiteral("PRAGMA journal_mode=DELETE;"));
+    const QString file = src->filePath();
+    src.reset();  // the field installation is closed, as a copy brought in would be
+    const auto hash = [&] {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    };
+    const QByteArray before = hash();
+    ASSERT_FALSE(QFileInfo::exists(file + QStringLiteral("-wal")));
+
+    TFormImport& d = dialog();
+    d.chooseFile = [&] { return file; };
+    d.openSource();
+    ASSERT_EQ(d.SbjGrid->rowCount(), 1) << messages.join(QStringLiteral(" | ")).toStdString();
+    ImportSource source;
+    ASSERT_EQ(OpenImportSource(own, file, source), SourceCheck::Ok);
+    std::array<AttributeMap, 6> maps{};
+    ImportRun run(own, source, maps, source.tests);
+    run.importSubject(0, 0);
+    run.finish();
+    EXPECT_EQ(count(own, QStringLiteral("tblSubjects"), QStringLiteral("FIO='Первый'")), 1);
+    imp.reset();
+    source = {};
+    EXPECT_EQ(hash(), before);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray header = f.read(20);
+    EXPECT_EQ(header.at(18), 1);  // the file format's rollback-journal mark, not the log's 2
+}
+
+// A source that is no database says so, with its file, and is not taken for an empty one.
+TEST_F(ImportTest, ADamagedSourceSaysWhatIsWrongWithWhichFile) {
+    const QString file = src->filePath();
+    src.reset();
+    QFile::remove(file + QStringLiteral("-wal"));
+    QFile::remove(file + QStringLiteral("-shm"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(8192, 'x'));
+    }
+    TFormImport& d = dialog();
+    d.chooseFile = [&] { return file; };
+    d.openSource();
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Файл ") + QDir::toNativeSeparators(file) +
+                                           QStringLiteral(" не читается как база данных комплекса: ")))
+        << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().endsWith(QStringLiteral("Импорт невозможен.")));
     EXPECT_FALSE(d.btnImport->isEnabled());
 }
 

@@ -66,7 +66,8 @@ void narrowCursor(db::Table& t, const QString& filter) {
 
 }  // namespace
 
-SourceCheck OpenImportSource(const db::DatabasePtr& own, const QString& chosenFile, ImportSource& src) {
+SourceCheck OpenImportSource(const db::DatabasePtr& own, const QString& chosenFile, ImportSource& src,
+                             QString* problem) {
     // Decided before anything is opened: a second connection to the open database would,
     // when closed, take the shell's journal with it.
     if (own->isSameDatabaseAs(chosenFile)) return SourceCheck::SelfImport;
@@ -74,7 +75,7 @@ SourceCheck OpenImportSource(const db::DatabasePtr& own, const QString& chosenFi
     ImportSource s;
     s.dir = chosen.absolutePath();
     try {
-        s.db = db::Database::openFolder(s.dir);
+        s.db = db::Database::openFolderReadOnly(s.dir);
         db::Table sbj(s.db, QStringLiteral("tblSubjects"));
         if (!sbj.exists()) return SourceCheck::Empty;
         sbj.open();
@@ -111,8 +112,9 @@ SourceCheck OpenImportSource(const db::DatabasePtr& own, const QString& chosenFi
             }
         }
         for (int k = 1; k <= 6; ++k) s.values[k - 1] = readValues(s.db, k);
-    } catch (const db::Error&) {
-        return SourceCheck::Empty;
+    } catch (const db::Error& e) {
+        if (problem) *problem = e.message();
+        return SourceCheck::Damaged;
     }
     src = std::move(s);
     return SourceCheck::Ok;

@@ -40,12 +40,14 @@ struct ImportSource {
     QVector<QVariantList> subjects;                // NoSbj, FIO, BDay, Sex, Note, Group1..6
 };
 
-enum class SourceCheck { Ok, SelfImport, Empty, NoResultFiles, NoNameFields };
+enum class SourceCheck { Ok, SelfImport, Empty, NoResultFiles, NoNameFields, Damaged };
 
-// The source database named by its file; refuses the shell's own database (the same file on
-// disk by any path: a link, a hard link, another mount) before opening anything. Throws
-// nothing; the source is filled only for Ok.
-SourceCheck OpenImportSource(const db::DatabasePtr& own, const QString& chosenFile, ImportSource& src);
+// The source database named by its file, opened for reading only: the import never changes it.
+// Refuses the shell's own database (the same file on disk by any path: a link, a hard link,
+// another mount) before opening anything. A source that cannot be read is Damaged, with the
+// database's reason in problem. Throws nothing; the source is filled only for Ok.
+SourceCheck OpenImportSource(const db::DatabasePtr& own, const QString& chosenFile, ImportSource& src,
+                             QString* problem = nullptr);
 
 // For each source subject, the NoSbj of the shell card with the same name (letter case
 // ignored) and birth date, the lowest number of several, 0 when none. One seek of the card

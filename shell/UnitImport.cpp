@@ -346,7 +346,8 @@ void TFormImport::openSource() {
     QDir::setCurrent(main_.RootDir);
     if (file.isEmpty()) return;
     ImportSource src;
-    switch (OpenImportSource(main_.database(), file, src)) {
+    QString problem;
+    switch (OpenImportSource(main_.database(), file, src, &problem)) {
         case SourceCheck::SelfImport:
             ui::showMessage(this, QStringLiteral("Попытка импортировать базу данных самое в себя. Импорт невозможен."),
                             ui::Icon::Error);
@@ -359,6 +360,12 @@ void TFormImport::openSource() {
             return;
         case SourceCheck::NoNameFields:
             ui::showMessage(this, QStringLiteral("Фатальная ошибка. Импорт невозможен."), ui::Icon::Error);
+            return;
+        case SourceCheck::Damaged:
+            ui::showMessage(this,
+                            QStringLiteral("Файл %1 не читается как база данных комплекса: %2\nИмпорт невозможен.")
+                                .arg(QDir::toNativeSeparators(file), problem),
+                            ui::Icon::Error);
             return;
         case SourceCheck::Ok: break;
     }

@@ -187,6 +187,10 @@ void TFormMon::showEntries() {
         item->setText(entries[k].caption);
         item->setIcon(entries[k].image >= 0 ? stateImage(entries[k].image) : QIcon());
         item->setToolTip(entries[k].image >= 0 ? QString::fromUtf8(kLegend[entries[k].image]) : QString());
+        if (!entries[k].refusal.isEmpty()) {
+            item->setText(entries[k].caption + QStringLiteral(" — ") + entries[k].refusal);
+            item->setToolTip(entries[k].refusal);
+        }
     }
 }
 

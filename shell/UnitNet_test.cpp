@@ -15,6 +15,7 @@
 #include "UnitMon.h"
 #include "UnitWP.h"
 #include "WpExchange.h"
+#include "WpResultForms.h"
 #include "WpSession.h"
 #include "WpStandIn.h"
 #include "db/Table.h"
@@ -145,6 +146,8 @@ TEST_F(NetWindowTest, WorkPlaceResultImportedByHand) {
     t.setValue(QStringLiteral("noT"), noT);
     t.setValue(QStringLiteral("DestTstng"), noT);
     t.setValue(QStringLiteral("NoSubject"), sbj[1]);
+    // Marked complete with 11 answers given: refused, naming the work place and the subject.
+    t.setBytes(QStringLiteral("Resp"), SampleWpResult(17, 11)->resp);
     t.setValue(QStringLiteral("Summ"), 11);
     t.setValue(QStringLiteral("Cmplt"), true);
     t.setValue(QStringLiteral("Date"), QDate(2026, 3, 4));
@@ -155,8 +158,22 @@ TEST_F(NetWindowTest, WorkPlaceResultImportedByHand) {
                                                "Выполненных заданий - 11"));
     ASSERT_TRUE(w.lblImport->isEnabled());
     w.importResult();
+    EXPECT_EQ(messages.last(),
+              WpResultRefusal(QStringLiteral("Компьютер 1"), QStringLiteral("Испытуемый 2"),
+                              QStringLiteral("тест отмечен завершённым, а ответы не все")));
+    EXPECT_EQ(fieldOf("JandorRslt", "NoT", noT, "Summ").toInt(), 0);
+    EXPECT_EQ(fieldOf("tblSubjects", "NoSbj", sbj[1], "Test").toString()[16], QLatin1Char('0'));
+
+    // The whole testing: taken and marked.
+    t.refresh();
+    t.first();
+    t.edit();
+    t.setBytes(QStringLiteral("Resp"), SampleWpResult(17, 480)->resp);
+    t.setValue(QStringLiteral("Summ"), 480);
+    t.post();
+    w.importResult();
     EXPECT_EQ(messages.last(), QStringLiteral("Импорт успешно заверш") + QLatin1Char('e') + QStringLiteral("н"));
-    EXPECT_EQ(fieldOf("JandorRslt", "NoT", noT, "Summ").toInt(), 11);
+    EXPECT_EQ(fieldOf("JandorRslt", "NoT", noT, "Summ").toInt(), 480);
     EXPECT_EQ(fieldOf("tblSubjects", "NoSbj", sbj[1], "Test").toString()[16], QLatin1Char('*'));
     // Again: the stored result is recognised and the operator is asked first.
     answers = {QMessageBox::No};

@@ -48,6 +48,7 @@
 #include "UnitImport.h"
 #include "UnitRep.h"
 #include "framework/windows/FormWidgets.h"
+#include "framework/core/CardRows.h"
 #include "framework/core/TestCatalog.h"
 #include "framework/core/UnitC0mm0n.h"
 #include "framework/windows/UnitFilter0.h"
@@ -819,6 +820,19 @@ void TFormTest::PostCardEdits() {
         }
     }
     try {
+        // A new birth date brings the ages of the subject's rows with it, in the same
+        // transaction: the card and its rows never disagree, and no read has to put them right.
+        if (tblSbj->isOpen() && tblSbj->state() == db::TableState::Edit) {
+            const int noSbj = tblSbj->asInt(kNoSbj);
+            const QDate bday = tblSbj->asDate(kBDay);
+            db::Table stored(db_, tblSbj->tableName());
+            stored.open();
+            const bool changed = stored.locate(kNoSbj, noSbj) && stored.asDate(kBDay) != bday;
+            UnitC0mm0n::InTransaction(*tblSbj, stored, [&] {
+                tblSbj->post();
+                if (changed) UnitC0mm0n::UpdateSubjectRowAges(db_, noSbj, bday);
+            });
+        }
         for (db::Table* t : {tblSbj, tblDPS[0], tblDPS[1], tblDPS[2], tblDPS[3], tblDPS[4], tblDPS[5]})
             if (t->state() == db::TableState::Edit || t->state() == db::TableState::Insert) t->post();
     } catch (const db::Error& e) {

@@ -25,6 +25,7 @@
 #include "TestLauncher.h"
 #include "UnitAbout.h"
 #include "db/Table.h"
+#include "framework/core/UnitC0mm0n.h"
 #include "framework/testsupport/AccessibleInput.h"
 
 using namespace shell;
@@ -521,6 +522,41 @@ TEST_F(ShellWindowTest, CardStoresExactlyWhatIsTypedOrRefusesIt) {
         EXPECT_EQ(child<QLineEdit>("DBEditNnM")->text(), QStringLiteral("Иванов"));
         EXPECT_EQ(bday->text(), QStringLiteral("05.06.1990"));
     }
+}
+
+// A new birth date brings the stored ages of the subject's rows in every test with it: months,
+// whole years in the battery's shared table; other subjects' rows and rows that would have no
+// age are left.
+TEST_F(ShellWindowTest, NewBirthDateRecomputesTheAgesOfTheSubjectsRows) {
+    const int s = addSubject(QStringLiteral("Иванов"));
+    const int other = addSubject(QStringLiteral("Петров"));
+    const int jandor = addResult(QStringLiteral("JandorRslt"), s, 10, false, QDate(2020, 6, 5));
+    const int ptsd = addResult(QStringLiteral("ptsdRslt"), s, 10, false, QDate(2020, 6, 5), 9);
+    const int early = addResult(QStringLiteral("JandorRslt"), s, 10, false, QDate(1989, 1, 1));
+    const int others = addResult(QStringLiteral("JandorRslt"), other, 10, false, QDate(2020, 6, 5));
+    for (const auto& [table, noT] : {std::pair{"JandorRslt", jandor}, std::pair{"ptsdRslt", ptsd},
+                                     std::pair{"JandorRslt", early}, std::pair{"JandorRslt", others}}) {
+        db::Table t(db, QString::fromLatin1(table));
+        t.open();
+        ASSERT_TRUE(t.locate(QStringLiteral("NoT"), noT));
+        t.edit();
+        t.setValue(QStringLiteral("Age"), 7);
+        t.post();
+    }
+    open();
+    auto* bday = child<QLineEdit>("EditBDay");
+    bday->setFocus();
+    bday->selectAll();
+    QTest::keyClick(bday, Qt::Key_Delete);
+    typeText(bday, QStringLiteral("05.06.1990"));
+    child<QToolButton>("DBNavigator1")->click();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    ASSERT_EQ(fieldOf("tblSubjects", "NoSbj", s, "BDay").toDate(), QDate(1990, 6, 5));
+    EXPECT_EQ(fieldOf("JandorRslt", "NoT", jandor, "Age").toInt(),
+              UnitC0mm0n::CalcAgeMonths(QDate(1990, 6, 5), QDate(2020, 6, 5)));
+    EXPECT_EQ(fieldOf("ptsdRslt", "NoT", ptsd, "Age").toInt(), 30);
+    EXPECT_EQ(fieldOf("JandorRslt", "NoT", early, "Age").toInt(), 7);
+    EXPECT_EQ(fieldOf("JandorRslt", "NoT", others, "Age").toInt(), 7);
 }
 
 TEST_F(ShellWindowTest, ClosingPostsPendingCardEdit) {

@@ -628,7 +628,12 @@ void TFormWP::importResult() {
     } catch (const db::Error&) {
     }
     const int expected = std::abs(sbj_.asInt(QStringLiteral("DestTstng")));
-    const int code = ImportWpResult(sbj_, rslt_, path, expected, TFormMon::askCreateRow(this));
+    QString fault;
+    const int code = ImportWpResult(sbj_, rslt_, path, expected, TFormMon::askCreateRow(this), &fault);
+    if (code == -9 || code == -10) {
+        ui::showMessage(this, WpResultRefusal(EditCompName->text(), wpFio_, fault), ui::Icon::Error);
+        return;
+    }
     if (code != 0) {
         ui::showMessage(this, WpErrorText(code, wpFio_) + QStringLiteral(" Импорт не возможен."), ui::Icon::Error);
         return;

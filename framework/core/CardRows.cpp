@@ -2,6 +2,7 @@
 
 #include "db/Table.h"
 #include "framework/core/ResultRows.h"
+#include "framework/core/TestCatalog.h"
 #include "framework/core/UnitC0mm0n.h"
 #include "text/Dates.h"
 
@@ -166,6 +167,29 @@ void UpdateRowAges(db::Table& subjects, db::Table& rslt) {
     rslt.locateKey(current);
 }
 
+void UpdateSubjectRowAges(const db::DatabasePtr& database, int noSbj, const QDate& bday) {
+    QStringList done;
+    for (const TestCatalog::Row& test : TestCatalog::rows()) {
+        const QString name = test.resultTable;
+        if (done.contains(name, Qt::CaseInsensitive) || !database->tableExists(name)) continue;
+        done << name;
+        // The battery's shared table counts whole years; every other one months.
+        const bool years = test.noExp > 0;
+        db::Table rslt(database, name);
+        rslt.setFilter(u"NoSubject="_qs + QString::number(noSbj));
+        rslt.setFiltered(true);
+        rslt.open();
+        for (rslt.first(); !rslt.eof(); rslt.next()) {
+            const QDate date = rslt.asDate(u"Date"_qs);
+            const int age = years ? CalcAgeYears(bday, date) : CalcAgeMonths(bday, date);
+            if (age < 0 || (!rslt.isNull(u"Age"_qs) && rslt.asInt(u"Age"_qs) == age)) continue;
+            rslt.edit();
+            rslt.setValue(u"Age"_qs, age);
+            rslt.post();
+        }
+    }
+}
+
 QString StoreTypedCard(db::Table& subjects, db::Table& rslt, const TypedCard& card) {
     if (subjects.isEmpty()) return {};
     // The birth date may be no later than the subject's earliest testing, nor than today.
@@ -196,7 +220,7 @@ QString StoreTypedCard(db::Table& subjects, db::Table& rslt, const TypedCard& ca
     return {};
 }
 
-QString StoreTypedTestingDate(db::Table& rslt, const QString& typed) {
+QString StoreTypedTestingDate(const db::Table& subjects, db::Table& rslt, const QString& typed) {
     if (rslt.isEmpty()) return {};
     const QString trimmed = typed.trimmed();
     const QDate date = text::textToDate(trimmed);
@@ -209,6 +233,9 @@ QString StoreTypedTestingDate(db::Table& rslt, const QString& typed) {
             rslt.setValue(u"Date"_qs, date);
         else
             rslt.setNull(u"Date"_qs);
+        // Showing a row never writes its age: a new date brings its age with it here.
+        const int age = subjects.isEmpty() ? -1 : CalcAgeMonths(subjects.asDate(u"BDay"_qs), date);
+        if (age >= 0) rslt.setValue(u"Age"_qs, age);
         rslt.post();
     } catch (const db::Error&) {
         rslt.cancel();

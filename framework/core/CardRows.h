@@ -9,9 +9,12 @@
 #include <Qt>
 #include <QVector>
 #include <functional>
+#include <memory>
 
 namespace db {
 class Table;
+class Database;
+using DatabasePtr = std::shared_ptr<Database>;
 }
 
 namespace UnitC0mm0n {
@@ -76,6 +79,12 @@ void MarkRowsOfCurrentDate(db::Table& subjects, db::Table& rslt);
 // transaction; the current row stays current. db::Error passes on, nothing written.
 void UpdateRowAges(db::Table& subjects, db::Table& rslt);
 
+// The same for every test's rows of subject noSbj, after its birth date became bday: every result
+// table of the catalogue the database holds, the ages in months, in whole years in the shared
+// table of the post-traumatic battery. Call it inside the transaction that stores the new birth
+// date, so that the card and its rows change together. db::Error passes on.
+void UpdateSubjectRowAges(const db::DatabasePtr& database, int noSbj, const QDate& bday);
+
 // A subject card as typed into a main window's fields.
 struct TypedCard {
     QString fio, sex, birthDay, note;
@@ -88,9 +97,11 @@ struct TypedCard {
 // rows in the same transaction. On a database error nothing is stored and the error goes on.
 QString StoreTypedCard(db::Table& subjects, db::Table& rslt, const TypedCard& card);
 
-// Stores a testing date typed over the current result row's (a blank one clears it). Returns
-// the Russian message that refuses a text that is no date, empty when stored or when there is
-// no row. On a database error the edit is cancelled and the error goes on.
-QString StoreTypedTestingDate(db::Table& rslt, const QString& typed);
+// Stores a testing date typed over the current result row's (a blank one clears it), with the
+// age at that date from the subject's birth date in the same post (the age is left when the
+// dates give none). Returns the Russian message that refuses a text that is no date, empty when
+// stored or when there is no row. On a database error the edit is cancelled and the error goes
+// on.
+QString StoreTypedTestingDate(const db::Table& subjects, db::Table& rslt, const QString& typed);
 
 }  // namespace UnitC0mm0n

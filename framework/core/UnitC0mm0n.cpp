@@ -358,6 +358,15 @@ int CalcAgeMonths(const QDate& birthDay, const QDate& testDate) {
     return days < 0 ? -1 : text::ageMonthsByDays(days);
 }
 
+int CalcAgeYears(const QDate& birthDay, const QDate& testDate) {
+    if (!birthDay.isValid() || !testDate.isValid() || testDate < birthDay) return -1;
+    int years = testDate.year() - birthDay.year();
+    if (testDate.month() < birthDay.month() ||
+        (testDate.month() == birthDay.month() && testDate.day() < birthDay.day()))
+        --years;
+    return years;
+}
+
 bool OpenRsltTable(int noTest, const db::DatabasePtr& database, db::Table& table,
                    const QString& tableName) {
     try {

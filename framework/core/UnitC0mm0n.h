@@ -202,6 +202,8 @@ int SexCode(const QString& sex);
 // (a two-digit year read into the wrong century): an age is never made up. The age text is
 // text::ageText. Every program's rows take their age from here (ResultRowAge).
 int CalcAgeMonths(const QDate& birthDay, const QDate& testDate);
+// Whole years at testDate; -1 when a date is missing or the testing comes before the birth.
+int CalcAgeYears(const QDate& birthDay, const QDate& testDate);
 
 // Opens a result table: closes it, sets the database when given and the table name; test
 // number 27, 28 or 29 filters it to its instrument ("noExp=4"), another number above 0 removes

@@ -31,6 +31,7 @@ class WindowTest : public testing::Test {
         ui::setMessageHandler([this](const ui::MessageRequest& r) {
             messages << r.text;
             icons << r.icon;
+            defaults << r.defaultButton;
             if (onMessage) onMessage(r.text);
             return answers.isEmpty() ? ui::Button(QMessageBox::Yes) : answers.takeFirst();
         });
@@ -59,6 +60,7 @@ class WindowTest : public testing::Test {
     std::unique_ptr<Window> window;
     QStringList messages;
     QList<ui::Icon> icons;  // each message's icon, in step with `messages`
+    QList<ui::Button> defaults;  // the button Enter presses, in step with `messages`
     QList<ui::Button> answers;
     std::function<void(const QString&)> onMessage;
 };

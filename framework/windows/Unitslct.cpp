@@ -514,14 +514,32 @@ SaveAction SaveTesting(QWidget* owner, const TestingSave& save) {
     if (action == SaveAction::Discard) return action;
     QString reason;
     QString file;  // where the answers were written, when they were
+    // A save whose commit got no answer: asked of the server before the save is repeated, so
+    // that a retry never stores the testing twice.
+    std::function<db::CommitOutcome()> unknownCommit;
     bool attempt = true;
     for (;;) {
+        if (attempt && unknownCommit) {
+            switch (unknownCommit()) {
+                case db::CommitOutcome::Committed:
+                    ui::showMessage(owner,
+                                    u"Сервер подтвердил: результаты тестирования сохранены в базе данных."_qs,
+                                    ui::Icon::Information);
+                    return action;
+                case db::CommitOutcome::Unknown:
+                    attempt = false;  // still not to be found out: the same question again
+                    break;
+                default:
+                    unknownCommit = nullptr;  // not stored: the save is made again
+            }
+        }
         if (attempt) {
             try {
                 save.store(action);
                 return action;
             } catch (const db::Error& e) {
                 reason = e.message();
+                if (e.kind() == db::ErrorKind::CommitUnknown) unknownCommit = e.resolvePendingCommit;
             }
         }
         attempt = true;
@@ -532,7 +550,9 @@ SaveAction SaveTesting(QWidget* owner, const TestingSave& save) {
                 : u"Ответы записаны в файл "_qs + QDir::toNativeSeparators(file) + u'.';
         const ui::Button b = ui::showMessage(
             owner,
-            u"Результаты тестирования не сохранены в базе данных.\n\n"_qs + reason + u"\n\n"_qs +
+            (unknownCommit ? u"Сохранены ли результаты тестирования в базе данных, пока неизвестно.\n\n"_qs
+                           : u"Результаты тестирования не сохранены в базе данных.\n\n"_qs) +
+                reason + u"\n\n"_qs +
                 kept + u"\n\n«Повторить» — ещё раз записать результаты в базу данных;\n"_qs +
                 u"«Сохранить» — записать ответы в текстовый файл;\n"_qs +
                 u"«Отмена» — отказаться от сохранения."_qs,

@@ -532,6 +532,52 @@ TEST_F(SaveDialog, PasswordFileIsForItsOwnerAlone) {
     }
 }
 
+// A store whose commit got no answer: «Повторить» asks the database first; the testing is stored
+// again only when the database says it was not, and never twice.
+TEST_F(SaveDialog, SaveTestingAsksBeforeRepeatingACommitOfUnknownOutcome) {
+    writeFile("12");
+    QDir(BaseDir).mkpath(u"Prog"_qs);
+    ProgramDir = BaseDir + u"/Prog"_qs;
+    struct Case {
+        const char* name;
+        QList<db::CommitOutcome> outcomes;  // the database's answers to each question
+        int stores;
+    } cases[] = {
+        {"stored after all", {db::CommitOutcome::Unknown, db::CommitOutcome::Committed}, 1},
+        {"not stored", {db::CommitOutcome::Aborted}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        int stores = 0, asked = 0;
+        QList<db::CommitOutcome> outcomes = c.outcomes;
+        TestingSave save;
+        save.store = [&](SaveAction) {
+            if (++stores > 1) return;
+            db::Error e(db::ErrorKind::CommitUnknown, u"Исход сохранения неизвестен."_qs);
+            e.resolvePendingCommit = [&] {
+                ++asked;
+                return outcomes.takeFirst();
+            };
+            throw e;
+        };
+        testsupport::ModalWatcher watcher([&](QWidget* w) {
+            auto* d = qobject_cast<TFormslct*>(w);
+            ASSERT_NE(d, nullptr);
+            type(d->EditPW, u"12"_qs);
+            QTest::keyClick(d->EditPW, Qt::Key_Return);
+            answers = {QMessageBox::Retry, QMessageBox::Retry, QMessageBox::Retry};
+            QTest::mouseClick(d->btnOk, Qt::LeftButton);
+        });
+        EXPECT_EQ(SaveTesting(nullptr, save), SaveAction::NewRow);
+        EXPECT_EQ(stores, c.stores);
+        EXPECT_EQ(asked, c.outcomes.size());
+        const QStringList unknown = messages.filter(u"пока неизвестно"_qs);
+        EXPECT_EQ(unknown.size(), c.outcomes.size());
+        EXPECT_TRUE(messages.filter(u"не сохранены в базе данных"_qs).isEmpty());
+    }
+}
+
 // The saving step over a store that fails a given number of times.
 TEST_F(SaveDialog, SaveTestingKeepsTheTestingUntilItIsStoredOrGivenUp) {
     writeFile("12");

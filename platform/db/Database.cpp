@@ -86,6 +86,15 @@ std::shared_ptr<Database> Database::openFolder(const QString& folder, bool creat
         new Database(folder, std::make_unique<SqliteEngine>(file, connectionName())));
 }
 
+std::shared_ptr<Database> Database::openFolderReadOnly(const QString& folder) {
+    if (isServerFolder(folder)) return openFolder(folder);
+    const QString file = QDir(folder).filePath(QString::fromLatin1(kDatabaseFileName));
+    if (!QFileInfo::exists(file))
+        throw Error(QStringLiteral("В папке %1 нет таблиц.").arg(QDir::toNativeSeparators(folder)));
+    return std::shared_ptr<Database>(
+        new Database(folder, std::make_unique<SqliteEngine>(file, connectionName(), true)));
+}
+
 QString Database::filePath() const {
     if (const auto* e = dynamic_cast<const SqliteEngine*>(engine_.get())) return e->file();
     return engine_->location();
@@ -146,6 +155,12 @@ void Database::executeScript(const QString& script) {
     touch();
 }
 
+CommitOutcome Database::commitOutcome(const QByteArray& transaction) {
+    const CommitOutcome o = engine_->commitOutcome(transaction);
+    if (o == CommitOutcome::Committed) touch();
+    return o;
+}
+
 void Database::beginTransaction() {
     if (txDepth_ == 0) {
         engine_->begin();
@@ -164,6 +179,17 @@ void Database::commit() {
     }
     try {
         engine_->commit();
+    } catch (Error& e) {
+        touch();
+        if (e.kind() == ErrorKind::CommitUnknown) {
+            std::weak_ptr<Database> self = weak_from_this();
+            const QByteArray xid = e.pendingTransaction;
+            e.resolvePendingCommit = [self, xid] {
+                const std::shared_ptr<Database> db = self.lock();
+                return db ? db->commitOutcome(xid) : CommitOutcome::Unknown;
+            };
+        }
+        throw;
     } catch (...) {
         touch();
         throw;

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -27,6 +28,11 @@ public:
     Error(ErrorKind kind, const QString& message);
     QString message() const { return message_; }
     ErrorKind kind() const { return kind_; }
+    // For a commit of unknown outcome (CommitUnknown): the server's number of the transaction,
+    // and a call that asks the database again what became of it. A retry of the work asks first
+    // and repeats it only when it was not stored.
+    QByteArray pendingTransaction;
+    std::function<CommitOutcome()> resolvePendingCommit;
 
 private:
     ErrorKind kind_ = ErrorKind::Other;
@@ -53,6 +59,9 @@ public:
     // With create = false a folder without a database file is an Error. A folder holding the
     // server settings file opens the server's database.
     static std::shared_ptr<Database> openFolder(const QString& folder, bool create = false);
+    // The same for reading only: the file is never written, not even its journal mode. A file
+    // that is no database is an Error naming it.
+    static std::shared_ptr<Database> openFolderReadOnly(const QString& folder);
     // Whether a folder's tables live on a database server.
     static bool isServerFolder(const QString& folder);
 
@@ -74,6 +83,10 @@ public:
     // The stored name of a table ("tblSubjects" for "TBLSUBJECTS.DB"), empty when absent.
     QString resolveTableName(const QString& name) const;
     QStringList tableNames() const;
+
+    // What became of a commit whose outcome was unknown (see Engine::commit), by the
+    // transaction number its Error carries.
+    CommitOutcome commitOutcome(const QByteArray& transaction);
 
     // Runs a schema script (statements separated by ';' at line ends). Used by the setup tool.
     void executeScript(const QString& script);

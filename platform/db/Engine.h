@@ -10,6 +10,8 @@
 #include <QVector>
 #include <memory>
 
+#include "db/ErrorText.h"
+
 namespace db {
 
 enum class FieldType { Integer, Float, Bool, String, Memo, Date, Time, DateTime, Blob, AutoInc };
@@ -87,7 +89,15 @@ public:
     // Statements separated by ';', in the embedded engine's dialect (the schema scripts).
     virtual void executeScript(const QString& script) = 0;
     virtual void begin() = 0;
-    virtual void commit() = 0;          // Error when the commit fails (the work is then undone)
+    // Error when the commit fails (the work is then undone). A commit whose answer was lost is
+    // looked up on the server before anything is said: stored, it returns; not stored, the
+    // Error says so; not to be found out, the Error is of kind CommitUnknown and carries the
+    // transaction's number for commitOutcome.
+    virtual void commit() = 0;
+    // What became of the transaction of that number, asked of the server now.
+    virtual CommitOutcome commitOutcome(const QByteArray& transaction) {
+        return transaction.isEmpty() ? CommitOutcome::None : CommitOutcome::Unknown;
+    }
     virtual void rollback() noexcept = 0;
     // A named point inside the open transaction: the work after it undone alone (the
     // transaction goes on, also after a failed statement), or kept.

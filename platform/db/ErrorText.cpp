@@ -90,6 +90,14 @@ QString userMessage(ErrorKind kind, const QString& message, const QString& where
             text = QStringLiteral("На сервере нет базы данных %1. Проверьте имя базы данных в %2.")
                        .arg(where, settingsFileText(settingsFile));
             break;
+        case ErrorKind::CommitUnknown:
+            text = QStringLiteral(
+                       "Связь с сервером базы данных %1 прервалась в момент сохранения, и узнать у "
+                       "сервера, записаны ли изменения, пока не удалось. Проверьте сеть и сервер; "
+                       "при повторе программа сначала узнает у сервера, что записано, и не "
+                       "запишет изменения дважды.")
+                       .arg(where);
+            break;
         case ErrorKind::ConnectionLost:
             text = QStringLiteral(
                        "Связь с сервером базы данных %1 прервалась. Несохранённые изменения "

@@ -19,7 +19,13 @@ enum class ErrorKind {
     LoginRefused,       // the server refused the user or the password
     NoDatabase,         // the server has no database of that name
     ConnectionLost,     // the connection broke during work; the server undid the open work
+    CommitUnknown,      // the connection broke at the commit and the server could not be asked
+                        // since whether it stored the work
 };
+
+// What became of a commit whose answer was lost: none pending, stored, not stored, or not to be
+// found out yet.
+enum class CommitOutcome { None, Committed, Aborted, Unknown };
 
 // The kind of failure an engine text (as the driver reports it) names.
 ErrorKind errorKindOf(const QString& engineText);

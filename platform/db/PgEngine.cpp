@@ -1,5 +1,7 @@
 #include "PgEngine.h"
 
+#include <QThread>
+
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -621,14 +623,74 @@ void PgEngine::begin() {
 
 void PgEngine::commit() {
     PGconn* c = connection();
+    // The transaction's number, when it wrote anything: should the answer to COMMIT be lost,
+    // the server is asked by it whether the work was stored.
+    QByteArray xid;
+    {
+        PGresult* x = PQexec(c, "SELECT txid_current_if_assigned()");
+        if (PQresultStatus(x) == PGRES_TUPLES_OK) {
+            if (!PQgetisnull(x, 0, 0)) xid = QByteArray(PQgetvalue(x, 0, 0));
+        } else if (PQstatus(c) != CONNECTION_OK) {
+            // Lost before COMMIT was sent: the server undoes the work.
+            inTransaction_ = false;
+            fail(x, QStringLiteral("Не удалось сохранить изменения: "));
+        }
+        // Otherwise the transaction failed earlier: COMMIT below ends it in a rollback.
+        PQclear(x);
+    }
     inTransaction_ = false;
     PGresult* r = PQexec(c, "COMMIT");
-    if (PQresultStatus(r) != PGRES_COMMAND_OK)
-        fail(r, QStringLiteral("Не удалось сохранить изменения: "));
+    if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+        if (PQstatus(c) == CONNECTION_OK || xid.isEmpty())
+            fail(r, QStringLiteral("Не удалось сохранить изменения: "));
+        // The connection broke with COMMIT sent: the server may have stored the work or not.
+        const QString msg = QStringLiteral("Не удалось сохранить изменения: ") + text(PQerrorMessage(c));
+        PQclear(r);
+        switch (commitOutcome(xid)) {
+            case CommitOutcome::Committed: return;
+            case CommitOutcome::Aborted:
+                throw Error(ErrorKind::ConnectionLost, userMessage(ErrorKind::ConnectionLost, msg, location()));
+            default: {
+                Error unknown(ErrorKind::CommitUnknown, userMessage(ErrorKind::CommitUnknown, msg, location()));
+                unknown.pendingTransaction = xid;
+                throw unknown;
+            }
+        }
+    }
     // A transaction a failed statement spoiled ends in a rollback, not in an error.
     const bool rolledBack = qstrcmp(PQcmdStatus(r), "ROLLBACK") == 0;
     PQclear(r);
     if (rolledBack) throw Error(QStringLiteral("Транзакция отменена: изменения не сохранены."));
+}
+
+CommitOutcome PgEngine::commitOutcome(const QByteArray& transaction) {
+    if (transaction.isEmpty()) return CommitOutcome::None;
+    // Never while a transaction is open on this connection: its session would be lost.
+    if (inTransaction_) return CommitOutcome::Unknown;
+    // A server that restarts answers again within moments: a few tries, a second apart.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0) QThread::sleep(1);
+        if (PQstatus(conn_) != CONNECTION_OK) {
+            PQreset(conn_);
+            ++epoch_;
+            catalogReady_ = false;
+            if (PQstatus(conn_) != CONNECTION_OK) continue;
+        }
+        const char* values[] = {transaction.constData()};
+        PGresult* r = PQexecParams(conn_, "SELECT txid_status($1::bigint)", 1, nullptr, values, nullptr,
+                                   nullptr, 0);
+        if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+            PQclear(r);
+            continue;
+        }
+        const QByteArray status = PQgetisnull(r, 0, 0) ? QByteArray() : QByteArray(PQgetvalue(r, 0, 0));
+        PQclear(r);
+        if (status == "committed") return CommitOutcome::Committed;
+        // The lost session's transaction is ended, one way or the other, once the server knows
+        // the session is gone ("in progress" until then: asked again).
+        if (status == "aborted") return CommitOutcome::Aborted;
+    }
+    return CommitOutcome::Unknown;
 }
 
 void PgEngine::rollback() noexcept {

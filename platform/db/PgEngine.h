@@ -58,6 +58,7 @@ public:
     void savepoint(const QString& name) override;
     void rollbackTo(const QString& name) override;
     void release(const QString& name) override;
+    CommitOutcome commitOutcome(const QByteArray& transaction) override;
     QString collated(const QString& expr, const QString& collation) const override;
     QString noCaseParam() const override;
     QString orderTerm(const QString& expr, bool desc, bool nullable) const override;

@@ -190,11 +190,12 @@ void registerNoCase(sqlite3* h) {
                             ruFoldFunction, nullptr, nullptr);
 }
 
-SqliteEngine::SqliteEngine(const QString& file, const QString& connectionName)
+SqliteEngine::SqliteEngine(const QString& file, const QString& connectionName, bool readOnly)
     : connName_(connectionName) {
     conn_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connName_);
     conn_.setDatabaseName(file);
-    conn_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    conn_.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000;QSQLITE_OPEN_READONLY")
+                                     : QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     // A constructor that throws runs no destructor: the connection is closed here, or it would
     // hold the file (and keep the next opening waiting on its locks).
     const auto fail = [this](const QString& message) {
@@ -209,6 +210,18 @@ SqliteEngine::SqliteEngine(const QString& file, const QString& connectionName)
     handle_ = handleOf(conn_);
     if (!handle_) fail(QStringLiteral("Драйвер базы данных не поддерживается."));
     registerNoCase(handle_);
+    if (readOnly) {
+        // Reading the catalogue reads the file's header: a file that is no database says so
+        // here, rather than later as a table that seems to be missing.
+        QSqlQuery q(conn_);
+        if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+            const QString engineText = q.lastError().databaseText();
+            q = QSqlQuery();
+            fail(QStringLiteral("Не удалось открыть базу данных %1: %2")
+                     .arg(QDir::toNativeSeparators(file), engineText));
+        }
+        return;
+    }
     {
         QSqlQuery q(conn_);
         // WAL lets the shell read while a test program writes; the busy timeout waits out the

@@ -15,7 +15,9 @@ void registerNoCase(sqlite3* handle);
 
 class SqliteEngine final : public Engine {
 public:
-    SqliteEngine(const QString& file, const QString& connectionName);
+    // readOnly: the file is read and never written, not even its journal mode (an import
+    // source is left byte for byte as it was).
+    SqliteEngine(const QString& file, const QString& connectionName, bool readOnly = false);
     ~SqliteEngine() override;
 
     sqlite3* handle() const { return handle_; }

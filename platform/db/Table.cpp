@@ -1,5 +1,6 @@
 #include "Table.h"
 
+#include <QDir>
 #include <limits>
 
 #include <QHash>
@@ -156,8 +157,14 @@ void Table::open() {
     if (isOpen()) return;
     if (!db_) throw Error(QStringLiteral("Таблица %1: база данных не открыта.").arg(tableName_));
     storedName_ = db_->resolveTableName(tableName_);
-    if (storedName_.isEmpty())
-        throw Error(QStringLiteral("Таблица %1 не найдена.").arg(tableName_));
+    if (storedName_.isEmpty()) {
+        // Named without the old file suffix, with the database it is missing from and the way out.
+        QString shown = tableName_;
+        if (shown.endsWith(QStringLiteral(".db"), Qt::CaseInsensitive)) shown.chop(3);
+        throw Error(QStringLiteral("В базе данных %1 нет таблицы %2. База данных неполна или повреждена: "
+                                   "восстановите её из резервной копии или установите комплекс заново.")
+                        .arg(QDir::toNativeSeparators(db_->filePath()), shown));
+    }
     fields_.clear();
     impl_->selectSql.clear();
     impl_->orderChanged();

@@ -7,6 +7,17 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <vector>
+
 #include "PgEngine.h"
 #include "Table.h"
 #include "testsupport/TestServer.h"
@@ -212,47 +223,69 @@ TEST_F(ServerTest, AWalkLetsOtherStatementsRunBetweenItsRows) {
     }
 }
 
+// A private cluster for a test that stops its server, in a folder of its own; stopped at the end.
+// OSTREL_PG_SCRIPT names the cluster script.
+class PrivateCluster {
+public:
+    PrivateCluster() {
+        // The server runs as a user of its own, which must reach the folder.
+        QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                               QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                               QFile::ExeOther);
+    }
+    ~PrivateCluster() {
+        if (started_) run(QStringLiteral("stop"));
+        if (started_) qputenv("PGPASSFILE", oldPass_);
+    }
+    static QString script() { return qEnvironmentVariable("OSTREL_PG_SCRIPT"); }
+    bool run(const QString& command) {
+        QProcess p;
+        p.start(QStringLiteral("bash"), {script(), command, dir_.filePath("c")});
+        p.waitForFinished(120000);
+        return p.exitCode() == 0 && p.exitStatus() == QProcess::NormalExit;
+    }
+    // Starts the cluster; its settings (host, port, database, user) and password file in force.
+    bool start() {
+        if (!run(QStringLiteral("start"))) return false;
+        started_ = true;
+        // The private cluster's own settings: its env file says where it listens.
+        QFile env(dir_.filePath("c/env"));
+        if (!env.open(QIODevice::ReadOnly)) return false;
+        settings.host = QStringLiteral("127.0.0.1");
+        settings.database = QStringLiteral("ostrel");
+        settings.user = QStringLiteral("ostrel");
+        QString passFile;
+        for (const QByteArray& line : env.readAll().split('\n')) {
+            if (line.contains("OSTREL_PG_PORT=")) settings.port = line.mid(line.indexOf('=') + 1).trimmed().toInt();
+            if (line.contains("PGPASSFILE=")) passFile = QString::fromUtf8(line.mid(line.indexOf('=') + 1).trimmed());
+        }
+        oldPass_ = qgetenv("PGPASSFILE");
+        qputenv("PGPASSFILE", passFile.toUtf8());
+        return settings.port > 0;
+    }
+    ServerSettings settings;
+
+private:
+    QTemporaryDir dir_;
+    QByteArray oldPass_;
+    bool started_ = false;
+};
+
+#define SKIP_WITHOUT_CLUSTER_SCRIPT()                                                        \
+    if (PrivateCluster::script().isEmpty() || !test::testServer()) {                          \
+        if (test::serverRequired()) FAIL() << "the cluster script is not known";              \
+        GTEST_SKIP() << "no cluster script";                                                  \
+    }
+
 // The server is stopped between the writes of a save and its commit: the save is reported as
 // not made, nothing of it is stored, and once the server is back the same connection saves it
 // whole. Runs on a cluster of its own, since it stops the server.
 TEST(ServerStop, AServerStoppedMidSaveLeavesTheRowsWholeOrAbsent) {
-    const QString script = qEnvironmentVariable("OSTREL_PG_SCRIPT");
-    if (script.isEmpty() || !test::testServer()) {
-        if (test::serverRequired()) FAIL() << "the cluster script is not known";
-        GTEST_SKIP() << "no cluster script";
-    }
-    QTemporaryDir cluster;
-    // The server runs as a user of its own, which must reach the folder.
-    QFile::setPermissions(cluster.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                              QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
-                                              QFile::ExeOther);
-    auto run = [&](const QString& command) {
-        QProcess p;
-        p.start(QStringLiteral("bash"), {script, command, cluster.filePath("c")});
-        p.waitForFinished(120000);
-        return p.exitCode() == 0 && p.exitStatus() == QProcess::NormalExit;
-    };
-    ASSERT_TRUE(run(QStringLiteral("start")));
-    struct Stop {
-        std::function<bool(const QString&)> run;
-        ~Stop() { run(QStringLiteral("stop")); }
-    } stopAtEnd{run};
-    // The private cluster's own settings: its env file says where it listens.
-    QFile env(cluster.filePath("c/env"));
-    ASSERT_TRUE(env.open(QIODevice::ReadOnly));
-    ServerSettings s;
-    s.host = QStringLiteral("127.0.0.1");
-    s.database = QStringLiteral("ostrel");
-    s.user = QStringLiteral("ostrel");
-    QString passFile;
-    for (const QByteArray& line : env.readAll().split('\n')) {
-        if (line.contains("OSTREL_PG_PORT=")) s.port = line.mid(line.indexOf('=') + 1).trimmed().toInt();
-        if (line.contains("PGPASSFILE=")) passFile = QString::fromUtf8(line.mid(line.indexOf('=') + 1).trimmed());
-    }
-    const QByteArray oldPass = qgetenv("PGPASSFILE");
-    qputenv("PGPASSFILE", passFile.toUtf8());
+    SKIP_WITHOUT_CLUSTER_SCRIPT();
+    PrivateCluster cluster;
+    ASSERT_TRUE(cluster.start());
     QTemporaryDir dir;
-    writeServerSettings(settingsPath(dir), s);
+    writeServerSettings(settingsPath(dir), cluster.settings);
     auto database = Database::openFolder(dir.path());
     database->executeScript(QString::fromLatin1(kServerSchema));
     Table t(database, "JandorRslt");
@@ -268,7 +301,7 @@ TEST(ServerStop, AServerStoppedMidSaveLeavesTheRowsWholeOrAbsent) {
             t.setBytes("Resp", resp);
             t.post();
         }
-        if (stopServer && !run(QStringLiteral("kill"))) throw std::runtime_error("kill failed");
+        if (stopServer && !cluster.run(QStringLiteral("kill"))) throw std::runtime_error("kill failed");
         tx.commit();
     };
     try {
@@ -279,7 +312,7 @@ TEST(ServerStop, AServerStoppedMidSaveLeavesTheRowsWholeOrAbsent) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("прервалась"))) << e.message().toStdString();
     }
     EXPECT_FALSE(database->inTransaction());
-    ASSERT_TRUE(run(QStringLiteral("restart")));
+    ASSERT_TRUE(cluster.run(QStringLiteral("restart")));
     // The same Database reconnects; nothing of the lost save is there.
     t.refresh();
     EXPECT_EQ(t.recordCount(), 0);
@@ -289,7 +322,208 @@ TEST(ServerStop, AServerStoppedMidSaveLeavesTheRowsWholeOrAbsent) {
     check.open();
     EXPECT_EQ(check.recordCount(), 3);
     for (check.first(); !check.eof(); check.next()) EXPECT_EQ(check.asBytes("Resp"), resp);
-    qputenv("PGPASSFILE", oldPass);
+}
+
+// Passes a client's sessions on to the server, and can cut a session the moment the server has
+// answered a COMMIT, before the answer reaches the client: the server has stored the work and
+// the client never hears so, as when the server or the network dies at the commit.
+class CommitCutter {
+public:
+    explicit CommitCutter(int serverPort) : serverPort_(serverPort) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const int one = 1;
+        ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(listener_, 16);
+        socklen_t len = sizeof a;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        acceptor_ = std::thread([this] { acceptLoop(); });
+    }
+    ~CommitCutter() {
+        stopping_ = true;
+        ::shutdown(listener_, SHUT_RDWR);
+        ::close(listener_);
+        acceptor_.join();
+        for (std::thread& t : sessions_) t.join();
+    }
+    int port() const { return port_; }
+    // The next COMMIT's session is cut after the server's answer; onCut runs then.
+    std::atomic<bool> cutNextCommit{false};
+    std::function<void()> onCut;
+    // New sessions are turned away while set.
+    std::atomic<bool> refuse{false};
+    std::atomic<int> cuts{0};
+
+private:
+    void acceptLoop() {
+        for (;;) {
+            const int client = ::accept(listener_, nullptr, nullptr);
+            if (client < 0) return;
+            if (stopping_ || refuse) {
+                ::close(client);
+                continue;
+            }
+            sessions_.emplace_back([this, client] { pass(client); });
+        }
+    }
+    void pass(int client) {
+        const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(quint16(serverPort_));
+        if (::connect(server, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+            ::close(client);
+            ::close(server);
+            return;
+        }
+        bool cutting = false;
+        char buf[65536];
+        for (;;) {
+            pollfd fds[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+            if (::poll(fds, 2, 200) < 0 || stopping_) break;
+            if (fds[0].revents) {
+                const ssize_t n = ::recv(client, buf, sizeof buf, 0);
+                if (n <= 0) break;
+                // A simple query "COMMIT": 'Q', its length, the text and a zero byte.
+                const QByteArray chunk(buf, n);
+                if (cutNextCommit && chunk.contains(QByteArray("Q\0\0\0\x0b" "COMMIT\0", 12))) {
+                    cutNextCommit = false;
+                    cutting = true;
+                }
+                if (::send(server, buf, size_t(n), MSG_NOSIGNAL) != n) break;
+            }
+            if (fds[1].revents) {
+                const ssize_t n = ::recv(server, buf, sizeof buf, 0);
+                if (n <= 0) break;
+                if (cutting) {
+                    // The server has answered the COMMIT: the work is stored. The client is
+                    // left without the answer.
+                    ++cuts;
+                    if (onCut) onCut();
+                    break;
+                }
+                if (::send(client, buf, size_t(n), MSG_NOSIGNAL) != n) break;
+            }
+        }
+        ::close(client);
+        ::close(server);
+    }
+
+    int serverPort_ = 0;
+    int port_ = 0;
+    int listener_ = -1;
+    std::atomic<bool> stopping_{false};
+    std::thread acceptor_;
+    std::vector<std::thread> sessions_;
+};
+
+// The answer to a save's COMMIT is lost: the program asks the server what became of it before it
+// says anything. Stored, the save counts as made; with the server gone at that moment, the save
+// is told to be of unknown outcome, and a retry asks again first and never stores it twice.
+TEST(ServerStop, ACommitWhoseAnswerIsLostIsLookedUpAndNeverStoredTwice) {
+    SKIP_WITHOUT_CLUSTER_SCRIPT();
+    PrivateCluster cluster;
+    ASSERT_TRUE(cluster.start());
+    CommitCutter cutter(cluster.settings.port);
+    ServerSettings viaCutter = cluster.settings;
+    viaCutter.port = cutter.port();
+    QTemporaryDir dir;
+    // The password file names the server's port; the same password serves the cutter's.
+    {
+        QFile pass(qEnvironmentVariable("PGPASSFILE"));
+        ASSERT_TRUE(pass.open(QIODevice::ReadOnly));
+        QByteArray lines;
+        for (QByteArray line : pass.readAll().split('\n')) {
+            QList<QByteArray> f = line.split(':');
+            if (f.size() >= 5) f[1] = QByteArray::number(cutter.port());
+            lines += f.join(':') + '\n';
+        }
+        QFile own(dir.filePath(QStringLiteral("pgpass")));
+        ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+        own.write(lines);
+        own.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+    qputenv("PGPASSFILE", QFile::encodeName(dir.filePath(QStringLiteral("pgpass"))));
+    writeServerSettings(settingsPath(dir), viaCutter);
+    auto database = Database::openFolder(dir.path());
+    database->executeScript(QString::fromLatin1(kServerSchema));
+    Table t(database, "JandorRslt");
+    t.open();
+    // A save as the programs make it: rows of one testing in one transaction; «Повторить»
+    // first asks what became of a commit of unknown outcome.
+    std::function<CommitOutcome()> pending;
+    const auto save = [&](int subject) {
+        if (pending) {
+            const CommitOutcome o = pending();
+            if (o == CommitOutcome::Unknown) return false;
+            pending = nullptr;
+            if (o == CommitOutcome::Committed) return true;
+        }
+        try {
+            Transaction tx(*database);
+            for (int i = 0; i < 2; ++i) {
+                t.append();
+                t.setValue("NoSubject", subject);
+                t.post();
+            }
+            tx.commit();
+            return true;
+        } catch (const Error& e) {
+            if (e.kind() == ErrorKind::CommitUnknown) pending = e.resolvePendingCommit;
+            return false;
+        }
+    };
+    const auto rowsOf = [&](int subject) {
+        auto fresh = Database::openFolder(dir.path());
+        Table check(fresh, "JandorRslt");
+        check.setFilter(QStringLiteral("NoSubject=%1").arg(subject));
+        check.setFiltered(true);
+        check.open();
+        return check.recordCount();
+    };
+
+    // The server answers again at once: the lost answer is looked up and the save is made.
+    cutter.cutNextCommit = true;
+    EXPECT_TRUE(save(1));
+    EXPECT_EQ(cutter.cuts, 1);
+    EXPECT_EQ(rowsOf(1), 2);
+
+    // The server dies the moment it has stored the save: nothing can be asked, and the outcome
+    // is said to be unknown, not that nothing was stored.
+    cutter.onCut = [&] {
+        cutter.refuse = true;
+        cluster.run(QStringLiteral("kill"));
+    };
+    cutter.cutNextCommit = true;
+    try {
+        Transaction tx(*database);
+        t.append();
+        t.setValue("NoSubject", 2);
+        t.post();
+        t.append();
+        t.setValue("NoSubject", 2);
+        t.post();
+        tx.commit();
+        ADD_FAILURE() << "a commit of unknown outcome was reported as made";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::CommitUnknown) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("ничего не записано"))) << e.message().toStdString();
+        ASSERT_TRUE(e.resolvePendingCommit);
+        pending = e.resolvePendingCommit;
+    }
+    // «Повторить» while the server is still down: still unknown, nothing done.
+    EXPECT_FALSE(save(2));
+    ASSERT_TRUE(cluster.run(QStringLiteral("restart")));
+    cutter.refuse = false;
+    // «Повторить» with the server back: it says the save was stored; it is not stored again.
+    EXPECT_TRUE(save(2));
+    EXPECT_FALSE(pending);
+    EXPECT_EQ(rowsOf(2), 2);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -85,6 +86,22 @@ protected:
     QString serverDb;
     DatabasePtr database;
 };
+
+// A missing table names the database it is missing from and what to do, without the old file
+// suffix it was asked by.
+TEST_P(TableTest, AMissingTableNamesTheDatabaseAndTheWayOut) {
+    Table t(database, "tblMissing.DB");
+    try {
+        t.open();
+        FAIL() << "a missing table opened";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("В базе данных %1 нет таблицы tblMissing. База данных неполна или "
+                                              "повреждена: восстановите её из резервной копии или установите "
+                                              "комплекс заново.")
+                                   .arg(QDir::toNativeSeparators(database->filePath())));
+    }
+    EXPECT_FALSE(t.isOpen());
+}
 
 TEST_P(TableTest, CursorMovesAndCountsInPrimaryOrder) {
     Table t(database, "tblSubjects");

@@ -1,5 +1,7 @@
 #include "WpExchange.h"
 
+#include "WpResultForms.h"
+
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -55,22 +57,27 @@ void editOneRow(db::Table& t) {
     }
 }
 
-// Whether the result the work place left has its test's form. The work-place program lies
-// outside the suite: a damaged row would otherwise be stored, scored and marked complete.
-bool resultFitsTest(const db::Table& wp, int noTest) {
-    const TestCatalog::ResultShape shape = TestCatalog::resultShape(noTest);
-    const auto has = [&](const char* f) { return wp.hasField(QString::fromLatin1(f)) && !wp.isNull(QString::fromLatin1(f)); };
-    const qint64 summ = has("Summ") ? wp.value(QStringLiteral("Summ")).toLongLong() : 0;
-    if (summ < 0 || (shape.answered > 0 && summ > shape.answered)) return false;
-    if (has("Age") && wp.value(QStringLiteral("Age")).toLongLong() < 0) return false;
-    if (has("Resp") &&
-        wp.asBytes(QStringLiteral("Resp")).size() > (shape.respLength > 0 ? shape.respLength : TestCatalog::kMaxRespLength))
-        return false;
-    if (has("Scales")) {
+// Why the result the work place left is not its test's: the work-place program lies outside the
+// suite, and a damaged row would otherwise be stored, scored and marked complete. Empty when it
+// is the test's.
+QString resultFault(const db::Table& wp, int noTest) {
+    const auto has = [&](const QString& f) { return wp.hasField(f) && !wp.isNull(f); };
+    if (has(QStringLiteral("Age")) && wp.value(QStringLiteral("Age")).toLongLong() < 0)
+        return QStringLiteral("возраст отрицательный");
+    if (has(QStringLiteral("Date")) && !wp.asDate(QStringLiteral("Date")).isValid())
+        return QStringLiteral("дата тестирования повреждена: это не дата");
+    if (has(QStringLiteral("Scales"))) {
         const qsizetype n = wp.asBytes(QStringLiteral("Scales")).size();
-        if (n != 0 && n != TestCatalog::kScalesBytes) return false;
+        if (n != 0 && n != TestCatalog::kScalesBytes) return QStringLiteral("шкалы повреждены");
     }
-    return true;
+    WpResultFields r;
+    r.summ = has(QStringLiteral("Summ")) ? wp.value(QStringLiteral("Summ")) : QVariant();
+    r.cmplt = has(QStringLiteral("Cmplt")) && wp.asBool(QStringLiteral("Cmplt"));
+    if (has(QStringLiteral("Resp"))) r.resp = wp.asBytes(QStringLiteral("Resp"));
+    if (has(QStringLiteral("SclScrVal"))) r.sclScrVal = wp.asBytes(QStringLiteral("SclScrVal"));
+    if (has(QStringLiteral("TmLmt"))) r.tmLmt = wp.value(QStringLiteral("TmLmt")).toLongLong();
+    if (has(QStringLiteral("Time"))) r.time = wp.value(QStringLiteral("Time")).toLongLong();
+    return WpResultFault(noTest, r);
 }
 
 }  // namespace
@@ -278,9 +285,20 @@ int WriteWpAssignment(db::Table& sbj, db::Table& rslt, db::Table& init, const QS
 }
 
 int ImportWpResult(db::Table& sbj, db::Table& rslt, const QString& wpPath, int expectedNoT,
-                   const ConfirmCreate& confirmCreate) {
+                   const ConfirmCreate& confirmCreate, QString* fault) {
     db::Table wp;
-    if (!IsWpReachable(wpPath) || !OpenPathTable(WpDataPath(wpPath), kWpRslt, wp)) return -1;
+    if (!IsWpReachable(wpPath)) return -1;
+    try {
+        wp.setDatabase(db::Database::openFolder(WpDataPath(wpPath)));
+        wp.setTableName(kWpRslt);
+        wp.open();
+    } catch (const db::Error& e) {
+        // Reached, but its data cannot be read: a damaged file or one without the table.
+        if (fault)
+            *fault = QStringLiteral("данные рабочего места в папке %1 не читаются (%2)")
+                         .arg(QDir::toNativeSeparators(WpDataPath(wpPath)), e.message());
+        return -10;
+    }
     int noTest = 0, noT = 0, noSubject = 0;
     try {
         wp.first();
@@ -303,7 +321,11 @@ int ImportWpResult(db::Table& sbj, db::Table& rslt, const QString& wpPath, int e
     }
     if (!OpenSbjRsltTable(noTest, rslt)) return -3;
     try {
-        if (!resultFitsTest(wp, noTest)) return -9;
+        const QString why = resultFault(wp, noTest);
+        if (!why.isEmpty()) {
+            if (fault) *fault = why;
+            return -9;
+        }
     } catch (const db::Error&) {
         return -2;
     }
@@ -368,6 +390,12 @@ QString WpErrorText(int code, const QString& subjectName) {
         case -9: return QStringLiteral("Результат тестирования на рабочем месте повреждён. ");
         default: return QStringLiteral("Неклассифицируемая ошибка. ");
     }
+}
+
+QString WpResultRefusal(const QString& wpName, const QString& subjectName, const QString& fault) {
+    return QStringLiteral("Результат тестирования испытуемого ") + subjectName +
+           QStringLiteral(" с рабочего места ") + wpName + QStringLiteral(" не принят: ") + fault +
+           QStringLiteral(". Ничего не сохранено, назначение остаётся открытым.");
 }
 
 TestConditions CreateTestingRow(db::Table& sbj, db::Table& rslt, int noTest) {

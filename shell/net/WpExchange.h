@@ -93,14 +93,20 @@ using ConfirmCreate = std::function<bool()>;
 // Copies the finished result of the work place at wpPath into the subject current in sbj. The
 // result is taken only when it is the testing assigned there: the work-place row names this
 // subject (else -4), the subject's test (|WPlace|) and the row expectedNoT (else -3), and in its
-// test's form: answered count, Resp and Scales within what the test can hold (else -9, the
-// result left in the work place). rslt is opened as the subject's detail. All writes to the installation's database are one
-// transaction: a failure leaves no new or half-filled row. Returns 0 or the code of WpErrorText.
+// test's form: answers in the test's coding, the answered count and the complete mark those
+// answers give (else -9 with the reason in fault, the result left in the work place, nothing
+// stored or marked). A work place reached whose data cannot be read gives -10, the file and the
+// reason in fault. rslt is opened as the subject's detail. All writes to the installation's
+// database are one transaction: a failure leaves no new or half-filled row. Returns 0 or the
+// code of WpErrorText.
 int ImportWpResult(db::Table& sbj, db::Table& rslt, const QString& wpPath, int expectedNoT,
-                   const ConfirmCreate& confirmCreate);
+                   const ConfirmCreate& confirmCreate, QString* fault = nullptr);
 
 // The text of an import code; every text ends with a blank.
 QString WpErrorText(int code, const QString& subjectName);
+// The refusal of a result that is not its test's (code -9) or cannot be read (-10), naming the
+// work place, the subject and the reason ImportWpResult gave.
+QString WpResultRefusal(const QString& wpName, const QString& subjectName, const QString& fault);
 
 // Makes a new testing row of test noTest for the current subject of sbj in rslt (its open
 // detail): today, not complete, age 0, the test's default conditions, NoExp for the shared

@@ -379,9 +379,19 @@ void SessionMonitor::monitorStep() {
                     break;
                 case 3:
                     wp.close();
-                    if (ImportWpResult(sbj_, rslt_, pathOf(e.noWp), e.assignedNoT, confirmCreate) == 0 &&
-                        !showResult(e))
-                        e.state = 4;
+                    {
+                        QString name, fault;
+                        const QString path = pathOf(e.noWp, &name);
+                        const int code = ImportWpResult(sbj_, rslt_, path, e.assignedNoT, confirmCreate, &fault);
+                        if (code == -9 || code == -10) {
+                            // Left open: the work place may still send its subject's result.
+                            e.image = ImgError;
+                            e.refusal = WpResultRefusal(name, sbj_.asString(kFio), fault);
+                        } else if (code == 0) {
+                            e.refusal.clear();
+                            if (!showResult(e)) e.state = 4;
+                        }
+                    }
                     break;
                 case 4:
                     if (showResult(e)) e.image = ImgTesting;

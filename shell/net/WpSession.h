@@ -79,6 +79,8 @@ struct MonEntry {
     int state = 0;  // -1 done, 0 written, 1 armed, 2 testing, 3 ended, 4 imported, 5 shown
     int image = -1;
     QString caption;
+    // Why the work place's result was not taken; empty once one is taken.
+    QString refusal;
     int assignedNoT = 0;  // the result row sent to the work place for its current subject
 };
 

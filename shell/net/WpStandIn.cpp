@@ -1,6 +1,7 @@
 #include "WpStandIn.h"
 
 #include "WpExchange.h"
+#include "WpResultForms.h"
 #include "db/Table.h"
 #include "framework/core/UnitC0mm0n.h"
 #include "framework/windows/Unitslct.h"
@@ -48,13 +49,22 @@ void Start(const QString& dataFolder) {
     UnitC0mm0n::PostOrCancel(t);
 }
 
-void Finish(const QString& dataFolder, const QByteArray& resp, int summ, bool complete, QDate date) {
+void Finish(const QString& dataFolder, int answered, bool complete, QDate date) {
     db::Table t;
     openRow(dataFolder, t);
+    const int noTest = std::abs(t.asInt(QStringLiteral("WPlace")));
+    const int units = WpResultUnits(noTest);
+    std::optional<WpResultFields> r = SampleWpResult(noTest, complete ? units : answered);
+    if (!r) {
+        r = WpResultFields{};
+        r->summ = answered;
+        r->cmplt = complete;
+    }
     t.edit();
-    t.setBytes(QStringLiteral("Resp"), resp);
-    t.setValue(QStringLiteral("Summ"), summ);
-    t.setValue(QStringLiteral("Cmplt"), complete);
+    if (!r->resp.isEmpty()) t.setBytes(QStringLiteral("Resp"), r->resp);
+    if (!r->sclScrVal.isEmpty()) t.setBytes(QStringLiteral("SclScrVal"), r->sclScrVal);
+    t.setValue(QStringLiteral("Summ"), r->summ);
+    t.setValue(QStringLiteral("Cmplt"), r->cmplt);
     t.setValue(QStringLiteral("Date"), date);
     t.setValue(QStringLiteral("NetAccept"), false);
     UnitC0mm0n::PostOrCancel(t);

@@ -25,8 +25,9 @@ bool PasswordAccepted(const QString& dataFolder, const QString& typed);
 // The subject starts: bit 0 of IntComm.
 void Start(const QString& dataFolder);
 // The subject ends: the result fields (answers, their count, completeness, date) and NetAccept
-// false, in one write.
-void Finish(const QString& dataFolder, const QByteArray& resp, int summ, bool complete,
-            QDate date = QDate::currentDate());
+// false, in one write. The answers are the assigned test's, in its program's coding: the first
+// `answered` units (all of them when complete). A test whose coding the suite does not know gets
+// the count and mark alone.
+void Finish(const QString& dataFolder, int answered, bool complete, QDate date = QDate::currentDate());
 
 }  // namespace shell::wpstandin

@@ -6,9 +6,11 @@
 
 #include "ShellFixture.h"
 #include "WpExchange.h"
+#include "WpResultForms.h"
 #include "WpSession.h"
 #include "WpStandIn.h"
 #include "db/Table.h"
+#include "framework/core/TestCatalog.h"
 #include "framework/core/UnitC0mm0n.h"
 #include "framework/windows/Unitslct.h"
 
@@ -19,6 +21,7 @@ namespace {
 constexpr int kJandor = 17;  // a test with display options
 constexpr int kYelbin = 8;   // a timed test
 constexpr int kPtsd28 = 28;  // the shared table of three instruments
+constexpr int kMatrices = 10;  // a timed test of the suite, two sets counted in one Summ
 
 class NetTest : public ShellFixture {
 protected:
@@ -58,13 +61,24 @@ protected:
         return t.value(field);
     }
 
-    void setWpField(const QString& path, const QString& field, const QVariant& v) {
+    void setWpField(const QString& path, const QString& field, const QVariant& v) { setWpFields(path, {{field, v}}); }
+    void setWpFields(const QString& path, const QVariantMap& values) {
         db::Table t(db::Database::openFolder(WpDataPath(path)), QStringLiteral("tblRslt"));
         t.open();
         t.first();
         t.edit();
-        t.setValue(field, v);
+        for (auto it = values.begin(); it != values.end(); ++it) t.setValue(it.key(), it.value());
         t.post();
+    }
+
+    // The work place holds a result of test noTest with `answered` units, in the test's form.
+    void putResult(const QString& path, int noTest, int answered) {
+        const std::optional<WpResultFields> r = SampleWpResult(noTest, answered);
+        ASSERT_TRUE(r.has_value());
+        setWpField(path, "Resp", r->resp.isEmpty() ? QVariant() : QVariant(r->resp));
+        setWpField(path, "SclScrVal", r->sclScrVal.isEmpty() ? QVariant() : QVariant(r->sclScrVal));
+        setWpField(path, "Summ", r->summ);
+        setWpField(path, "Cmplt", r->cmplt);
     }
 
     // Runs the whole start (both passes) over every subject in number order.
@@ -230,8 +244,7 @@ TEST_F(NetTest, ImportAcceptsOnlyTheAssignedTesting) {
         setWpField(wp, "NoSubject", no + c.wpSubjectDelta);
         setWpField(wp, "noT", c.wpNoTDelta ? otherT : noT);
         setWpField(wp, "WPlace", c.wpTest);
-        setWpField(wp, "Summ", 12);
-        setWpField(wp, "Cmplt", true);
+        putResult(wp, kJandor, 12);
         db::Table sbj(db, QStringLiteral("tblSubjects")), rslt;
         sbj.open();
         ASSERT_TRUE(sbj.locate(QStringLiteral("NoSbj"), no));
@@ -243,7 +256,7 @@ TEST_F(NetTest, ImportAcceptsOnlyTheAssignedTesting) {
         const bool taken = c.code == 0;
         EXPECT_EQ(fieldOf("JandorRslt", "NoT", noT, "Summ").toInt(), taken ? 12 : 0) << c.name;
         EXPECT_EQ(fieldOf("JandorRslt", "NoT", otherT, "Summ").toInt(), 3) << c.name;
-        EXPECT_EQ(subjectField(no, "Test").toString()[kJandor - 1], taken ? '*' : '0') << c.name;
+        EXPECT_EQ(subjectField(no, "Test").toString()[kJandor - 1], '0') << c.name;
     }
 }
 
@@ -259,6 +272,7 @@ TEST_F(NetTest, ImportLeavesAResultThatDoesNotFitItsTest) {
         {"negative answered count", "Summ", -3, -9},
         {"Resp far too long", "Resp", QByteArray(10 * 1024 * 1024, 'a'), -9},
         {"Resp longer than the test's", "Resp", QByteArray(241, 'a'), -9},
+        {"Resp shorter than the test's", "Resp", QByteArray(239, 'a'), -9},
         {"Scales of one byte", "Scales", QByteArray(1, '\x01'), -9},
         {"negative age", "Age", -1, -9},
         {"the test's own form", "Scales", QByteArray(66, '\x00'), 0},
@@ -275,7 +289,7 @@ TEST_F(NetTest, ImportLeavesAResultThatDoesNotFitItsTest) {
         setWpField(wp, "Summ", 480);
         setWpField(wp, "Cmplt", true);
         setWpField(wp, "Age", 300);
-        setWpField(wp, "Resp", QByteArray(240, 'a'));
+        setWpField(wp, "Resp", SampleWpResult(kJandor, 480)->resp);
         setWpField(wp, "Scales", QByteArray(66, '\x00'));
         setWpField(wp, c.field, c.value);
         db::Table sbj(db, QStringLiteral("tblSubjects")), rslt;
@@ -299,8 +313,8 @@ TEST_F(NetTest, ImportOfAMissingRowCreatesItOnlyWithConsent) {
     setWpField(wp, "NoSubject", no);
     setWpField(wp, "noT", 99);
     setWpField(wp, "WPlace", kPtsd28);
-    setWpField(wp, "Summ", 4);
-    setWpField(wp, "SclScrVal", QByteArray(148, '\x02'));
+    putResult(wp, kPtsd28, 4);
+    const QByteArray answers = wpField(wp, "SclScrVal").toByteArray();
     db::Table sbj(db, QStringLiteral("tblSubjects")), rslt;
     sbj.open();
     ASSERT_TRUE(sbj.locate(QStringLiteral("NoSbj"), no));
@@ -324,7 +338,7 @@ TEST_F(NetTest, ImportOfAMissingRowCreatesItOnlyWithConsent) {
     const int newNoT = subjectField(no, "DestTstng").toInt();
     EXPECT_EQ(fieldOf("ptsdRslt", "NoT", newNoT, "NoExp").toInt(), 9);
     EXPECT_EQ(fieldOf("ptsdRslt", "NoT", newNoT, "Summ").toInt(), 4);
-    EXPECT_EQ(fieldOf("ptsdRslt", "NoT", newNoT, "SclScrVal").toByteArray(), QByteArray(148, '\x02'));
+    EXPECT_EQ(fieldOf("ptsdRslt", "NoT", newNoT, "SclScrVal").toByteArray(), answers);
     EXPECT_EQ(wpField(wp, "noT").toInt(), newNoT);
     EXPECT_EQ(wpField(wp, "DestTstng").toInt(), newNoT);
 }
@@ -390,7 +404,7 @@ TEST_F(NetTest, QueuedSubjectFollowsOnTheSameWorkPlace) {
     auto mon = monitor(*start);
     EXPECT_EQ(wpField(wp, "Fio").toString(), QStringLiteral("Первый"));
     wpstandin::Start(WpDataPath(wp));
-    wpstandin::Finish(WpDataPath(wp), "1", 1, false);
+    wpstandin::Finish(WpDataPath(wp), 1, false);
     for (int i = 0; i < 5 && mon->entries()[0].state != -1; ++i) mon->monitorStep();
     ASSERT_EQ(mon->entries()[0].state, -1);
     EXPECT_EQ(subjectField(first, "Atr").toInt(), -1);
@@ -400,7 +414,7 @@ TEST_F(NetTest, QueuedSubjectFollowsOnTheSameWorkPlace) {
     mon->monitorStep();
     EXPECT_TRUE(wpstandin::PasswordAccepted(WpDataPath(wp), QStringLiteral("пар%1").arg(second)));
     wpstandin::Start(WpDataPath(wp));
-    wpstandin::Finish(WpDataPath(wp), "11", 2, true);
+    wpstandin::Finish(WpDataPath(wp), 2, false);
     for (int i = 0; i < 6 && !mon->allFinished(); ++i) mon->monitorStep();
     EXPECT_TRUE(mon->allFinished());
     EXPECT_EQ(mon->finishedRows().size(), 2);
@@ -412,7 +426,7 @@ TEST_F(NetTest, QueuedSubjectFollowsOnTheSameWorkPlace) {
 TEST_F(NetTest, WholeSessionWithThreeWorkPlaces) {
     const QString wp1 = addWorkPlace(1), wp2 = addWorkPlace(2), wp3 = addWorkPlace(3);
     const int s1 = addAssigned(QStringLiteral("Андреев"), kJandor, 1);
-    const int s2 = addAssigned(QStringLiteral("Борисов"), kYelbin, 2);
+    const int s2 = addAssigned(QStringLiteral("Борисов"), kMatrices, 2);
     const int s3 = addAssigned(QStringLiteral("Васильев"), kJandor, 3);
     auto start = startSession({1, 2, 3});
     ASSERT_EQ(start->total(), 3);
@@ -433,7 +447,7 @@ TEST_F(NetTest, WholeSessionWithThreeWorkPlaces) {
     // folder disappears.
     wpstandin::Start(WpDataPath(wp1));
     wpstandin::Start(WpDataPath(wp2));
-    wpstandin::Finish(WpDataPath(wp2), "11111", 5, false);
+    wpstandin::Finish(WpDataPath(wp2), 5, false);
     const QString hidden = wp3 + QStringLiteral(".off");
     ASSERT_TRUE(QDir().rename(wp3, hidden));
     round(*mon);
@@ -444,19 +458,19 @@ TEST_F(NetTest, WholeSessionWithThreeWorkPlaces) {
     // Work place 3 is back and its subject starts; a result for another subject is planted there.
     ASSERT_TRUE(QDir().rename(hidden, wp3));
     wpstandin::Start(WpDataPath(wp3));
-    wpstandin::Finish(WpDataPath(wp1), "1111111111", 10, true);
+    wpstandin::Finish(WpDataPath(wp1), 10, true);
     round(*mon);
     setWpField(wp3, "NoSubject", s1);
-    wpstandin::Finish(WpDataPath(wp3), "1", 1, false);
+    wpstandin::Finish(WpDataPath(wp3), 1, false);
     for (int i = 0; i < 6; ++i) round(*mon);
 
     EXPECT_EQ(mon->started(), 3);
     EXPECT_EQ(mon->finished(), 2);
     EXPECT_FALSE(mon->allFinished());
-    EXPECT_EQ(fieldOf("JandorRslt", "NoT", row1, "Summ").toInt(), 10);
+    EXPECT_EQ(fieldOf("JandorRslt", "NoT", row1, "Summ").toInt(), 480);
     EXPECT_TRUE(fieldOf("JandorRslt", "NoT", row1, "Cmplt").toBool());
     EXPECT_EQ(subjectField(s1, "Test").toString()[kJandor - 1], '*');
-    EXPECT_EQ(fieldOf("YELBINRslt", "NoT", row2, "Summ").toInt(), 5);
+    EXPECT_EQ(fieldOf("RavAPMRslt", "NoT", row2, "Summ").toInt(), 5 * 256);
     EXPECT_EQ(fieldOf("JandorRslt", "NoT", row3, "Summ").toInt(), 0);
     EXPECT_EQ(countRows("JandorRslt"), 2);
     EXPECT_EQ(mon->entries()[2].state, 3);
@@ -479,3 +493,178 @@ TEST_F(NetTest, WholeSessionWithThreeWorkPlaces) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every test's result table, as an installation has them.
+class NetFormsTest : public NetTest {
+protected:
+    void SetUp() override {
+        NetTest::SetUp();
+        for (const char* t : {"JandorRslt", "EysTblRslt", "RavAPMRslt", "ptsdRslt"})
+            db->executeScript(QStringLiteral("DROP TABLE \"%1\";").arg(QLatin1String(t)));
+        const QDir schema(qEnvironmentVariable("OSTREL_SOURCE_DIR") + QStringLiteral("/schema"));
+        for (const QString& name : schema.entryList({QStringLiteral("*.sql")})) {
+            if (name == QLatin1String("shell.sql") || name == QLatin1String("framework.sql") ||
+                name == QLatin1String("results_common.sql"))
+                continue;
+            QFile f(schema.filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+            db->executeScript(QString::fromUtf8(f.readAll()));
+        }
+    }
+
+    // An empty result row of test noTest for the subject.
+    int emptyRow(int noTest, int noSbj) {
+        db::Table t(db, TestCatalog::row(noTest).resultTable);
+        t.open();
+        t.append();
+        t.setValue(QStringLiteral("NoSubject"), noSbj);
+        t.setValue(QStringLiteral("Summ"), 0);
+        t.setValue(QStringLiteral("Cmplt"), false);
+        if (t.hasField(QStringLiteral("NoExp"))) t.setValue(QStringLiteral("NoExp"), TestCatalog::row(noTest).noExp);
+        t.post();
+        return static_cast<int>(t.currentKey());
+    }
+};
+
+}  // namespace
+
+// A work place's result is taken only when its answers are in the test's coding, its count is
+// what they give and its complete mark agrees; anything else stores nothing and marks nothing,
+// for every test a work place can be given.
+TEST_F(NetFormsTest, WorkPlaceResultIsTakenOnlyInItsTestsForm) {
+    enum Shape { Partial, Complete, MarkWithoutAnswers, FullCountWithoutAnswers, Text29,
+                 NoValidCode, CountNotANumber, HugeCount, CountOffByOne, AllAnsweredUnmarked };
+    struct Case { const char* name; Shape shape; bool taken; } cases[] = {
+        {"part of the testing", Partial, true},
+        {"the whole testing", Complete, true},
+        {"complete mark, no answers, count 0", MarkWithoutAnswers, false},
+        {"complete mark and full count, no answers", FullCountWithoutAnswers, false},
+        {"a 29-byte text as answers", Text29, false},
+        {"answers of the right length in no valid code", NoValidCode, false},
+        {"a count that is not a number", CountNotANumber, false},
+        {"a count of 100 000", HugeCount, false},
+        {"a count one above the answers", CountOffByOne, false},
+        {"every answer given, no complete mark", AllAnsweredUnmarked, false},
+    };
+    const QString wp = addWorkPlace(1);
+    for (int noTest = 1; noTest <= TestCatalog::kTestCount; ++noTest) {
+        const int units = WpResultUnits(noTest);
+        const bool known = units > 0;
+        // The three tests whose programs lie outside the suite have no known form.
+        EXPECT_EQ(known, noTest != 8 && noTest != 21 && noTest != 31) << noTest;
+        const WpResultFields blank = known ? *SampleWpResult(noTest, 0) : WpResultFields{};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QStringLiteral("test %1: %2").arg(noTest).arg(QString::fromUtf8(c.name)).toStdString());
+            WpResultFields r = blank;
+            switch (c.shape) {
+                case Partial: r = known ? *SampleWpResult(noTest, units / 2) : r; break;
+                case Complete: r = known ? *SampleWpResult(noTest, units) : r; r.summ = known ? r.summ : 5; r.cmplt = true; break;
+                case MarkWithoutAnswers: r.summ = 0; r.cmplt = true; break;
+                case FullCountWithoutAnswers:
+                    r.summ = known ? SampleWpResult(noTest, units)->summ : 480;
+                    r.cmplt = true;
+                    break;
+                case Text29:
+                    r.resp = "twenty-nine bytes of answers!";
+                    if (!r.sclScrVal.isEmpty()) r.sclScrVal = r.resp;
+                    r.summ = 29;
+                    break;
+                case NoValidCode:
+                    r.resp.fill('\0');
+                    if (r.resp.isEmpty()) r.resp = QByteArray(240, '\0');
+                    r.sclScrVal.fill('\xff');
+                    break;
+                case CountNotANumber: r = known ? *SampleWpResult(noTest, 1) : r; break;
+                case HugeCount: r = known ? *SampleWpResult(noTest, units) : r; r.summ = 100000; break;
+                case CountOffByOne: r = known ? *SampleWpResult(noTest, 1) : r; r.summ = r.summ.toInt() + 1; break;
+                case AllAnsweredUnmarked: r = known ? *SampleWpResult(noTest, units) : r; r.cmplt = false; break;
+            }
+            const bool taken = c.taken && known;
+            const int no = addAssigned(QStringLiteral("Испытуемый %1").arg(noTest), noTest, 1);
+            const int noT = emptyRow(noTest, no);
+            setSubject(no, {{"DestTstng", noT}});
+            setWpFields(wp, {{"NoSubject", no}, {"noT", noT}, {"WPlace", noTest},
+                             {"Resp", r.resp.isEmpty() ? QVariant() : QVariant(r.resp)},
+                             {"SclScrVal", r.sclScrVal.isEmpty() ? QVariant() : QVariant(r.sclScrVal)},
+                             {"Summ", c.shape == CountNotANumber ? QVariant(0) : r.summ}, {"Cmplt", r.cmplt}});
+            if (c.shape == CountNotANumber)
+                db::Database::openFolder(WpDataPath(wp))->executeScript(QStringLiteral("UPDATE tblRslt SET Summ = 'abc';"));
+
+            db::Table sbj(db, QStringLiteral("tblSubjects")), rslt;
+            sbj.open();
+            ASSERT_TRUE(sbj.locate(QStringLiteral("NoSbj"), no));
+            rslt.setDatabase(db);
+            rslt.setMasterLink(&sbj, {QStringLiteral("NoSbj")}, {QStringLiteral("NoSubject")});
+            QString fault;
+            const int code = ImportWpResult(sbj, rslt, wp, noT, [] { return true; }, &fault);
+            const QString table = TestCatalog::row(noTest).resultTable;
+            EXPECT_EQ(code, taken ? 0 : -9);
+            EXPECT_EQ(fault.isEmpty(), taken) << fault.toStdString();
+            EXPECT_EQ(fieldOf(table, "NoT", noT, "Summ").toLongLong(), taken ? r.summ.toLongLong() : 0);
+            EXPECT_EQ(fieldOf(table, "NoT", noT, "Cmplt").toBool(), taken && r.cmplt);
+            EXPECT_EQ(subjectField(no, "Test").toString()[noTest - 1], taken && r.cmplt ? '*' : '0');
+            EXPECT_EQ(subjectField(no, "DestTstng").toInt(), noT);
+            EXPECT_EQ(countRows(table, QStringLiteral("NoSubject"), no), 1);
+            EXPECT_EQ(wpField(wp, "noT").toInt(), noT);  // the work place keeps its result
+        }
+    }
+}
+
+// The refusal names the work place, the subject and what is wrong.
+TEST(WpResultRefusal, NamesWorkPlaceSubjectAndReason) {
+    WpResultFields r = *SampleWpResult(17, 0);
+    r.cmplt = true;
+    const QString fault = WpResultFault(17, r);
+    EXPECT_EQ(fault, QStringLiteral("тест отмечен завершённым, а ответы не все"));
+    EXPECT_EQ(WpResultRefusal(QStringLiteral("РМ-3"), QStringLiteral("Иванов И. И."), fault),
+              QStringLiteral("Результат тестирования испытуемого Иванов И. И. с рабочего места РМ-3 не "
+                             "принят: тест отмечен завершённым, а ответы не все. Ничего не сохранено, "
+                             "назначение остаётся открытым."));
+}
+
+// A work place whose data file is damaged or has no result table, and a result with a date that
+// is none: each is refused saying what is wrong with which file, nothing stored.
+TEST_F(NetTest, UnreadableWorkPlaceDataAndGarbageDatesSayWhatIsWrong) {
+    const QString wp = addWorkPlace(1);
+    const int no = addAssigned(QStringLiteral("Иванов"), kJandor, 1);
+    const int noT = addResult("JandorRslt", no, 0, false);
+    setSubject(no, {{"DestTstng", noT}});
+    setWpField(wp, "NoSubject", no);
+    setWpField(wp, "noT", noT);
+    setWpField(wp, "WPlace", kJandor);
+    putResult(wp, kJandor, 480);
+    db::Database::openFolder(WpDataPath(wp))->executeScript(QStringLiteral("UPDATE tblRslt SET Date = 'вчера';"));
+    const auto import = [&](QString* fault) {
+        db::Table sbj(db, QStringLiteral("tblSubjects")), rslt;
+        sbj.open();
+        EXPECT_TRUE(sbj.locate(QStringLiteral("NoSbj"), no));
+        rslt.setDatabase(db);
+        rslt.setMasterLink(&sbj, {QStringLiteral("NoSbj")}, {QStringLiteral("NoSubject")});
+        return ImportWpResult(sbj, rslt, wp, noT, [] { return true; }, fault);
+    };
+    QString fault;
+    EXPECT_EQ(import(&fault), -9);
+    EXPECT_EQ(fault, QStringLiteral("дата тестирования повреждена: это не дата"));
+
+    db::Database::openFolder(WpDataPath(wp))->executeScript(QStringLiteral("DROP TABLE tblRslt;"));
+    fault.clear();
+    EXPECT_EQ(import(&fault), -10);
+    EXPECT_TRUE(fault.startsWith(QStringLiteral("данные рабочего места в папке ") +
+                                 QDir::toNativeSeparators(WpDataPath(wp)) + QStringLiteral(" не читаются (")))
+        << fault.toStdString();
+
+    const QString file = WpDataPath(wp) + QLatin1Char('/') + QString::fromLatin1(db::kDatabaseFileName);
+    for (const QString& side : {QStringLiteral("-wal"), QStringLiteral("-shm")}) QFile::remove(file + side);
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(4096, 'x'));
+    }
+    fault.clear();
+    EXPECT_EQ(import(&fault), -10);
+    EXPECT_TRUE(fault.contains(QDir::toNativeSeparators(WpDataPath(wp)))) << fault.toStdString();
+    EXPECT_EQ(fieldOf("JandorRslt", "NoT", noT, "Summ").toInt(), 0);
+    EXPECT_EQ(subjectField(no, "Test").toString()[kJandor - 1], '0');
+}

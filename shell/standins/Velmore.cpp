@@ -126,7 +126,7 @@ private:
     void finishTesting() {
         const int done = spinDone_->value();
         try {
-            wpstandin::Finish(data_, QByteArray(done, '1'), done, cBoxComplete_->isChecked());
+            wpstandin::Finish(data_, done, cBoxComplete_->isChecked());
         } catch (const db::Error& e) {
             ui::showMessage(this, e.message(), ui::Icon::Error);
         }

@@ -228,3 +228,25 @@ TEST_F(SaxtelWindow, DeletingTheCompleteRow) {
     EXPECT_EQ(window->ShapeTP->lblTP1->text(), QString());
     EXPECT_EQ(window->lblType->text(), QStringLiteral("Тип\nне диагностирован"));
 }
+
+// The chosen subject deleted from another computer: "Новое тестирование" is refused with a
+// message and adds no row to anyone.
+TEST_F(SaxtelWindow, NewTestingForASubjectDeletedElsewhereIsRefused) {
+    start(3);
+    ASSERT_EQ(window->TblSbj->asInt("NoSbj"), 3);
+    {
+        // Another computer's write: the window's tables learn of it only when they read again.
+        db::Table other(database, QStringLiteral("tblSubjects"));
+        other.open();
+        ASSERT_TRUE(other.locate(QStringLiteral("NoSbj"), 3));
+        other.remove();
+    }
+    messages.clear();
+    window->newRow();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("№ 3"))) << messages[0].toStdString();
+    for (int s = 1; s <= 4; ++s) EXPECT_EQ(rowCount(s), 0) << s;
+    db::Table all(database, QStringLiteral("SaxtelRslt"));
+    all.open();
+    EXPECT_TRUE(all.isEmpty());
+}

@@ -21,6 +21,7 @@
 #include "UnitMain.h"
 #include "UnitFilter.h"
 #include "UnitNorm.h"
+#include "framework/windows/SubjectCard.h"
 #include "UnitStat.h"
 #include "charts/Charts.h"
 #include "charts/testsupport/ChartLabels.h"
@@ -234,6 +235,29 @@ TEST_F(SorbekWindow, NormEditorProtectsBuiltInSetsAndBuildsFromTheSample) {
     EXPECT_EQ(stored.rows[1][0], 5600);
 }
 
+// Overwriting a stored norm set asks with «Нет» as the answer Enter gives, and that keeps it.
+TEST_F(SorbekWindow, OverwritingANormSetDefaultsToNo) {
+    ASSERT_TRUE(open(QStringLiteral("0|1|28|")));
+    addDesRow(28);
+    window->subjects()->locate(QStringLiteral("NoSbj"), 2);
+    addDesRow(28, 2);
+    TFormNorm editor(window.get(), database, BuildScaleKeys(ptsd::kDes), 28, *window->subjects(), -1);
+    ASSERT_TRUE(editor.createFromSample(0));
+    editor.EditMn->setText(QStringLiteral("Выборка"));
+    editor.saveSet(true);
+    ASSERT_EQ(editor.normSetCount(), 2);
+    EXPECT_EQ(defaults.last(), QMessageBox::NoButton);  // a new set: as before
+    editor.EditCom->setText(QStringLiteral("изменено"));
+    answers = {QMessageBox::No};
+    editor.saveSet(false);
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("(перезаписаны)")));
+    EXPECT_EQ(defaults.last(), QMessageBox::No);
+    db::Table norms(database, QStringLiteral("ptsdNorm3"));
+    norms.open();
+    norms.last();
+    EXPECT_NE(norms.asString("NCom"), QStringLiteral("изменено"));
+}
+
 // A name, comment or age put in by an on-screen keyboard (through the accessibility interface,
 // without key presses) opens the way to storing it, as typing does.
 TEST_F(SorbekWindow, NormEditorStoresTextPutInThroughAccessibility) {
@@ -288,6 +312,34 @@ TEST_F(SorbekWindow, StatusFilterAndTestingRefusedUnderIt) {
     EXPECT_TRUE(filter.apply());
     EXPECT_EQ(window->subjects()->recordCount(), 1);
     EXPECT_EQ(window->subjects()->asInt(QStringLiteral("NoSbj")), 2);
+}
+
+// A wrong birth date: «Фильтровать» says so once and filters nothing; «Закрыть» closes all the
+// same, the criteria of before kept.
+TEST_F(SorbekWindow, AWrongFilterDateIsOneMessageAndDoesNotHoldTheWindow) {
+    ASSERT_TRUE(open(QStringLiteral("0|1|28|")));
+    FilterCriteria() = FilterBlock::defaults(QDate::currentDate());
+    const QDate before = FilterCriteria().birthFrom;
+    bool on = false;
+    TFormFilter filter(window.get(), database, *window->subjects(), ptsd::kDes, 28, on);
+    filter.show();
+    filter.CheckBox[6]->setChecked(true);
+    filter.MaskEdit1->setText(QStringLiteral("31.02.1990"));
+    messages.clear();
+    EXPECT_FALSE(filter.apply());
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Фильтрация невозможна. Неправильный ввод даты.")});
+    EXPECT_FALSE(on);
+
+    messages.clear();
+    QPushButton* close = nullptr;
+    for (QPushButton* b : filter.findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("Закрыть")) close = b;
+    ASSERT_NE(close, nullptr);
+    close->click();
+    EXPECT_FALSE(filter.isVisible());
+    EXPECT_EQ(filter.result(), QDialog::Accepted);
+    EXPECT_EQ(FilterCriteria().birthFrom, before);
+    EXPECT_FALSE(FilterCriteria().on[6]);
 }
 
 TEST_F(SorbekWindow, TestingIsRefusedUnderTheFilter) {

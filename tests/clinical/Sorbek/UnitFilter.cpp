@@ -148,8 +148,10 @@ TFormFilter::TFormFilter(QWidget* owner, const db::DatabasePtr& database, db::Ta
         ShowHelpTopic(noTest_, ProgramDir, 10);
         SetCurrentDir(ProgramDir);
     });
+    // Closing always closes: a wrong date only keeps the criteria of before from being replaced.
     connect(btnClose, &QPushButton::clicked, this, [this] {
-        if (collect()) accept();
+        collect();
+        accept();
     });
     fill();
 }
@@ -187,7 +189,6 @@ bool TFormFilter::collect() {
         const QDate d = QDate::fromString(edit->text().trimmed(), QStringLiteral("dd.MM.yyyy"));
         if (!d.isValid()) {
             edit->setFocus();
-            ui::error(this, QStringLiteral("Неправильный ввод даты."));
             return false;
         }
         *date = d;
@@ -286,7 +287,10 @@ void TFormFilter::load() {
 }
 
 void TFormFilter::save() {
-    if (!collect()) return;
+    if (!collect()) {
+        ui::error(this, QStringLiteral("Неправильный ввод даты."));
+        return;
+    }
     db::Table optn(database_, QStringLiteral("ptsdOptn.db"));
     try {
         optn.open();

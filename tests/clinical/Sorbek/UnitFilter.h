@@ -45,6 +45,8 @@ class TFormFilter : public QDialog {
 
     // "Фильтровать": true when a filter is in force and the window closed.
     bool apply();
+    // Takes the criteria into the program's filter block; a birth date that is no date takes
+    // nothing, focuses its field and returns false (the caller says so, once).
     bool collect();
     void load();
     void save();

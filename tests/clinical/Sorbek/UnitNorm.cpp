@@ -315,7 +315,9 @@ bool TFormNorm::collect(bool asNew, NormSetData& out) {
         }
     const QString prefix = asNew ? QStringLiteral("Нормы будут сохранены как новые под названием ")
                                  : QStringLiteral("Нормы будут сохранены (перезаписаны) под названием ");
-    if (!ui::confirm(this, prefix + u'"' + EditMn->text() + QStringLiteral("\". Продолжить?"))) return false;
+    // Overwriting a stored norm set loses it: a stray Enter must not do that.
+    const QString question = prefix + u'"' + EditMn->text() + QStringLiteral("\". Продолжить?");
+    if (!(asNew ? ui::confirm(this, question) : ui::confirmDeletion(this, question))) return false;
     out.name = EditMn->text().left(48);
     out.comment = EditCom->text().left(64);
     out.age = EditAge->text().left(8);

@@ -1,5 +1,7 @@
 #include "PtsdDefs.h"
 
+#include "framework/core/UnitC0mm0n.h"
+
 #include <QtEndian>
 #include <algorithm>
 
@@ -323,13 +325,7 @@ QString YearsWord(int n) {
     return QStringLiteral("лет");
 }
 
-int ageYears(const QDate& date, const QDate& birth) {
-    if (!date.isValid() || !birth.isValid() || date < birth) return -1;
-    int years = date.year() - birth.year();
-    if (date.month() < birth.month() || (date.month() == birth.month() && date.day() < birth.day()))
-        --years;
-    return years;
-}
+int ageYears(const QDate& date, const QDate& birth) { return UnitC0mm0n::CalcAgeYears(birth, date); }
 
 QString AgeYearsText(const QDate& date, const QDate& birth) {
     const int d = ageYears(date, birth);

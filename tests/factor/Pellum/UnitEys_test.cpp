@@ -301,11 +301,15 @@ TEST_F(MainWindow, StartMakesTheNamedOrMarkedRowCurrent) {
 }
 
 TEST_F(MainWindow, TestDateEditMovesTheAgeAndARowWithoutDateKeepsItsAge) {
-    addRow(boy, 10, QDate(2026, 1, 10));
+    const qint64 dated = addRow(boy, 10, QDate(2026, 1, 10));
     const qint64 undated = addRow(boy, 10, QDate(2026, 1, 11));
     {
         db::Table rslt(database, QStringLiteral("catCPQRslt"));
         rslt.open();
+        rslt.locate("NoT", dated);
+        rslt.edit();
+        rslt.setValue("Age", 5);  // stale: a read leaves it
+        rslt.post();
         rslt.locate("NoT", undated);
         rslt.edit();
         rslt.setNull("Date");
@@ -318,7 +322,9 @@ TEST_F(MainWindow, TestDateEditMovesTheAgeAndARowWithoutDateKeepsItsAge) {
 
     window->tblRslt->first();
     const QDate bday = today().addMonths(-130);
-    EXPECT_EQ(rowsOf(boy)[0].age, months(bday, QDate(2026, 1, 10)));  // written when shown
+    // Shown from the dates; showing a row writes nothing.
+    EXPECT_EQ(window->lblVoz->text(), text::ageText(months(bday, QDate(2026, 1, 10))));
+    EXPECT_EQ(rowsOf(boy)[0].age, 5);
     window->DBEditDate->setText(QStringLiteral("10.01.2025"));
     window->btnAgePost->click();
     EXPECT_EQ(rowsOf(boy)[0].date, QDate(2025, 1, 10));

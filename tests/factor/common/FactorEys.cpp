@@ -709,11 +709,7 @@ int FactorEys::showAge() {
         ui::error(this, QStringLiteral("Дата теста либо дня рождения некорректны"));
         return -1;
     }
-    try {
-        UnitC0mm0n::KeepRowAge(*tblSbj, *tblRslt);
-    } catch (const db::Error& e) {
-        reportDbError(e);
-    }
+    // Shown from the dates, never written: showing a row is a read.
     lblVoz->setText(text::ageText(months));
     return months;
 }

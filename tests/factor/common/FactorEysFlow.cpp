@@ -203,7 +203,7 @@ void FactorEys::mnSettingClick() {
 void FactorEys::postRowDate() {
     if (tblRslt->isEmpty()) return;
     try {
-        const QString problem = StoreTypedTestingDate(*tblRslt, DBEditDate->text());
+        const QString problem = StoreTypedTestingDate(*tblSbj, *tblRslt, DBEditDate->text());
         if (!problem.isEmpty()) {
             ui::error(this, problem);
             return;

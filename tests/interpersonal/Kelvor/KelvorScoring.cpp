@@ -148,8 +148,11 @@ Cells DecodeResp(const QByteArray& resp) {
     const int n = int(std::min<qsizetype>(resp.size(), kRespChars));
     for (int k = 0; k < n; ++k) {
         const quint8 b = quint8(resp[k]);
-        cells[2 * k] = quint8(b >> 4);
-        cells[2 * k + 1] = quint8(b & 0x0F);
+        // A half that codes no mark (0, 4..15) is damage, not a mark: read as blank, a
+        // damaged row can neither pass for finished situations nor be saved as complete.
+        const auto cell = [](quint8 code) { return code >= kBlank && code <= kFirst ? code : kBlank; };
+        cells[2 * k] = cell(quint8(b >> 4));
+        cells[2 * k + 1] = cell(quint8(b & 0x0F));
     }
     return cells;
 }

@@ -69,7 +69,8 @@ SphereCounts CalcSphereCounts(const Cells& cells);
 // Resp: character k holds cell 2k-2 in its high four bits and cell 2k-1 in its low ones.
 QByteArray EncodeResp(const Cells& cells);
 QByteArray blankResp();  // 162 x chr(17)
-// Cells of a stored Resp; cells that a short Resp does not reach read as blank.
+// Cells of a stored Resp; cells that a short Resp does not reach, and halves that code no
+// mark (0, 4..15), read as blank.
 Cells DecodeResp(const QByteArray& resp);
 
 // A norm set in force: means and standard deviations x 100 of scales 1..3.

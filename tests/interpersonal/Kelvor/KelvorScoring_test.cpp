@@ -192,6 +192,22 @@ TEST(KelvorResp, NibbleCoding) {
     EXPECT_EQ(DecodeResp(QByteArray()), blankCells());
 }
 
+// Halves that code no mark are damage: read as blank, never as finished situations.
+TEST(KelvorResp, DamagedCodesReadAsBlank) {
+    EXPECT_EQ(DecodeResp(QByteArray(162, '\0')), blankCells());
+    EXPECT_EQ(CalcRawScores(DecodeResp(QByteArray(162, '\0'))).summ, 0);
+    for (const quint8 bad : {quint8(0), quint8(4), quint8(9), quint8(15)}) {
+        const Cells c = DecodeResp(QByteArray(1, char(bad << 4 | kFirst)));
+        EXPECT_EQ(c[0], kBlank) << int(bad);
+        EXPECT_EQ(c[1], kFirst) << int(bad);
+    }
+    // A row of one finished situation whose other cells are damaged counts that one only.
+    QByteArray resp(162, char(0xFF));
+    const QByteArray done = EncodeResp(filled(kSecond)).left(9);
+    resp.replace(0, 9, done);
+    EXPECT_EQ(CalcRawScores(DecodeResp(resp)).summ, 1);
+}
+
 TEST(KelvorText, ExportRowAndResultText) {
     QString blankRow = QStringLiteral("01.02.2024");
     for (int s = 0; s < 18; ++s) blankRow += QStringLiteral("~") + QString(18, QLatin1Char(' '));

@@ -27,6 +27,9 @@ inline constexpr quint8 kNoAnswer = 5;     // as a new testing sets it
 inline constexpr char kBlankRespByte = char(0xA9);  // codes 10 and 9: two unanswered items
 
 inline bool isAnswered(quint8 code) { return code >= 1 && code <= 4; }
+// The codes this program writes into a row: the answers, kNoAnswer, and the two halves of a
+// blank row's byte. Anything else in a stored row is damage.
+inline bool isStoredCode(quint8 code) { return (code >= 1 && code <= kNoAnswer) || code == 9 || code == 10; }
 
 using Answers = std::array<quint8, kItemCount>;
 Answers blankAnswers();

@@ -434,7 +434,7 @@ TEST_F(NormWindowTest, NormsFromTheSample) {
     addRow(v, odd, row);
     TFormR w(Program::Quilmar);
     ASSERT_TRUE(w.start(param(0, first, 11)));
-    // Showing the first subject's row wrote its real age; the sample reads what is stored.
+    // The sample reads the ages stored in the rows.
     database->executeScript(
         QStringLiteral("UPDATE RavCpmRslt SET Age = CASE WHEN NoSubject = %1 THEN 0 ELSE 95 END;")
             .arg(odd));

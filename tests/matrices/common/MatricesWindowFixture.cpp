@@ -1,5 +1,7 @@
 #include "MatricesWindowFixture.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
@@ -122,12 +124,18 @@ int MatricesWindowTest::addSubject(const QString& fio) {
 }
 
 void MatricesWindowTest::addRow(const Variant& v, int noSbj, const RowImage& row) {
+    // The age at testing as a save stores it: showing a row never writes it.
+    db::Table s(database, QStringLiteral("tblSubjects"));
+    s.open();
+    const int age = s.locate(QStringLiteral("NoSbj"), noSbj)
+                        ? UnitC0mm0n::CalcAgeMonths(s.asDate(QStringLiteral("BDay")), QDate(2024, 5, 20))
+                        : 0;
     db::Table t(database, v.resultTable());
     t.open();
     t.append();
     t.setValue(QStringLiteral("NoSubject"), noSbj);
     t.setValue(QStringLiteral("Date"), QDate(2024, 5, 20));
-    t.setValue(QStringLiteral("Age"), 0);
+    t.setValue(QStringLiteral("Age"), std::max(age, 0));
     t.setBytes(QStringLiteral("Resp"), row.resp);
     t.setValue(QStringLiteral("Summ"), row.summ);
     t.setValue(QStringLiteral("Cmplt"), row.cmplt);

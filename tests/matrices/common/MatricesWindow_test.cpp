@@ -621,3 +621,47 @@ TEST_F(MatricesWindowTest, DemonstrationBeforeAFreshTesting) {
         QTest::keyClick(&screen, Qt::Key_Escape);
     }
 }
+
+// The age is shown from the dates and never written by showing; a testing dated before the
+// birth shows the date message instead of a made-up age.
+TEST_F(MatricesWindowTest, ShowingARowWritesNoAgeAndATestingBeforeTheBirthHasNone) {
+    const Variant& v = quilmarVariant(1);
+    const int n = addSubject();  // born 15.03.2000; the row is dated 20.05.2024
+    addRow(v, n, rightRow(v, keyOf(v), 30));
+    {
+        db::Table t(database, v.resultTable());
+        t.open();
+        t.first();
+        t.edit();
+        t.setValue(QStringLiteral("Age"), 0);  // stale: a read leaves it
+        t.post();
+    }
+    const auto storedAge = [&] {
+        db::Table t(database, v.resultTable());
+        t.open();
+        t.first();
+        return t.asInt(QStringLiteral("Age"));
+    };
+    {
+        TFormR w(Program::Quilmar);
+        ASSERT_TRUE(w.start(param(0, n, 12)));
+        EXPECT_EQ(w.lblAge->text(), AgeText(UnitC0mm0n::CalcAgeMonths(QDate(2000, 3, 15), QDate(2024, 5, 20))));
+        w.close();
+    }
+    EXPECT_EQ(storedAge(), 0);
+
+    db::Table s(database, QStringLiteral("tblSubjects"));
+    s.open();
+    ASSERT_TRUE(s.locate(QStringLiteral("NoSbj"), n));
+    s.edit();
+    s.setValue(QStringLiteral("BDay"), QDate(2024, 6, 20));
+    s.post();
+    messages.clear();
+    QDir::setCurrent(base);
+    TFormR w(Program::Quilmar);
+    ASSERT_TRUE(w.start(param(0, n, 12)));
+    EXPECT_TRUE(w.lblAge->text().isEmpty()) << w.lblAge->text().toStdString();
+    EXPECT_TRUE(messages.contains(QStringLiteral("Дата теста либо дня рождения некорректны")));
+    w.close();
+    EXPECT_EQ(storedAge(), 0);
+}

@@ -611,18 +611,14 @@ void TFormR::showAge() {
     lblAge->clear();
     if (TblScore->isEmpty() || TblSbj->isEmpty()) return;
     const QDate date = TblScore->asDate(QStringLiteral("Date"));
-    const QDate bday = TblSbj->asDate(QStringLiteral("BDay"));
     if (!date.isValid() || TblSbj->isNull(QStringLiteral("BDay"))) return;
-    if (!bday.isValid()) {
+    // Shown from the dates, never written: the stored Age is set when the row is made or saved
+    // and when the birth date changes. A testing dated before the birth has no age.
+    const int age = UnitC0mm0n::ResultRowAge(*TblSbj, *TblScore);
+    if (age < 0) {
         ui::showMessage(this, QStringLiteral("Дата теста либо дня рождения некорректны"),
                         ui::Icon::Error);
         return;
-    }
-    const int age = UnitC0mm0n::CalcAgeMonths(bday, date);
-    try {
-        UnitC0mm0n::KeepRowAge(*TblSbj, *TblScore);
-    } catch (const db::Error& e) {
-        reportDbError(e);
     }
     lblAge->setText(AgeText(age));
 }

@@ -40,6 +40,8 @@ UnitC0mm0n::ScoredRow scoredCzRow(const CzResponse& response)
     row.resp = response.respText();
     row.answered = response.PickCount;
     row.itemCount = CompletePickCount(response.BackgroundOn);
+    // Complete with exactly the plan's picks: more is a damaged response, not a finished one.
+    row.complete = IsCompleteCount(response.PickCount, response.BackgroundOn);
     row.scales = UnitC0mm0n::ScalesBytes(StoredPortraitScales(response.ResponseString));
     return row;
 }
@@ -79,10 +81,9 @@ void SetCzRowMark(bool value, db::Table& rslt)
 bool SaveTestingWithStatus(db::Table& sbj, db::Table& rslt, bool append,
                            const CzResponse& response)
 {
-    // The status follows the rows: a replaced complete row may leave none complete.
+    // A complete testing marks the status; an incomplete one leaves it as it was.
     const bool cmplt = UnitC0mm0n::SaveScoredRow(sbj, rslt, kStatusPosition, scoredCzRow(response),
-                                                 append, emptyCzRow(response.respText(), true),
-                                                 UnitC0mm0n::StatusMark::FromRows);
+                                                 append, emptyCzRow(response.respText(), true));
     UnitC0mm0n::ScalesBuf = StoredPortraitScales(response.ResponseString);
     return cmplt;
 }

@@ -87,12 +87,27 @@ TEST_F(CzRowsTest, SavedTestingStoresScalesAndMarksTheStatus)
     EXPECT_EQ(back.PickCount, 24);
 }
 
-TEST_F(CzRowsTest, StatusFollowsTheRowsWhenACompleteRowIsReplaced)
+// An incomplete save leaves the status mark as it was, also over a complete row.
+TEST_F(CzRowsTest, AnIncompleteSaveLeavesTheStatusAlone)
 {
     SaveTestingWithStatus(*sbj, *rslt, true, foreground(6));
     ASSERT_EQ(status(), QLatin1Char('*'));
     EXPECT_FALSE(SaveTestingWithStatus(*sbj, *rslt, false, foreground(3)));
     EXPECT_EQ(rslt->recordCount(), 1);
+    EXPECT_EQ(status(), QLatin1Char('*'));
+}
+
+// Complete means exactly the plan's picks: 24, or 48 with the background plan.
+TEST_F(CzRowsTest, MorePicksThanThePlanIsNotComplete)
+{
+    CzResponse r = foreground(6);
+    r.PickCode(5, 1, 5);  // a fifth pick in series 1: 25 picks
+    r.PickCode(5, 1, 0);
+    r.RecountPicks();
+    ASSERT_EQ(r.PickCount, 25);
+    EXPECT_FALSE(SaveTestingWithStatus(*sbj, *rslt, true, r));
+    EXPECT_FALSE(rslt->asBool("Cmplt"));
+    EXPECT_EQ(rslt->asInt("Summ"), 25);
     EXPECT_EQ(status(), QLatin1Char('0'));
 }
 

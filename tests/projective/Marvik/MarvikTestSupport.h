@@ -41,6 +41,7 @@ protected:
         inst = db::Database::openFolder(QDir(base).filePath(QStringLiteral("DBNetKvari0")));
         ui::setMessageHandler([this](const ui::MessageRequest& r) {
             messages << r.text;
+            defaults << r.defaultButton;
             return answers.isEmpty() ? ui::Button(QMessageBox::Yes) : answers.takeFirst();
         });
         QDir::setCurrent(base);
@@ -171,6 +172,7 @@ protected:
     QString base;
     db::DatabasePtr inst;
     QStringList messages;
+    QList<ui::Button> defaults;  // the button Enter presses, in step with `messages`
     QList<ui::Button> answers;
     std::unique_ptr<TFormCz> window;
 };

@@ -501,11 +501,7 @@ void TFormCz::showAge()
         ui::error(this, QStringLiteral("Дата теста либо дня рождения некорректны"));
         return;
     }
-    try {
-        UnitC0mm0n::KeepRowAge(*TblSbj, *tblRslt);
-    } catch (const db::Error& e) {
-        reportDbError(e);
-    }
+    // Shown from the dates, never written: showing a row is a read.
     lblVoz->setText(text::ageText(age));
 }
 

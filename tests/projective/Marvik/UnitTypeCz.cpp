@@ -255,7 +255,7 @@ void TFormTypeCz::buildUi()
         showGrids();
     });
     connect(GridMenu->addAction(QStringLiteral("Очистить")), &QAction::triggered, this, [this] {
-        if (ui::confirm(this, QStringLiteral("Очистить ?")))
+        if (ui::confirmDeletion(this, QStringLiteral("Очистить ?")))
             ClearGrid(menuGrid_);
     });
     ChartMenu = new QMenu(this);

@@ -1,3 +1,4 @@
+#include <QMenu>
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
@@ -205,4 +206,20 @@ TEST_F(MarvikTypes, TheMeasureChosenInTheEditorStaysInForce)
     });
     EXPECT_TRUE(window->NBSTByProfileC);
     EXPECT_TRUE(window->mmnNBPT->isChecked());
+}
+
+// Clearing a grid asks with «Нет» as the answer Enter gives, and that keeps the marks.
+TEST_F(MarvikTypes, ClearingAGridDefaultsToNo)
+{
+    withEditor([&](TFormTypeCz* e) {
+        e->ChooseType(0);
+        e->CellClicked(0, 0, 0);
+        const QByteArray marked = e->grids()[0];
+        ASSERT_NE(marked.count('1'), 0);
+        answers = {QMessageBox::No};
+        e->GridMenu->actions().last()->trigger();
+        EXPECT_EQ(messages.last(), QStringLiteral("Очистить ?"));
+        EXPECT_EQ(defaults.last(), QMessageBox::No);
+        EXPECT_EQ(e->grids()[0], marked);
+    });
 }

@@ -498,7 +498,7 @@ void TFormEys::PostTestingDate()
 {
     DBEditDate->setModified(false);
     try {
-        const QString problem = StoreTypedTestingDate(*TblRslt, DBEditDate->text());
+        const QString problem = StoreTypedTestingDate(*tblSbj, *TblRslt, DBEditDate->text());
         if (!problem.isEmpty()) {
             ui::error(this, problem);
             return;
@@ -525,14 +525,7 @@ void TFormEys::ShowAgeText()
         ui::error(this, QStringLiteral("Дата теста либо дня рождения некорректны"));
         return;
     }
-    const bool handlers = handlersOn_;
-    try {
-        handlersOn_ = false;
-        KeepRowAge(*tblSbj, *TblRslt);
-    } catch (const db::Error& e) {
-        reportDbError(e);
-    }
-    handlersOn_ = handlers;
+    // Shown from the dates, never written: showing a row is a read.
     lblAge->setText(QStringLiteral("Возраст  ") + text::ageText(age));
 }
 

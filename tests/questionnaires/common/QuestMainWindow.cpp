@@ -594,6 +594,28 @@ void QuestMainWindow::newRow() {
         return;
     }
     postCard();
+    // The subject the operator sees chosen may have been deleted from another computer since the
+    // card index was read: the row goes to that subject or nowhere, never to another one.
+    const int noSbj = TblSbj->asInt(QStringLiteral("NoSbj"));
+    try {
+        db::Table stored(TblSbj->database(), TblSbj->tableName());
+        stored.open();
+        if (!stored.locate(QStringLiteral("NoSbj"), noSbj)) {
+            ui::showMessage(this,
+                            QStringLiteral("Испытуемый № %1 больше не найден в картотеке (возможно, "
+                                           "удален с другого компьютера). Новое тестирование не "
+                                           "создано.")
+                                .arg(noSbj),
+                            ui::Icon::Error);
+            TblSbj->refresh();
+            resultChanged();
+            showCurrentResult();
+            return;
+        }
+    } catch (const db::Error& e) {
+        reportDbError(e);
+        return;
+    }
     RefreshOn = false;
     try {
         NewRsltRow(true, *tblRslt, program_.shape, UnitC0mm0n::AgeToday(*TblSbj));
