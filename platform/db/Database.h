@@ -75,7 +75,8 @@ public:
     QString resolveTableName(const QString& name) const;
     QStringList tableNames() const;
 
-    // Runs a schema script (statements separated by ';' at line ends). Used by the setup tool.
+    // Runs a schema script (statements separated by ';' at line ends), its short forms written
+    // out first (SchemaScript.h). Used by the setup tool.
     void executeScript(const QString& script);
 
     // Transactions for multi-row work; nest by counting (only the outermost one commits).
