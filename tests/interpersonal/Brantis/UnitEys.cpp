@@ -23,7 +23,7 @@
 #include "framework/core/UnitC0mm0n.h"
 #include "framework/windows/UnitOptn.h"
 #include "framework/core/UnitTextFile.h"
-#include "QuestRows.h"
+#include "framework/core/QuestRows.h"
 #include "ui/Messages.h"
 
 namespace brantis {

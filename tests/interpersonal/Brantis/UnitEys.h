@@ -9,7 +9,7 @@
 #include "BrantisScoring.h"
 #include "MeanSdNorms.h"
 #include "NormChoice.h"
-#include "QuestMainWindow.h"
+#include "framework/windows/QuestMainWindow.h"
 
 class QComboBox;
 class QTableWidget;

@@ -9,7 +9,7 @@
 #include "KelvorScoring.h"
 #include "MeanSdNorms.h"
 #include "NormChoice.h"
-#include "QuestMainWindow.h"
+#include "framework/windows/QuestMainWindow.h"
 
 class QChartView;
 class QComboBox;
