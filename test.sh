@@ -27,7 +27,8 @@ export OSTREL_PG_REQUIRED=1
 
 cd build
 set +e
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" 2>&1 | tee ctest.log
+# Under the locale the programs' users have (each test also sets it for itself).
+LC_ALL=ru_RU.UTF-8 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" 2>&1 | tee ctest.log
 rc=${PIPESTATUS[0]}
 set -e
 # A test that skipped (a missing tool, server or program) proves nothing: it fails the run.

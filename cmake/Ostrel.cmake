@@ -20,7 +20,7 @@ function(ostrel_add_gtest name)
   set_target_properties(${name} PROPERTIES OSTREL_UNIT_TEST ON)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;OSTREL_SOURCE_DIR=${PROJECT_SOURCE_DIR};OSTREL_BINARY_DIR=${PROJECT_BINARY_DIR}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=ru_RU.UTF-8;OSTREL_SOURCE_DIR=${PROJECT_SOURCE_DIR};OSTREL_BINARY_DIR=${PROJECT_BINARY_DIR}"
     TIMEOUT 600
     # A skipped case shows as a test that did not run, never as a pass.
     SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")

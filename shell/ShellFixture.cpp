@@ -7,16 +7,18 @@
 
 #include "WpExchange.h"
 #include "db/Table.h"
+#include "ui/Startup.h"
 
 namespace {
 
-// Widgets need an application object before the first test creates one.
+// Widgets need an application object before the first test creates one, in the locale the
+// programs set at start.
 void ensureApplication() {
     if (QCoreApplication::instance()) return;
     static int argc = 1;
     static char name[] = "shell_test";
     static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+    ui::useRussianTexts(*new QApplication(argc, argv));
 }
 
 QString readSchema(const QString& name) {

@@ -1429,7 +1429,10 @@ void TFormTest::runNetworkWindow(const std::function<void(const QVector<int>&)>&
     const int noSbj = tblSbj->isEmpty() ? 0 : tblSbj->asInt(kNoSbj);
     QVector<int> subjects;
     try {
-        for (const QVariantList& r : tblSbj->readAll({kNoSbj})) subjects.append(r[0].toInt());
+        tblSbj->forEach({kNoSbj}, [&](const QVariantList& r) {
+            subjects.append(r[0].toInt());
+            return true;
+        });
     } catch (const db::Error& e) {
         reportDbError(e);
         return;

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -104,9 +105,22 @@ TSample ReadSample(const TSpclSclTest& test, const db::DatabasePtr& database,
     // The rows as they stream past, each row's answers decoded into one flat array: no value
     // or list is kept per row.
     const int items = test.ItemCount;
-    QHash<int, int> subjectAt;  // card index position of each subject number
-    subjectAt.reserve(numbers.size());
-    for (int i = 0; i < numbers.size(); ++i) subjectAt.insert(numbers[i], i);
+    // Card index position of each subject number: a flat table when the numbers are dense
+    // enough, else a hash.
+    const int highest = *std::max_element(numbers.cbegin(), numbers.cend());
+    const bool flat = highest >= 0 && qint64(highest) <= 4 * qint64(numbers.size()) + 4096;
+    std::vector<int> flatAt(flat ? size_t(highest) + 1 : 0, -1);
+    QHash<int, int> hashAt;
+    for (int i = 0; i < numbers.size(); ++i) {
+        if (flat && numbers[i] >= 0)
+            flatAt[size_t(numbers[i])] = i;
+        else
+            hashAt.insert(numbers[i], i);
+    }
+    const auto subjectAt = [&](int no) {
+        if (flat && no >= 0) return no <= highest ? flatAt[size_t(no)] : -1;
+        return hashAt.value(no, -1);
+    };
     struct Row {
         int subject = 0;
         int noT = 0;
@@ -114,22 +128,24 @@ TSample ReadSample(const TSpclSclTest& test, const db::DatabasePtr& database,
         bool counted = true;
     };
     std::vector<Row> rows;
-    std::vector<quint8> codes;
+    // Every row's codes in the order read, decoded as it streams past; the rows are grouped
+    // afterwards by an index into them, never copied again.
+    std::vector<quint8>& codes = sample.codes;
     // Sized once: grown row by row the array would be copied and cleared again and again.
     const int expected = rslt.recordCount();
     rows.reserve(size_t(expected));
     codes.reserve(size_t(expected) * size_t(items));
     rslt.forEachView(fields, [&](const db::RowView& r) {
-        const auto it = subjectAt.constFind(r.value(1).toInt());
-        if (it == subjectAt.constEnd()) return true;
+        const int at = subjectAt(r.value(1).toInt());
+        if (at < 0) return true;
         QByteArrayView bytes;
         const QByteArray resp =
             r.bytes(2, bytes) ? QByteArray::fromRawData(bytes.data(), bytes.size()) : r.value(2).toByteArray();
         const std::vector<quint8> c = test.LoadItemAnswers(resp);
-        const size_t at = codes.size();
-        codes.resize(at + size_t(items), 0);
-        std::copy_n(c.begin(), std::min(c.size(), size_t(items)), codes.begin() + at);
-        rows.push_back({*it, r.value(0).toInt(), test.ShowTestingItem ? r.value(3).toDate() : QDate(),
+        const size_t from = codes.size();
+        codes.resize(from + size_t(items), 0);
+        std::copy_n(c.begin(), std::min(c.size(), size_t(items)), codes.begin() + ptrdiff_t(from));
+        rows.push_back({at, r.value(0).toInt(), test.ShowTestingItem ? r.value(3).toDate() : QDate(),
                         !test.RowCounted || test.RowCounted(resp)});
         return true;
     });
@@ -138,14 +154,13 @@ TSample ReadSample(const TSpclSclTest& test, const db::DatabasePtr& database,
     std::vector<int> first(size_t(sbj.size()) + 1, 0);
     for (const Row& r : rows) ++first[size_t(r.subject) + 1];
     for (size_t i = 1; i < first.size(); ++i) first[i] += first[i - 1];
-    std::vector<int> order(rows.size());
+    sample.rowSlot.assign(rows.size(), 0);
     {
         std::vector<int> next(first.begin(), first.end() - 1);
-        for (int k = 0; k < int(rows.size()); ++k) order[size_t(next[size_t(rows[size_t(k)].subject)]++)] = k;
+        for (int k = 0; k < int(rows.size()); ++k) sample.rowSlot[size_t(next[size_t(rows[size_t(k)].subject)]++)] = k;
     }
     sample.rowNoT.reserve(rows.size());
     if (test.ShowTestingItem) sample.rowDate.reserve(rows.size());
-    sample.codes.reserve(codes.size());
     for (int i = 0; i < sbj.size(); ++i) {
         const int from = first[size_t(i)], to = first[size_t(i) + 1];
         if (from == to) continue;
@@ -154,15 +169,13 @@ TSample ReadSample(const TSpclSclTest& test, const db::DatabasePtr& database,
         subject.noSbj = s.noSbj;
         subject.fio = s.fio;
         subject.intComm = s.intComm;
-        subject.firstRow = int(sample.rowNoT.size());
+        subject.firstRow = from;
         subject.rowCount = to - from;
         for (int j = from; j < to; ++j) {
-            const Row& r = rows[size_t(order[size_t(j)])];
+            const Row& r = rows[size_t(sample.rowSlot[size_t(j)])];
             sample.rowNoT.push_back(r.noT);
             if (test.ShowTestingItem) sample.rowDate.push_back(r.date);
             if (test.RowCounted) sample.rowCounted.push_back(r.counted);
-            const auto c = codes.begin() + ptrdiff_t(order[size_t(j)]) * items;
-            sample.codes.insert(sample.codes.end(), c, c + items);
         }
         sample.subjects.push_back(subject);
     }
@@ -199,7 +212,11 @@ void TDistribution::setRule(SampleRule rule)
         if (chosenRow_[b] >= 0) chosen_[b] = sample_.rowCodes(chosenRow_[b]);
     }
     fit_.assign(size_t(l), 0);
-    contrib_.assign(size_t(l) * test_.SclCount, 0);
+    // A key by option shares each fit out as it is counted; a key by slots when a subject's
+    // shares are asked for (only the selected subject's are shown).
+    contrib_.assign(test_.OptionScale ? size_t(l) * test_.SclCount : 0, 0);
+    keyedShares_ = false;
+    sharesOf_ = -1;
 }
 
 void TDistribution::countSample()
@@ -268,6 +285,8 @@ void TDistribution::evalReference(int h)
         std::fill(refWeight_.begin(), refWeight_.end(), 0);
         std::fill(fit_.begin(), fit_.end(), 0);
         std::fill(contrib_.begin(), contrib_.end(), 0);
+        keyedShares_ = false;
+        sharesOf_ = -1;
         refCount_ = 0;
         fitTotal_ = 0;
         if (!loaded_) homogSum_ = 0;
@@ -294,14 +313,42 @@ void TDistribution::evalReference(int h)
 
     const int l = listedCount(), scl = test_.SclCount;
     fitTotal_ = 0;
-    std::vector<qint64> e(static_cast<size_t>(scl));
-    std::vector<int> countedFor(static_cast<size_t>(items), -1);
-    // The key's filled slots once (scale, item), in the key's order: every testing walks them.
-    std::vector<std::pair<int, int>> keyed;
-    if (!test_.OptionScale)
+    // What each code of each item counts: its option's count when the item is a reference
+    // item and the option reaches the level, else 0 (a code outside 1..K counts nothing).
+    counted_.assign(size_t(items) * (k + 1), 0);
+    for (int i = 0; i < items; ++i) {
+        if (refWeight_[i] <= 0) continue;
+        for (int o = 1; o <= k; ++o)
+            if (const int c = counts_[size_t(i) * k + o - 1]; qualifies(c)) counted_[size_t(i) * (k + 1) + o] = c;
+    }
+    option_.fill(0);
+    for (int o = 1; o <= k && o < 256; ++o) option_[size_t(o)] = quint8(o);
+    if (!test_.OptionScale) {
+        // The key's filled slots once, in the key's order, and the items they key, each once:
+        // an item keyed in several scales counts once in the fit and once in every such scale.
+        keyed_.clear();
+        keyedItems_.clear();
+        std::vector<bool> seen(size_t(items), false);
         for (int sc = 1; sc <= scl; ++sc)
             for (int s = 1; s <= test_.KeySlots; ++s)
-                if (const int p = test_.keyItemAt(sc, s); p >= 1 && p <= items) keyed.push_back({sc, p});
+                if (const int p = test_.keyItemAt(sc, s); p >= 1 && p <= items) {
+                    keyed_.push_back({sc - 1, p - 1});
+                    if (!seen[size_t(p - 1)]) keyedItems_.push_back(p - 1);
+                    seen[size_t(p - 1)] = true;
+                }
+        for (int b = 0; b < l; ++b) {
+            const quint8* a = chosen_[b];
+            qint64 fit = 0;
+            if (a)
+                for (const int p : keyedItems_) fit += counted_[size_t(p) * (k + 1) + option_[a[p]]];
+            fit_[b] = int(fit);
+            fitTotal_ += fit;
+        }
+        keyedShares_ = true;
+        sharesOf_ = -1;
+        return;
+    }
+    std::vector<qint64> e(static_cast<size_t>(scl));
     for (int b = 0; b < l; ++b) {
         fit_[b] = 0;
         std::fill(e.begin(), e.end(), 0);
@@ -310,36 +357,42 @@ void TDistribution::evalReference(int h)
         std::fill(contrib, contrib + scl, 0);
         const quint8* a = chosen_[b];
         if (!a) continue;
-        if (test_.OptionScale) {
-            // An item counts once, for the scale of the option chosen.
-            for (int p = 1; p <= items; ++p) {
-                const int o = a[p - 1];
-                if (o < 1 || o > k || refWeight_[p - 1] <= 0) continue;
-                const int c = counts_[size_t(p - 1) * k + o - 1];
-                if (!qualifies(c)) continue;
-                fit_[b] += c;
-                d += c;
-                if (const int sc = test_.OptionScale(p, o); sc >= 1 && sc <= scl) e[sc - 1] += c;
-            }
-        } else {
-            for (const auto& [sc, p] : keyed) {
-                const int o = a[p - 1];
-                if (o < 1 || o > k || refWeight_[p - 1] <= 0) continue;
-                const int c = counts_[size_t(p - 1) * k + o - 1];
-                if (!qualifies(c)) continue;
-                e[sc - 1] += c;
-                d += c;
-                // An item keyed in several scales counts once in the fit.
-                if (countedFor[p - 1] != b) {
-                    countedFor[p - 1] = b;
-                    fit_[b] += c;
-                }
-            }
+        // An item counts once, for the scale of the option chosen.
+        for (int p = 1; p <= items; ++p) {
+            const int c = counted_[size_t(p - 1) * (k + 1) + option_[a[p - 1]]];
+            if (c <= 0) continue;
+            fit_[b] += c;
+            d += c;
+            if (const int sc = test_.OptionScale(p, a[p - 1]); sc >= 1 && sc <= scl) e[sc - 1] += c;
         }
         fitTotal_ += fit_[b];
         if (d > 0)
             for (int sc = 0; sc < scl; ++sc) contrib[sc] = int(RoundDiv(e[sc] * 10000, d));
     }
+}
+
+int TDistribution::sclContrib(int listed, int scale) const
+{
+    const int scl = test_.SclCount;
+    if (test_.OptionScale) return contrib_[size_t(listed) * scl + scale - 1];
+    if (!keyedShares_) return 0;
+    if (sharesOf_ != listed) {
+        // The subject's counted slots summed per scale, as its fit was counted.
+        const int k = test_.OptCount;
+        std::vector<qint64> e(size_t(scl), 0);
+        qint64 d = 0;
+        if (const quint8* a = chosen_[listed])
+            for (const Slot& slot : keyed_) {
+                const int c = counted_[size_t(slot.item) * (k + 1) + option_[a[slot.item]]];
+                e[size_t(slot.scale)] += c;
+                d += c;
+            }
+        shares_.assign(size_t(scl), 0);
+        if (d > 0)
+            for (int sc = 0; sc < scl; ++sc) shares_[size_t(sc)] = int(RoundDiv(e[size_t(sc)] * 10000, d));
+        sharesOf_ = listed;
+    }
+    return shares_[size_t(scale - 1)];
 }
 
 std::vector<double> TDistribution::contributions(int listed) const
@@ -492,31 +545,47 @@ bool TDistribution::meanDistances(bool weighted, std::vector<double>& bars, int 
     const int l = listedCount();
     bars.assign(size_t(l), 0.0);
     if (l > limit) return false;
-    if (l < 2 || simN_ < 1) return true;
-    const int items = test_.ItemCount, k = test_.OptCount;
-    // The vectors once, so each pair is one tight loop.
-    std::vector<qint32> vec(size_t(l) * items, 0);
-    for (int b = 0; b < l; ++b) {
-        const quint8* a = chosen_[b];
-        if (!a) continue;
-        qint32* v = vec.data() + size_t(b) * items;
-        for (int i = 0; i < items; ++i) {
-            const int o = a[i];
-            v[i] = !weighted ? unweighted(o)
-                             : (o >= 1 && o <= k ? simCounts_[size_t(i) * k + o - 1] : 0);
-        }
+    std::atomic<bool> never{false};
+    std::atomic<qint64> done{0};
+    return meanDistances(weighted, bars, never, done);
+}
+
+bool TDistribution::meanDistances(bool weighted, std::vector<double>& bars,
+                                  const std::atomic<bool>& cancel, std::atomic<qint64>& done) const
+{
+    const int l = listedCount();
+    if (l < 2 || simN_ < 1) {
+        bars.assign(size_t(l), 0.0);
+        return true;
     }
+    const int items = test_.ItemCount, k = test_.OptCount;
+    // Each subject's vector read through a table of what each code stands for at each item,
+    // so that nothing the size of the sample times the items is made.
+    std::vector<qint32> value(size_t(items) * 256, 0);
+    for (int i = 0; i < items; ++i)
+        for (int o = 0; o < 256; ++o)
+            value[size_t(i) * 256 + o] = !weighted ? unweighted(o)
+                                                   : (o >= 1 && o <= k ? simCounts_[size_t(i) * k + o - 1] : 0);
+    // A subject without a testing is all zeros.
+    const std::vector<quint8> none(size_t(items), 0);
+    std::vector<qint32> x(static_cast<size_t>(items));
     const double scale = 100.0 / (double(simN_) * items);
     std::vector<double> sums(size_t(l), 0.0);
     double largest = 0;
     for (int u = 0; u < l; ++u) {
-        const qint32* x = vec.data() + size_t(u) * items;
+        if (cancel.load(std::memory_order_relaxed)) return false;
+        const quint8* a = chosen_[u] ? chosen_[u] : none.data();
+        for (int i = 0; i < items; ++i) x[size_t(i)] = !chosen_[u] ? 0 : value[size_t(i) * 256 + a[i]];
         for (int w = u + 1; w < l; ++w) {
-            const qint32* y = vec.data() + size_t(w) * items;
+            const quint8* c = chosen_[w];
             qint64 dd = 0;
-            for (int i = 0; i < items; ++i) {
-                const qint64 d = qint64(x[i]) - y[i];
-                dd += d * d;
+            if (c) {
+                for (int i = 0; i < items; ++i) {
+                    const qint64 d = qint64(x[size_t(i)]) - value[size_t(i) * 256 + c[i]];
+                    dd += d * d;
+                }
+            } else {
+                for (int i = 0; i < items; ++i) dd += qint64(x[size_t(i)]) * x[size_t(i)];
             }
             const double dist = std::sqrt(double(dd));
             largest = std::max(largest, dist);
@@ -525,7 +594,9 @@ bool TDistribution::meanDistances(bool weighted, std::vector<double>& bars, int 
             sums[u] += shown;
             sums[w] += shown;
         }
+        done.fetch_add(l - 1 - u, std::memory_order_relaxed);
     }
+    bars.assign(size_t(l), 0.0);
     const double denom = (l - 1) * largest;
     if (denom <= 0) return true;
     for (int b = 0; b < l; ++b) bars[b] = double(simN_) * items * sums[b] / denom;

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVector>
 #include <array>
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -188,10 +189,12 @@ struct TSample {
     std::vector<Subject> subjects;
     std::vector<int> rowNoT;     // per row
     std::vector<QDate> rowDate;  // per row, read only for the testing choice
-    std::vector<quint8> codes;   // per row itemCount codes
     std::vector<bool> rowCounted;  // per row, read only with RowCounted
+    // itemCount codes per row in the order the rows were read; row r's are at rowSlot[r].
+    std::vector<quint8> codes;
+    std::vector<int> rowSlot;
 
-    const quint8* rowCodes(int row) const { return codes.data() + size_t(row) * itemCount; }
+    const quint8* rowCodes(int row) const { return codes.data() + size_t(rowSlot[size_t(row)]) * itemCount; }
     // The chosen row of a subject (index into the rows), -1 when it has none.
     int pickRow(int subject, SampleRule rule) const;
 };
@@ -251,7 +254,7 @@ class TDistribution {
     int fit(int listed) const { return fit_[listed]; }
     qint64 fitTotal() const { return fitTotal_; }
     // The listed subject's share of each scale in hundredths of a percent.
-    int sclContrib(int listed, int scale) const { return contrib_[size_t(listed) * test_.SclCount + scale - 1]; }
+    int sclContrib(int listed, int scale) const;
     int keyedCount(int scale) const { return keyedCount_[scale - 1]; }
 
     // Bars of the contribution chart for a listed subject, in scale order (percent). A scale
@@ -294,6 +297,12 @@ class TDistribution {
     // The mean-distance bars per listed subject; all pairs are compared, so above limit listed
     // subjects this is left at zeros (returns false).
     bool meanDistances(bool weighted, std::vector<double>& bars, int limit = 2000) const;
+    // The same bars for any number of listed subjects, for a background thread: done counts
+    // the pairs compared (of pairCount()); once cancel is set it stops and returns false, bars
+    // left as they were. Nothing may change the distribution meanwhile.
+    bool meanDistances(bool weighted, std::vector<double>& bars, const std::atomic<bool>& cancel,
+                       std::atomic<qint64>& done) const;
+    qint64 pairCount() const { return qint64(listedCount()) * (listedCount() - 1) / 2; }
 
   private:
     int unweighted(int option) const;  // an option's value in the unweighted similarity
@@ -316,7 +325,20 @@ class TDistribution {
     qint64 homogSum_ = 0;
     std::vector<int> fit_;
     qint64 fitTotal_ = 0;
-    std::vector<int> contrib_;
+    std::vector<int> contrib_;  // per listed subject and scale, with a key by option
+    // The tables of the last level: what each code of each item counts (K + 1 per item), the
+    // option of each code (0 for none), the key's filled slots and the items they key.
+    struct Slot {
+        int scale, item;  // 0-based
+    };
+    std::vector<int> counted_;
+    std::array<quint8, 256> option_{};
+    std::vector<Slot> keyed_;
+    std::vector<int> keyedItems_;
+    bool keyedShares_ = false;  // a key by slots has reference data to share out
+    // The shares of one subject, worked out when asked for.
+    mutable int sharesOf_ = -1;
+    mutable std::vector<int> shares_;
     std::vector<int> keyedCount_;
     TSmplStats stored_;
 };

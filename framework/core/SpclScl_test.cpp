@@ -9,6 +9,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "db/Table.h"
@@ -17,6 +18,7 @@
 #include "framework/core/SpclSclVariants.h"
 #include "framework/core/UnitC0mm0n.h"
 #include "framework/windows/UnitSave.h"
+#include "framework/windows/SpclSclParts.h"
 #include "framework/windows/UnitSpclScl.h"
 #include "framework/testsupport/ModalWatcher.h"
 #include "framework/testsupport/TestInstallation.h"
@@ -320,15 +322,141 @@ TEST_F(Distribution, SimilarityMatrices)
     // Weighted, a subject with nothing answered is all zeros: cos 1 with everybody.
     EXPECT_EQ(d.cellText(1, 3, true), QStringLiteral("100"));
     // Distance of A (3, 2, 2, 2) from zeros: sqrt 21 in percent of N × items.
-    EXPECT_EQ(d.cellText(3, 1, true), QStringLiteral("38.19"));
+    EXPECT_EQ(d.cellText(3, 1, true), QStringLiteral("38,19"));
     EXPECT_EQ(d.cellText(2, 2, true), QString());
     // Unweighted the codes themselves are compared.
-    EXPECT_EQ(d.cellText(2, 1, false), QStringLiteral("11.79"));  // sqrt(2) × 100 / 12
+    EXPECT_EQ(d.cellText(2, 1, false), QStringLiteral("11,79"));  // sqrt(2) × 100 / 12
     std::vector<double> bars;
     ASSERT_TRUE(d.meanDistances(true, bars));
     ASSERT_EQ(bars.size(), 4u);
     for (double b : bars) EXPECT_GT(b, 0);
     EXPECT_FALSE(d.meanDistances(true, bars, 3));  // above the limit nothing is compared
+}
+
+// Rows stored out of the card index's order (a later testing of an earlier subject) are listed
+// under their subject in the table's order, each with its own codes.
+TEST_F(Distribution, RowsAreGroupedPerSubjectWhateverTheirOrderInTheTable)
+{
+    const int a = addSubject(QStringLiteral("Андреев"));
+    const int b = addSubject(QStringLiteral("Борисов"));
+    const int c = addSubject(QStringLiteral("Васильев"));
+    const int b1 = addRow(b, resp({2, 2, 2, 2}));
+    const int a1 = addRow(a, resp({1, 1, 1, 1}));
+    const int c1 = addRow(c, resp({1, 2, 1, 2}));
+    const int b2 = addRow(b, resp({2, 1, 2, 1}));
+    const int a2 = addRow(a, resp({3, 1, 3, 1}));
+    const TSample sample = readSample();
+    ASSERT_EQ(sample.subjects.size(), 3u);
+    const std::vector<std::pair<int, QList<QPair<int, QByteArray>>>> expected = {
+        {a, {{a1, resp({1, 1, 1, 1})}, {a2, resp({3, 1, 3, 1})}}},
+        {b, {{b1, resp({2, 2, 2, 2})}, {b2, resp({2, 1, 2, 1})}}},
+        {c, {{c1, resp({1, 2, 1, 2})}}}};
+    for (size_t s = 0; s < expected.size(); ++s) {
+        const TSample::Subject& subject = sample.subjects[s];
+        EXPECT_EQ(subject.noSbj, expected[s].first);
+        ASSERT_EQ(subject.rowCount, expected[s].second.size());
+        for (int r = 0; r < subject.rowCount; ++r) {
+            EXPECT_EQ(sample.rowNoT[size_t(subject.firstRow + r)], expected[s].second[r].first);
+            const quint8* codes = sample.rowCodes(subject.firstRow + r);
+            EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(codes), 4), expected[s].second[r].second)
+                << "subject " << s << " row " << r;
+        }
+    }
+}
+
+// The fits and contributions against the computation written out slot by slot as the window
+// first did it, on a sample of every kind of answer (codes outside the options included) and
+// a key with an item in two scales and an empty slot, at several levels.
+TEST_F(Distribution, FitsAndContributionsMatchTheSlotBySlotComputation)
+{
+    for (int i = 0; i < 40; ++i) {
+        const int n = addSubject(QStringLiteral("Испытуемый %1").arg(i));
+        if (i % 7 == 3) continue;  // no testing
+        addRow(n, resp({i % 3 + 1, (i / 3) % 4, i % 5 == 0 ? 0 : 1, (i * 7) % 3 + 1}));
+    }
+    const TSample sample = readSample();
+    TDistribution d(test, sample);
+    d.countSample();
+    for (int h : {0, 20, 35, 50, 70, 100}) {
+        d.evalReference(h);
+        const int items = test.ItemCount, k = test.OptCount;
+        const qint64 bar = qint64(h) * d.sampleSize();
+        qint64 total = 0;
+        for (int b = 0; b < d.listedCount(); ++b) {
+            const quint8* a = d.answersOf(b);
+            std::vector<qint64> e(size_t(test.SclCount), 0);
+            std::vector<bool> counted(size_t(items), false);
+            qint64 fit = 0, sum = 0;
+            for (int sc = 1; a && sc <= test.SclCount; ++sc)
+                for (int slot = 1; slot <= test.KeySlots; ++slot) {
+                    const int p = test.keyItemAt(sc, slot);
+                    if (p < 1 || p > items) continue;
+                    const int o = a[p - 1];
+                    if (o < 1 || o > k || d.refWeight(p) <= 0) continue;
+                    const int c = d.count(o, p);
+                    if (qint64(c) * 100 < bar) continue;
+                    e[size_t(sc - 1)] += c;
+                    sum += c;
+                    if (!counted[size_t(p - 1)]) fit += c;
+                    counted[size_t(p - 1)] = true;
+                }
+            EXPECT_EQ(d.fit(b), fit) << "level " << h << " subject " << b;
+            for (int sc = 1; sc <= test.SclCount; ++sc)
+                EXPECT_EQ(d.sclContrib(b, sc), sum > 0 ? RoundDiv(e[size_t(sc - 1)] * 10000, sum) : 0)
+                    << "level " << h << " subject " << b << " scale " << sc;
+            total += fit;
+        }
+        EXPECT_EQ(d.fitTotal(), total) << "level " << h;
+    }
+}
+
+// The mean distances compared for a background thread are those compared at once, weighted or
+// not; a comparison cancelled stops and leaves the bars as they were.
+TEST_F(Distribution, MeanDistancesInTheBackgroundAndCancelled)
+{
+    for (int i = 0; i < 30; ++i) {
+        const int n = addSubject(QStringLiteral("Испытуемый %1").arg(i));
+        if (i % 9 != 4) addRow(n, resp({i % 3 + 1, (i / 2) % 3, 1 + i % 2, (i * 5) % 4}));
+    }
+    const TSample sample = readSample();
+    TDistribution d(test, sample);
+    d.countSample();
+    for (bool weighted : {true, false}) {
+        std::vector<double> atOnce, background;
+        ASSERT_TRUE(d.meanDistances(weighted, atOnce));
+        std::atomic<bool> cancel{false};
+        std::atomic<qint64> done{0};
+        ASSERT_TRUE(d.meanDistances(weighted, background, cancel, done));
+        EXPECT_EQ(background, atOnce);
+        EXPECT_EQ(done, d.pairCount());
+
+        MeanDistances runner(nullptr);
+        runner.setAtOnceLimit(0);
+        std::vector<double> bars;
+        int arrived = 0;
+        EXPECT_FALSE(runner.start(d, weighted, bars, [&] { ++arrived; }));
+        EXPECT_EQ(bars, std::vector<double>(atOnce.size(), 0.0));  // zeros until they arrive
+        runner.finish();
+        EXPECT_EQ(arrived, 1);
+        EXPECT_EQ(bars, atOnce);
+        EXPECT_FALSE(runner.running());
+    }
+    std::vector<double> kept = {7.0};
+    std::atomic<bool> cancel{true};
+    std::atomic<qint64> done{0};
+    EXPECT_FALSE(d.meanDistances(true, kept, cancel, done));
+    EXPECT_EQ(kept, std::vector<double>{7.0});
+
+    MeanDistances runner(nullptr);
+    runner.setAtOnceLimit(0);
+    std::vector<double> bars;
+    int arrived = 0;
+    runner.start(d, true, bars, [&] { ++arrived; });
+    runner.btnCancel->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(runner.running());
+    EXPECT_EQ(arrived, 0);
+    EXPECT_EQ(bars, std::vector<double>(size_t(d.listedCount()), 0.0));
 }
 
 // A test whose testings enter the counts by a rule of their own (here: item 4 answered with
@@ -651,6 +779,27 @@ TEST_F(Window, GridSelectsSubjectsAndTheReferenceListShowsItems)
     w->mnWithDistr->trigger();
     w.reset();
     EXPECT_EQ(fingerprint(), before);
+}
+
+// A sample large enough to be compared in the background: the window is usable meanwhile (a new
+// level), and the bars that arrive are those compared at once.
+TEST_F(Window, MeanDistancesOfALargeSampleArriveInTheBackground)
+{
+    for (int i = 0; i < 60; ++i)
+        addRow(addSubject(QStringLiteral("Испытуемый %1").arg(i)), resp({1, i % 2 + 1, i % 3 + 1, 2}));
+    auto w = open();
+    std::vector<double> expected;
+    ASSERT_TRUE(w->distribution().meanDistances(true, expected));
+    w->meanDistances()->setAtOnceLimit(0);
+    w->newCurrentSample(SampleRule::First);  // compared again, now in the background
+    w->newLevel(60);
+    EXPECT_EQ(w->EditHom->text(), QStringLiteral("60"));
+    w->meanDistances()->finish();
+    EXPECT_FALSE(w->meanDistances()->running());
+    EXPECT_EQ(w->meanDistanceBars(), expected);
+    // Closing while a comparison is under way stops it.
+    w->newCurrentSample(SampleRule::First);
+    w.reset();
 }
 
 TEST_F(Window, ManySubjectsCanAllBeSelected)

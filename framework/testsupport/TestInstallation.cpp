@@ -116,4 +116,15 @@ QString pdfText(const QString& pdf) {
     return QString::fromUtf8(proc.readAllStandardOutput());
 }
 
+QImage pdfImage(const QString& pdf) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("page"));
+    QProcess proc;
+    proc.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"),
+                                            QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                                            pdf, out});
+    if (!proc.waitForFinished(30000) || proc.exitCode() != 0) return {};
+    return QImage(out + QStringLiteral(".png"));
+}
+
 }  // namespace testsupport

@@ -3,6 +3,7 @@
 // operator password file, the run flag, and a whole installation made by the setup tool.
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -40,5 +41,8 @@ void fillItems(const db::DatabasePtr& database, const QString& table, int count,
 // fails (havePdfText tells which, so a test can skip).
 bool havePdfText();
 QString pdfText(const QString& pdf);
+// The first page of a PDF file as pdftoppm draws it at 100 dpi; a null image when pdftoppm is
+// missing or fails.
+QImage pdfImage(const QString& pdf);
 
 }  // namespace testsupport

@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -186,11 +187,105 @@ SampleRule ScaleMenus::activeRule() const
     return SampleRule::First;
 }
 
-void WeighSimilarity(SimilarityModel* model, const TDistribution& d, bool on,
-                     std::vector<double>& meanDist)
+namespace {
+// Pairs times items compared at once, without a thread: a few tens of milliseconds.
+constexpr qint64 kComparedAtOnce = 20'000'000;
+}  // namespace
+
+MeanDistances::MeanDistances(QWidget* parent) : QWidget(parent), atOnce_(kComparedAtOnce)
 {
+    setObjectName(QStringLiteral("MeanDistances"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    bar = new QProgressBar(this);
+    bar->setObjectName(QStringLiteral("prgMeanDist"));
+    bar->setRange(0, 1000);
+    bar->setFormat(QStringLiteral("Удаленность: %p%"));
+    bar->setMinimumWidth(bar->fontMetrics().horizontalAdvance(QStringLiteral("Удаленность: 100%")) + 40);
+    bar->setAccessibleName(QStringLiteral("Вычисление удаленности испытуемых"));
+    btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancelMeanDist"));
+    row->addWidget(bar, 1);
+    row->addWidget(btnCancel);
+    timer_ = new QTimer(this);
+    timer_->setInterval(100);
+    connect(timer_, &QTimer::timeout, this, [this] { poll(); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { stop(); });
+    hide();
+}
+
+MeanDistances::~MeanDistances() { stop(); }
+
+bool MeanDistances::start(const TDistribution& d, bool weighted, std::vector<double>& bars,
+                          std::function<void()> arrived)
+{
+    stop();
+    total_ = d.pairCount();
+    if (total_ * std::max(1, d.test().ItemCount) <= atOnce_) {
+        std::atomic<bool> never{false};
+        std::atomic<qint64> done{0};
+        d.meanDistances(weighted, bars, never, done);
+        return true;
+    }
+    bars.assign(size_t(d.listedCount()), 0.0);
+    bars_ = &bars;
+    arrived_ = std::move(arrived);
+    cancel_ = false;
+    finished_ = false;
+    done_ = 0;
+    result_.clear();
+    worker_ = std::thread([this, &d, weighted] {
+        d.meanDistances(weighted, result_, cancel_, done_);
+        finished_ = true;
+    });
+    bar->setValue(0);
+    show();
+    timer_->start();
+    return false;
+}
+
+void MeanDistances::stop()
+{
+    if (!worker_.joinable()) return;
+    cancel_ = true;
+    worker_.join();
+    timer_->stop();
+    hide();
+    bars_ = nullptr;
+    arrived_ = {};
+}
+
+void MeanDistances::poll()
+{
+    if (!worker_.joinable()) return;
+    if (!finished_) {
+        bar->setValue(int(1000.0 * double(done_) / double(std::max<qint64>(1, total_))));
+        return;
+    }
+    worker_.join();
+    timer_->stop();
+    hide();
+    const bool complete = !cancel_;
+    if (complete && bars_) *bars_ = std::move(result_);
+    bars_ = nullptr;
+    const std::function<void()> arrived = std::move(arrived_);
+    arrived_ = {};
+    if (complete && arrived) arrived();
+}
+
+void MeanDistances::finish()
+{
+    while (worker_.joinable() && !finished_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    poll();
+}
+
+void WeighSimilarity(SimilarityModel* model, const TDistribution& d, bool on,
+                     MeanDistances* distances, std::vector<double>& meanDist,
+                     std::function<void()> arrived)
+{
+    distances->stop();
     model->setWeighted(on);
-    d.meanDistances(on, meanDist);
+    distances->start(d, on, meanDist, std::move(arrived));
 }
 
 QAction* AddRadio(QMenu* menu, QActionGroup* group, const QString& text)
@@ -397,6 +492,8 @@ LevelLine MakeLevelLine(QWidget* owner, std::function<int()> current,
     l.layout->addWidget(new QLabel(QStringLiteral("Уровень ответов"), owner));
     l.layout->addWidget(l.EditHom);
     l.layout->addWidget(l.lblGenFit, 1);
+    l.distances = new MeanDistances(owner);
+    l.layout->addWidget(l.distances);
     return l;
 }
 

@@ -5,6 +5,10 @@
 #include <QAbstractTableModel>
 #include <QAction>
 #include <QFrame>
+#include <QTimer>
+#include <QWidget>
+#include <atomic>
+#include <thread>
 #include <QList>
 #include <functional>
 #include <memory>
@@ -29,6 +33,7 @@ class QLineEdit;
 class QMenuBar;
 class QMouseEvent;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QTableView;
 class QToolButton;
@@ -86,10 +91,50 @@ void DrawCorridor(QChart* chart, const TDistribution& d, bool shown, int mode, i
 void DrawContributions(QChart* chart, const TDistribution& d, int listed,
                        const std::vector<int>& order, int first, int last);
 
+// The members' mean distances (every pair compared, which grows with the square of the
+// sample): at once for a small sample; for a large one on a thread of their own while the
+// window stays usable, shown by a progress bar with a cancel button. A cancelled or stopped
+// comparison leaves the bars at zero.
+class MeanDistances : public QWidget {
+  public:
+    explicit MeanDistances(QWidget* parent);
+    ~MeanDistances() override;
+    // Compares the members of d (weighted or not) into bars: true when done at once; else bars
+    // are zeros until the comparison ends, and then arrived is called on the window's thread.
+    // d must not change until then: stop() first.
+    bool start(const TDistribution& d, bool weighted, std::vector<double>& bars,
+               std::function<void()> arrived);
+    // Stops a comparison under way and waits for its thread.
+    void stop();
+    bool running() const { return worker_.joinable(); }
+    // Waits for a comparison under way to end and delivers it (for callers that need the bars).
+    void finish();
+    // Pairs times items compared at once, without a thread.
+    void setAtOnceLimit(qint64 limit) { atOnce_ = limit; }
+
+    QProgressBar* bar = nullptr;
+    QPushButton* btnCancel = nullptr;
+
+  private:
+    void poll();
+
+    std::thread worker_;
+    std::atomic<bool> cancel_{false};
+    std::atomic<bool> finished_{false};
+    std::atomic<qint64> done_{0};
+    qint64 total_ = 0;
+    qint64 atOnce_;
+    std::vector<double> result_;
+    std::vector<double>* bars_ = nullptr;
+    std::function<void()> arrived_;
+    QTimer* timer_ = nullptr;
+};
+
 // The similarity weighted by the distribution or not ("С учетом распределения"): the grid's
-// values and the members' mean distances follow.
+// values and the members' mean distances follow (arrived as MeanDistances::start says).
 void WeighSimilarity(SimilarityModel* model, const TDistribution& d, bool on,
-                     std::vector<double>& meanDist);
+                     MeanDistances* distances, std::vector<double>& meanDist,
+                     std::function<void()> arrived);
 
 // A checkable item of menu in the exclusive group.
 QAction* AddRadio(QMenu* menu, QActionGroup* group, const QString& text);
@@ -190,6 +235,7 @@ struct LevelLine {
     QHBoxLayout* layout = nullptr;
     QLabel *lblVal = nullptr, *lblGenFit = nullptr;
     QLineEdit* EditHom = nullptr;
+    MeanDistances* distances = nullptr;  // the mean distances' progress, at the line's end
 };
 LevelLine MakeLevelLine(QWidget* owner, std::function<int()> current,
                         std::function<void(int)> newLevel);

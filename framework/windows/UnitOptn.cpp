@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "db/Table.h"
+#include "ui/Fonts.h"
 #include "framework/windows/FormWidgets.h"
 #include "text/ColorsGui.h"
 #include "ui/Messages.h"
@@ -52,7 +53,7 @@ int TFormOptn::captionWidth(const TFontSetting& f) const {
 bool ChooseFontSetting(QWidget* owner, TFontSetting& font) {
     QFont current;
     ApplyFontSetting(font, current);
-    QFontDialog dlg(current, owner);
+    QFontDialog dlg(ui::fontForDialog(current), owner);
     dlg.setObjectName(u"FontDialog1"_qs);
     dlg.setOption(QFontDialog::DontUseNativeDialog);
     if (dlg.exec() != QDialog::Accepted) return false;

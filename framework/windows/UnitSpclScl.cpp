@@ -79,7 +79,8 @@ TFormSpclScl::TFormSpclScl(const TSpclSclTest& test, const db::DatabasePtr& data
 
 TFormSpclScl::~TFormSpclScl()
 {
-    // The grid must not ask the model about a sample that is gone while the dialog hides.
+    // Neither the comparison's thread nor the grid may read a sample that is gone.
+    distances_->stop();
     StrGridCM->setModel(nullptr);
 }
 
@@ -271,6 +272,7 @@ void TFormSpclScl::buildUi()
     lblVal = level.lblVal;
     EditHom = level.EditHom;
     lblGenFit = level.lblGenFit;
+    distances_ = level.distances;
     right->addLayout(level.layout);
     g->addLayout(right, 0, 2, 4, 1);
 
@@ -346,7 +348,7 @@ void TFormSpclScl::buildMenu()
 
     ConnectScaleMenus(menus_, this);
     connect(mnWithDistr, &QAction::toggled, this, [this](bool on) {
-        WeighSimilarity(matrix_, *dist_, on, meanDist_);
+        WeighSimilarity(matrix_, *dist_, on, distances_, meanDist_, [this] { drawFitPage(); });
         drawFitPage();
     });
     if (mnFullView)
@@ -474,9 +476,10 @@ void TFormSpclScl::reset()
 
 void TFormSpclScl::recompute()
 {
+    distances_->stop();  // it reads the testings and counts about to change
     dist_->setRule(checkedRule());
     dist_->countSample();
-    dist_->meanDistances(mnWithDistr->isChecked(), meanDist_);
+    distances_->start(*dist_, mnWithDistr->isChecked(), meanDist_, [this] { drawFitPage(); });
     matrix_->refresh();
     if (dist_->sampleSize() < 1 && CurSclNo == 0)
         ui::info(this, QStringLiteral("Невозможно создать шкалу на основе этой выборки испытуемых"));

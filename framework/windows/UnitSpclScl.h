@@ -99,6 +99,9 @@ class TFormSpclScl : public QDialog {
     int chosenTesting() const { return chosenTesting_; }
     void chooseTesting(int index);
     int corridorMode() const { return corridorMode_; }
+    // The mean distances' comparison, under way in the background for a large sample.
+    MeanDistances* meanDistances() const { return distances_; }
+    const std::vector<double>& meanDistanceBars() const { return meanDist_; }
     bool sclLoaded() const { return sclLoaded_; }
     // Rows the fit chart shows now, top to bottom: listed indices.
     QList<int> shownSubjects() const;
@@ -163,6 +166,7 @@ class TFormSpclScl : public QDialog {
     std::unique_ptr<db::Table> TblSpScl;
     std::unique_ptr<db::Table> TblQstn;
     SimilarityModel* matrix_ = nullptr;
+    MeanDistances* distances_ = nullptr;
     ScaleMenus menus_;
     QChart* fitChart_ = nullptr;
     QChart* wghtChart_ = nullptr;

@@ -9,6 +9,7 @@
 
 #include "help/Help.h"
 #include "ui/Messages.h"
+#include "ui/Startup.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ protected:
         static int argc = 1;
         static char name[] = "help_test";
         static char* argv[] = {name, nullptr};
-        if (!qApp) new QApplication(argc, argv);
+        if (!qApp) ui::useRussianTexts(*new QApplication(argc, argv));
     }
     void SetUp() override {
         ui::setMessageHandler([this](const ui::MessageRequest& r) {

@@ -163,6 +163,7 @@ void Report::setTitle(const QString& title, double pointSize) {
     titleSize_ = pointSize;
 }
 QString Report::title() const { return title_; }
+void Report::setTitleNote(const QString& text) { titleNote_ = text; }
 void Report::setPageHeader(const QString& text) { header_ = text; }
 void Report::setPageFooter(const QString& text) { footer_ = text; }
 void Report::setPageNumbers(bool on) { pageNumbers_ = on; }
@@ -325,6 +326,11 @@ std::vector<Report::Piece> Report::layout(Context& ctx) const {
         s.bold = true;
         s.align = Qt::AlignHCenter;
         textPieces(title_, s, -2);
+        if (!titleNote_.isEmpty()) {
+            TextStyle note;
+            note.align = Qt::AlignRight;
+            textPieces(titleNote_, note, -2);
+        }
         linePiece(-2);
     }
 

@@ -61,6 +61,8 @@ public:
     // The title band: bold, centred, a line below, on the first page; also the document's title.
     void setTitle(const QString& title, double pointSize = 14);
     QString title() const;
+    // A line of the title band under the title, at its right (the print date, say).
+    void setTitleNote(const QString& text);
     // A small line at the top of every page; the footer's left text; page numbers on or off.
     void setPageHeader(const QString& text);
     void setPageFooter(const QString& text);
@@ -106,6 +108,7 @@ private:
 
     QString title_;
     double titleSize_ = 14;
+    QString titleNote_;
     QString header_, footer_;
     bool pageNumbers_ = true;
     QList<Cell> columns_;

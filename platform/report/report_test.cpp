@@ -82,6 +82,24 @@ TEST_F(ReportTest, OnePageResultReport) {
                  text[0].contains(QStringLiteral("НОРМА Коэффициент")));
 }
 
+// The title band's note (a print date) stands under the title, before the first band, on the
+// first page only.
+TEST_F(ReportTest, TheTitleNoteBelongsToTheTitleBand) {
+    report::Report r;
+    r.setTitle(QStringLiteral("Сводка"));
+    r.setTitleNote(QStringLiteral("18.12.2026"));
+    r.addText(QStringLiteral("Первая строка"));
+    r.addPageBreak();
+    r.addText(QStringLiteral("Вторая страница"));
+    const QString pdf = pdfPath(QStringLiteral("note.pdf"));
+    ASSERT_TRUE(r.savePdf(pdf));
+    const QStringList text = pages(pdf);
+    ASSERT_EQ(text.size(), 2);
+    const QString first = text[0].simplified();
+    EXPECT_TRUE(first.contains(QStringLiteral("Сводка 18.12.2026 Первая строка"))) << first.toStdString();
+    EXPECT_FALSE(text[1].contains(QStringLiteral("18.12.2026")));
+}
+
 TEST_F(ReportTest, LongListBreaksPagesAndRepeatsColumnHeader) {
     report::Report r;
     r.setTitle(QStringLiteral("Кварион"));

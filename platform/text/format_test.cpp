@@ -16,7 +16,9 @@ struct FormatCase {
     const char* expected;
 };
 
+// Under the interface's locale (the Russian one, as the programs run): a decimal comma.
 TEST(Format, Patterns) {
+    ASSERT_EQ(text::decimalSeparator(), QLatin1Char(','));
     const FormatCase cases[] = {
         {"%d", {42}, "42"},
         {"%3d. ", {7}, "  7. "},
@@ -28,31 +30,31 @@ TEST(Format, Patterns) {
         {"%s и %s", {QStringLiteral("Кот"), QStringLiteral("пёс")}, "Кот и пёс"},
         {"[%5s][%-5s]", {QStringLiteral("ab"), QStringLiteral("cd")}, "[   ab][cd   ]"},
         {"%.2s", {QStringLiteral("абв")}, "аб"},
-        {"%1.2f", {62.35}, "62.35"},
-        {"%1.2f", {-0.001}, "0.00"},
-        {"%0.1f", {2.25}, "2.3"},    // halves away from zero, as printed before
-        {"%0.1f", {-2.25}, "-2.3"},
-        {"%1.2f", {2.675}, "2.67"},  // the double is just below the half
-        {"%0.2f", {0.125}, "0.13"},
+        {"%1.2f", {62.35}, "62,35"},
+        {"%1.2f", {-0.001}, "0,00"},
+        {"%0.1f", {2.25}, "2,3"},    // halves away from zero, as printed before
+        {"%0.1f", {-2.25}, "-2,3"},
+        {"%1.2f", {2.675}, "2,67"},  // the double is just below the half
+        {"%0.2f", {0.125}, "0,13"},
         {"%0.0f", {0.5}, "1"},
         {"%1.0f", {99.5}, "100"},
-        {"%5.1f|", {3.14159}, "  3.1|"},
-        {"%-7.2f|", {1.0}, "1.00   |"},
-        {"%15.1f", {1234567.89}, "      1234567.9"},
-        {"%f", {1.0 / 3.0}, "0.33"},
-        {"%4.1f", {9.96}, "10.0"},
+        {"%5.1f|", {3.14159}, "  3,1|"},
+        {"%-7.2f|", {1.0}, "1,00   |"},
+        {"%15.1f", {1234567.89}, "      1234567,9"},
+        {"%f", {1.0 / 3.0}, "0,33"},
+        {"%4.1f", {9.96}, "10,0"},
         {"%x", {255}, "FF"},
         {"Code %x", {-1}, "Code FFFFFFFF"},
         {"%.4x", {10}, "000A"},
-        {"%e", {1234.5}, "1.23450000000000E+003"},
-        {"%.3e", {-0.000123}, "-1.23E-004"},
-        {"%g", {0.5}, "0.5"},
+        {"%e", {1234.5}, "1,23450000000000E+003"},
+        {"%.3e", {-0.000123}, "-1,23E-004"},
+        {"%g", {0.5}, "0,5"},
         {"%g", {100.0}, "100"},
         {"%g", {1e20}, "1E20"},
         {"%*d", {4, 7}, "   7"},
         {"%1:s %0:s", {QStringLiteral("a"), QStringLiteral("b")}, "b a"},
         {" балл %d (%d)", {12, 10}, " балл 12 (10)"},
-        {"Процентиль %2.2f", {5.0}, "Процентиль 5.00"},
+        {"Процентиль %2.2f", {5.0}, "Процентиль 5,00"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(format(QString::fromUtf8(c.pattern), c.args), QString::fromUtf8(c.expected))
@@ -62,7 +64,7 @@ TEST(Format, Patterns) {
 
 TEST(Format, InitializerListForm) {
     EXPECT_EQ(format(QStringLiteral("Шкала %s  %1.2f (%d)"), {QStringLiteral("Do"), 62.35, 30}),
-              QStringLiteral("Шкала Do  62.35 (30)"));
+              QStringLiteral("Шкала Do  62,35 (30)"));
 }
 
 TEST(Format, BadSpecifiersAreCopied) {
@@ -108,10 +110,10 @@ TEST(FormatFraction, HalvesOfTheFractionGoAwayFromZero) {
         int decimals;
         const char* expected;
     } cases[] = {
-        {1, 3, 1, "0.3"},        {100, 3, 1, "33.3"},   {200, 3, 1, "66.7"},
-        {625, 100, 1, "6.3"},    {145, 1000, 2, "0.15"}, // 0.145 is no double: still a half
-        {-625, 100, 1, "-6.3"},  {100, 1, 1, "100.0"},  {0, 7, 1, "0.0"},
-        {1, 2, 0, "1"},          {5, 0, 1, "0.0"},      {1, -4, 2, "-0.25"},
+        {1, 3, 1, "0,3"},        {100, 3, 1, "33,3"},   {200, 3, 1, "66,7"},
+        {625, 100, 1, "6,3"},    {145, 1000, 2, "0,15"}, // 0.145 is no double: still a half
+        {-625, 100, 1, "-6,3"},  {100, 1, 1, "100,0"},  {0, 7, 1, "0,0"},
+        {1, 2, 0, "1"},          {5, 0, 1, "0,0"},      {1, -4, 2, "-0,25"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatFraction(c.num, c.den, c.decimals), QLatin1String(c.expected))

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "Messages.h"
+#include "Startup.h"
 
 namespace {
 
@@ -70,6 +71,8 @@ TEST(Messages, DeletionQuestionDefaultsToNo) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // As every program starts: Qt's own texts Russian, the Russian locale.
+    ui::useRussianTexts(app);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -346,9 +346,13 @@ int ExportOptionCount(int noExp) {
 
 std::optional<qint32> ParseNormCell(const QString& text, qint64 upper100) {
     bool ok = false;
+    // The cell shows the interface's separator; a point typed instead is taken too. A comma is
+    // never a thousands separator here ("1,500" is one and a half, not 1500).
     QString t = text.trimmed();
-    double x = QLocale::c().toDouble(t, &ok);
-    if (!ok) x = QLocale().toDouble(t, &ok);
+    t.replace(text::decimalSeparator(), QLatin1Char('.'));
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    const double x = c.toDouble(t, &ok);
     if (!ok || !std::isfinite(x)) return std::nullopt;
     const qint64 v = text::roundHalfEven64(x * 100);
     if (v < 0 || v > 0x1FFFFFFF) return std::nullopt;

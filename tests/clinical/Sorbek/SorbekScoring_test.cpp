@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include <algorithm>
 #include <vector>
 
@@ -145,11 +147,11 @@ TEST(SorbekScales, DissociationAndDepression) {
     expectSlot(r.scaleSlots[3], 500, 28, 3);
     for (int i = 4; i < ptsd::kSlotCount; ++i) EXPECT_EQ(r.scaleSlots[i].raw, 0u) << i;
     EXPECT_EQ(ScaleValueText(des, r.scaleSlots, 0, false, 50, false),
-              QStringLiteral(" ИД Индекс диссоциации\r[Dissociative Experience Scale]  14.0 (50.00%)"));
+              QStringLiteral(" ИД Индекс диссоциации\r[Dissociative Experience Scale]  14,0 (50,00%)"));
     EXPECT_EQ(ScaleValueText(des, r.scaleSlots, 1, true, 50, true),
-              QStringLiteral("GSI Общий индекс тяжести\r0.50 (p=50.00%)"));
+              QStringLiteral("GSI Общий индекс тяжести\r0,50 (p=50,00%)"));
     EXPECT_EQ(ScaleValueText(des, r.scaleSlots, 2, false, 100, false),
-              QStringLiteral("PST Общее число утвердительных ответов  28 (100.00%)"));
+              QStringLiteral("PST Общее число утвердительных ответов  28 (100,00%)"));
 
     r = ComputeBatteryScales(des, allAnswered(28, 1));  // all "0%"
     EXPECT_EQ(r.scaleSlots[0].value100(), 0);
@@ -166,7 +168,7 @@ TEST(SorbekScales, DissociationAndDepression) {
     expectSlot(r.scaleSlots[4], 1300, 1, 4); // PST
     expectSlot(r.scaleSlots[5], 300, 13, 5); // PSI 39 / 13
     EXPECT_EQ(ScaleValueText(bdi, r.scaleSlots, 1, false, 100, false),
-              QStringLiteral("C-A Когнитивно-аффективная субшкала\r[cognitive-affective]  39 (100.00%)"));
+              QStringLiteral("C-A Когнитивно-аффективная субшкала\r[cognitive-affective]  39 (100,00%)"));
     EXPECT_EQ(AnsweredItems(bdi, a), 21);
 }
 
@@ -214,16 +216,24 @@ TEST(SorbekNorms, PercentileAgainstANormSet) {
 }
 
 TEST(SorbekNorms, EditorCells) {
-    EXPECT_EQ(*ParseNormCell(QStringLiteral("12.345"), -1), 1234);  // 1234.5 to even
-    EXPECT_EQ(*ParseNormCell(QStringLiteral("12.355"), -1), 1236);
+    ASSERT_EQ(QLocale().decimalPoint(), QStringLiteral(","));  // the interface's decimal comma
+    EXPECT_EQ(*ParseNormCell(QStringLiteral("12,345"), -1), 1234);  // 1234.5 to even
+    EXPECT_EQ(*ParseNormCell(QStringLiteral("12,355"), -1), 1236);
+    EXPECT_EQ(*ParseNormCell(QStringLiteral("12.355"), -1), 1236);  // a point typed instead
+    // The comma is the decimal separator, never a thousands separator.
+    EXPECT_EQ(*ParseNormCell(QStringLiteral("1,500"), -1), 150);
     EXPECT_EQ(*ParseNormCell(QStringLiteral("360"), 36000), 36000);
-    EXPECT_FALSE(ParseNormCell(QStringLiteral("360.01"), 36000).has_value());
+    EXPECT_FALSE(ParseNormCell(QStringLiteral("360,01"), 36000).has_value());
+    EXPECT_FALSE(ParseNormCell(QStringLiteral("1 500"), -1).has_value());
     EXPECT_FALSE(ParseNormCell(QStringLiteral("-1"), -1).has_value());
     EXPECT_FALSE(ParseNormCell(QStringLiteral("abc"), -1).has_value());
     EXPECT_FALSE(ParseNormCell(QString(), -1).has_value());
-    EXPECT_EQ(NormCellText(1234), QStringLiteral("12.34"));
-    EXPECT_EQ(NormCellText(qint32(kNormExcludedValue + 250)), QStringLiteral("2.50"));
+    EXPECT_EQ(NormCellText(1234), QStringLiteral("12,34"));
+    EXPECT_EQ(NormCellText(qint32(kNormExcludedValue + 250)), QStringLiteral("2,50"));
     EXPECT_EQ(NormCellText(qint32(kNormExcludedEmpty)), QStringLiteral("0"));
+    // What a cell shows reads back as it was stored.
+    for (qint32 stored : {0, 5, 1234, 36000, 150})
+        EXPECT_EQ(*ParseNormCell(NormCellText(stored), -1), stored) << stored;
     EXPECT_TRUE(NormSlotExcluded(qint32(kNormExcludedValue)));
     EXPECT_FALSE(NormSlotExcluded(36000));
 }
@@ -269,7 +279,7 @@ TEST(SorbekStatistics, Agreement) {
     EXPECT_NEAR(g.corr, 1.0, 1e-5);
     EXPECT_NEAR(g.cos, 1.0, 1e-5);
     EXPECT_DOUBLE_EQ(g.diff, 0);
-    EXPECT_EQ(AgreementText(g), QStringLiteral("Степень соответствия \r  corr = 1.00    cos = 1.00    diff = 0.00%"));
+    EXPECT_EQ(AgreementText(g), QStringLiteral("Степень соответствия \r  corr = 1,00    cos = 1,00    diff = 0,00%"));
     g = ComputeAgreement({50, 50, 50, 50}, {50, 50, 50, 50}, all);
     EXPECT_NEAR(g.corr, 0.0, 1e-9);
     g = ComputeAgreement({10, 20, 99}, {20, 10, 0}, {true, true, false});
@@ -287,7 +297,7 @@ TEST(SorbekTexts, ResultLinesHistoryAndExport) {
     ASSERT_EQ(lines.size(), 4 + 6 + 3);
     EXPECT_EQ(lines[2], QStringLiteral("Результаты по отношению к \"Максимально возможные значения\""));
     EXPECT_EQ(lines[4].left(4), QStringLiteral("BDI "));
-    EXPECT_TRUE(lines[4].endsWith(QStringLiteral("  21 (33.33%)"))) << lines[4].toStdString();
+    EXPECT_TRUE(lines[4].endsWith(QStringLiteral("  21 (33,33%)"))) << lines[4].toStdString();
     EXPECT_EQ(lines[11], QStringLiteral("Выполнено заданий 21 из 21"));
 
     HistoryCard c;

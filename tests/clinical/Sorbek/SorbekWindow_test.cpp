@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QChart>
+#include <QXYSeries>
+#include <functional>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGraphicsScene>
@@ -19,10 +23,12 @@
 #include "UnitNorm.h"
 #include "UnitStat.h"
 #include "charts/Charts.h"
+#include "charts/testsupport/ChartLabels.h"
 #include "db/Table.h"
 #include "framework/core/UnitC0mm0n.h"
 #include "framework/testsupport/AccessibleInput.h"
 #include "framework/testsupport/ModalWatcher.h"
+#include "framework/testsupport/TestInstallation.h"
 #include "framework/testsupport/WindowTest.h"
 #include "report/Report.h"
 
@@ -150,10 +156,10 @@ TEST_F(SorbekWindow, ResultAgainstMaximaAndNorms) {
     window->chooseComparison(1);
     EXPECT_EQ(window->barValues(), (QList<double>{50, 50, 100, 50}));
     window->selectBar(0);
-    EXPECT_TRUE(window->lblSclInfo->text().endsWith(QStringLiteral("14.0 (p=50.00%)")))
+    EXPECT_TRUE(window->lblSclInfo->text().endsWith(QStringLiteral("14,0 (p=50,00%)")))
         << window->lblSclInfo->text().toStdString();
     window->selectBar(2);
-    EXPECT_TRUE(window->lblSclInfo->text().endsWith(QStringLiteral("28 (100.00%)")))
+    EXPECT_TRUE(window->lblSclInfo->text().endsWith(QStringLiteral("28 (100,00%)")))
         << window->lblSclInfo->text().toStdString();
 }
 
@@ -204,8 +210,8 @@ TEST_F(SorbekWindow, NormEditorProtectsBuiltInSetsAndBuildsFromTheSample) {
 
     // Two complete testings: totals 140 and 28 points.
     ASSERT_TRUE(editor.createFromSample(0));
-    EXPECT_EQ(editor.StrGrid->item(1, 0)->text(), QStringLiteral("84.00"));
-    EXPECT_EQ(editor.StrGrid->item(2, 0)->text(), QStringLiteral("56.00"));
+    EXPECT_EQ(editor.StrGrid->item(1, 0)->text(), QStringLiteral("84,00"));
+    EXPECT_EQ(editor.StrGrid->item(2, 0)->text(), QStringLiteral("56,00"));
     EXPECT_EQ(editor.EditSample->value(), 2);
     EXPECT_EQ(editor.RGSex->checkedId(), 2);
     editor.EditMn->clear();
@@ -321,4 +327,72 @@ TEST_F(SorbekWindow, StatisticsCompareTheSampleWithATesting) {
     EXPECT_DOUBLE_EQ(stat.sideValues(1)[0], 28);
     // The main window still shows its own testing.
     EXPECT_EQ(window->results()->asInt(QStringLiteral("NoT")), shownRow);
+}
+
+// The printed comparison: its title band carries the day it is printed, and the two sides print
+// in red and navy (the window's orange and light blue are not for paper). On screen the last
+// point, PSI, shows whole inside the plot.
+TEST_F(SorbekWindow, StatisticsPrintTheDateAndTheSidesInRedAndNavy) {
+    ASSERT_TRUE(testsupport::havePdfText()) << "pdftotext missing";
+    ASSERT_TRUE(open(QStringLiteral("0|1|28|")));
+    addDesRow(28);      // 140 points
+    addDesRow(28, 2);   // 28 points
+    TFormStat stat(window.get(), database, BuildScaleKeys(ptsd::kDes), 28, *window->subjects(), 1);
+    stat.chooseEntry(2, 0);
+    stat.chooseEntry(1, 3);
+
+    stat.resize(1100, 700);
+    stat.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&stat));
+    QApplication::processEvents();
+    QChart* chart = stat.chart();
+    const QRectF plot = chart->plotArea();
+    for (QAbstractSeries* s : chart->series()) {
+        auto* series = qobject_cast<QXYSeries*>(s);
+        ASSERT_NE(series, nullptr);
+        ASSERT_EQ(series->count(), 4);  // ИД, GSI, PST, PSI
+        const double radius = series->markerSize() / 2;
+        const QPointF first = chart->mapToPosition(series->at(0), series);
+        const QPointF last = chart->mapToPosition(series->at(3), series);
+        EXPECT_GE(first.x() - radius, plot.left());
+        EXPECT_LE(last.x() + radius, plot.right()) << "the last point cut at the right edge";
+    }
+    // The percent scale in the interface's numbers.
+    const QStringList drawn = charts::testsupport::drawnTexts(chart);
+    EXPECT_TRUE(drawn.contains(QStringLiteral("75,0"))) << drawn.join(u'|').toStdString();
+    EXPECT_FALSE(drawn.contains(QStringLiteral("75.0")));
+
+    report::Report rep;
+    stat.printout(rep);
+    const QString pdf = base + QStringLiteral("/stat.pdf");
+    ASSERT_TRUE(rep.savePdf(pdf));
+    const QStringList lines = testsupport::pdfText(pdf).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("ШД (DES): Сравнительная статистика")));
+    EXPECT_TRUE(lines[1].contains(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))))
+        << lines[1].toStdString();
+
+    // The printed series, and what reaches the paper.
+    ASSERT_NE(stat.printChart(), nullptr);
+    const QList<QAbstractSeries*> printed = stat.printChart()->series();
+    ASSERT_EQ(printed.size(), 2);
+    EXPECT_EQ(qobject_cast<QXYSeries*>(printed[0])->pen().color(), QColor(255, 0, 0));
+    EXPECT_EQ(qobject_cast<QXYSeries*>(printed[1])->pen().color(), QColor(0, 0, 128));
+    EXPECT_EQ(qobject_cast<QXYSeries*>(printed[0])->points(),
+              qobject_cast<QXYSeries*>(chart->series()[0])->points());
+    const QImage page = testsupport::pdfImage(pdf);
+    ASSERT_FALSE(page.isNull());
+    const auto count = [&](const std::function<bool(QColor)>& like) {
+        int n = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) n += like(page.pixelColor(x, y)) ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(count([](QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }), 20);
+    EXPECT_GT(count([](QColor c) { return c.red() < 40 && c.green() < 40 && c.blue() > 90 && c.blue() < 170; }),
+              20);
+    EXPECT_EQ(count([](QColor c) { return c.red() > 200 && c.green() > 100 && c.green() < 160 && c.blue() < 60; }),
+              0) << "orange on paper";
+    EXPECT_EQ(count([](QColor c) { return c.red() < 60 && c.green() > 150 && c.blue() > 200; }), 0)
+        << "light blue on paper";
 }

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QValueAxis>
@@ -20,6 +21,7 @@
 #include "framework/windows/UnitC0mm0nWindows.h"
 #include "framework/core/UnitTextFile.h"
 #include "report/Report.h"
+#include "text/Dates.h"
 #include "ui/Messages.h"
 
 namespace sorbek {
@@ -30,6 +32,17 @@ namespace {
 
 const QColor kSide1(255, 128, 0);
 const QColor kSide2(0, 196, 255);
+// The printed sides.
+const QColor kPrintSide1(255, 0, 0);
+const QColor kPrintSide2(0, 0, 128);
+
+QLineSeries* addProfileSeries(QChart* chart, const QColor& color) {
+    auto* series = new QLineSeries;
+    series->setPen(QPen(color, 3));
+    series->setPointsVisible(true);
+    chart->addSeries(series);
+    return series;
+}
 
 }  // namespace
 
@@ -94,24 +107,8 @@ TFormStat::TFormStat(QWidget* owner, const db::DatabasePtr& database, const Batt
 
     chart_ = new QChart;
     chart_->legend()->hide();
-    auto* axisX = new QCategoryAxis;
-    for (int s = 0; s < v; ++s) axisX->append(keys_.abbr.value(s).trimmed(), s + 0.5);
-    axisX->setRange(-0.5, v - 0.5);
-    axisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    axisX->setTitleText(QStringLiteral("с у б ш к а л ы"));
-    auto* axisY = new QValueAxis;
-    axisY->setRange(0, 100);
-    chart_->addAxis(axisX, Qt::AlignBottom);
-    chart_->addAxis(axisY, Qt::AlignLeft);
-    for (int side = 0; side < 2; ++side) {
-        series_[side] = new QLineSeries;
-        QPen pen(side == 0 ? kSide1 : kSide2, 3);
-        series_[side]->setPen(pen);
-        series_[side]->setPointsVisible(true);
-        chart_->addSeries(series_[side]);
-        series_[side]->attachAxis(axisX);
-        series_[side]->attachAxis(axisY);
-    }
+    for (int side = 0; side < 2; ++side) series_[side] = addProfileSeries(chart_, side == 0 ? kSide1 : kSide2);
+    addProfileAxes(chart_);
     ChartStat = new QChartView(chart_, this);
     ChartStat->setMinimumSize(28 * (v + 2) + 200, 300);
 
@@ -195,6 +192,29 @@ TFormStat::TFormStat(QWidget* owner, const db::DatabasePtr& database, const Batt
 
 TFormStat::~TFormStat() = default;
 
+void TFormStat::addProfileAxes(QChart* chart) const {
+    const int v = valueCount();
+    // The percent scale in the interface's numbers ("75,0").
+    chart->setLocale(QLocale());
+    chart->setLocalizeNumbers(true);
+    // Point s stands on slot s, half a slot in from either edge: the first and the last marker
+    // show whole.
+    auto* axisX = new QCategoryAxis;
+    axisX->setStartValue(-0.5);
+    for (int s = 0; s < v; ++s) axisX->append(keys_.abbr.value(s).trimmed(), s);
+    axisX->setRange(-0.5, v - 0.5);
+    axisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axisX->setTitleText(QStringLiteral("с у б ш к а л ы"));
+    auto* axisY = new QValueAxis;
+    axisY->setRange(0, 100);
+    chart->addAxis(axisX, Qt::AlignBottom);
+    chart->addAxis(axisY, Qt::AlignLeft);
+    for (QAbstractSeries* series : chart->series()) {
+        series->attachAxis(axisX);
+        series->attachAxis(axisY);
+    }
+}
+
 void TFormStat::chooseEntry(int side, int e) {
     const int v = valueCount();
     const int n = int(normNames_.size());
@@ -206,7 +226,7 @@ void TFormStat::chooseEntry(int side, int e) {
     member_[side - 1] = -1;
     if (e == n + 1) {  // the empty line: the side drops below the chart
         series_[side - 1]->clear();
-        for (int s = 0; s < v; ++s) series_[side - 1]->append(s + 0.5, -10);
+        for (int s = 0; s < v; ++s) series_[side - 1]->append(s, -10);
         return;
     }
     chosen_[side - 1] = true;
@@ -252,7 +272,7 @@ void TFormStat::draw(int side) {
     series->clear();
     for (int s = 0; s < valueCount(); ++s) {
         const int max = s < kMaxRows ? keys_.maxValues[s] : 0;
-        series->append(s + 0.5, max > 0 ? values_[side - 1][s] * 100.0 / max : 0);
+        series->append(s, max > 0 ? values_[side - 1][s] * 100.0 / max : 0);
     }
     computeAgreement();
 }
@@ -284,12 +304,20 @@ void TFormStat::computeAgreement() {
 
 void TFormStat::printout(report::Report& rep) {
     rep.setTitle(ptsd::instrument(keys_.noExp).shortName + QStringLiteral(": Сравнительная статистика"));
+    rep.setTitleNote(text::dateToText(QDate::currentDate()));
+    // The printed chart: the window's two sides in the colours of print.
+    printChart_ = std::make_unique<QChart>();
+    printChart_->legend()->hide();
+    for (int side = 0; side < 2; ++side)
+        addProfileSeries(printChart_.get(), side == 0 ? kPrintSide1 : kPrintSide2)
+            ->replace(series_[side]->points());
+    addProfileAxes(printChart_.get());
     rep.addText(ComboBox2->currentText() + QStringLiteral("  vs  ") + ComboBox1->currentText());
     if (GroupBox2->isVisible() && ListBox2->currentItem())
         rep.addText(QStringLiteral("Дата  - ") + ListBox2->currentItem()->text());
     if (GroupBox1->isVisible() && ListBox1->currentItem())
         rep.addText(QStringLiteral("Дата - ") + ListBox1->currentItem()->text());
-    rep.addChart(chart_, 90);
+    rep.addChart(printChart_.get(), 90);
     rep.addText(Label3->text());
 }
 

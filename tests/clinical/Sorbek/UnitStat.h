@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QVector>
 #include <array>
+#include <memory>
 
 #include "PtsdDefs.h"
 #include "SorbekScoring.h"
@@ -53,8 +54,10 @@ class TFormStat : public QDialog {
     // Choosing entry e of a side's list, and a date of its date list.
     void chooseEntry(int side, int entry);
     void chooseDate(int side, int row);
-    // The printed report of the comparison.
+    // The printed report of the comparison; its chart lives until the next printout.
     void printout(report::Report& rep);
+    QChart* printChart() const { return printChart_.get(); }
+    QChart* chart() const { return chart_; }
 
   private:
     struct Testing {
@@ -66,6 +69,7 @@ class TFormStat : public QDialog {
         QString fio;
         QVector<Testing> rows;
     };
+    void addProfileAxes(QChart* chart) const;
     void draw(int side);
     void computeAgreement();
     int valueCount() const { return keys_.lastSub + 4; }
@@ -83,6 +87,7 @@ class TFormStat : public QDialog {
     std::array<bool, 2> chosen_{};
     QChart* chart_ = nullptr;
     std::array<QLineSeries*, 2> series_{};
+    std::unique_ptr<QChart> printChart_;
 };
 
 }  // namespace sorbek

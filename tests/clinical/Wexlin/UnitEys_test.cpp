@@ -236,8 +236,8 @@ TEST_P(WexlinHostility, GroupResults) {
     EXPECT_EQ(dlg.StrGrid->item(0, 1)->text(), QStringLiteral(" 125"));
     EXPECT_EQ(dlg.StrGrid->item(1, 1)->text(), QStringLiteral(" 75"));
     EXPECT_EQ(dlg.StrGrid->item(0, 2)->text(), QStringLiteral(" 100"));
-    EXPECT_EQ(dlg.lblAG->text(), QStringLiteral(" Агрессивность 20.0 норма "));
-    EXPECT_EQ(dlg.lblAI->text(), QStringLiteral(" Агрессивность 25.0 норма "));
+    EXPECT_EQ(dlg.lblAG->text(), QStringLiteral(" Агрессивность 20,0 норма "));
+    EXPECT_EQ(dlg.lblAI->text(), QStringLiteral(" Агрессивность 25,0 норма "));
     EXPECT_EQ(dlg.Series1->at(0), 6.5);
     EXPECT_EQ(dlg.Series2->at(0), 5.25);
     // Both index columns show whole, without scrolling sideways.
@@ -247,14 +247,14 @@ TEST_P(WexlinHostility, GroupResults) {
     // The first testings only: subject 1's 20 against the group's (20 + 15) / 2.
     dlg.setAveraging(Averaging::First);
     EXPECT_EQ(dlg.StrGrid->item(0, 1)->text(), QStringLiteral(" 114"));
-    EXPECT_EQ(dlg.lblAG->text(), QStringLiteral(" Агрессивность 17.5 норма "));
+    EXPECT_EQ(dlg.lblAG->text(), QStringLiteral(" Агрессивность 17,5 норма "));
     // The marked testing, none marked: the first.
     dlg.setAveraging(Averaging::Marked);
-    EXPECT_EQ(dlg.lblAI->text(), QStringLiteral(" Агрессивность 20.0 норма "));
+    EXPECT_EQ(dlg.lblAI->text(), QStringLiteral(" Агрессивность 20,0 норма "));
     dlg.setAveraging(Averaging::Last);
-    EXPECT_EQ(dlg.lblAI->text(), QStringLiteral(" Агрессивность 30.0 выше нормы "));
+    EXPECT_EQ(dlg.lblAI->text(), QStringLiteral(" Агрессивность 30,0 выше нормы "));
     dlg.showSubject(1);
-    EXPECT_EQ(dlg.lblAI->text(), QStringLiteral(" Агрессивность 15.0 ниже нормы "));
+    EXPECT_EQ(dlg.lblAI->text(), QStringLiteral(" Агрессивность 15,0 ниже нормы "));
     // The card index is left as it was.
     EXPECT_EQ(window->TblSbj->asInt("NoSbj"), 1);
 }

@@ -50,13 +50,13 @@ TEST(WexlinText, ResultLabels) {
 
 TEST(WexlinText, MeanLabels) {
     ResultLabels l = MeanIndexLabels(0, {33, 0, 0}, 2);
-    EXPECT_EQ(l.agr.text, QStringLiteral(" Агрессивность 16.5 ниже нормы "));
-    EXPECT_EQ(l.host.text, QStringLiteral(" Враждебность 0.0 ниже нормы "));
+    EXPECT_EQ(l.agr.text, QStringLiteral(" Агрессивность 16,5 ниже нормы "));
+    EXPECT_EQ(l.host.text, QStringLiteral(" Враждебность 0,0 ниже нормы "));
     l = MeanIndexLabels(0, {34, 22, 0}, 2);
-    EXPECT_EQ(l.agr.text, QStringLiteral(" Агрессивность 17.0 норма "));
-    EXPECT_EQ(l.host.text, QStringLiteral(" Враждебность 11.0 выше нормы "));
+    EXPECT_EQ(l.agr.text, QStringLiteral(" Агрессивность 17,0 норма "));
+    EXPECT_EQ(l.host.text, QStringLiteral(" Враждебность 11,0 выше нормы "));
     l = MeanIndexLabels(1, {0, 0, 87}, 3);
-    EXPECT_EQ(l.agr.text, QStringLiteral(" Тревожность 29.0 (50%) в норме "));
+    EXPECT_EQ(l.agr.text, QStringLiteral(" Тревожность 29,0 (50%) в норме "));
     EXPECT_EQ(l.agr.color, 0x008000);
     EXPECT_TRUE(MeanIndexLabels(0, {}, 0).agr.text.isEmpty());
 }

@@ -15,6 +15,7 @@
 #include "framework/windows/FormWidgets.h"
 #include "framework/core/UnitC0mm0n.h"
 #include "ui/Messages.h"
+#include "ui/Fonts.h"
 #include "framework/windows/UnitC0mm0nWindows.h"
 
 namespace factor {
@@ -235,7 +236,7 @@ void TFormEditQstn::reject() {
 
 void TFormEditQstn::chooseFont(bool question) {
     bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, question ? Mem0->font() : mem01->font(), this);
+    const QFont f = QFontDialog::getFont(&ok, ui::fontForDialog(question ? Mem0->font() : mem01->font()), this);
     if (!ok) return;
     if (question) {
         Mem0->setFont(f);

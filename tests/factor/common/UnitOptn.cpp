@@ -17,6 +17,7 @@
 #include "text/ColorsGui.h"
 #include "text/Format.h"
 #include "ui/Messages.h"
+#include "ui/Fonts.h"
 #include "framework/windows/UnitC0mm0nWindows.h"
 
 namespace factor {
@@ -305,7 +306,7 @@ void TFormOptn::selectElement(Element e) {
 
 void TFormOptn::BtnFontClick() {
     TFontSetting& f = elementFont();
-    QFontDialog dialog(fontOf(f), this);
+    QFontDialog dialog(ui::fontForDialog(fontOf(f)), this);
     dialog.setObjectName(QStringLiteral("FontDialog1"));
     if (dialog.exec() != QDialog::Accepted) return;
     const QFont font = dialog.selectedFont();

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontMetrics>
 #include <QLabel>
@@ -163,10 +164,9 @@ TEST_F(Settings, FontDialogChangesTheEditedElementOnly) {
     ModalWatcher watcher([](QWidget* w) {
         auto* fonts = qobject_cast<QFontDialog*>(w);
         if (!fonts) return;
-        QFont f(QStringLiteral("Liberation Sans"));
-        f.setPointSize(14);
-        f.setItalic(true);
-        fonts->setCurrentFont(f);
+        // The family's italic face, as its entry in the dialog's list of faces gives it.
+        fonts->setCurrentFont(QFontDatabase::font(QStringLiteral("Liberation Sans"),
+                                                  QStringLiteral("Italic"), 14));
         fonts->accept();
     });
     dialog->BtnFont->click();
@@ -179,6 +179,29 @@ TEST_F(Settings, FontDialogChangesTheEditedElementOnly) {
     EXPECT_EQ(CurDspSettings.FntFree, DefDspSettings.FntFree);
     // The selected answer's font is wider now: the panels grew with it.
     EXPECT_GT(factor::packedHeight(CurDspSettings.BtnSz), 16);
+}
+
+// The font dialog opens on the face in use: an italic font accepted as it stands stays italic
+// (under the Russian interface the dialog looked the face up by its Russian word and opened on
+// the bold one).
+TEST_F(Settings, FontDialogOpensOnTheFaceInUse) {
+    CurDspSettings = DefDspSettings;
+    SetFontSetting(QStringLiteral("Liberation Sans"), 12, fsItalic, 204, 0, 0, 0, CurDspSettings.FntPrss);
+    open();
+    QTest::mouseClick(dialog->pnlPress, Qt::LeftButton, {}, QPoint(2, 2));
+    QFont offered;
+    ModalWatcher watcher([&offered](QWidget* w) {
+        auto* fonts = qobject_cast<QFontDialog*>(w);
+        if (!fonts) return;
+        offered = fonts->currentFont();
+        fonts->accept();
+    });
+    dialog->BtnFont->click();
+    dialog->btnClose->click();
+    EXPECT_TRUE(offered.italic());
+    EXPECT_FALSE(offered.bold());
+    EXPECT_EQ(CurDspSettings.FntPrss.Style, fsItalic);
+    EXPECT_EQ(CurDspSettings.FntPrss.Size, 12);
 }
 
 TEST_F(Settings, ColourDialogsColourTheBackgroundOrTheEditedPanel) {

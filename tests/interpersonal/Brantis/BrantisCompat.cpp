@@ -4,13 +4,14 @@
 
 #include "db/Table.h"
 #include "framework/core/UnitTextFile.h"
+#include "text/Format.h"
 
 namespace brantis {
 
 QVector<CompMember> CompMembers(const db::Table& sbj, const db::Table& rslt, int rowChoice) {
     QVector<CompMember> out;
     UnitC0mm0n::ForEachCardSample(
-        sbj, {QStringLiteral("FIO"), QStringLiteral("IntComm")}, rslt,
+        sbj, {QStringLiteral("FIO"), QStringLiteral("IntComm"), QStringLiteral("NoSbj")}, rslt,
         {QStringLiteral("NoT"), QStringLiteral("Scales")}, nullptr,
         [&](const UnitC0mm0n::SampleSubject& s) {
             if (s.rows.isEmpty()) return true;
@@ -22,6 +23,7 @@ QVector<CompMember> CompMembers(const db::Table& sbj, const db::Table& rslt, int
                     if (marked != 0 && s.rows[i].value(0).toLongLong() == marked) pick = i;
             }
             CompMember m;
+            m.noSbj = s.card.value(2).toInt();
             m.fio = s.card.value(0).toString();
             m.noT = s.rows[pick].value(0).toLongLong();
             m.raw = RawOfScales(s.rows[pick].value(1).toByteArray());
@@ -75,8 +77,11 @@ GroupGrid CalcGroup(const QVector<CompMember>& members) {
     return g;
 }
 
-std::optional<std::array<CompValue, 4>> CellValues(const QString& cell) {
-    static const QRegularExpression number(QStringLiteral("-?\\d+(?:\\.(\\d+))?"));
+std::optional<std::array<CompValue, 4>> CellValues(const QString& cell, QChar separator) {
+    // The cell was written with the interface's separator: read with any other, "2,7" would be
+    // two numbers.
+    const QRegularExpression number(QStringLiteral("-?\\d+(?:%1(\\d+))?")
+                                        .arg(QRegularExpression::escape(QString(separator))));
     std::array<CompValue, 4> out;
     int n = 0;
     for (auto it = number.globalMatch(cell); it.hasNext() && n < 4;) {
@@ -85,7 +90,7 @@ std::optional<std::array<CompValue, 4>> CellValues(const QString& cell) {
         qint64 den = 1;
         for (int d = 0; d < decimals; ++d) den *= 10;
         QString digits = m.captured(0);
-        digits.remove(u'.');
+        digits.remove(separator);
         out[n++] = {digits.toLongLong(), den};
     }
     if (n < 4) return std::nullopt;

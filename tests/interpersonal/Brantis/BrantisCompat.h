@@ -58,9 +58,9 @@ struct GroupGrid {
 };
 GroupGrid CalcGroup(const QVector<CompMember>& members);
 
-// The four values of a grid cell as shown ("K (rK oK xK)"), each as an exact fraction with the
-// shown decimals; absent for an empty cell.
-std::optional<std::array<CompValue, 4>> CellValues(const QString& cell);
+// The four values of a grid cell as shown ("K (rK oK xK)"), written with the decimal separator
+// given, each as an exact fraction with the shown decimals; absent for an empty cell.
+std::optional<std::array<CompValue, 4>> CellValues(const QString& cell, QChar separator);
 
 // "  <percent> <mark>" of kind n for a value, as the percentage grid shows it.
 QString CompGridCell(const CompValue& x, int kind, int level);

@@ -53,22 +53,22 @@ TEST_F(Compat, DyadsOfAReferenceWithItsMeans) {
     // A (5, 3) with Б (2, 6): rK 2, oK −2, xK 0, K 0; with В (5, 5): rK 2, oK 2, xK 2, K 6.
     EXPECT_EQ(g.rows[1][0], QStringLiteral(" 0 (2  -2  0)"));
     EXPECT_EQ(g.rows[2][2], QStringLiteral(" 6 (2  2  2)"));
-    EXPECT_EQ(g.rows[0][1], QStringLiteral(" 3.0 (2.0  0.0  1.0)"));
-    EXPECT_EQ(CompGridCell({g.sums[0][0], g.compared}, 0, 75), QStringLiteral("  91.7 [+]"));
+    EXPECT_EQ(g.rows[0][1], QStringLiteral(" 3,0 (2,0  0,0  1,0)"));
+    EXPECT_EQ(CompGridCell({g.sums[0][0], g.compared}, 0, 75), QStringLiteral("  91,7 [+]"));
 }
 
 TEST_F(Compat, AGroupOfThree) {
     const GroupGrid g = CalcGroup(CompMembers(*rows.sbj, *rows.rslt, rowFirst));
-    EXPECT_EQ(g.rows[0][0], QStringLiteral(" 3.0 (2.0  0.0  1.0)"));
-    EXPECT_EQ(g.rows[1][0], QStringLiteral(" 1.0 (3.0  -3.0  1.0)"));
-    EXPECT_EQ(g.rows[2][0], QStringLiteral(" 4.0 (3.0  -1.0  2.0)"));
+    EXPECT_EQ(g.rows[0][0], QStringLiteral(" 3,0 (2,0  0,0  1,0)"));
+    EXPECT_EQ(g.rows[1][0], QStringLiteral(" 1,0 (3,0  -3,0  1,0)"));
+    EXPECT_EQ(g.rows[2][0], QStringLiteral(" 4,0 (3,0  -1,0  2,0)"));
     // Six ordered pairs: K 16, rK 16, oK −8, xK 8.
-    EXPECT_EQ(g.group[0], QStringLiteral(" 2.7 (2.7  -1.3  1.3)"));
-    const auto v = CellValues(g.group[0]);
+    EXPECT_EQ(g.group[0], QStringLiteral(" 2,7 (2,7  -1,3  1,3)"));
+    const auto v = CellValues(g.group[0], u',');
     ASSERT_TRUE(v.has_value());
     EXPECT_EQ((*v)[2].num, -13);
     EXPECT_EQ((*v)[2].den, 10);
-    EXPECT_EQ(CompGridCell((*v)[0], 0, 75), QStringLiteral("  92.5 [+]"));
+    EXPECT_EQ(CompGridCell((*v)[0], 0, 75), QStringLiteral("  92,5 [+]"));
 }
 
 TEST_F(Compat, AnUnreadableRowIsLeftOutAndNoPartnerMeansNothingShown) {
@@ -83,13 +83,13 @@ TEST_F(Compat, AnUnreadableRowIsLeftOutAndNoPartnerMeansNothingShown) {
     const DyadGrid d = CalcDyads(m, 0);
     EXPECT_EQ(d.compared, 1);
     EXPECT_EQ(d.rows[1][0], QString());
-    EXPECT_EQ(d.rows[0][0], QStringLiteral(" 6.0 (2.0  2.0  2.0)"));
+    EXPECT_EQ(d.rows[0][0], QStringLiteral(" 6,0 (2,0  2,0  2,0)"));
     // Only one readable subject left: no pair, no means, no division by zero.
     m.removeAt(2);
     const GroupGrid g = CalcGroup(m);
     EXPECT_EQ(g.rows[0][0], QString());
     EXPECT_EQ(g.group[0], QString());
-    EXPECT_FALSE(CellValues(g.group[0]).has_value());
+    EXPECT_FALSE(CellValues(g.group[0], u',').has_value());
 }
 
 TEST_F(Compat, TheRowChoiceTakesFirstMarkedOrLast) {
@@ -107,13 +107,37 @@ TEST_F(Compat, TheRowChoiceTakesFirstMarkedOrLast) {
 }
 
 TEST(CompCells, PercentagesAndMarksOfShownValues) {
-    const auto v = CellValues(QStringLiteral(" 9.0 (2.0  -2.0  5.0)"));
+    const auto v = CellValues(QStringLiteral(" 9,0 (2,0  -2,0  5,0)"), u',');
     ASSERT_TRUE(v.has_value());
-    EXPECT_EQ(CompGridCell((*v)[0], 0, 75), QStringLiteral("  75.0 [+]"));
-    EXPECT_EQ(CompGridCell((*v)[2], 2, 75), QStringLiteral("  88.9 [+]"));
-    const auto d = CellValues(QStringLiteral(" 10 (2  4  4)"));
+    EXPECT_EQ(CompGridCell((*v)[0], 0, 75), QStringLiteral("  75,0 [+]"));
+    EXPECT_EQ(CompGridCell((*v)[2], 2, 75), QStringLiteral("  88,9 [+]"));
+    const auto d = CellValues(QStringLiteral(" 10 (2  4  4)"), u',');
     ASSERT_TRUE(d.has_value());
-    EXPECT_EQ(CompGridCell((*d)[0], 0, 75), QStringLiteral("  72.2 [—]"));
+    EXPECT_EQ(CompGridCell((*d)[0], 0, 75), QStringLiteral("  72,2 [—]"));
+}
+
+// A cell is read with the separator it was written with: each of the four numbers whole, its
+// tenths kept, whichever separator the interface uses.
+TEST(CompCells, ReadWithTheSeparatorTheyWereWrittenWith) {
+    struct Case {
+        const char* cell;
+        char16_t separator;
+        std::array<qint64, 4> tenths;
+    };
+    const Case cases[] = {
+        {" 2,7 (2,7  -1,3  1,3)", u',', {27, 27, -13, 13}},
+        {" 2.7 (2.7  -1.3  1.3)", u'.', {27, 27, -13, 13}},
+        {" 14,7 (6,7  4,7  3,3)", u',', {147, 67, 47, 33}},
+        {" -0,5 (10,0  -18,5  0,0)", u',', {-5, 100, -185, 0}},
+    };
+    for (const Case& c : cases) {
+        const auto v = CellValues(QString::fromUtf8(c.cell), c.separator);
+        ASSERT_TRUE(v.has_value()) << c.cell;
+        for (int n = 0; n < 4; ++n) {
+            EXPECT_EQ((*v)[n].den, 10) << c.cell << " " << n;
+            EXPECT_EQ((*v)[n].num, c.tenths[n]) << c.cell << " " << n;
+        }
+    }
 }
 
 }  // namespace

@@ -206,7 +206,7 @@ TEST(BrantisCompatibility, ADyadAndItsMarks) {
     const Coefficients c = PairCoefficients(5, 3, 2, 6);
     EXPECT_EQ(c, (Coefficients{0, 2, -2, 0}));
     EXPECT_EQ(DyadCell(c), QStringLiteral(" 0 (2  -2  0)"));
-    const char* percents[] = {"100.0", "88.9", "88.9", "100.0"};
+    const char* percents[] = {"100,0", "88,9", "88,9", "100,0"};
     for (int n = 0; n < 4; ++n) {
         EXPECT_EQ(CompPercent({c[n], 1}, n), QString::fromLatin1(percents[n]));
         EXPECT_EQ(CompMark({c[n], 1}, n, 75), QStringLiteral("[+]"));
@@ -220,16 +220,16 @@ TEST(BrantisCompatibility, ADyadAndItsMarks) {
 }
 
 TEST(BrantisCompatibility, MeansAsShownWithOneDecimal) {
-    EXPECT_EQ(MeanCell({18, 4, -4, 10}, 2), QStringLiteral(" 9.0 (2.0  -2.0  5.0)"));
-    EXPECT_EQ(MeanCell({1, 0, 0, 0}, 3), QStringLiteral(" 0.3 (0.0  0.0  0.0)"));
+    EXPECT_EQ(MeanCell({18, 4, -4, 10}, 2), QStringLiteral(" 9,0 (2,0  -2,0  5,0)"));
+    EXPECT_EQ(MeanCell({1, 0, 0, 0}, 3), QStringLiteral(" 0,3 (0,0  0,0  0,0)"));
     // Means read back in tenths: 9.0 gives 75.0 [+], 9.1 gives 74.7 [—], 20.0 of rK 0.0 [—].
-    EXPECT_EQ(CompPercent({90, 10}, 0), QStringLiteral("75.0"));
+    EXPECT_EQ(CompPercent({90, 10}, 0), QStringLiteral("75,0"));
     EXPECT_EQ(CompMark({90, 10}, 0, 75), QStringLiteral("[+]"));
-    EXPECT_EQ(CompPercent({91, 10}, 0), QStringLiteral("74.7"));
+    EXPECT_EQ(CompPercent({91, 10}, 0), QStringLiteral("74,7"));
     EXPECT_EQ(CompMark({91, 10}, 0, 75), QStringLiteral("[—]"));
-    EXPECT_EQ(CompPercent({200, 10}, 1), QStringLiteral("0.0"));
+    EXPECT_EQ(CompPercent({200, 10}, 1), QStringLiteral("0,0"));
     EXPECT_EQ(CompMark({200, 10}, 1, 0), QStringLiteral("[—]"));
-    EXPECT_EQ(ReportMark(QStringLiteral(" 9.0 (2.0  -2.0  5.0)"), 75), QStringLiteral("[+]"));
+    EXPECT_EQ(ReportMark(QStringLiteral(" 9,0 (2,0  -2,0  5,0)"), 75), QStringLiteral("[+]"));
     EXPECT_EQ(ReportMark(QStringLiteral(" 10 (2  4  4)"), 75), QStringLiteral("[—]"));
     EXPECT_EQ(ReportMark(QString(), 75), QString());
 }

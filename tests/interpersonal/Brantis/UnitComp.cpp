@@ -22,6 +22,7 @@
 #include "framework/windows/UnitC0mm0nWindows.h"
 #include "framework/core/UnitTextFile.h"
 #include "framework/windows/UnitTextFileWindows.h"
+#include "text/Format.h"
 #include "ui/Messages.h"
 
 namespace brantis {
@@ -396,6 +397,8 @@ CompReportContent TFormComp::reportContent() const {
 TFormGrp::TFormGrp(QWidget* owner, db::Table& sbj, db::Table& rslt)
     : CompWindow(owner, sbj, rslt, QStringLiteral("Совместимость с группой"), 23) {
     setObjectName(QStringLiteral("FormGrp"));
+    // The separator the means are shown with, to read them back with.
+    separator_ = text::format(QStringLiteral("%1.1f"), {0.0}).at(1);
     Label1 = new QLabel(
         QStringLiteral("Коэффициенты совместимости K (rK oK xK)  испытуемых c группой"), body_);
     QStringList titles{QStringLiteral("  Испытуемый")};
@@ -450,7 +453,7 @@ void TFormGrp::showMarks(int area) {
     // The percentages follow the means as shown, with one decimal.
     const QString text = subjectMode_ ? cell(strGridCr, ref_, area + 1) : cell(strGrid1, 0, area);
     if (text.trimmed().isEmpty()) return;
-    setCompCells(area, CellValues(text));
+    setCompCells(area, CellValues(text, separator_));
 }
 
 void TFormGrp::levelChanged(int area) { showMarks(area); }

@@ -129,6 +129,7 @@ class TFormGrp : public CompWindow {
     GroupGrid grid_;
     int ref_ = 0;
     bool subjectMode_ = true;
+    QChar separator_;
 };
 
 }  // namespace brantis

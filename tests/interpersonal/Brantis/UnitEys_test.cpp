@@ -18,6 +18,7 @@
 #include "db/Table.h"
 #include "framework/windows/AnswerScreen.h"
 #include "framework/core/SpclSclStore.h"
+#include "framework/testsupport/OutputFiles.h"
 
 namespace brantis {
 namespace {
@@ -27,6 +28,9 @@ using Screen = UnitC0mm0n::AnswerScreen;
 class BrantisWindow : public quest::QuestWindowTest<TFormEys> {
   protected:
     void SetUp() override {
+        // What the compatibility windows keep for a run starts afresh, as in a new run.
+        CompLevels = {75, 75, 75};
+        CompRowChoice = rowFirst;
         makeInstallation(QStringLiteral("Brantis"), QStringLiteral("brantis.sql"),
                          QStringLiteral("BrantisRslt"), kNoTest, 4, [](db::DatabasePtr& d) {
                              testsupport::fillItems(d, QStringLiteral("BrantisQStns"), kItemCount,
@@ -70,6 +74,13 @@ class BrantisWindow : public quest::QuestWindowTest<TFormEys> {
         rslt.setBytes("Scales", ScalesOf(s));
         rslt.post();
         return noT;
+    }
+    // The three subjects of the table below, the second in the main window.
+    void startWithThreeOfTheTable() {
+        addScoredRow(1, {5, 3, 7, 2, 4, 4});
+        addScoredRow(2, {2, 6, 3, 8, 9, 1});
+        addScoredRow(3, {5, 5, 1, 4, 6, 7});
+        start(2);
     }
     QString gridText(QTableWidget* g, int r, int c) {
         const QTableWidgetItem* i = g->item(r, c);
@@ -177,11 +188,11 @@ TEST_F(BrantisWindow, TheDyadOfTheExampleAndAGroupOfThree) {
         EXPECT_EQ(gridText(dyads.strGridCr, 1, 0), QStringLiteral(" 0 (2  -2  0)"));
         EXPECT_EQ(dyads.lblDiad->text(),
                   QStringLiteral("Диада: Испытуемый 1 – Испытуемый 2"));
-        const char* expected[4] = {"  100.0 [+]", "  88.9 [+]", "  88.9 [+]", "  100.0 [+]"};
+        const char* expected[4] = {"  100,0 [+]", "  88,9 [+]", "  88,9 [+]", "  100,0 [+]"};
         for (int n = 0; n < 4; ++n)
             EXPECT_EQ(gridText(dyads.strGridComp, n, 0), QString::fromLatin1(expected[n])) << n;
         // The reference's own row holds the means over both others.
-        EXPECT_EQ(gridText(dyads.strGridCr, 0, 2), QStringLiteral(" 3.0 (2.0  0.0  1.0)"));
+        EXPECT_EQ(gridText(dyads.strGridCr, 0, 2), QStringLiteral(" 3,0 (2,0  0,0  1,0)"));
         const QStringList text = dyads.textLines();
         EXPECT_EQ(text[0], QStringLiteral("Коэффициенты совместимости K (rK oK xK) в диадах с "
                                           "участием испытуемого"));
@@ -189,14 +200,134 @@ TEST_F(BrantisWindow, TheDyadOfTheExampleAndAGroupOfThree) {
     }
     {
         TFormGrp group(window.get(), *window->TblSbj, *window->tblRslt);
-        EXPECT_EQ(gridText(group.strGridCr, 1, 1), QStringLiteral(" 1.0 (3.0  -3.0  1.0)"));
-        EXPECT_EQ(gridText(group.strGrid1, 0, 0), QStringLiteral(" 2.7 (2.7  -1.3  1.3)"));
+        EXPECT_EQ(gridText(group.strGridCr, 1, 1), QStringLiteral(" 1,0 (3,0  -3,0  1,0)"));
+        EXPECT_EQ(gridText(group.strGrid1, 0, 0), QStringLiteral(" 2,7 (2,7  -1,3  1,3)"));
         group.chooseGroup();
         EXPECT_EQ(group.lblDiad->text(), QStringLiteral("группы в целом"));
-        EXPECT_EQ(gridText(group.strGridComp, 2, 0), QStringLiteral("  92.8 [+]"));
+        EXPECT_EQ(gridText(group.strGridComp, 2, 0), QStringLiteral("  92,8 [+]"));
         group.Lvl[0]->setValue(100);
-        EXPECT_EQ(gridText(group.strGridComp, 0, 0), QStringLiteral("  92.5 [—]"));
+        EXPECT_EQ(gridText(group.strGridComp, 0, 0), QStringLiteral("  92,5 [—]"));
     }
+}
+
+// Three subjects whose areas differ, worked by hand from the coefficients (every coefficient is
+// the same for both orders of a pair):
+//
+//   raw e/w       Включение  Контроль  Аффект
+//   1 (А)         5/3        7/2       4/4
+//   2 (Б)         2/6        3/8       9/1
+//   3 (В)         5/5        1/4       6/7
+//
+//   pair   Включение K (rK oK xK)   Контроль           Аффект
+//   А-Б    0 (2 -2 0)               4 (2 0 2)          18 (8 8 2)
+//   А-В    6 (2 2 2)                10 (4 2 4)         9 (5 -1 5)
+//   Б-В    2 (4 -4 2)               6 (8 -8 6)         17 (7 7 3)
+//
+// A subject's means are over its two pairs, the group's over the six ordered pairs (twice the
+// three sums over six): Аффект 2·44/6 = 14.67, 2·20/6 = 6.67, 14.67/3 = 4.67, 10/3 = 3.33.
+// The percentages come from the means as shown: 1 − x / max (36 for K, 18 for the others), the
+// mark "[+]" when that is at least 75 %.
+TEST_F(BrantisWindow, AGroupOfThreeWithFractionalMeansAgreesWithTheHandComputation) {
+    ASSERT_EQ(QLocale().decimalPoint(), QStringLiteral(","));  // the interface's decimal comma
+    startWithThreeOfTheTable();
+    TFormGrp group(window.get(), *window->TblSbj, *window->tblRslt);
+    ASSERT_EQ(group.members().size(), 3);
+    const QString means[3][3] = {
+        {" 3,0 (2,0  0,0  1,0)", " 7,0 (3,0  1,0  3,0)", " 13,5 (6,5  3,5  3,5)"},
+        {" 1,0 (3,0  -3,0  1,0)", " 5,0 (5,0  -4,0  4,0)", " 17,5 (7,5  7,5  2,5)"},
+        {" 4,0 (3,0  -1,0  2,0)", " 8,0 (6,0  -3,0  5,0)", " 13,0 (6,0  3,0  4,0)"}};
+    const QString groupMeans[3] = {" 2,7 (2,7  -1,3  1,3)", " 6,7 (4,7  -2,0  4,0)",
+                                   " 14,7 (6,7  4,7  3,3)"};
+    for (int r = 0; r < 3; ++r)
+        for (int a = 0; a < 3; ++a) EXPECT_EQ(gridText(group.strGridCr, r, a + 1), means[r][a]) << r << a;
+    for (int a = 0; a < 3; ++a) EXPECT_EQ(gridText(group.strGrid1, 0, a), groupMeans[a]) << a;
+
+    // The main window's subject (Б) is the one compared with the group:
+    // Включение 1 − 1/36, 1 − 3/18, 1 − 3/18, 1 − 1/18; Контроль 1 − 5/36, 1 − 5/18 (below 75),
+    // 1 − 4/18, 1 − 4/18; Аффект 1 − 17.5/36, 1 − 7.5/18, 1 − 7.5/18, 1 − 2.5/18.
+    const QString subjectPercent[4][3] = {{"  97,2 [+]", "  86,1 [+]", "  51,4 [—]"},
+                                          {"  83,3 [+]", "  72,2 [—]", "  58,3 [—]"},
+                                          {"  83,3 [+]", "  77,8 [+]", "  58,3 [—]"},
+                                          {"  94,4 [+]", "  77,8 [+]", "  86,1 [+]"}};
+    EXPECT_EQ(group.lblDiad->text(), QStringLiteral("испытуемого Испытуемый 2 с группой"));
+    for (int n = 0; n < 4; ++n)
+        for (int a = 0; a < 3; ++a)
+            EXPECT_EQ(gridText(group.strGridComp, n, a), subjectPercent[n][a]) << n << a;
+
+    // The group as a whole: Включение 1 − 2.7/36 = 92.5, 1 − 2.7/18 = 85.0, 1 − 1.3/18 = 92.8;
+    // Контроль 1 − 6.7/36 = 81.4, 1 − 4.7/18 = 73.9, 1 − 2/18 = 88.9, 1 − 4/18 = 77.8;
+    // Аффект 1 − 14.7/36 = 59.2, 1 − 6.7/18 = 62.8, 1 − 4.7/18 = 73.9, 1 − 3.3/18 = 81.7.
+    group.chooseGroup();
+    const QString groupPercent[4][3] = {{"  92,5 [+]", "  81,4 [+]", "  59,2 [—]"},
+                                        {"  85,0 [+]", "  73,9 [—]", "  62,8 [—]"},
+                                        {"  92,8 [+]", "  88,9 [+]", "  73,9 [—]"},
+                                        {"  92,8 [+]", "  77,8 [+]", "  81,7 [+]"}};
+    for (int n = 0; n < 4; ++n)
+        for (int a = 0; a < 3; ++a)
+            EXPECT_EQ(gridText(group.strGridComp, n, a), groupPercent[n][a]) << n << a;
+
+    // The text file holds the same figures.
+    const QString path = QDir(base).filePath(QStringLiteral("group.txt"));
+    {
+        testsupport::OutputDialogs dialogs(0, path);
+        group.writeText();
+    }
+    const QStringList lines = testsupport::fileLines(path);
+    ASSERT_GE(lines.size(), 16);
+    EXPECT_EQ(lines[4], QStringLiteral("Испытуемый 2            \t\t 1,0 (3,0  -3,0  1,0)\t"
+                                       " 5,0 (5,0  -4,0  4,0)\t 17,5 (7,5  7,5  2,5)"));
+    EXPECT_EQ(lines[7], QStringLiteral("Совместимость группы в целом\t 2,7 (2,7  -1,3  1,3)\t"
+                                       " 6,7 (4,7  -2,0  4,0)\t 14,7 (6,7  4,7  3,3)\t"));
+    EXPECT_EQ(lines[10], QStringLiteral("группы в целом"));
+    EXPECT_EQ(lines[13], QStringLiteral("  Обобщенная совместимость\t\t  92,5 [+]\t\t  81,4 [+]\t\t"
+                                        "  59,2 [—]"));
+    EXPECT_EQ(lines[15], QStringLiteral("  Инициация\t\t\t  92,8 [+]\t\t  88,9 [+]\t\t  73,9 [—]"));
+
+    // So does the report; its marks of the means read K against 36 at 75 %: 13.5, 17.5, 13.0
+    // and 14.7 of Аффект fall below (36 − 9), the others do not.
+    const QString report =
+        testsupport::previewedReportText([&] { group.print(); }, QDir(base).filePath(QStringLiteral("g.pdf")))
+            .simplified();
+    for (const char* expected :
+         {"3,0 (2,0 0,0 1,0) [+]", "7,0 (3,0 1,0 3,0) [+]", "13,5 (6,5 3,5 3,5) [—]",
+          "17,5 (7,5 7,5 2,5) [—]", "8,0 (6,0 -3,0 5,0) [+]", "13,0 (6,0 3,0 4,0) [—]",
+          "2,7 (2,7 -1,3 1,3) [+]", "6,7 (4,7 -2,0 4,0) [+]", "14,7 (6,7 4,7 3,3) [—]",
+          "92,5 [+]", "85,0 [+]", "73,9 [—]", "81,7 [+]"})
+        EXPECT_TRUE(report.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                  << report.toStdString();
+}
+
+// The dyad window compares the main window's subject, whoever is listed first: printed or saved
+// at once, its dyads are that subject's.
+TEST_F(BrantisWindow, TheDyadWindowComparesTheMainWindowsSubject) {
+    startWithThreeOfTheTable();
+    TFormComp dyads(window.get(), *window->TblSbj, *window->tblRslt);
+    EXPECT_EQ(dyads.reference(), 1);
+    EXPECT_EQ(dyads.LblSbj->text(), QStringLiteral("Испытуемый 2"));
+    EXPECT_EQ(dyads.lblDiad->text(), QStringLiteral("Диада: Испытуемый 2 – группа"));
+    // Б with А and with В (the table above), and Б's means on its own row.
+    EXPECT_EQ(gridText(dyads.strGridCr, 0, 2), QStringLiteral(" 18 (8  8  2)"));
+    EXPECT_EQ(gridText(dyads.strGridCr, 2, 1), QStringLiteral(" 6 (8  -8  6)"));
+    EXPECT_EQ(gridText(dyads.strGridCr, 1, 0), QStringLiteral(" 1,0 (3,0  -3,0  1,0)"));
+    EXPECT_EQ(gridText(dyads.strGridComp, 1, 1), QStringLiteral("  72,2 [—]"));
+
+    const QString path = QDir(base).filePath(QStringLiteral("dyads.txt"));
+    {
+        testsupport::OutputDialogs dialogs(0, path);
+        dyads.writeText();
+    }
+    const QStringList lines = testsupport::fileLines(path);
+    ASSERT_GE(lines.size(), 7);
+    EXPECT_EQ(lines[1], QStringLiteral("Испытуемый 2"));
+    EXPECT_EQ(lines[4], QStringLiteral("Испытуемый 1            \t\t 0 (2  -2  0)\t\t 4 (2  0  2)\t"
+                                       "\t 18 (8  8  2)"));
+    const QString report =
+        testsupport::previewedReportText([&] { dyads.print(); }, QDir(base).filePath(QStringLiteral("d.pdf")))
+            .simplified();
+    EXPECT_TRUE(report.contains(QStringLiteral("испытуемого Испытуемый 2 Включение")))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("Диада: Испытуемый 2 – группа")));
+    EXPECT_TRUE(report.contains(QStringLiteral("18 (8 8 2) [—]")));
 }
 
 TEST_F(BrantisWindow, TooFewSubjectsForCompatibility) {

@@ -110,7 +110,8 @@ TFormSpclScl::TFormSpclScl(const TSpclSclTest& test, const db::DatabasePtr& data
 }
 
 TFormSpclScl::~TFormSpclScl() {
-    // The grid must not ask the model about a sample that is gone.
+    // Neither the comparison's thread nor the grid may read a sample that is gone.
+    distances_->stop();
     StrGridCM->setModel(nullptr);
 }
 
@@ -227,6 +228,7 @@ void TFormSpclScl::buildUi() {
     lblVal->setMinimumWidth(30);
     EditHom = level.EditHom;
     lblGenFit = level.lblGenFit;
+    distances_ = level.distances;
     right->addLayout(level.layout);
 
     const ContributionPanel contributions = MakeContributionPanel(this, 180, false);
@@ -302,7 +304,7 @@ void TFormSpclScl::buildMenu() {
 
     ConnectScaleMenus(menus_, this);
     connect(mnWithDistr, &QAction::toggled, this, [this](bool on) {
-        WeighSimilarity(matrix_, *dist_, on, meanDist_);
+        WeighSimilarity(matrix_, *dist_, on, distances_, meanDist_, [this] { drawFits(); });
         drawFits();
     });
     connect(mnPositive, &QAction::triggered, this, [this] { setNegative(false); });
@@ -369,9 +371,10 @@ void TFormSpclScl::showEvent(QShowEvent* e) {
 SampleRule TFormSpclScl::checkedRule() const { return menus_.activeRule(); }
 
 void TFormSpclScl::recompute() {
+    distances_->stop();  // it reads the testings and counts about to change
     dist_->setRule(checkedRule());
     dist_->countSample();
-    dist_->meanDistances(mnWithDistr->isChecked(), meanDist_);
+    distances_->start(*dist_, mnWithDistr->isChecked(), meanDist_, [this] { drawFits(); });
     matrix_->refresh();
     TSpclScale stored;
     if (CurSclNo > 0 && LoadScale(*TblSpScl, CurSclNo, stored)) {

@@ -132,6 +132,7 @@ class TFormSpclScl : public QDialog {
     std::unique_ptr<UnitSpclScl::TDistribution> dist_;
     std::unique_ptr<db::Table> TblSpScl;
     UnitSpclScl::SimilarityModel* matrix_ = nullptr;
+    UnitSpclScl::MeanDistances* distances_ = nullptr;
     UnitSpclScl::ScaleMenus menus_;
     QChart* fitChart_ = nullptr;
     QChart* wghtChart_ = nullptr;

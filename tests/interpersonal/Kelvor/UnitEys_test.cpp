@@ -309,10 +309,10 @@ TEST_F(KelvorWindow, NormEditorListsTheSetsAndTheScoresFollowTheChoice) {
         QStringLiteral("Эти нормы не подлежат изменению. Сохранение невозможно.")));
     // Two complete testings (raw 54 and 90, 9 and 108, 0 and 72): means 72, 58.5, 36; SDs
     // 36/√2 = 25.46, 99/√2 = 70.00, 72/√2 = 50.91; 7 months each, a boy and a girl.
-    EXPECT_EQ(sample, (QStringList{QStringLiteral("72.00"), QStringLiteral("58.50"),
-                                   QStringLiteral("36.00"), QStringLiteral("25.46"),
-                                   QStringLiteral("70.00"), QStringLiteral("50.91")}));
-    EXPECT_EQ(age, QStringLiteral("0.6"));
+    EXPECT_EQ(sample, (QStringList{QStringLiteral("72,00"), QStringLiteral("58,50"),
+                                   QStringLiteral("36,00"), QStringLiteral("25,46"),
+                                   QStringLiteral("70,00"), QStringLiteral("50,91")}));
+    EXPECT_EQ(age, QStringLiteral("0,6"));
     EXPECT_EQ(sampleSize, 2);
     EXPECT_EQ(sex, 2);
     EXPECT_EQ(name, QStringLiteral("Новые нормы №3"));

@@ -55,11 +55,11 @@ TEST(NormFromSample, NeedsTwoTestingsAndGivesMeanSdAgeAndSex) {
     EXPECT_FALSE(NormFromSample({a}, 6).has_value());
     const auto two = NormFromSample({a, b}, 6);
     ASSERT_TRUE(two.has_value());
-    EXPECT_EQ(two->means[0], "4.00");
-    EXPECT_EQ(two->sds[0], "1.41");
-    EXPECT_EQ(two->sds[1], "0.00");
-    EXPECT_EQ(two->means[5], "4.50");
-    EXPECT_EQ(two->age, "30.0");  // (300 + 420) / 24
+    EXPECT_EQ(two->means[0], "4,00");
+    EXPECT_EQ(two->sds[0], "1,41");
+    EXPECT_EQ(two->sds[1], "0,00");
+    EXPECT_EQ(two->means[5], "4,50");
+    EXPECT_EQ(two->age, "30,0");  // (300 + 420) / 24
     EXPECT_EQ(two->sample, 2);
     EXPECT_EQ(two->sex, 1);  // women only
     a.male = b.male = true;

@@ -82,8 +82,8 @@ TEST_F(NormEditor, OpensOnTheSetInForceWithBothButtonsOff) {
     EXPECT_EQ(editor->cbNorm->count(), 10);
     EXPECT_EQ(editor->cbNorm->currentIndex(), 8);
     EXPECT_EQ(editor->EditMn->text(), QStringLiteral("Нормы 9"));
-    EXPECT_EQ(editor->StrGrid->item(1, 1)->text(), QStringLiteral("4.09"));
-    EXPECT_EQ(editor->StrGrid->item(2, 6)->text(), QStringLiteral("1.50"));
+    EXPECT_EQ(editor->StrGrid->item(1, 1)->text(), QStringLiteral("4,09"));
+    EXPECT_EQ(editor->StrGrid->item(2, 6)->text(), QStringLiteral("1,50"));
     EXPECT_EQ(editor->StrGrid->item(0, 1)->text(), QStringLiteral(" Ie"));
     EXPECT_FALSE(editor->BtnSave->isEnabled());
     EXPECT_FALSE(editor->BtnClear->isEnabled());
@@ -236,9 +236,9 @@ TEST_F(NormEditor, MakesASetFromTwoCompleteTestingsOrMore) {
     EXPECT_EQ(editor->EditMn->text(), QStringLiteral("Нормы 1"));
     rows.append({420, false, {5, 1, 1, 1, 1, 1}});
     editor->setFromSample();
-    EXPECT_EQ(editor->StrGrid->item(1, 1)->text(), QStringLiteral("4.00"));
-    EXPECT_EQ(editor->StrGrid->item(2, 1)->text(), QStringLiteral("1.41"));
-    EXPECT_EQ(editor->EditAge->text(), QStringLiteral("30.0"));
+    EXPECT_EQ(editor->StrGrid->item(1, 1)->text(), QStringLiteral("4,00"));
+    EXPECT_EQ(editor->StrGrid->item(2, 1)->text(), QStringLiteral("1,41"));
+    EXPECT_EQ(editor->EditAge->text(), QStringLiteral("30,0"));
     EXPECT_EQ(editor->EditSample->value(), 2);
     EXPECT_EQ(editor->RGSex->checkedId(), 2);
     EXPECT_EQ(editor->EditMn->text(), QStringLiteral("Новые нормы №11"));
@@ -246,7 +246,7 @@ TEST_F(NormEditor, MakesASetFromTwoCompleteTestingsOrMore) {
     EXPECT_TRUE(editor->BtnClear->isEnabled());
     // An SD of 0 cannot be stored: the set is refused until the cell is corrected.
     EXPECT_FALSE(editor->saveAsNew());
-    EXPECT_EQ(messages.last(), QStringLiteral("Значение \"0.00\" - некорректно."));
+    EXPECT_EQ(messages.last(), QStringLiteral("Значение \"0,00\" - некорректно."));
 }
 
 TEST_F(NormEditor, AFailedWriteSavesNothingAndSaysSo) {

@@ -74,7 +74,7 @@ TEST(FerlinReport, ScoresLevelsAndTheNearestProfilesLevelText)
          {QStringLiteral("СЫРЫЕ БАЛЛЫ"), QStringLiteral("Шкала Пл 7 (Высокий уровень)"),
           QStringLiteral("Шкала ОУ 27 (Средний уровень)"),
           QStringLiteral("Наиболее близкий стандартный профиль: ГИБКИЙ ТИП"),
-          QStringLiteral("Корреляция - 50.0%"), QStringLiteral("Текст среднего уровня")})
+          QStringLiteral("Корреляция - 50,0%"), QStringLiteral("Текст среднего уровня")})
         EXPECT_TRUE(text.contains(want)) << want.toStdString() << "\n" << text.toStdString();
 }
 

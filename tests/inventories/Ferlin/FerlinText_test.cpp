@@ -58,7 +58,7 @@ TEST(FerlinResultText, ProfileTableAndScaleTexts)
     const QStringList expectedHead = {
         QString(),
         QStringLiteral("Наиболее близкий стандартный профиль: ГИБКИЙ ТИП"),
-        QStringLiteral("Корреляция: 85.3%"),
+        QStringLiteral("Корреляция: 85,3%"),
         QString(),
         QStringLiteral("Описание"),
         QString(),

@@ -180,7 +180,7 @@ TEST_F(FerlinWindow, NearestProfileIsShownWithoutWriting)
     start(2);
     window->pnlMaxCorrClick();
     EXPECT_EQ(window->PnlScl->text(), QStringLiteral(" Наиболее близкий типичный профиль"));
-    EXPECT_EQ(window->lblScore->text(), QStringLiteral("Тип 1100\r\nКорреляция: 100.0%"));
+    EXPECT_EQ(window->lblScore->text(), QStringLiteral("Тип 1100\r\nКорреляция: 100,0%"));
     EXPECT_EQ(window->memo1->toPlainText(),
               QStringLiteral("Описание 1100\r\n\r\nУровень 0 типа 1100").replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     {
@@ -205,7 +205,7 @@ TEST_F(FerlinWindow, NearestProfileAfterASaveIsTheFreshOne)
     addRow(2, halfAndHalf());
     start(2);
     window->pnlMaxCorrClick();
-    EXPECT_EQ(window->lblScore->text(), QStringLiteral("Тип 1100\r\nКорреляция: 100.0%"));
+    EXPECT_EQ(window->lblScore->text(), QStringLiteral("Тип 1100\r\nКорреляция: 100,0%"));
     // A new testing into a new row: items 1..23 on the false side, 24..46 on the true side.
     window->mnAddTestClick();
     runTesting(
@@ -221,7 +221,7 @@ TEST_F(FerlinWindow, NearestProfileAfterASaveIsTheFreshOne)
     ASSERT_EQ(column("ferlinRslt", "Summ"), (QVariantList{46, 46}));
     // The new digits "1111" correlate 0 with every profile: the first is named, at 0 %.
     window->pnlMaxCorrClick();
-    EXPECT_EQ(window->lblScore->text(), QStringLiteral("Тип 1100\r\nКорреляция: 0.0%"));
+    EXPECT_EQ(window->lblScore->text(), QStringLiteral("Тип 1100\r\nКорреляция: 0,0%"));
 }
 
 // Ctrl and Shift clicks on the subject card select like the card index: a Shift range holds

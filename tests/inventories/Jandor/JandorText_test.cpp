@@ -154,7 +154,7 @@ TEST(JandorResultText, LinesOfAPartialResult)
     NearestProfileText nearest{QStringLiteral("Лидер"), 0.876, QStringLiteral("Описание типа")};
     const QStringList withProfile = RsltTextLines(subject, s, texts, nearest);
     EXPECT_TRUE(withProfile.contains(QStringLiteral("Наиболее близкий стандартный профиль: ЛИДЕР")));
-    EXPECT_TRUE(withProfile.contains(QStringLiteral("Коэффициент корреляции: 0.88")));
+    EXPECT_TRUE(withProfile.contains(QStringLiteral("Коэффициент корреляции: 0,88")));
 }
 
 TEST(JandorQuestionnaireCopy, HeaderAndItems)

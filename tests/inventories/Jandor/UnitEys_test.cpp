@@ -706,14 +706,14 @@ TEST_F(MainWindow, NearestProfileFollowsTheSexRuleAndNamesNoneWhenNoneQualifies)
 
     window->pnlMaxCorrClick();
     EXPECT_EQ(window->lblScore->text(),
-              QStringLiteral("Свой\r\nКоэффициент корреляции: 1.00"));
+              QStringLiteral("Свой\r\nКоэффициент корреляции: 1,00"));
     EXPECT_EQ(window->memo1->toPlainText(), QStringLiteral("Описание Свой"));
 
     // With the sex rule the women's profile is skipped; the other one is nearest.
     window->CBSex->setChecked(true);
     window->pnlMaxCorrClick();
     EXPECT_EQ(window->lblScore->text(),
-              QStringLiteral("Противоположный\r\nКоэффициент корреляции: -1.00"));
+              QStringLiteral("Противоположный\r\nКоэффициент корреляции: -1,00"));
 
     db::Table t(database, QStringLiteral("jandorTypes"));
     t.open();
@@ -876,7 +876,7 @@ TEST_F(MainWindow, ResultTextAndReportNameTheNearestProfile)
     const qsizetype at = lines.indexOf(QStringLiteral("Наиболее близкий стандартный профиль: СВОЙ"));
     ASSERT_GT(at, 0) << lines.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(lines.value(at - 1), QString());
-    EXPECT_EQ(lines.value(at + 1), QStringLiteral("Коэффициент корреляции: 1.00"));
+    EXPECT_EQ(lines.value(at + 1), QStringLiteral("Коэффициент корреляции: 1,00"));
     EXPECT_EQ(lines.value(at + 2), QString());
     EXPECT_EQ(lines.value(at + 3), QStringLiteral("Описание Свой"));
 
@@ -886,7 +886,7 @@ TEST_F(MainWindow, ResultTextAndReportNameTheNearestProfile)
     const QString flat = text.simplified();
     EXPECT_TRUE(flat.contains(QStringLiteral("Наиболее близкий стандартный профиль: СВОЙ")))
         << flat.toStdString();
-    EXPECT_TRUE(flat.contains(QStringLiteral("Коэффициент корреляции 1.00")));
+    EXPECT_TRUE(flat.contains(QStringLiteral("Коэффициент корреляции 1,00")));
     EXPECT_TRUE(flat.contains(QStringLiteral("Описание Свой")));
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
 }

@@ -151,7 +151,7 @@ TEST(ZerrowRules, ScoreLineShowsCorrectedRawAndT)
     s.corrected[3] = 25;
     s.raw[3] = 21;
     EXPECT_EQ(scoreLine(4, s),
-              QStringLiteral("Балл 25 (21)\r\nT-балл  70.55 (отчетливая выраженность)"));
+              QStringLiteral("Балл 25 (21)\r\nT-балл  70,55 (отчетливая выраженность)"));
     s.answeredKeyed[3] = 0;
     EXPECT_EQ(scoreLine(4, s), QStringLiteral("Балл\r\nПроцентиль\r\nТ-балл"));
 }

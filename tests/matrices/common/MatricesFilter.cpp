@@ -61,13 +61,17 @@ QString MarkMatricesFilter(db::Table& sbj, db::Table& rslt, bool advanced) {
                                                  FltState.LmtTo);
         const QString rowText = parts.join(QStringLiteral(" and "));
         QSet<int> withRows, meeting;
-        for (const QVariantList& r : rows.readAll({QStringLiteral("NoSubject")}))
+        rows.forEach({QStringLiteral("NoSubject")}, [&](const QVariantList& r) {
             withRows.insert(r[0].toInt());
+            return true;
+        });
         if (!rowText.isEmpty()) {
             rows.setFilter(rowText);
             rows.setFiltered(true);
-            for (const QVariantList& r : rows.readAll({QStringLiteral("NoSubject")}))
+            rows.forEach({QStringLiteral("NoSubject")}, [&](const QVariantList& r) {
                 meeting.insert(r[0].toInt());
+                return true;
+            });
         } else {
             meeting = withRows;
         }
@@ -78,25 +82,26 @@ QString MarkMatricesFilter(db::Table& sbj, db::Table& rslt, bool advanced) {
         return rowText;
     }
 
-    // The advanced form packs both sets into one field: each row is judged here and marked.
-    const QVector<QVariantList> all = rows.readAll(
-        {QStringLiteral("NoSubject"), QStringLiteral("Age"), QStringLiteral("Rslt"),
-         QStringLiteral("TmLmt"), QStringLiteral("AtrTm")});
-    const QVector<qint64> keys = rows.keys();
+    // The advanced form packs both sets into one field: each row is judged here, streamed, and
+    // the rows whose mark changes are marked after the walk.
     QSet<int> withRows, meeting;
-    for (int i = 0; i < all.size(); ++i) {
-        const QVariantList& r = all[i];
-        const SampleRow row{r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt(), false};
-        withRows.insert(row.noSubject);
-        if (!rangesOn) continue;
-        const bool meets = RowMeetsRanges(row, true);
-        if (meets) meeting.insert(row.noSubject);
-        if (r[4].isNull() || r[4].toBool() != meets) {
-            rows.locateKey(keys.value(i));
-            rows.edit();
-            rows.setValue(QStringLiteral("AtrTm"), meets);
-            UnitC0mm0n::PostOrCancel(rows);
-        }
+    QVector<QPair<qint64, bool>> marks;
+    rows.forEach({QStringLiteral("NoT"), QStringLiteral("NoSubject"), QStringLiteral("Age"),
+                  QStringLiteral("Rslt"), QStringLiteral("TmLmt"), QStringLiteral("AtrTm")},
+                 [&](const QVariantList& r) {
+                     const SampleRow row{r[1].toInt(), r[2].toInt(), r[3].toInt(), r[4].toInt(), false};
+                     withRows.insert(row.noSubject);
+                     if (!rangesOn) return true;
+                     const bool meets = RowMeetsRanges(row, true);
+                     if (meets) meeting.insert(row.noSubject);
+                     if (r[5].isNull() || r[5].toBool() != meets) marks.append({r[0].toLongLong(), meets});
+                     return true;
+                 });
+    for (const auto& [key, meets] : marks) {
+        rows.locateKey(key);
+        rows.edit();
+        rows.setValue(QStringLiteral("AtrTm"), meets);
+        UnitC0mm0n::PostOrCancel(rows);
     }
     UnitC0mm0n::MarkSubjects(sbj.database(), sbjTable, [&](int noSbj, const QString&) {
         if (notTested) return !withRows.contains(noSbj);

@@ -682,14 +682,20 @@ void TFormAddNorm::mnCreateNClick() {
             sbj.setFiltered(true);
         }
         const QString attrField = QStringLiteral("Group%1").arg(std::max(GroupAttr, 1));
-        for (const QVariantList& r : sbj.readAll({QStringLiteral("NoSbj"), attrField}))
+        // Streamed into their compact forms: no list of values is kept per row.
+        sbj.forEach({QStringLiteral("NoSbj"), attrField}, [&](const QVariantList& r) {
             cards << SampleCard{r[0].toInt(), GroupAttr > 0 ? r[1].toInt() : 0};
+            return true;
+        });
         db::Table rslt(in_.database, in_.rsltTable);
         rslt.open();
-        for (const QVariantList& r :
-             rslt.readAll({QStringLiteral("NoSubject"), QStringLiteral("Age"), QStringLiteral("Rslt"),
-                           QStringLiteral("TmLmt"), QStringLiteral("Cmplt")}))
-            rows << SampleRow{r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt(), r[4].toBool()};
+        rslt.forEach({QStringLiteral("NoSubject"), QStringLiteral("Age"), QStringLiteral("Rslt"),
+                      QStringLiteral("TmLmt"), QStringLiteral("Cmplt")},
+                     [&](const QVariantList& r) {
+                         rows << SampleRow{r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt(),
+                                           r[4].toBool()};
+                         return true;
+                     });
     } catch (const db::Error& e) {
         ui::error(this, e.message());
         return;

@@ -161,8 +161,8 @@ TEST(Homogeneity, PooledHomogeneityWeighsPairsByTheirCounts)
     TestsMatrix tests;
     PoolSubjects(a, a, c, 4, &tests);
     ASSERT_EQ(tests.cells.size(), 4);
-    EXPECT_EQ(tests.cells[0][0], QStringLiteral("100.0"));
-    EXPECT_EQ(tests.cells[0][1], QStringLiteral("66.7"));  // 2 of 3
+    EXPECT_EQ(tests.cells[0][0], QStringLiteral("100,0"));
+    EXPECT_EQ(tests.cells[0][1], QStringLiteral("66,7"));  // 2 of 3
     // row 0 total without the pair of row 0 with itself
     const Agreement r01 = CompareResults(a[0], a[1], c), r02 = CompareResults(a[0], a[2], c);
     const Share row0{r01.M + r02.M, r01.N + r02.N};
@@ -172,13 +172,13 @@ TEST(Homogeneity, PooledHomogeneityWeighsPairsByTheirCounts)
 TEST(Homogeneity, ValuesAndThresholdsAsShown)
 {
     EXPECT_EQ(MatrixCellText({5, 5}), QStringLiteral(" 100"));
-    EXPECT_EQ(MatrixCellText({2, 3}), QStringLiteral(" 66.7"));
-    EXPECT_EQ(MatrixCellText({1, 16}), QStringLiteral("  6.3"));  // 6.25 exactly: away from zero
-    EXPECT_EQ(MatrixCellText({0, 0}), QStringLiteral("  0.0"));
+    EXPECT_EQ(MatrixCellText({2, 3}), QStringLiteral(" 66,7"));
+    EXPECT_EQ(MatrixCellText({1, 16}), QStringLiteral("  6,3"));  // 6.25 exactly: away from zero
+    EXPECT_EQ(MatrixCellText({0, 0}), QStringLiteral("  0,0"));
     EXPECT_EQ(ThresholdText(kThresholdUnset), QStringLiteral("xx.x"));
     EXPECT_EQ(ThresholdText(1000), QStringLiteral("100"));
-    EXPECT_EQ(ThresholdText(625), QStringLiteral("62.5"));
-    EXPECT_EQ(ThresholdText(0), QStringLiteral("0.0"));
+    EXPECT_EQ(ThresholdText(625), QStringLiteral("62,5"));
+    EXPECT_EQ(ThresholdText(0), QStringLiteral("0,0"));
 
     const struct {
         const char* text;
@@ -230,7 +230,7 @@ TEST(GroupSearch, FixedSizeTriesEverySubsetOfThatSizeInMaskOrder)
     EXPECT_TRUE(grown.contains(QStringLiteral("       Число найденных групп - 5")));
     EXPECT_EQ(g.largestSize, 4);
     // the group's homogeneity: (4 × 100 + 6 × 80) / 10 pairs
-    EXPECT_TRUE(grown.contains(QStringLiteral("    Однородность группы - 88.0 %")));
+    EXPECT_TRUE(grown.contains(QStringLiteral("    Однородность группы - 88,0 %")));
 }
 
 TEST(GroupSearch, LevelAndMinimumHomogeneityAreComparedInTenths)

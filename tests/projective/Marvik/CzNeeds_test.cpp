@@ -34,7 +34,7 @@ TEST(NeedsStatistics, AnEmptySampleGivesZerosAndNoCorrelation)
     EXPECT_EQ(p.p.n, 0);
     const NeedsCells cells = PairCells(p, 1, 2, false);
     EXPECT_TRUE(cells.upper.isEmpty());
-    EXPECT_EQ(cells.lower, QStringLiteral(" 0.00"));
+    EXPECT_EQ(cells.lower, QStringLiteral(" 0,00"));
     EXPECT_EQ(ReferenceLines(st, 1, -100, false, QStringLiteral("[ 1h ]"))[2],
               QStringLiteral("Пустое множество"));
 }
@@ -93,8 +93,8 @@ TEST(NeedsStatistics, CorrelationAndProbabilityOfElementPairs)
     EXPECT_NEAR(other.r, -1.0 / std::sqrt(3.0), 1e-12);
     EXPECT_FALSE(other.correlationAtLeast(-57));
     EXPECT_TRUE(other.correlationAtLeast(-58));
-    EXPECT_EQ(PairCells(other, element(1, 1), element(1, 3), false).upper, QStringLiteral(" -0.58"));
-    EXPECT_EQ(PairCells(other, element(1, 1), element(1, 3), false).lower, QStringLiteral(" 0.00"));
+    EXPECT_EQ(PairCells(other, element(1, 1), element(1, 3), false).upper, QStringLiteral(" -0,58"));
+    EXPECT_EQ(PairCells(other, element(1, 1), element(1, 3), false).lower, QStringLiteral(" 0,00"));
     // serial view: only pairs of one need are shown
     EXPECT_TRUE(PairCells(other, element(1, 1), element(1, 3), true).upper.isEmpty());
     EXPECT_TRUE(PairCells(other, element(1, 1), element(1, 3), true).lower.isEmpty());

@@ -128,7 +128,7 @@ TEST_F(MarvikSamples, TheMatrixListsSubjectsWithCompleteTestingsAndFindsTheirGro
         g->ClosePanel();
         g->SetTicked(2, false);
         EXPECT_EQ(g->ticked(), 2);
-        EXPECT_EQ(g->lblMx->text(), QStringLiteral("100.0%"));
+        EXPECT_EQ(g->lblMx->text(), QStringLiteral("100,0%"));
         EXPECT_NE(all, g->lblMx->text());
     });
     EXPECT_TRUE(messages.contains(QStringLiteral("Неправильный формат ввода")));
@@ -155,7 +155,7 @@ TEST_F(MarvikSamples, AMarkToggledInTheWindowIsStoredAndCalledForAgain)
         EXPECT_FALSE(g->pnlStart->isVisible());
         // the marked row is the only one of Абрамов to take part
         EXPECT_EQ(cell(g->StrGrdC, 0, 0), QStringLiteral(" 100"));
-        EXPECT_TRUE(cell(g->StrGrdC, 0, 1).trimmed() == QStringLiteral("0.0"));
+        EXPECT_TRUE(cell(g->StrGrdC, 0, 1).trimmed() == QStringLiteral("0,0"));
     });
     db::Table t(inst, QStringLiteral("czRslt"));
     t.open();

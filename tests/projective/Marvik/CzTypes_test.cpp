@@ -58,7 +58,7 @@ TEST(NearestType, ProfileBIsTheSumOfMinimaOverTheSumOfMaxima)
     EXPECT_EQ(v.n, 3);
     const NearestType best = FindNearestType({countsType({}), type}, s, 0, false);
     EXPECT_EQ(best.index, 1);
-    EXPECT_EQ(NearestLabel(best.best), QStringLiteral("НБСТ  33.3%"));
+    EXPECT_EQ(NearestLabel(best.best), QStringLiteral("НБСТ  33,3%"));
 }
 
 TEST(NearestType, BothPlansNeedBackgroundPicksOrEveryTypeScoresZero)
@@ -68,7 +68,7 @@ TEST(NearestType, BothPlansNeedBackgroundPicksOrEveryTypeScoresZero)
                                    countsType({{0, 4, 2}, {3, 1, 1}})};
     const NearestType best = FindNearestType(rows, s, 2, false);
     EXPECT_EQ(best.index, 0);
-    EXPECT_EQ(NearestLabel(best.best), QStringLiteral("НБСТ  0.0%"));
+    EXPECT_EQ(NearestLabel(best.best), QStringLiteral("НБСТ  0,0%"));
 }
 
 TEST(NearestType, ProfileCCountsThePicksOnMarkedCells)
@@ -92,7 +92,7 @@ TEST(NearestType, ProfileCCountsThePicksOnMarkedCells)
     const Share v = ProfileCMatch(s, DecodeType(type), 0, 0);
     EXPECT_EQ(v.m, 6);
     EXPECT_EQ(v.n, 24);
-    EXPECT_EQ(v.percentText(), QStringLiteral("25.0"));
+    EXPECT_EQ(v.percentText(), QStringLiteral("25,0"));
     // a type in counts form scores nothing by profile C, whatever the picks
     const TypeRow counts = countsType({{0, 0, 2}});
     EXPECT_EQ(TypeMatch(counts, s, 0, true).n, 0);
@@ -105,7 +105,7 @@ TEST(NearestType, TheFirstOfEqualTypesWins)
     const TypeRow a = countsType({{0, 0, 1}}, "A"), b = countsType({{0, 0, 1}}, "B");
     const NearestType best = FindNearestType({countsType({}), a, b}, s, 0, false);
     EXPECT_EQ(best.index, 1);
-    EXPECT_EQ(best.best.percentText(), QStringLiteral("50.0"));
+    EXPECT_EQ(best.best.percentText(), QStringLiteral("50,0"));
 }
 
 TEST(TypeRows, StoredFormsDecodeAndEncodeBothWays)

@@ -397,7 +397,7 @@ TEST_F(VarnelWindow, PrintoutShowsIndicesChoicesAndTexts)
     for (const QString& s : {QStringLiteral("Восьмицветовой тест Люшера"), QStringLiteral("Андреева Анна"),
                              QStringLiteral("Дата тестирования"), QStringLiteral("01.02.2020"),
                              QStringLiteral("39 лет 10 мес"),
-                             QStringLiteral("6.3-0.0"),  // СО 6.25 of choice 1; choice 2 invalid
+                             QStringLiteral("6,3-0,0"),  // СО 6.25 of choice 1; choice 2 invalid
                              QStringLiteral("* 43251607"), QStringLiteral("Функции"),
                              QStringLiteral("Текст первой пары")})
         EXPECT_TRUE(out.contains(s)) << s.toStdString() << "\n" << out.toStdString();

@@ -14,6 +14,7 @@
 #include "db/Table.h"
 #include "framework/core/UnitC0mm0n.h"
 #include "framework/core/UnitTextFile.h"
+#include "ui/Fonts.h"
 #include "ui/Messages.h"
 #include "framework/windows/UnitC0mm0nWindows.h"
 #include "framework/windows/UnitTextFileWindows.h"
@@ -135,7 +136,7 @@ void TFormInter::chooseBackground()
 
 void TFormInter::chooseFont()
 {
-    QFontDialog dlg(LblFont.font.value_or(parentWidget() ? parentWidget()->font() : font()), this);
+    QFontDialog dlg(ui::fontForDialog(LblFont.font.value_or(parentWidget() ? parentWidget()->font() : font())), this);
     dlg.setOption(QFontDialog::DontUseNativeDialog);
     // "Применить" keeps the font for the rest of the run; OK sets the shown text only.
     if (auto* box = dlg.findChild<QDialogButtonBox*>()) {

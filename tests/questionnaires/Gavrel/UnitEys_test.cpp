@@ -132,7 +132,7 @@ TEST_F(GavrelWindow, ShortCodesAndTheCongruenceBars) {
     window->congruenceBarClicked(0);  // "Р" for a subject whose first type is К: 50 %
     EXPECT_FALSE(window->lblCongr->isHidden());
     EXPECT_EQ(window->lblCongr->text(),
-              QStringLiteral("Конгруэнтность типа К и типа Р = 50.0%"));
+              QStringLiteral("Конгруэнтность типа К и типа Р = 50,0%"));
     window->congruenceBarClicked(0);
     EXPECT_TRUE(window->lblCongr->isHidden());
     EXPECT_EQ(window->highlightedCongruence(), -1);
@@ -273,7 +273,7 @@ TEST_F(GavrelWindow, StatisticsShowTheRuleInForce) {
     EXPECT_EQ(lastCount, 2);
     EXPECT_EQ(allCount, 3);
     // Scores 10, 20, 4 against the subject's 10: mean 11.3, two of three not above.
-    EXPECT_TRUE(title.startsWith(QStringLiteral("Реалистический тип (X=11.3 SD=8.1 P=66.7)")))
+    EXPECT_TRUE(title.startsWith(QStringLiteral("Реалистический тип (X=11,3 SD=8,1 P=66,7)")))
         << title.toStdString();
     EXPECT_EQ(markedCount, 0);
     EXPECT_TRUE(messages.contains(QStringLiteral("Множество данных записей пусто")));
@@ -477,7 +477,7 @@ TEST_F(GavrelWindow, ReportHoldsTheCodeAndTheDistributions) {
         EXPECT_TRUE(flat.contains(part)) << part.toStdString();
     // The histograms are pictures: their figures are checked on the charts themselves.
     EXPECT_EQ(rep.histograms[1]->title(),
-              QStringLiteral("Исследовательский тип (X=20.0 SD=0.0 P=100.0)"));
+              QStringLiteral("Исследовательский тип (X=20,0 SD=0,0 P=100,0)"));
     EXPECT_EQ(rep.histograms[1]->bars().value(20), 100.0);
     EXPECT_FALSE(rep.histograms[1]->hasBand());  // one row: no deviation band
 }

@@ -23,7 +23,7 @@ TEST(SphereSample, MeanDeviationShareAndHistogram) {
     EXPECT_DOUBLE_EQ(sample.percentNotAbove(3), 50);
     EXPECT_DOUBLE_EQ(sample.percentWithScore(3, 40), 50);
     EXPECT_DOUBLE_EQ(sample.percentWithScore(3, 30), 0);
-    EXPECT_EQ(sample.title(2), QStringLiteral("Техника (X=30.0 SD=14.1 P=50.0)"));
+    EXPECT_EQ(sample.title(2), QStringLiteral("Техника (X=30,0 SD=14,1 P=50,0)"));
 }
 
 // A sample of one: X its score, SD 0, P 100; an empty sample has no figures.
@@ -31,7 +31,7 @@ TEST(SphereSample, OneResultAndNone) {
     const Answers forty = everyItemRated(1, 1, 3);
     SphereSample one(CalcHestorSpheres(forty));
     one.add(forty);
-    EXPECT_EQ(one.title(5), QStringLiteral("Человек (X=40.0 SD=0.0 P=100.0)"));
+    EXPECT_EQ(one.title(5), QStringLiteral("Человек (X=40,0 SD=0,0 P=100,0)"));
     SphereSample none(CalcHestorSpheres(forty));
     EXPECT_EQ(none.count(), 0);
     EXPECT_DOUBLE_EQ(none.percentWithScore(1, 40), 0);

@@ -353,7 +353,7 @@ TEST_F(HestorWindow, StatisticsOverTheSelectedSubjects) {
         }
     });
     window->mnStatist->trigger();
-    EXPECT_EQ(title, QStringLiteral("Знаковая система (X=30.0 SD=14.1 P=50.0)"));
+    EXPECT_EQ(title, QStringLiteral("Знаковая система (X=30,0 SD=14,1 P=50,0)"));
     // The mean drawn from 100 % down to 0, and mean ± SD along the bottom.
     const double sd = std::sqrt(200.0);
     ASSERT_EQ(lines.size(), 2);
@@ -388,7 +388,7 @@ TEST_F(HestorWindow, ReportRendersToPdf) {
          {QStringLiteral("Опросник профессиональной готовности"), QStringLiteral("Испытуемый 2"),
           QStringLiteral("Сферы деятельности"),
           QStringLiteral("Распределение сырых баллов по сферам деятельности"),
-          QStringLiteral("Природа (X=40.0 SD=0.0 P=100.0)")})
+          QStringLiteral("Природа (X=40,0 SD=0,0 P=100,0)")})
         EXPECT_TRUE(flat.contains(part)) << part.toStdString();
 }
 

@@ -272,7 +272,7 @@ TEST_F(OrvathWindow, StatisticsOverTheSample) {
         });
         window->mnStatist->trigger();
     }
-    EXPECT_EQ(title, QStringLiteral("Враждебность (X=15.0 SD=7.1 P=50.0)"));
+    EXPECT_EQ(title, QStringLiteral("Враждебность (X=15,0 SD=7,1 P=50,0)"));
     EXPECT_EQ(bars, 3);  // the histogram, the mean line and the SD line
     const quest::HistStat stat = window->sampleStatistics();
     EXPECT_EQ(stat.count(), 2);
@@ -414,7 +414,7 @@ TEST_F(OrvathWindow, ReportRendersEveryScaleWhole) {
     EXPECT_TRUE(t.contains(QStringLiteral("Шкала 1. Средний балл 12 (5)")));
     EXPECT_TRUE(t.contains(QStringLiteral("конец")));
     EXPECT_TRUE(t.contains(QStringLiteral("Шкала 6. Низкий балл 0 (1)")));
-    EXPECT_TRUE(t.contains(QStringLiteral("Семья (X=12.0 SD=0.0 P=100.0)"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Семья (X=12,0 SD=0,0 P=100,0)"))) << t.toStdString();
     EXPECT_EQ(rep.distributions.size(), kScaleCount);
 }
 

@@ -75,7 +75,7 @@ TEST(TormicText, ReportHasThirteenLinesAndDescribesOnlyAnsweredScales) {
     const EysScores all = CalcEysFactors(everyItem(kCannot));
     const QStringList lines = ReportLines(all);
     ASSERT_EQ(lines.size(), 13);
-    EXPECT_EQ(lines[0], QStringLiteral("Интроверсия: 20 (15.20; 0.00)"));
+    EXPECT_EQ(lines[0], QStringLiteral("Интроверсия: 20 (15,20; 0,00)"));
     EXPECT_EQ(lines[12].left(6), QStringLiteral("Ложь: "));
     // Deviation 0 everywhere: the low poles, and the lie scale's row.
     EXPECT_EQ(ReportDescriptionRows(all), (QList<int>{2, 4, 6, 8, 10, 12, 14, 16, 18, 19}));
@@ -93,9 +93,9 @@ TEST(TormicText, ScorePanelShowsScorePercentileAndDegree) {
     answerScale(a, 3, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2});
     const EysScores s = CalcEysFactors(a);
     EXPECT_EQ(ScorePanelText(s, 's', 3),
-              QStringLiteral("Балл 40 \r\nПроцентиль 99.94\r\nСильная выраженность (100.00%)"));
+              QStringLiteral("Балл 40 \r\nПроцентиль 99,94\r\nСильная выраженность (100,00%)"));
     // The factor pro-rated to 20 answered items: 40 points on E3's 20 items.
-    EXPECT_EQ(ScorePanelText(s, 'f', 1).left(13), QStringLiteral("Балл 40.00 \r\n"));
+    EXPECT_EQ(ScorePanelText(s, 'f', 1).left(13), QStringLiteral("Балл 40,00 \r\n"));
     EXPECT_EQ(ScorePanelText(s, 's', 1),
               QStringLiteral("Балл\r\nПроцентиль\r\nСтепень выраженности"));
 }

@@ -349,7 +349,7 @@ TEST_F(TormicWindow, ResultTextAndQuestionnaireCopy) {
     EXPECT_EQ(lines.value(1), QStringLiteral(" ФИО: Испытуемый 2"));
     EXPECT_EQ(lines.mid(lines.size() - ResultTextScores(window->scores()).size()),
               ResultTextScores(window->scores()));
-    EXPECT_TRUE(lines.contains(QStringLiteral(" Интроверсия: 20 (15.20; 0.00)")));
+    EXPECT_TRUE(lines.contains(QStringLiteral(" Интроверсия: 20 (15,20; 0,00)")));
 
     {
         OutputDialogs dialogs(0, base + QStringLiteral("/q.txt"));
