@@ -3,19 +3,7 @@
 
 -- One row per testing; Resp holds two answers per byte (27 bytes) and Scales 33 little-endian
 -- words.
-CREATE TABLE BrantisRslt (
-  "NoT" INTEGER PRIMARY KEY AUTOINCREMENT,
-  NoSubject INTEGER,
-  Age SMALLINT,
-  Date DATE,
-  Resp BLOB,
-  Summ SMALLINT,
-  Cmplt BOOLEAN,
-  Scales BLOB
-);
-CREATE INDEX BrantisRslt_IndxNoS ON BrantisRslt (NoSubject);
-CREATE INDEX BrantisRslt_indxDate ON BrantisRslt (Date);
-CREATE INDEX BrantisRslt_indxAge ON BrantisRslt (Age);
+CREATE RESULT TABLE BrantisRslt;
 
 -- The 54 statements; item n is the row with NoQ = n.
 CREATE TABLE BrantisQStns (

@@ -1,21 +1,8 @@
 -- Tables of the 16-type indicator: result rows, items and the type descriptions.
 
 -- One row per testing; Resp holds two items per byte (answer bits, 15 = unanswered) and Scales
--- 33 little-endian words. NoT is quoted because NOT is an SQL keyword; index names carry the
--- table name, since an index name is unique in the whole database.
-CREATE TABLE MyBrtblRslt (
-  "NoT" INTEGER PRIMARY KEY AUTOINCREMENT,
-  NoSubject INTEGER,
-  Age SMALLINT,
-  Date DATE,
-  Resp BLOB,
-  Summ SMALLINT,
-  Cmplt BOOLEAN,
-  Scales BLOB
-);
-CREATE INDEX MyBrtblRslt_IndxNoS ON MyBrtblRslt (NoSubject);
-CREATE INDEX MyBrtblRslt_indxDate ON MyBrtblRslt (Date);
-CREATE INDEX MyBrtblRslt_indxAge ON MyBrtblRslt (Age);
+-- 33 little-endian words.
+CREATE RESULT TABLE MyBrtblRslt;
 
 -- The 94 items; item n is the row with NoQ = n. field0: a heading before the item, Field1 the
 -- question, Field2..Field4 the options (Field4 empty for two-option items).

@@ -1,95 +1,14 @@
 -- Tables of the factor questionnaire family (children's, teenagers' and the two adult forms).
 -- Tables whose record numbers matter carry an explicit order key NoRec. Index names carry their
--- table's name in front (an index name is unique in the whole database).
+-- table's name in front (an index name is unique in the whole database). The tables of one kind
+-- come in the family's order: children's (CPQ), teenagers' (HSPQ), the adult forms.
 
--- Result rows: Resp holds two answers per character, Scales 33 little-endian words. NoT is
--- quoted because NOT is an SQL keyword.
-CREATE TABLE catCPQRslt (
-  "NoT" INTEGER PRIMARY KEY AUTOINCREMENT,
-  NoSubject INTEGER,
-  Age SMALLINT,
-  Date DATE,
-  Resp BLOB,
-  Summ SMALLINT,
-  Cmplt BOOLEAN,
-  Scales BLOB
-);
-CREATE INDEX catCPQRslt_IndxNoS ON catCPQRslt (NoSubject);
-CREATE INDEX catCPQRslt_indxDate ON catCPQRslt (Date);
-CREATE INDEX catCPQRslt_indxAge ON catCPQRslt (Age);
-
-CREATE TABLE catHSPQRslt (
-  "NoT" INTEGER PRIMARY KEY AUTOINCREMENT,
-  NoSubject INTEGER,
-  Age SMALLINT,
-  Date DATE,
-  Resp BLOB,
-  Summ SMALLINT,
-  Cmplt BOOLEAN,
-  Scales BLOB
-);
-CREATE INDEX catHSPQRslt_IndxNoS ON catHSPQRslt (NoSubject);
-CREATE INDEX catHSPQRslt_indxDate ON catHSPQRslt (Date);
-CREATE INDEX catHSPQRslt_indxAge ON catHSPQRslt (Age);
-
-CREATE TABLE catAARslt (
-  "NoT" INTEGER PRIMARY KEY AUTOINCREMENT,
-  NoSubject INTEGER,
-  Age SMALLINT,
-  Date DATE,
-  Resp BLOB,
-  Summ SMALLINT,
-  Cmplt BOOLEAN,
-  Scales BLOB
-);
-CREATE INDEX catAARslt_IndxNoS ON catAARslt (NoSubject);
-CREATE INDEX catAARslt_indxDate ON catAARslt (Date);
-CREATE INDEX catAARslt_indxAge ON catAARslt (Age);
-
-CREATE TABLE catBBRslt (
-  "NoT" INTEGER PRIMARY KEY AUTOINCREMENT,
-  NoSubject INTEGER,
-  Age SMALLINT,
-  Date DATE,
-  Resp BLOB,
-  Summ SMALLINT,
-  Cmplt BOOLEAN,
-  Scales BLOB
-);
-CREATE INDEX catBBRslt_IndxNoS ON catBBRslt (NoSubject);
-CREATE INDEX catBBRslt_indxDate ON catBBRslt (Date);
-CREATE INDEX catBBRslt_indxAge ON catBBRslt (Age);
+-- Result rows: Resp holds two answers per character, Scales 33 little-endian words.
+CREATE RESULT TABLE catCPQRslt, catHSPQRslt, catAARslt, catBBRslt;
 
 -- Items in item order; an empty Rsp3 marks an item with two answers. The children's table
 -- holds the girls' wording (atrSex 'ж') in rows 1..120 and the boys' ('м') in rows 121..240.
-CREATE TABLE CatCPQQstn (
-  NoRec INTEGER PRIMARY KEY,
-  Qstn MEMO,
-  Rsp1 TEXT,
-  Rsp2 TEXT,
-  Rsp3 TEXT,
-  atrSex TEXT
-);
-
-CREATE TABLE CatHSPQQstn (
-  NoRec INTEGER PRIMARY KEY,
-  Qstn MEMO,
-  Rsp1 TEXT,
-  Rsp2 TEXT,
-  Rsp3 TEXT,
-  atrSex TEXT
-);
-
-CREATE TABLE catAAQstn (
-  NoRec INTEGER PRIMARY KEY,
-  Qstn MEMO,
-  Rsp1 TEXT,
-  Rsp2 TEXT,
-  Rsp3 TEXT,
-  atrSex TEXT
-);
-
-CREATE TABLE catBBQstn (
+CREATE TABLE CatCPQQstn, CatHSPQQstn, catAAQstn, catBBQstn (
   NoRec INTEGER PRIMARY KEY,
   Qstn MEMO,
   Rsp1 TEXT,
@@ -100,25 +19,7 @@ CREATE TABLE catBBQstn (
 
 -- General interpretation: two records per scale (low pole, high pole), primaries then F1..F4.
 -- Score and atr are written before printing.
-CREATE TABLE CatCPQScale (
-  NoRec INTEGER PRIMARY KEY,
-  Fctr TEXT,
-  Name TEXT,
-  Cont MEMO,
-  Score TEXT,
-  atr BOOLEAN
-);
-
-CREATE TABLE CatHSPQScale (
-  NoRec INTEGER PRIMARY KEY,
-  Fctr TEXT,
-  Name TEXT,
-  Cont MEMO,
-  Score TEXT,
-  atr BOOLEAN
-);
-
-CREATE TABLE telsorScale (
+CREATE TABLE CatCPQScale, CatHSPQScale, telsorScale (
   NoRec INTEGER PRIMARY KEY,
   Fctr TEXT,
   Name TEXT,
@@ -145,24 +46,14 @@ CREATE TABLE CatFactorAdd (
 
 -- Norm sets, one per row in row order; fld is the 200-byte (children's) or 216-byte (adult)
 -- norm record.
-CREATE TABLE catCPQNorm (
-  NoRec INTEGER PRIMARY KEY,
-  fld BLOB
-);
-
-CREATE TABLE catHSPQNorm (
-  NoRec INTEGER PRIMARY KEY,
-  fld BLOB
-);
-
-CREATE TABLE telsorNorm (
+CREATE TABLE catCPQNorm, catHSPQNorm, telsorNorm (
   NoRec INTEGER PRIMARY KEY,
   fld BLOB
 );
 
 -- Standard types: groups, and types with one value x 100 per primary factor. BuiltIn marks the
 -- groups and types that ship with the installation: the editors neither change nor delete them.
-CREATE TABLE catCPQSTGroup (
+CREATE TABLE catCPQSTGroup, catHSPQSTGroup, telsorSTGroup (
   NoG INTEGER PRIMARY KEY AUTOINCREMENT,
   NameG TEXT,
   BuiltIn BOOLEAN NOT NULL DEFAULT 0
@@ -180,12 +71,6 @@ CREATE TABLE catCPQSType (
 );
 CREATE INDEX catCPQSType_IndxGR ON catCPQSType (NoG, NoType);
 
-CREATE TABLE catHSPQSTGroup (
-  NoG INTEGER PRIMARY KEY AUTOINCREMENT,
-  NameG TEXT,
-  BuiltIn BOOLEAN NOT NULL DEFAULT 0
-);
-
 CREATE TABLE catHSPQSType (
   NoType INTEGER PRIMARY KEY AUTOINCREMENT,
   NoG INTEGER,
@@ -198,12 +83,6 @@ CREATE TABLE catHSPQSType (
   BuiltIn BOOLEAN NOT NULL DEFAULT 0
 );
 CREATE INDEX catHSPQSType_IndxGR ON catHSPQSType (NoG, NoType);
-
-CREATE TABLE telsorSTGroup (
-  NoG INTEGER PRIMARY KEY AUTOINCREMENT,
-  NameG TEXT,
-  BuiltIn BOOLEAN NOT NULL DEFAULT 0
-);
 
 CREATE TABLE telsorSType (
   NoType INTEGER PRIMARY KEY AUTOINCREMENT,

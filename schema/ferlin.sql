@@ -3,19 +3,7 @@
 
 -- One row per testing; Resp holds 23 bytes, two answers per byte, and Scales 33 little-endian
 -- words (words 1..7 the scores).
-CREATE TABLE ferlinRslt (
-  "NoT" INTEGER PRIMARY KEY AUTOINCREMENT,
-  NoSubject INTEGER,
-  Age SMALLINT,
-  Date DATE,
-  Resp BLOB,
-  Summ SMALLINT,
-  Cmplt BOOLEAN,
-  Scales BLOB
-);
-CREATE INDEX ferlinRslt_IndxNoS ON ferlinRslt (NoSubject);
-CREATE INDEX ferlinRslt_indxDate ON ferlinRslt (Date);
-CREATE INDEX ferlinRslt_indxAge ON ferlinRslt (Age);
+CREATE RESULT TABLE ferlinRslt;
 
 -- The 46 statements; item n is the row with NoQ = n.
 CREATE TABLE ferlinQstn (

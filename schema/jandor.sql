@@ -2,21 +2,7 @@
 -- standard profiles.
 
 -- One row per testing; Resp holds two answers per character and Scales 33 little-endian words.
--- NoT is quoted because NOT is an SQL keyword; index names carry the table name, since an
--- index name is unique in the whole database.
-CREATE TABLE JandorRslt (
-  "NoT" INTEGER PRIMARY KEY AUTOINCREMENT,
-  NoSubject INTEGER,
-  Age SMALLINT,
-  Date DATE,
-  Resp BLOB,
-  Summ SMALLINT,
-  Cmplt BOOLEAN,
-  Scales BLOB
-);
-CREATE INDEX JandorRslt_IndxNoS ON JandorRslt (NoSubject);
-CREATE INDEX JandorRslt_indxDate ON JandorRslt (Date);
-CREATE INDEX JandorRslt_indxAge ON JandorRslt (Age);
+CREATE RESULT TABLE JandorRslt;
 
 -- The 480 statements; item n is the row with NoQ = n.
 CREATE TABLE jandorQstn (

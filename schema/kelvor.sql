@@ -3,19 +3,7 @@
 
 -- One row per testing; Resp holds the 324 cells two to a byte (162 bytes), Summ the situations
 -- done (18 = complete) and Scales 33 little-endian words.
-CREATE TABLE KelvorRslt (
-  "NoT" INTEGER PRIMARY KEY AUTOINCREMENT,
-  NoSubject INTEGER,
-  Age SMALLINT,
-  Date DATE,
-  Resp BLOB,
-  Summ SMALLINT,
-  Cmplt BOOLEAN,
-  Scales BLOB
-);
-CREATE INDEX KelvorRslt_IndxNoS ON KelvorRslt (NoSubject);
-CREATE INDEX KelvorRslt_indxDate ON KelvorRslt (Date);
-CREATE INDEX KelvorRslt_indxAge ON KelvorRslt (Age);
+CREATE RESULT TABLE KelvorRslt;
 
 -- The 18 situation pictures; situation n is the row with NoPct = n. Pctr holds a picture file.
 CREATE TABLE KelvorPict (

@@ -1,19 +1,7 @@
 -- Tables of the adjustment inventory program: result rows, statements and scale texts.
 
 -- One row per testing; Resp holds two answers per character and Scales 33 little-endian words.
-CREATE TABLE OrvathtblRslt (
-  "NoT" INTEGER PRIMARY KEY AUTOINCREMENT,
-  NoSubject INTEGER,
-  Age SMALLINT,
-  Date DATE,
-  Resp BLOB,
-  Summ SMALLINT,
-  Cmplt BOOLEAN,
-  Scales BLOB
-);
-CREATE INDEX OrvathtblRslt_IndxNoS ON OrvathtblRslt (NoSubject);
-CREATE INDEX OrvathtblRslt_indxDate ON OrvathtblRslt (Date);
-CREATE INDEX OrvathtblRslt_indxAge ON OrvathtblRslt (Age);
+CREATE RESULT TABLE OrvathtblRslt;
 
 -- The 200 statements; item n is the row with NoQ = n.
 CREATE TABLE OrvathQstn (

@@ -1,23 +1,11 @@
 -- Tables of the projective tests: the portrait-choice test (results, portraits, standard types,
--- description texts) and the colour-card test (results, interpretation texts). Index names
--- carry their table's name, since an index name is unique in the whole database.
+-- description texts) and the colour-card test (results, interpretation texts).
 
 -- One row per portrait testing. Resp: 54 pick characters, the card behaviour digit and the
 -- background flag; Scales: 33 little-endian words; Mrk: the row belongs to the user's sample.
-CREATE TABLE czRslt (
-  "NoT" INTEGER PRIMARY KEY AUTOINCREMENT,
-  NoSubject INTEGER,
-  Age SMALLINT,
-  Date DATE,
-  Resp BLOB,
-  Summ SMALLINT,
-  Cmplt BOOLEAN,
-  Scales BLOB,
+CREATE RESULT TABLE czRslt (
   Mrk BOOLEAN
 );
-CREATE INDEX czRslt_IndxNoS ON czRslt (NoSubject);
-CREATE INDEX czRslt_indxAge ON czRslt (Age);
-CREATE INDEX czRslt_indxDate ON czRslt (Date);
 
 -- Portraits in table order: record 8 (s - 1) + k is portrait k of series s, record 49 the
 -- training picture. Fig holds the contents of a bitmap file.
@@ -56,19 +44,7 @@ CREATE TABLE CzDscrptn (
 
 -- One row per colour testing. Resp: choice 1 and choice 2, 8 characters each, blanks for
 -- places not filled; Scales: 33 little-endian words, the indices in tenths.
-CREATE TABLE LushRslt (
-  "NoT" INTEGER PRIMARY KEY AUTOINCREMENT,
-  NoSubject INTEGER,
-  Age SMALLINT,
-  Date DATE,
-  Resp BLOB,
-  Summ SMALLINT,
-  Cmplt BOOLEAN,
-  Scales BLOB
-);
-CREATE INDEX LushRslt_IndxNoS ON LushRslt (NoSubject);
-CREATE INDEX LushRslt_indxAge ON LushRslt (Age);
-CREATE INDEX LushRslt_indxDate ON LushRslt (Date);
+CREATE RESULT TABLE LushRslt;
 
 -- Interpretation texts by colour pair and position: five blocks of 64 ids.
 CREATE TABLE LushIntTbl (

@@ -3,19 +3,7 @@
 
 -- One row per testing; Resp holds one character per choice slot (150) and Scales 33
 -- little-endian words.
-CREATE TABLE SaxtelRslt (
-  "NoT" INTEGER PRIMARY KEY AUTOINCREMENT,
-  NoSubject INTEGER,
-  Age SMALLINT,
-  Date DATE,
-  Resp BLOB,
-  Summ SMALLINT,
-  Cmplt BOOLEAN,
-  Scales BLOB
-);
-CREATE INDEX SaxtelRslt_IndxNoS ON SaxtelRslt (NoSubject);
-CREATE INDEX SaxtelRslt_indxDate ON SaxtelRslt (Date);
-CREATE INDEX SaxtelRslt_indxAge ON SaxtelRslt (Age);
+CREATE RESULT TABLE SaxtelRslt;
 
 -- The 25 topics in topic order (row NoQ = topic): the title and up to 20 statements.
 CREATE TABLE saxtelQstn (

@@ -2,21 +2,7 @@
 -- scale and factor poles.
 
 -- One row per testing; Resp holds two answers per character and Scales 33 little-endian words.
--- NoT is quoted because NOT is an SQL keyword; index names carry the table name, since an
--- index name is unique in the whole database.
-CREATE TABLE EysTblRslt (
-  "NoT" INTEGER PRIMARY KEY AUTOINCREMENT,
-  NoSubject INTEGER,
-  Age SMALLINT,
-  Date DATE,
-  Resp BLOB,
-  Summ SMALLINT,
-  Cmplt BOOLEAN,
-  Scales BLOB
-);
-CREATE INDEX EysTblRslt_IndxNoS ON EysTblRslt (NoSubject);
-CREATE INDEX EysTblRslt_indxDate ON EysTblRslt (Date);
-CREATE INDEX EysTblRslt_indxAge ON EysTblRslt (Age);
+CREATE RESULT TABLE EysTblRslt;
 
 -- The 200 items; item n is the row with NoQ = n.
 CREATE TABLE EysQstn (

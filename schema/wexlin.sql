@@ -2,33 +2,9 @@
 -- questionnaire, and the items and scale texts of both in shared tables told apart by TIndex.
 
 -- One row per testing; Resp holds two answers per character and Scales 33 little-endian words.
-CREATE TABLE BssDrcRslt (
-  "NoT" INTEGER PRIMARY KEY AUTOINCREMENT,
-  NoSubject INTEGER,
-  Age SMALLINT,
-  Date DATE,
-  Resp BLOB,
-  Summ SMALLINT,
-  Cmplt BOOLEAN,
-  Scales BLOB
-);
-CREATE INDEX BssDrcRslt_indxNoS ON BssDrcRslt (NoSubject);
-CREATE INDEX BssDrcRslt_indxDate ON BssDrcRslt (Date);
-CREATE INDEX BssDrcRslt_indxAge ON BssDrcRslt (Age);
+CREATE RESULT TABLE BssDrcRslt;
 
-CREATE TABLE PhllRslt (
-  "NoT" INTEGER PRIMARY KEY AUTOINCREMENT,
-  NoSubject INTEGER,
-  Age SMALLINT,
-  Date DATE,
-  Resp BLOB,
-  Summ SMALLINT,
-  Cmplt BOOLEAN,
-  Scales BLOB
-);
-CREATE INDEX PhllRslt_indxNoS ON PhllRslt (NoSubject);
-CREATE INDEX PhllRslt_indxDate ON PhllRslt (Date);
-CREATE INDEX PhllRslt_indxAge ON PhllRslt (Age);
+CREATE RESULT TABLE PhllRslt;
 
 -- The items: rows 1-75 the hostility items (TIndex 0), rows 76-133 the school anxiety items
 -- (TIndex 1), each in item order.

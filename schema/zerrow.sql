@@ -3,19 +3,7 @@
 
 -- One row per testing; Resp holds two answers per character and Scales 33 little-endian words
 -- (words 1..13 the corrected scores).
-CREATE TABLE ZerrowRslt (
-  "NoT" INTEGER PRIMARY KEY AUTOINCREMENT,
-  NoSubject INTEGER,
-  Age SMALLINT,
-  Date DATE,
-  Resp BLOB,
-  Summ SMALLINT,
-  Cmplt BOOLEAN,
-  Scales BLOB
-);
-CREATE INDEX ZerrowRslt_IndxNoS ON ZerrowRslt (NoSubject);
-CREATE INDEX ZerrowRslt_indxDate ON ZerrowRslt (Date);
-CREATE INDEX ZerrowRslt_indxAge ON ZerrowRslt (Age);
+CREATE RESULT TABLE ZerrowRslt;
 
 -- The 377 statements; item n is the row with NoQ = n.
 CREATE TABLE zerrowQstn (

@@ -27,19 +27,10 @@ QString readSchema(const QString& name) {
     return QString::fromUtf8(f.readAll());
 }
 
-// The result tables the shell's tests read: the common fields, and the instrument number of
-// the shared table of three tests.
-const char* kResultTables = R"(
-CREATE TABLE JandorRslt ("NoT" INTEGER PRIMARY KEY AUTOINCREMENT, NoSubject INTEGER,
-  Age SMALLINT, Date DATE, Resp BLOB, Summ SMALLINT, Cmplt BOOLEAN, Scales BLOB);
-CREATE INDEX JandorRslt_IndxNoS ON JandorRslt (NoSubject);
-CREATE TABLE EysTblRslt ("NoT" INTEGER PRIMARY KEY AUTOINCREMENT, NoSubject INTEGER,
-  Age SMALLINT, Date DATE, Resp BLOB, Summ SMALLINT, Cmplt BOOLEAN, Scales BLOB);
-CREATE TABLE RavAPMRslt ("NoT" INTEGER PRIMARY KEY AUTOINCREMENT, NoSubject INTEGER,
-  Age SMALLINT, Date DATE, Resp BLOB, Summ SMALLINT, Cmplt BOOLEAN, Scales BLOB, TmLmt INTEGER);
-CREATE TABLE ptsdRslt ("NoT" INTEGER PRIMARY KEY AUTOINCREMENT, NoExp INTEGER,
-  NoSubject INTEGER, Date DATE, Cmplt BOOLEAN, Summ SMALLINT, Age SMALLINT, SclScrVal BLOB);
-)";
+// The result tables the shell's tests read, as the installation defines them: the common
+// fields, the testing conditions of a timed test, and the instrument number of the shared table
+// of three tests.
+const char* const kResultSchemas[] = {"jandor.sql", "tormic.sql", "matrices.sql", "ptsd.sql"};
 
 }  // namespace
 
@@ -52,7 +43,7 @@ void ShellFixture::SetUp() {
     ASSERT_FALSE(shellSchema.isEmpty()) << "schema/shell.sql not found";
     db->executeScript(shellSchema);
     db->executeScript(readSchema(QStringLiteral("framework.sql")));
-    db->executeScript(QString::fromUtf8(kResultTables));
+    for (const char* script : kResultSchemas) db->executeScript(readSchema(QString::fromLatin1(script)));
 
     db::Table run(db, QStringLiteral("tblRun"));
     run.open();

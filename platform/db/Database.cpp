@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "PgEngine.h"
+#include "SchemaScript.h"
 #include "SqliteEngine.h"
 
 namespace db {
@@ -151,7 +152,7 @@ QString Database::resolveTableName(const QString& name) const {
 bool Database::tableExists(const QString& name) const { return !resolveTableName(name).isEmpty(); }
 
 void Database::executeScript(const QString& script) {
-    engine_->executeScript(script);
+    engine_->executeScript(expandSchemaScript(script));
     touch();
 }
 

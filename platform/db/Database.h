@@ -88,7 +88,8 @@ public:
     // transaction number its Error carries.
     CommitOutcome commitOutcome(const QByteArray& transaction);
 
-    // Runs a schema script (statements separated by ';' at line ends). Used by the setup tool.
+    // Runs a schema script (statements separated by ';' at line ends), its short forms written
+    // out first (SchemaScript.h). Used by the setup tool.
     void executeScript(const QString& script);
 
     // Transactions for multi-row work; nest by counting (only the outermost one commits).

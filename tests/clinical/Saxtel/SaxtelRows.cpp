@@ -1,6 +1,6 @@
 #include "SaxtelRows.h"
 
-#include "QuestRows.h"
+#include "framework/core/QuestRows.h"
 #include "db/Table.h"
 #include "text/Colors.h"
 

@@ -4,7 +4,7 @@
 // itself with the subject's status character in one transaction, reading a row's choices, and
 // the test screen's default look with record 15 of tblInit.
 
-#include "QuestShape.h"
+#include "framework/core/QuestShape.h"
 #include "SaxtelDiagnosis.h"
 #include "framework/core/UnitC0mm0n.h"
 

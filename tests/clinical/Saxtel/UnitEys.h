@@ -8,7 +8,7 @@
 #include <QFrame>
 #include <memory>
 
-#include "QuestMainWindow.h"
+#include "framework/windows/QuestMainWindow.h"
 #include "SaxtelDiagnosis.h"
 
 class QLabel;

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QTextEdit>
 
-#include "QuestWindowTest.h"
+#include "framework/testsupport/QuestWindowTest.h"
 #include "SaxtelRows.h"
 #include "SaxtelSamples.h"
 #include "UnitExp.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "QuestMainWindow.h"
+#include "framework/windows/QuestMainWindow.h"
 #include "WexlinScoring.h"
 
 class QAction;

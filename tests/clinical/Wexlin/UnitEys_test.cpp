@@ -17,8 +17,8 @@
 #include <QValueAxis>
 #include <gtest/gtest.h>
 
-#include "QuestScreen.h"
-#include "QuestWindowTest.h"
+#include "framework/windows/QuestScreen.h"
+#include "framework/testsupport/QuestWindowTest.h"
 #include "UnitGR.h"
 #include "WexlinRows.h"
 #include "db/Table.h"

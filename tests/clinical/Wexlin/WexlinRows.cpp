@@ -1,6 +1,6 @@
 #include "WexlinRows.h"
 
-#include "QuestRows.h"
+#include "framework/core/QuestRows.h"
 #include "db/Table.h"
 
 namespace wexlin {

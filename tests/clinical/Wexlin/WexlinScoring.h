@@ -10,8 +10,8 @@
 #include <array>
 #include <optional>
 
-#include "QuestShape.h"
-#include "RespCodes.h"
+#include "framework/core/QuestShape.h"
+#include "framework/core/RespCodes.h"
 
 namespace wexlin {
 

@@ -23,7 +23,7 @@
 #include "framework/core/UnitC0mm0n.h"
 #include "framework/windows/UnitOptn.h"
 #include "framework/core/UnitTextFile.h"
-#include "QuestRows.h"
+#include "framework/core/QuestRows.h"
 #include "ui/Messages.h"
 
 namespace brantis {
@@ -104,16 +104,18 @@ interpersonal::NormTableSetup NormSetup() {
     return s;
 }
 
-TFormEys::TFormEys(QWidget* parent) : QuestMainWindow(brantisProgram(), parent) {}
+TFormEys::TFormEys(QWidget* parent)
+    : NormedQuestWindow(brantisProgram(),
+                        {QStringLiteral("BrantisScale.DB"), NormSetup(),
+                         [](const QByteArray& resp) {
+                             const RawScores raw = CalcRawScores(DecodeResp(resp));
+                             return QVector<int>(raw.raw.begin(), raw.raw.end());
+                         }},
+                        parent) {}
 
 TFormEys::~TFormEys() = default;
 
-void TFormEys::buildDisplay() {
-    TblScl = std::make_unique<db::Table>(database, QStringLiteral("BrantisScale.DB"), this);
-    TblScl->open();
-    TblNorm = std::make_unique<db::Table>(database, NormSetup().table, this);
-    TblNorm->open();
-
+void TFormEys::buildNormedDisplay() {
     auto* v = new QVBoxLayout(displayArea);
     v->setContentsMargins(2, 2, 2, 2);
     auto* bar = new QHBoxLayout;
@@ -148,63 +150,23 @@ void TFormEys::buildDisplay() {
     connect(ValGrid, &QTableWidget::cellClicked, this,
             [this](int r, int c) { valueCellClicked(r, c); });
 
-    normChoice_.controls = interpersonal::AddNormControls(
-        this, displayArea, v, 260, mnSetup, [this](int i) { chooseNorms(i); },
-        [this] { editNorms(); });
-    normChoice_.readSet = [this](int i) { return readNormRow(i); };
-    normChoice_.report = [this](const db::Error& e) { reportDbError(e); };
-    cbN0rms = normChoice_.controls.list;
-    mnNorms = normChoice_.controls.edit;
+    addNormControls(v, 260);
     v->addStretch(1);
 
-    PnlScl->setText(QStringLiteral(" Шкала"));
-    lblScore->setStyleSheet(QStringLiteral("color: black;"));
-    DBRichEdit1->setStyleSheet(QStringLiteral("color: black;"));
-
     // The program's own commands beside the shared ones.
-    QMenu* results = nullptr;
-    for (QAction* a : menuBar()->actions())
-        if (a->menu() && a->menu()->actions().contains(mnSpScl)) results = a->menu();
+    QMenu* results = resultsMenu();
     mnDiad = new QAction(QStringLiteral("Совместимость в диадах..."), this);
     mnGroup = new QAction(QStringLiteral("Совместимость c группой..."), this);
     if (results) results->insertActions(mnSpScl, {mnDiad, mnGroup});
     connect(mnDiad, &QAction::triggered, this, &TFormEys::showDyads);
     connect(mnGroup, &QAction::triggered, this, &TFormEys::showGroup);
-
-    normChoice_.load(*TblNorm);  // without a readable set the built-in values stay in force
 }
 
 // ---- Norms -------------------------------------------------------------------------------------
 
-bool TFormEys::readNormRow(int index) {
-    return interpersonal::ReadNormValues(*TblNorm, index, norms_.mean, norms_.sd,
-                                         normChoice_.report);
-}
+bool TFormEys::readNormRow(int index) { return readNormValues(index, norms_.mean, norms_.sd); }
 
-void TFormEys::chooseNorms(int index) {
-    if (index < 0) return;
-    normChoice_.index = index;
-    if (readNormRow(index)) {
-        stens_ = StensAndLevels(scores_, norms_);
-        showValues();
-    } else {
-        ui::error(this, QStringLiteral("Ошибка чтения норм."));
-    }
-}
-
-QVector<interpersonal::NormSampleRow> TFormEys::completeTestings() const {
-    return interpersonal::CompleteTestings(*TblSbj, *tblRslt, [](const QByteArray& resp) {
-        const RawScores raw = CalcRawScores(DecodeResp(resp));
-        return QVector<int>(raw.raw.begin(), raw.raw.end());
-    });
-}
-
-void TFormEys::editNorms() {
-    postCard();
-    // The sample is the selected subjects of the card index.
-    normChoice_.edit(this, NormSetup(), *TblNorm, answeredCount() > 0,
-                     [this] { return completeTestings(); }, ProgramDir,
-                     [this](const std::function<void()>& run) { withSelectedSubjects(run); });
+void TFormEys::normsChanged() {
     stens_ = StensAndLevels(scores_, norms_);
     showValues();
 }

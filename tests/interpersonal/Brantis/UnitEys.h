@@ -1,19 +1,15 @@
 #pragma once
-// The main window of the interpersonal relations questionnaire: the questionnaires' shared
-// window (card index, subject card, result rows, testing and saving) with the scale values of
-// the three areas, the norm set in force and its editor, the scale texts, the dyad and group
+// The main window of the interpersonal relations questionnaire: the interpersonal pair's frame
+// (card index, subject card, result rows, testing and saving, the norm set in force and its
+// editor, the scale texts) with the scale values of the three areas, the dyad and group
 // compatibility windows, the answer distribution, the outputs and the printed report.
 
 #include <memory>
 
 #include "BrantisScoring.h"
-#include "MeanSdNorms.h"
-#include "NormChoice.h"
-#include "QuestMainWindow.h"
+#include "NormedQuestWindow.h"
 
-class QComboBox;
 class QTableWidget;
-class QToolButton;
 
 namespace brantis {
 
@@ -24,39 +20,30 @@ interpersonal::NormTableSetup NormSetup();
 // The answer-distribution window's description of the questionnaire.
 UnitSpclScl::TSpclSclTest BrantisDistribution();
 
-class TFormEys : public quest::QuestMainWindow {
+class TFormEys : public interpersonal::NormedQuestWindow {
     Q_OBJECT
   public:
     explicit TFormEys(QWidget* parent = nullptr);
     ~TFormEys() override;
 
-    std::unique_ptr<db::Table> TblScl, TblNorm;
-
     QTableWidget* ValGrid = nullptr;
-    QComboBox* cbN0rms = nullptr;
-    QToolButton* btnHelp3 = nullptr;
-    QAction *mnNorms = nullptr, *mnDiad = nullptr, *mnGroup = nullptr;
+    QAction *mnDiad = nullptr, *mnGroup = nullptr;
 
     const RawScores& scores() const { return scores_; }
     const ScaleResult& stens() const { return stens_; }
     const Norms& norms() const { return norms_; }
-    int normIndex() const { return normChoice_.index; }
-    int normCount() const { return normChoice_.count; }
     int chosenScale() const { return chosen_; }
 
     // Commands.
-    void chooseNorms(int index);  // cbN0rms
-    void editNorms();             // "Нормы..."
     void showDyads();             // "Совместимость в диадах..."
     void showGroup();             // "Совместимость c группой..."
     // A click on cell (row, column) of the scale-value grid with the left button.
     void valueCellClicked(int row, int column);
 
-    // The complete testings of the card index as it stands (the norm editor's sample).
-    QVector<interpersonal::NormSampleRow> completeTestings() const;
-
   protected:
-    void buildDisplay() override;
+    void buildNormedDisplay() override;
+    bool readNormRow(int index) override;
+    void normsChanged() override;
     quest::RowContent rowContent(const quest::Codes& answers) const override;
     quest::Codes readAnswers(const db::Table& rslt) const override;
     void showResult() override;
@@ -73,7 +60,6 @@ class TFormEys : public quest::QuestMainWindow {
 
   private:
     Answers answerArray() const;
-    bool readNormRow(int index);
     void showValues();
     void describe(int k);
     void runCompatibility(bool group);
@@ -81,7 +67,6 @@ class TFormEys : public quest::QuestMainWindow {
     RawScores scores_;
     ScaleResult stens_;
     Norms norms_ = BuiltInNorms();
-    interpersonal::NormChoice normChoice_;
     int chosen_ = 0;
 };
 

@@ -13,7 +13,7 @@
 #include <QTest>
 
 #include "BrantisReport.h"
-#include "QuestWindowTest.h"
+#include "framework/testsupport/QuestWindowTest.h"
 #include "UnitComp.h"
 #include "db/Table.h"
 #include "framework/windows/AnswerScreen.h"

@@ -1,7 +1,7 @@
 #include "KelvorRows.h"
 
 #include "MeanSdNorms.h"
-#include "QuestRows.h"
+#include "framework/core/QuestRows.h"
 #include "db/Table.h"
 #include "text/Colors.h"
 

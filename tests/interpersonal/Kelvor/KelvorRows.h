@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "KelvorScoring.h"
-#include "QuestShape.h"
+#include "framework/core/QuestShape.h"
 #include "framework/core/SpclSclCalc.h"
 #include "framework/core/UnitC0mm0n.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "QuestRows.h"
+#include "framework/core/QuestRows.h"
 #include "framework/testsupport/RsltRowsFixture.h"
 
 using namespace kelvor;

@@ -90,7 +90,14 @@ interpersonal::NormTableSetup NormSetup() {
     return s;
 }
 
-TFormEys::TFormEys(QWidget* parent) : QuestMainWindow(kelvorProgram(), parent) {}
+TFormEys::TFormEys(QWidget* parent)
+    : NormedQuestWindow(kelvorProgram(),
+                        {QStringLiteral("KelvorScale.DB"), NormSetup(),
+                         [](const QByteArray& resp) {
+                             const KelvorScores k = CalcRawScores(DecodeResp(resp));
+                             return QVector<int>(k.raw.begin(), k.raw.end());
+                         }},
+                        parent) {}
 
 TFormEys::~TFormEys() = default;
 
@@ -113,21 +120,10 @@ QVector<QByteArray> TFormEys::pictures() const {
     return out;
 }
 
-void TFormEys::buildDisplay() {
-    TblScl = std::make_unique<db::Table>(database, QStringLiteral("KelvorScale.DB"), this);
-    TblScl->open();
-    TblNorm = std::make_unique<db::Table>(database, NormSetup().table, this);
-    TblNorm->open();
-
+void TFormEys::buildNormedDisplay() {
     QVBoxLayout* v = titledDisplay(QStringLiteral("    Шкалы  мотивации достижения"), 10, btnHelp3);
 
-    normChoice_.controls = interpersonal::AddNormControls(
-        this, displayArea, v, 240, mnSetup, [this](int i) { chooseNorms(i); },
-        [this] { editNorms(); });
-    normChoice_.readSet = [this](int i) { return readNormRow(i); };
-    normChoice_.report = [this](const db::Error& e) { reportDbError(e); };
-    cbN0rms = normChoice_.controls.list;
-    mnNorms = normChoice_.controls.edit;
+    addNormControls(v, 240);
 
     ValChart = new QChartView(new QChart, displayArea);
     ValChart->setObjectName(QStringLiteral("ValChart"));
@@ -137,14 +133,8 @@ void TFormEys::buildDisplay() {
     ValChart->setMinimumHeight(200);
     v->addWidget(ValChart, 1);
 
-    PnlScl->setText(QStringLiteral(" Шкала"));
-    lblScore->setStyleSheet(QStringLiteral("color: black;"));
-    DBRichEdit1->setStyleSheet(QStringLiteral("color: black;"));
-
     // The program's own commands beside the shared ones.
-    QMenu* results = nullptr;
-    for (QAction* a : menuBar()->actions())
-        if (a->menu() && a->menu()->actions().contains(mnSpScl)) results = a->menu();
+    QMenu* results = resultsMenu();
     mnMatrix = new QAction(QStringLiteral("Матрица результатов"), this);
     if (results) results->insertAction(mnSpScl, mnMatrix);
     connect(mnMatrix, &QAction::triggered, this, &TFormEys::showMatrix);
@@ -154,43 +144,16 @@ void TFormEys::buildDisplay() {
     // The distribution window of this test, over the card index as filtered.
     disconnect(mnSpScl, nullptr, this, nullptr);
     connect(mnSpScl, &QAction::triggered, this, &TFormEys::showDistribution);
-
-    normChoice_.load(*TblNorm);  // without a readable set the built-in values stay in force
 }
 
 // ---- Norms -------------------------------------------------------------------------------------
 
-bool TFormEys::readNormRow(int index) {
-    return interpersonal::ReadNormValues(*TblNorm, index, norms_.mean100, norms_.sd100,
-                                         normChoice_.report);
-}
+bool TFormEys::readNormRow(int index) { return readNormValues(index, norms_.mean100, norms_.sd100); }
 
-void TFormEys::chooseNorms(int index) {
-    if (index < 0) return;
-    normChoice_.index = index;
-    if (!readNormRow(index)) {
-        ui::error(this, QStringLiteral("Ошибка чтения норм."));
-        return;
-    }
+void TFormEys::normsChanged() {
     result_ = CalcResult(cells(), norms_);
     drawChart();
     if (descriptionShown()) describe(described_);
-}
-
-void TFormEys::editNorms() {
-    postCard();
-    normChoice_.edit(this, NormSetup(), *TblNorm, answeredCount() > 0,
-                     [this] { return completeTestings(); }, ProgramDir);
-    result_ = CalcResult(cells(), norms_);
-    drawChart();
-    if (descriptionShown()) describe(described_);
-}
-
-QVector<interpersonal::NormSampleRow> TFormEys::completeTestings() const {
-    return interpersonal::CompleteTestings(*TblSbj, *tblRslt, [](const QByteArray& resp) {
-        const KelvorScores k = CalcRawScores(DecodeResp(resp));
-        return QVector<int>(k.raw.begin(), k.raw.end());
-    });
 }
 
 // ---- The display -------------------------------------------------------------------------------

@@ -1,19 +1,16 @@
 #pragma once
-// The main window of the achievement-motivation method: the questionnaires' shared window (card
-// index, subject card, result rows, testing and saving) with the raw scores of the three scales,
-// the stanine chart whose bars open the scale descriptions, the norm set in force, the situation
-// screen, the result matrix, the outputs and the two printed reports.
+// The main window of the achievement-motivation method: the interpersonal pair's frame (card
+// index, subject card, result rows, testing and saving, the norm set in force and its editor,
+// the scale texts) with the raw scores of the three scales, the stanine chart whose bars open
+// the scale descriptions, the situation screen, the result matrix, the outputs and the two
+// printed reports.
 
 #include <memory>
 
 #include "KelvorScoring.h"
-#include "MeanSdNorms.h"
-#include "NormChoice.h"
-#include "QuestMainWindow.h"
+#include "NormedQuestWindow.h"
 
 class QChartView;
-class QComboBox;
-class QToolButton;
 
 namespace kelvor {
 
@@ -23,31 +20,23 @@ inline const QString kWindowCaption =
 // What the shared norm editor needs to know of this program's norm table.
 interpersonal::NormTableSetup NormSetup();
 
-class TFormEys : public quest::QuestMainWindow {
+class TFormEys : public interpersonal::NormedQuestWindow {
     Q_OBJECT
   public:
     explicit TFormEys(QWidget* parent = nullptr);
     ~TFormEys() override;
 
-    std::unique_ptr<db::Table> TblScl, TblNorm;
-
     QChartView* ValChart = nullptr;
-    QComboBox* cbN0rms = nullptr;
-    QToolButton* btnHelp3 = nullptr;
-    QAction *mnMatrix = nullptr, *mnNorms = nullptr;
+    QAction* mnMatrix = nullptr;
 
     // The result of the current row (or testing) with the norm set in force.
     const KelvorResult& result() const { return result_; }
     const KelvorNormValues& norms() const { return norms_; }
     Cells cells() const;
-    int normIndex() const { return normChoice_.index; }
-    int normCount() const { return normChoice_.count; }
     // The bar shown lime (bar i belongs to scale 3 − i), -1 for none.
     int highlightedBar() const { return highlighted_; }
 
     // Commands.
-    void chooseNorms(int index);  // cbN0rms
-    void editNorms();             // "Нормы..."
     void showDistribution();      // "Распределение ответов..."
     void barClicked(int index);   // bar index i of the stanine chart
     void showMatrix();            // "Матрица результатов"
@@ -56,11 +45,11 @@ class TFormEys : public quest::QuestMainWindow {
 
     // The 18 situation pictures, situation n at n - 1.
     QVector<QByteArray> pictures() const;
-    // The complete testings of the card index as filtered, for a norm set made from a sample.
-    QVector<interpersonal::NormSampleRow> completeTestings() const;
 
   protected:
-    void buildDisplay() override;
+    void buildNormedDisplay() override;
+    bool readNormRow(int index) override;
+    void normsChanged() override;
     quest::RowContent rowContent(const quest::Codes& answers) const override;
     quest::Codes readAnswers(const db::Table& rslt) const override;
     void showResult() override;
@@ -75,13 +64,11 @@ class TFormEys : public quest::QuestMainWindow {
     QString answerWord(int code) const override;
 
   private:
-    bool readNormRow(int index);
     void drawChart();
     void describe(int scale);
 
     KelvorResult result_;
     KelvorNormValues norms_ = BuiltInNorms();
-    interpersonal::NormChoice normChoice_;
     int highlighted_ = -1;
     int described_ = 0;  // scale 1..3 of the description shown
 };

@@ -27,7 +27,7 @@
 #include "KelvorSpclScl.h"
 #include "UnitStat.h"
 #include "framework/windows/UnitSave.h"
-#include "QuestWindowTest.h"
+#include "framework/testsupport/QuestWindowTest.h"
 #include "UnitExp.h"
 #include "UnitRslt.h"
 #include "framework/windows/UnitFilter0.h"

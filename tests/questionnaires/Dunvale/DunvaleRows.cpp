@@ -1,6 +1,6 @@
 #include "DunvaleRows.h"
 
-#include "QuestRows.h"
+#include "framework/core/QuestRows.h"
 #include "text/Colors.h"
 
 namespace dunvale {

@@ -5,8 +5,8 @@
 
 #include <QtEndian>
 
-#include "QuestRows.h"
-#include "QuestTestDb.h"
+#include "framework/core/QuestRows.h"
+#include "framework/testsupport/QuestTestDb.h"
 
 using namespace dunvale;
 

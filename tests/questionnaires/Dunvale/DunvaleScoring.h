@@ -8,7 +8,7 @@
 #include <QString>
 #include <array>
 
-#include "QuestShape.h"
+#include "framework/core/QuestShape.h"
 
 namespace dunvale {
 

@@ -9,7 +9,7 @@
 // several bits reaches the scoring as it is.
 
 #include "DunvaleScoring.h"
-#include "QuestMainWindow.h"
+#include "framework/windows/QuestMainWindow.h"
 
 namespace dunvale {
 

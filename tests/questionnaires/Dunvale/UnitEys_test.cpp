@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "DunvaleCharts.h"
-#include "QuestWindowTest.h"
+#include "framework/testsupport/QuestWindowTest.h"
 #include "DunvaleDisplay.h"
 #include "DunvaleText.h"
 #include "UnitStat.h"

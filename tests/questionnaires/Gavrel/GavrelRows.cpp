@@ -1,6 +1,6 @@
 #include "GavrelRows.h"
 
-#include "QuestRows.h"
+#include "framework/core/QuestRows.h"
 #include "db/Table.h"
 #include "framework/core/SampleStats.h"
 #include "framework/core/UnitTextFile.h"

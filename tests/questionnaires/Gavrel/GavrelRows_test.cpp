@@ -1,7 +1,7 @@
 #include "GavrelRows.h"
 
-#include "QuestRows.h"
-#include "QuestTestDb.h"
+#include "framework/core/QuestRows.h"
+#include "framework/testsupport/QuestTestDb.h"
 
 using namespace gavrel;
 

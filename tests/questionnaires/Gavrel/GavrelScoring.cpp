@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <cmath>
 
-#include "RespCodes.h"
+#include "framework/core/RespCodes.h"
 
 namespace gavrel {
 

@@ -9,8 +9,8 @@
 #include <QVector>
 #include <array>
 
-#include "QuestShape.h"
-#include "RespCodes.h"
+#include "framework/core/QuestShape.h"
+#include "framework/core/RespCodes.h"
 
 namespace gavrel {
 

@@ -17,7 +17,7 @@
 #include "GavrelReport.h"
 #include "GavrelRows.h"
 #include "GavrelText.h"
-#include "QuestOutputs.h"
+#include "framework/windows/QuestOutputs.h"
 #include "UnitStat.h"
 #include "charts/Charts.h"
 #include "db/Table.h"

@@ -4,7 +4,7 @@
 // congruence of every code with the subject's.
 
 #include "GavrelScoring.h"
-#include "QuestMainWindow.h"
+#include "framework/windows/QuestMainWindow.h"
 
 class QBarSet;
 class QChartView;

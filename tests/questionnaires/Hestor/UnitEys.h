@@ -4,7 +4,7 @@
 // of the selected sphere with the agreement of its three rating sums.
 
 #include "HestorScoring.h"
-#include "QuestMainWindow.h"
+#include "framework/windows/QuestMainWindow.h"
 
 class QChartView;
 class QFrame;

@@ -30,7 +30,7 @@
 #include "HestorReport.h"
 #include "HestorRows.h"
 #include "HestorTestAnswers.h"
-#include "QuestWindowTest.h"
+#include "framework/testsupport/QuestWindowTest.h"
 #include "QuestStatWindow.h"
 #include "charts/Charts.h"
 #include "charts/testsupport/ChartLabels.h"

@@ -7,8 +7,8 @@
 #include <QString>
 #include <array>
 
-#include "QuestShape.h"
-#include "RespCodes.h"
+#include "framework/core/QuestShape.h"
+#include "framework/core/RespCodes.h"
 
 namespace orvath {
 

@@ -14,7 +14,7 @@
 #include "OrvathReport.h"
 #include "OrvathRows.h"
 #include "OrvathText.h"
-#include "QuestOutputs.h"
+#include "framework/windows/QuestOutputs.h"
 #include "QuestStatWindow.h"
 #include "charts/Charts.h"
 #include "db/Table.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "OrvathScoring.h"
-#include "QuestMainWindow.h"
+#include "framework/windows/QuestMainWindow.h"
 #include "QuestStat.h"
 
 class QChart;

@@ -1,6 +1,6 @@
 #include "TormicRows.h"
 
-#include "QuestRows.h"
+#include "framework/core/QuestRows.h"
 
 namespace tormic {
 

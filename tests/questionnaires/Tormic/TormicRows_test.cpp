@@ -2,8 +2,8 @@
 
 #include <QtEndian>
 
-#include "QuestRows.h"
-#include "QuestTestDb.h"
+#include "framework/core/QuestRows.h"
+#include "framework/testsupport/QuestTestDb.h"
 
 using namespace tormic;
 

@@ -6,7 +6,7 @@
 #include <numbers>
 #include <vector>
 
-#include "RespCodes.h"
+#include "framework/core/RespCodes.h"
 #include "text/Format.h"
 
 namespace tormic {

@@ -10,7 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "QuestOutputs.h"
+#include "framework/windows/QuestOutputs.h"
 #include "TormicReport.h"
 #include "TormicRows.h"
 #include "TormicText.h"

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "QuestMainWindow.h"
-#include "QuestOutputs.h"
+#include "framework/windows/QuestMainWindow.h"
+#include "framework/windows/QuestOutputs.h"
 #include "TormicScoring.h"
 
 class QTabWidget;

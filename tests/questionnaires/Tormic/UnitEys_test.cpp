@@ -17,9 +17,9 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
-#include "QuestRows.h"
-#include "QuestScreen.h"
-#include "QuestWindowTest.h"
+#include "framework/core/QuestRows.h"
+#include "framework/windows/QuestScreen.h"
+#include "framework/testsupport/QuestWindowTest.h"
 #include "TormicReport.h"
 #include "TormicRows.h"
 #include "TormicText.h"

@@ -1,4 +1,4 @@
-#include "QuestRows.h"
+#include "framework/core/QuestRows.h"
 
 #include "db/Table.h"
 #include "framework/core/ResultRows.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The questionnaires' test screen: the framework's screen with N answer panels.
 
-#include "RespCodes.h"
+#include "framework/core/RespCodes.h"
 #include "framework/windows/AnswerScreen.h"
 
 namespace quest {

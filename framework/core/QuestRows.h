@@ -3,7 +3,7 @@
 // its Scales blob and the subject's status character. A save or a delete is one transaction, so
 // a failed write (of the row, the blob or the status) leaves nothing half-written behind.
 
-#include "QuestShape.h"
+#include "framework/core/QuestShape.h"
 #include "framework/core/UnitC0mm0n.h"
 
 namespace db {

@@ -1,4 +1,4 @@
-#include "QuestMainWindow.h"
+#include "framework/windows/QuestMainWindow.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -13,8 +13,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "QuestOutputs.h"
-#include "QuestRows.h"
+#include "framework/windows/QuestOutputs.h"
+#include "framework/core/QuestRows.h"
 #include "db/Table.h"
 #include "framework/windows/CardIndex.h"
 #include "framework/core/CardRows.h"

@@ -1,8 +1,8 @@
-#include "QuestRows.h"
+#include "framework/core/QuestRows.h"
 
 #include <QtEndian>
 
-#include "QuestTestDb.h"
+#include "framework/testsupport/QuestTestDb.h"
 
 using namespace quest;
 

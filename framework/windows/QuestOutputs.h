@@ -10,7 +10,7 @@
 #include <QVariantList>
 #include <functional>
 
-#include "RespCodes.h"
+#include "framework/core/RespCodes.h"
 #include "framework/core/SpclSclVariants.h"
 
 class QWidget;

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <array>
 
-#include "QuestShape.h"
+#include "framework/core/QuestShape.h"
 
 namespace quest {
 

@@ -1,4 +1,4 @@
-#include "QuestOutputs.h"
+#include "framework/windows/QuestOutputs.h"
 
 #include <QDate>
 #include <QFile>

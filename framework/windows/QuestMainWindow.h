@@ -10,9 +10,9 @@
 #include <functional>
 #include <memory>
 
-#include "QuestScreen.h"
-#include "QuestShape.h"
-#include "RespCodes.h"
+#include "framework/windows/QuestScreen.h"
+#include "framework/core/QuestShape.h"
+#include "framework/core/RespCodes.h"
 #include "db/Database.h"
 #include "framework/windows/MainWindowParts.h"
 #include "framework/core/SpclSclCalc.h"

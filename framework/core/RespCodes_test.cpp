@@ -1,4 +1,4 @@
-#include "RespCodes.h"
+#include "framework/core/RespCodes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "RespCodes.h"
+#include "framework/core/RespCodes.h"
 
 namespace quest {
 

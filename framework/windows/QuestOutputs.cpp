@@ -1,4 +1,4 @@
-#include "QuestOutputs.h"
+#include "framework/windows/QuestOutputs.h"
 
 #include "db/Table.h"
 #include "framework/core/UnitC0mm0n.h"
