@@ -121,13 +121,16 @@ def open_and_close(app, menu, title, close_name, close_role="push button", shot=
 
 
 def stored_row(inst):
-    """A row of the standard form with the first RIGHT items answered right, dated today."""
+    """A row of the standard form with the first RIGHT items answered right, dated today, with
+    the age a save stores."""
     key = inst.query("SELECT AnswerKey FROM RavKey WHERE NoTest=12")[0][0]
+    today = datetime.date.today()
     resp = key[:RIGHT].encode() + b"0" * (60 - RIGHT)
     seconds = struct.pack("<61h", *([0] + [4] * RIGHT + [0] * (60 - RIGHT)))
     inst.execute("INSERT INTO RavSPMRslt (NoSubject, Age, Date, Resp, Summ, Cmplt, Scales, TmLmt,"
-                 " AtrTm, Rslt, Time, TmRspn, Optns) VALUES (?, 0, ?, ?, ?, 0, ?, 0, 0, ?, ?, ?, ?)",
-                 (SUBJECT, datetime.date.today().isoformat(), resp, RIGHT, bytes(66), RIGHT,
+                 " AtrTm, Rslt, Time, TmRspn, Optns) VALUES (?, ?, ?, ?, ?, 0, ?, 0, 0, ?, ?, ?, ?)",
+                 (SUBJECT, e2e.age_months(inst, SUBJECT, today), today.isoformat(), resp, RIGHT,
+                  bytes(66), RIGHT,
                   4 * RIGHT, seconds, 0x5831F4))
     return inst.query("SELECT max([NoT]) FROM RavSPMRslt")[0][0]
 
@@ -137,12 +140,12 @@ def main():
     no_t = stored_row(inst)
     prog = e2e.start_as_shell(inst, "Ulbrek/Quilmar", "%d|%d|12|" % (no_t, SUBJECT))
     e2e.find("СТАРТ", "push button", app="Quilmar", timeout=30)
-    # The age at testing is written when the row is shown; the line follows from it.
-    e2e.wait_until(lambda: inst.query("SELECT Age FROM RavSPMRslt WHERE [NoT]=?", (no_t,))[0][0] > 0,
-                   what="the age at testing")
+    stored = inst.query("SELECT Age FROM RavSPMRslt WHERE [NoT]=?", (no_t,))[0][0]
     wanted = hand_evaluation(inst, datetime.date.today())
-    line = find_label("Quilmar", "Интеллект:").name.replace("\r\n", "\n")
-    assert line == wanted, (line, wanted)
+    e2e.wait_until(lambda: find_label("Quilmar", "Интеллект:").name.replace("\r\n", "\n") == wanted,
+                   what="the evaluation line " + wanted)
+    # Showing the row wrote nothing.
+    assert inst.query("SELECT Age FROM RavSPMRslt WHERE [NoT]=?", (no_t,))[0][0] == stored
     e2e.focus_window("Тест Равена: Стандартные Прогрессивные Матрицы")
     e2e.screenshot("matrices_main_window")
 

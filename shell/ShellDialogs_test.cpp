@@ -38,6 +38,7 @@
 #include "UnitImport.h"
 #include "UnitTest.h"
 #include "db/Table.h"
+#include "ui/FileDialogs.h"
 #include "db/testsupport/TestServer.h"
 #include "framework/core/UnitC0mm0n.h"
 #include "framework/testsupport/ModalWatcher.h"
@@ -224,8 +225,9 @@ TEST_F(ShellDialogTest, AttributeEditorAddsAndGuardsValues) {
               QStringLiteral("Должность"));
 }
 
-// The export's save dialog opens in the shell's folder and names its file types in Russian.
-TEST_F(ShellDialogTest, ExportSaveDialogOpensInTheShellsFolderInRussian) {
+// The export's save dialog opens where the user keeps files (the last folder chosen, else the
+// documents folder), never among the program's files, and names its file types in Russian.
+TEST_F(ShellDialogTest, ExportSaveDialogOpensInTheUsersFolderInRussian) {
     addSubject(QStringLiteral("Иванов"));
     open();
     TFormExpo dialog(*window, window.get());
@@ -243,7 +245,7 @@ TEST_F(ShellDialogTest, ExportSaveDialogOpensInTheShellsFolderInRussian) {
         EXPECT_EQ(dialog.chooseFile(), QString());
     }
     EXPECT_EQ(filters, (QStringList{QStringLiteral("Текст (*.txt)"), QStringLiteral("Все файлы (*.*)")}));
-    EXPECT_EQ(QDir(folder).canonicalPath(), QDir(root).canonicalPath());
+    EXPECT_EQ(QDir(folder).canonicalPath(), QDir(ui::startFolder()).canonicalPath());
 }
 
 TEST_F(ShellDialogTest, ExportDialogWritesTheCheckedTests) {
