@@ -501,13 +501,13 @@ class NetFormsTest : public NetTest {
 protected:
     void SetUp() override {
         NetTest::SetUp();
-        for (const char* t : {"JandorRslt", "EysTblRslt", "RavAPMRslt", "ptsdRslt"})
-            db->executeScript(QStringLiteral("DROP TABLE \"%1\";").arg(QLatin1String(t)));
+        // Every test's tables, as the installation defines them; the fixture ran these already.
+        const QStringList ran{u"shell.sql"_qs,  u"framework.sql"_qs, u"results_common.sql"_qs,
+                              u"jandor.sql"_qs, u"tormic.sql"_qs,    u"matrices.sql"_qs,
+                              u"ptsd.sql"_qs};
         const QDir schema(qEnvironmentVariable("OSTREL_SOURCE_DIR") + QStringLiteral("/schema"));
         for (const QString& name : schema.entryList({QStringLiteral("*.sql")})) {
-            if (name == QLatin1String("shell.sql") || name == QLatin1String("framework.sql") ||
-                name == QLatin1String("results_common.sql"))
-                continue;
+            if (ran.contains(name)) continue;
             QFile f(schema.filePath(name));
             ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
             db->executeScript(QString::fromUtf8(f.readAll()));
