@@ -98,6 +98,20 @@ class SorbekWindow : public testsupport::WindowTest<TForm13> {
         SaveBatteryRow(*window->subjects(), *window->results(), 28, true, d);
     }
 
+    // Two complete testings, the second subject's worth 1 point an item, stored by the editor as
+    // a second norm set "Выборка".
+    void storeSampleSet(std::unique_ptr<TFormNorm>& editor) {
+        addDesRow(28);
+        window->subjects()->locate(QStringLiteral("NoSbj"), 2);
+        addDesRow(28, 2);
+        editor = std::make_unique<TFormNorm>(window.get(), database, BuildScaleKeys(ptsd::kDes), 28,
+                                             *window->subjects(), -1);
+        ASSERT_TRUE(editor->createFromSample(0));
+        editor->EditMn->setText(QStringLiteral("Выборка"));
+        editor->saveSet(true);
+        ASSERT_EQ(editor->normSetCount(), 2);
+    }
+
     QString status(int noSbj) {
         db::Table sbj(database, QStringLiteral("tblSubjects"));
         sbj.open();
@@ -238,14 +252,9 @@ TEST_F(SorbekWindow, NormEditorProtectsBuiltInSetsAndBuildsFromTheSample) {
 // Overwriting a stored norm set asks with «Нет» as the answer Enter gives, and that keeps it.
 TEST_F(SorbekWindow, OverwritingANormSetDefaultsToNo) {
     ASSERT_TRUE(open(QStringLiteral("0|1|28|")));
-    addDesRow(28);
-    window->subjects()->locate(QStringLiteral("NoSbj"), 2);
-    addDesRow(28, 2);
-    TFormNorm editor(window.get(), database, BuildScaleKeys(ptsd::kDes), 28, *window->subjects(), -1);
-    ASSERT_TRUE(editor.createFromSample(0));
-    editor.EditMn->setText(QStringLiteral("Выборка"));
-    editor.saveSet(true);
-    ASSERT_EQ(editor.normSetCount(), 2);
+    std::unique_ptr<TFormNorm> editing;
+    ASSERT_NO_FATAL_FAILURE(storeSampleSet(editing));
+    TFormNorm& editor = *editing;
     EXPECT_EQ(defaults.last(), QMessageBox::NoButton);  // a new set: as before
     editor.EditCom->setText(QStringLiteral("изменено"));
     answers = {QMessageBox::No};
@@ -262,14 +271,9 @@ TEST_F(SorbekWindow, OverwritingANormSetDefaultsToNo) {
 // without key presses) opens the way to storing it, as typing does.
 TEST_F(SorbekWindow, NormEditorStoresTextPutInThroughAccessibility) {
     ASSERT_TRUE(open(QStringLiteral("0|1|28|")));
-    addDesRow(28);
-    window->subjects()->locate(QStringLiteral("NoSbj"), 2);
-    addDesRow(28, 2);
-    TFormNorm editor(window.get(), database, BuildScaleKeys(ptsd::kDes), 28, *window->subjects(), -1);
-    ASSERT_TRUE(editor.createFromSample(0));
-    editor.EditMn->setText(QStringLiteral("Выборка"));
-    editor.saveSet(true);
-    ASSERT_EQ(editor.normSetCount(), 2);
+    std::unique_ptr<TFormNorm> editing;
+    ASSERT_NO_FATAL_FAILURE(storeSampleSet(editing));
+    TFormNorm& editor = *editing;
 
     const struct {
         QLineEdit* field;
