@@ -279,12 +279,20 @@ TextContent WriteCardExport(const CardSample& sample, TextFileWriter& out, const
     if (count == 0) return TextContent::Nothing;
     out.line(header + QLatin1Char(' ') + QString::number(count));
     int written = 0;
+    bool cancelled = false;
+    // Every so many subjects: a step lets the window answer, which costs more than a subject.
+    constexpr int kStepEvery = 128;
     sample.walk([&](const SampleSubject& s) {
         if (s.rows.isEmpty() && !everySubject) return true;
         writeSubject(s);
         ++written;
+        if ((written % kStepEvery == 0 || written == count) && !out.step(written, count)) {
+            cancelled = true;
+            return false;
+        }
         return true;
     });
+    if (cancelled) return TextContent::Cancelled;
     if (written != count)
         throw db::Error(db::ErrorKind::Other,
                         QStringLiteral("Картотека изменилась во время экспорта. Повторите экспорт."));

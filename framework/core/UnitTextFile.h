@@ -41,6 +41,11 @@ class TextFileWriter {
     int lineCount() const { return lines_; }
     bool commit();  // false: not every byte reached the disk
     void cancel();
+    // A long producer (a card-index export) reports its steps here, done of total; false once
+    // the user cancelled, and the producer then stops and reports Cancelled.
+    using Steps = std::function<bool(int done, int total)>;
+    void setSteps(Steps steps) { steps_ = std::move(steps); }
+    bool step(int done, int total) const { return !steps_ || steps_(done, total); }
 
   private:
     void flushBuffer();
@@ -48,10 +53,12 @@ class TextFileWriter {
     QByteArray buffer_;
     int lines_ = 0;
     bool failed_ = false;
+    Steps steps_;
 };
 
 // What a content producer reports to WriteTextFile.
-enum class TextContent { Written, Nothing };
+// Cancelled: the user stopped it; the file is dropped like one with nothing to write.
+enum class TextContent { Written, Nothing, Cancelled };
 
 // One subject of a sample: its card fields and its result rows in the result table's order.
 struct SampleSubject {
@@ -107,7 +114,8 @@ CardSample CardSampleOf(const QVector<SampleSubject>& subjects);
 
 // A card-index export: the header line "<header> <n>", n the subjects of the sample that have
 // rows (with everySubject, all its subjects), then writeSubject for each of them in turn. Nothing
-// is written when there is no subject to write. Throws db::Error when the card index changed
+// is written when there is no subject to write. The subjects written are reported to the
+// writer's steps; Cancelled when the user stopped there. Throws db::Error when the card index changed
 // during the walk, since the header's count would then not match the subjects written.
 TextContent WriteCardExport(const CardSample& sample, TextFileWriter& out, const QString& header,
                             const std::function<void(const SampleSubject&)>& writeSubject,

@@ -13,6 +13,7 @@
 #include "framework/testsupport/ModalWatcher.h"
 #include "framework/windows/UnitTextFileWindows.h"
 #include "text/Codepage.h"
+#include "ui/Progress.h"
 
 using namespace UnitC0mm0n;
 
@@ -342,6 +343,52 @@ TEST_F(TextFileTest, StreamedSampleSpansBatches) {
         return true;
     });
     EXPECT_EQ(seen, picked.size());
+}
+
+// A long export reports the subjects written in steps; "Отмена" there drops the file: a new one
+// is not created, an existing one keeps its bytes, and no error is shown.
+TEST_F(TextFileTest, ExportStepsAndCancel) {
+    QWidget owner;
+    owner.show();
+    QVector<SampleSubject> subjects(300);
+    for (int i = 0; i < subjects.size(); ++i) {
+        subjects[i].card = {i + 1, u"Испытуемый"_qs};
+        subjects[i].rows = {{i + 1, QDate(2020, 1, 1), 5}};
+    }
+    const CardSample sample = CardSampleOf(subjects);
+    const auto produce = [&](TextFileWriter& out) {
+        return WriteCardExport(sample, u"TestExport"_qs, ExportRowStart, out);
+    };
+    QVector<int> steps;
+    ui::setProgressHook([&](const QString& label, int done) {
+        EXPECT_EQ(label, u"Запись файла..."_qs);
+        steps << done;
+        return false;
+    });
+    {
+        SaveDialogAnswers dlg({{base + u"/all.txt"_qs, 1}});
+        EXPECT_TRUE(WriteTextFile(&owner, u"Text|*.txt"_qs, 1, produce));
+    }
+    EXPECT_EQ(steps, (QVector<int>{128, 256, 300}));
+    EXPECT_TRUE(readFile(base + u"/all.txt"_qs).startsWith("TestExport 300\r\n"));
+
+    writeBytes(base + u"/old.txt"_qs, "old");
+    answer = QMessageBox::Yes;
+    messages.clear();
+    for (const QString& name : {u"old.txt"_qs, u"new.txt"_qs}) {
+        steps.clear();
+        ui::setProgressHook([&](const QString&, int done) {
+            steps << done;
+            return done >= 256;
+        });
+        SaveDialogAnswers dlg({{base + u"/"_qs + name, 1}});
+        EXPECT_FALSE(WriteTextFile(&owner, u"Text|*.txt"_qs, 1, produce));
+        EXPECT_EQ(steps, (QVector<int>{128, 256}));
+    }
+    ui::setProgressHook({});
+    EXPECT_EQ(readFile(base + u"/old.txt"_qs), QByteArray("old"));
+    EXPECT_FALSE(QFile::exists(base + u"/new.txt"_qs));
+    EXPECT_EQ(messages.size(), 1);  // the overwrite question only
 }
 
 // The card lines an export reads straight from the database come out byte for byte as those

@@ -8,6 +8,7 @@
 
 #include "framework/core/UnitC0mm0n.h"
 #include "ui/FileDialogs.h"
+#include "ui/Progress.h"
 #include "ui/Messages.h"
 
 namespace UnitC0mm0n {
@@ -90,13 +91,28 @@ bool WriteTextFile(QWidget* owner, const QString& filters, int filterIndex,
         TextFileWriter out(path);
         if (!out.open()) {
             ui::error(owner, kOpenError);
-        } else if (produce(out) == TextContent::Nothing) {
-            out.cancel();
-            if (!emptyMessage.isEmpty()) ui::error(owner, emptyMessage);
-        } else if (!out.commit()) {
-            ui::error(owner, kWriteError);
         } else {
-            written = true;
+            // Shown only when the writing takes more than a second (a large card-index export).
+            ui::Progress progress(owner, QStringLiteral("Запись файла..."), 0);
+            int total = -1;
+            out.setSteps([&](int done, int count) {
+                if (count != total) progress.setMaximum(total = count);
+                return progress.advance(done);
+            });
+            const TextContent content = produce(out);
+            progress.close();
+            if (content == TextContent::Cancelled) {
+                // Stopped by the user: nothing is left half written, an existing file keeps
+                // its bytes.
+                out.cancel();
+            } else if (content == TextContent::Nothing) {
+                out.cancel();
+                if (!emptyMessage.isEmpty()) ui::error(owner, emptyMessage);
+            } else if (!out.commit()) {
+                ui::error(owner, kWriteError);
+            } else {
+                written = true;
+            }
         }
     }
     SetCurrentDir(ProgramDir);

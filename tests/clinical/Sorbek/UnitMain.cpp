@@ -48,6 +48,7 @@
 #include "text/Dates.h"
 #include "text/Format.h"
 #include "ui/Messages.h"
+#include "ui/Progress.h"
 
 namespace sorbek {
 
@@ -881,14 +882,20 @@ void TForm13::exportCardIndex() {
         return;
     }
     const int options = ExportOptionCount(curExp_);
+    // Shown only when the export takes more than a second; "Отмена" drops the file.
+    ui::Progress progress(this, QStringLiteral("Запись файла..."), 0);
+    bool cancelled = false;
     try {
         rows.open();
         const bool one = !scope->whole && scope->only.size() == 1 &&
                          scope->only.first() == tblsbj->asInt(QStringLiteral("NoSbj")) &&
                          SlctSbj.isEmpty();
         QString header = LblNmTest->text() + QStringLiteral("Export ");
-        if (!one) header += QString::number(scope->whole ? tblsbj->recordCount() : scope->only.size());
+        const int count = scope->whole ? tblsbj->recordCount() : scope->only.size();
+        if (!one) header += QString::number(count);
         out.line(header);
+        progress.setMaximum(count);
+        int done = 0;
         ForEachCardSample(*tblsbj, ExportCardFields(), rows, {QStringLiteral("Date"), QStringLiteral("SclScrVal")},
                           scope->filter(), [&](const SampleSubject& s) {
                               QStringList f;
@@ -904,11 +911,19 @@ void TForm13::exportCardIndex() {
                                       line += u'~' + ExportAnswerText(curExp_, rec.answerCodes[k], options);
                                   out.line(line);
                               }
-                              return true;
+                              // A step lets the window answer, which costs more than a subject.
+                              cancelled = ++done % 128 == 0 && !progress.advance(done);
+                              return !cancelled;
                           });
     } catch (const db::Error& e) {
+        progress.close();
         out.cancel();
         ui::error(this, e.message());
+        return;
+    }
+    progress.close();
+    if (cancelled) {
+        out.cancel();
         return;
     }
     if (!out.commit())
