@@ -129,8 +129,6 @@ TFormEys::TFormEys(QWidget* parent)
                          }},
                         parent) {}
 
-TFormEys::~TFormEys() = default;
-
 void TFormEys::buildNormedDisplay() {
     auto* v = new QVBoxLayout(displayArea);
     v->setContentsMargins(2, 2, 2, 2);

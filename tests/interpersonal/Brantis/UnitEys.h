@@ -24,7 +24,6 @@ class TFormEys : public interpersonal::NormedQuestWindow {
     Q_OBJECT
   public:
     explicit TFormEys(QWidget* parent = nullptr);
-    ~TFormEys() override;
 
     QTableWidget* ValGrid = nullptr;
     QAction *mnDiad = nullptr, *mnGroup = nullptr;

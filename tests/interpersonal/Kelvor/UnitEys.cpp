@@ -116,8 +116,6 @@ TFormEys::TFormEys(QWidget* parent)
                          }},
                         parent) {}
 
-TFormEys::~TFormEys() = default;
-
 Cells TFormEys::cells() const {
     Cells c = answers();
     c.resize(kCells, kBlank);

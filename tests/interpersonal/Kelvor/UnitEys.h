@@ -24,7 +24,6 @@ class TFormEys : public interpersonal::NormedQuestWindow {
     Q_OBJECT
   public:
     explicit TFormEys(QWidget* parent = nullptr);
-    ~TFormEys() override;
 
     QChartView* ValChart = nullptr;
     QAction* mnMatrix = nullptr;

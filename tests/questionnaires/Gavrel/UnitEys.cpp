@@ -108,8 +108,6 @@ TFormEys::TFormEys(QWidget* parent) : QuestMainWindow(gavrelProgram(), parent) {
     BtnTxtWidth = kStartBtnTxtWidth;
 }
 
-TFormEys::~TFormEys() = default;
-
 void TFormEys::buildDisplay() {
     auto* v = new QVBoxLayout(displayArea);
     v->setContentsMargins(2, 2, 2, 2);

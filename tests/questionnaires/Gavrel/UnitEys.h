@@ -28,7 +28,6 @@ class TFormEys : public quest::QuestMainWindow {
     Q_OBJECT
   public:
     explicit TFormEys(QWidget* parent = nullptr);
-    ~TFormEys() override;
 
     QTabWidget* pcScale = nullptr;
     QChartView* Chart1 = nullptr;  // the type scores, one horizontal bar per type
