@@ -1,5 +1,5 @@
--- Tables of the interpersonal relations questionnaire: result rows, statements, scale texts and
--- norm sets.
+-- Tables of the interpersonal relations questionnaire: result rows, statements and scale texts
+-- (its norm sets are the pair's, in interpersonal.sql).
 
 -- One row per testing; Resp holds two answers per byte (27 bytes) and Scales 33 little-endian
 -- words.
@@ -19,16 +19,4 @@ CREATE TABLE BrantisScale (
   n0 INTEGER,
   Small MEMO,
   Big MEMO
-);
-
--- Norm sets in row order, the built-in ones first: the means x 100 of the six scales, then
--- their standard deviations x 100, in NValue (12 little-endian 32-bit integers).
-CREATE TABLE BrantisNorms (
-  NoN INTEGER PRIMARY KEY AUTOINCREMENT,
-  NName TEXT,
-  NCom TEXT,
-  NSex INTEGER,
-  NAge TEXT,
-  NSmpl INTEGER,
-  NValue BLOB
 );

@@ -1,5 +1,5 @@
--- Tables of the children's achievement-motivation method: result rows, situation pictures, scale
--- texts and norm sets.
+-- Tables of the children's achievement-motivation method: result rows, situation pictures and
+-- scale texts (its norm sets are the pair's, in interpersonal.sql).
 
 -- One row per testing; Resp holds the 324 cells two to a byte (162 bytes), Summ the situations
 -- done (18 = complete) and Scales 33 little-endian words.
@@ -20,16 +20,4 @@ CREATE TABLE KelvorScale (
   small MEMO,
   avrg MEMO,
   big MEMO
-);
-
--- Norm sets in row order, the two built-in ones first: the means x 100 of the three scales, then
--- their standard deviations x 100, in NValue (6 little-endian 32-bit integers).
-CREATE TABLE KelvorNorms (
-  NoN INTEGER PRIMARY KEY AUTOINCREMENT,
-  NName TEXT,
-  NCom TEXT,
-  NSex INTEGER,
-  NAge TEXT,
-  NSmpl INTEGER,
-  NValue BLOB
 );

@@ -450,6 +450,7 @@ TEST_F(CardAndTables, OpenRsltTableFiltersSharedTables) {
 }
 
 TEST_F(CardAndTables, OpenProGroupUsesTheGroupOrder) {
+    db->executeScript(u"DROP TABLE ProGroup1;"_qs);  // a list whose table is missing
     db::Table t(db, u"tblSubjects"_qs);
     t.open();
     OpenProGroup(1, t);
@@ -459,8 +460,7 @@ TEST_F(CardAndTables, OpenProGroupUsesTheGroupOrder) {
 }
 
 TEST_F(CardAndTables, SubjectAttributeIsTheValueOfItsListOrEmpty) {
-    db->executeScript(u"ALTER TABLE tblSubjects ADD COLUMN Group1 INTEGER;"
-                      u"ALTER TABLE tblSubjects ADD COLUMN Group5 INTEGER;"
+    db->executeScript(u"DROP TABLE ProGroup1;"  // a list whose table is missing
                       u"INSERT INTO ProGroup3 (NoPro, Prof) VALUES (1, 'не указано'), (2, 'высшее');"_qs);
     db::Table sbj(db, u"tblSubjects"_qs), values(db, u"ProGroup3"_qs);
     sbj.open();

@@ -10,21 +10,10 @@ void FrameworkFixture::SetUp() {
     ASSERT_TRUE(dir.isValid());
     base = dir.path();
     db = db::Database::openFolder(base + u"/DBNetKvari0"_qs, true);
-    db->executeScript(
-        uR"(
-CREATE TABLE tblRun (Run BOOLEAN);
-CREATE TABLE tblSubjects (NoSbj INTEGER PRIMARY KEY AUTOINCREMENT, FIO TEXT, Sex TEXT,
-  Test TEXT, StrComm INTEGER, IntComm INTEGER);
-CREATE TABLE tblInit (NoFnt INTEGER PRIMARY KEY, clWnd INTEGER, clFrm INTEGER, TxtSz INTEGER,
-  BtnSz INTEGER, FntTxt TEXT, FntPrss TEXT, FntFree TEXT, FntSubTest TEXT, FntCom TEXT,
-  FntType TEXT, Scr INTEGER);
-CREATE TABLE JandorRslt ("NoT" INTEGER PRIMARY KEY AUTOINCREMENT, NoSubject INTEGER, Summ INTEGER,
-  Scales BLOB);
-CREATE TABLE ptsdRslt ("NoT" INTEGER PRIMARY KEY AUTOINCREMENT, NoSubject INTEGER, NoExp INTEGER);
-CREATE TABLE TblSpScale (NoScl INTEGER PRIMARY KEY AUTOINCREMENT, NameScl TEXT, NoTest INTEGER,
-  ValScl BLOB);
-CREATE TABLE ProGroup3 (NoPro INTEGER PRIMARY KEY, Prof TEXT);
-)"_qs);
+    // The installation's own tables: the subject card, the run flag and the attribute groups of
+    // the shell, the display settings and special scales of the framework, and two result tables.
+    for (const char* script : {"shell.sql", "framework.sql", "jandor.sql", "ptsd.sql"})
+        db->executeScript(testsupport::schemaScript(QString::fromLatin1(script)));
     db::Table run(db, u"tblRun"_qs);
     run.open();
     run.append();

@@ -1,6 +1,7 @@
 #pragma once
-// A temporary installation folder with the few tables the framework's tests need, and an
-// answering message handler that records every message shown.
+// A temporary installation folder with the tables the framework's tests need, made by the
+// installation's own table scripts, and an answering message handler that records every message
+// shown.
 
 #include <gtest/gtest.h>
 

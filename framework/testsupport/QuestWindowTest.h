@@ -34,17 +34,23 @@ namespace quest {
 template <class Window>
 class QuestWindowTest : public testsupport::WindowTest<Window> {
   protected:
-    // The installation of the program in folder, with schema (after shell.sql and
+    // The installation of the program in folder, with its table scripts (after shell.sql and
     // framework.sql), its result table of test noTest and `subjects` subjects. The program's
     // own content (items, texts) is the caller's, in the transaction it gets.
     void makeInstallation(const QString& folder, const QString& schema, const QString& rsltTable,
                           int noTest, int subjects,
                           const std::function<void(db::DatabasePtr&)>& content) {
+        makeInstallation(folder, QStringList{schema}, rsltTable, noTest, subjects, content);
+    }
+    void makeInstallation(const QString& folder, const QStringList& schemas,
+                          const QString& rsltTable, int noTest, int subjects,
+                          const std::function<void(db::DatabasePtr&)>& content) {
         this->makeBase(folder);
         rsltTable_ = rsltTable;
         noTest_ = noTest;
         database = testsupport::makeAliasDatabase(
-            base, {QStringLiteral("shell.sql"), QStringLiteral("framework.sql"), schema});
+            base,
+            QStringList{QStringLiteral("shell.sql"), QStringLiteral("framework.sql")} + schemas);
         db::Transaction tx(*database);
         content(database);
         db::Table sbj(database, QStringLiteral("tblSubjects"));

@@ -326,7 +326,7 @@ void QuestMainWindow::subjectChanged() {
     if (!RefreshOn) return;
     if (tblRslt->isEmpty()) {
         shownNoT_ = -1;
-        resultChanged();
+        rowReplaced();
         showCurrentResult();
     } else {
         LocateMarkedRow(*TblSbj, *tblRslt);
@@ -340,12 +340,22 @@ void QuestMainWindow::rowChanged() {
     if (noT == shownNoT_) return;
     shownNoT_ = noT;
     if (!RefreshOn) return;
-    resultChanged();
+    rowReplaced();
     showCurrentResult();
 }
 
+void QuestMainWindow::rowReplaced() {
+    showDescription(false);
+    resultChanged();
+}
+
 Codes QuestMainWindow::readAnswers(const db::Table& rslt) const {
+    if (program_.readAnswers) return program_.readAnswers(rslt);
     return DecodePairCode(ReadAnsweredResp(rslt), program_.shape.items, program_.coding).codes;
+}
+
+RowContent QuestMainWindow::rowContent(const Codes& answers) const {
+    return program_.rowContent(answers);
 }
 
 void QuestMainWindow::showCurrentResult() {
@@ -446,7 +456,7 @@ db::Table* QuestMainWindow::settingsTable() const {
 
 QStringList QuestMainWindow::itemTexts() const {
     QStringList items;
-    tblQstn->forEach({QStringLiteral("field1")}, [&](const QVariantList& r) {
+    tblQstn->forEach({program_.screen.itemField}, [&](const QVariantList& r) {
         items << r.value(0).toString();
         return true;
     });
@@ -454,6 +464,7 @@ QStringList QuestMainWindow::itemTexts() const {
 }
 
 QString QuestMainWindow::answerWord(int code) const {
+    if (program_.answerWord) return program_.answerWord(code);
     return program_.screen.captions.value(code - 1);
 }
 
@@ -529,8 +540,13 @@ void QuestMainWindow::showAnswerDistribution() {
     });
 }
 
+UnitSpclScl::TSpclSclTest QuestMainWindow::distributionTest() const {
+    return program_.distribution ? program_.distribution() : UnitSpclScl::TSpclSclTest{};
+}
+
 void QuestMainWindow::showOptions() {
-    TFormOptn dlg(this, settingsTable(), [this] { return loadDspSettings(); });
+    TFormOptn dlg(this, settingsTable(), [this] { return loadDspSettings(); }, program_.options);
+    if (program_.optionsOverContent) dlg.move(centralWidget()->mapToGlobal(QPoint(0, 0)));
     dlg.exec();
     SetCurrentDir(ProgramDir);
 }
@@ -608,7 +624,7 @@ void QuestMainWindow::newRow() {
                                 .arg(noSbj),
                             ui::Icon::Error);
             TblSbj->refresh();
-            resultChanged();
+            rowReplaced();
             showCurrentResult();
             return;
         }
@@ -623,7 +639,7 @@ void QuestMainWindow::newRow() {
         reportDbError(e);
     }
     RefreshOn = true;
-    resultChanged();
+    rowReplaced();
     showCurrentResult();
 }
 
@@ -644,7 +660,7 @@ void QuestMainWindow::deleteRow() {
         reportDbError(e);
     }
     RefreshOn = true;
-    resultChanged();
+    rowReplaced();
     showCurrentResult();
 }
 
@@ -709,7 +725,12 @@ void QuestMainWindow::writeResultText() {
 
 bool QuestMainWindow::refusedAsEmpty() { return UnitC0mm0n::RefusedAsEmpty(this, answered_); }
 
+QByteArray QuestMainWindow::exportRowLine(const QVariantList& row) const {
+    return program_.exportRowLine(row);
+}
+
 QStringList QuestMainWindow::qstnCopyLines() const {
+    if (program_.qstnCopy) return program_.qstnCopy(itemTexts());
     return QstnCopyLines(program_.qstnHeading, itemTexts(), program_.qstnAnswers);
 }
 

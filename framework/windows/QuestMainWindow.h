@@ -2,9 +2,10 @@
 // The main window the questionnaires share: the card index of subjects, the subject card, the
 // subject's result rows with the raw-score grid, the start panel and the menus every
 // questionnaire has, the testing and saving flow, deletion, filter, sorting, marking, the
-// outputs' commands and the answer-distribution window. A program derives from it and adds its
-// charts and description (in displayArea), its scoring (rowContent, showResult) and its own
-// windows through the virtual hooks.
+// outputs' commands and the answer-distribution window. A program describes what needs no
+// window (its tables, scoring, export line, questionnaire copy, distribution, options) in its
+// QuestProgram, derives from the window and adds its charts and description (in displayArea),
+// its display of a result (showResult) and its own windows through the virtual hooks.
 
 #include <QMainWindow>
 #include <functional>
@@ -132,6 +133,29 @@ struct QuestProgram {
     struct {
         int menu = 1, subject = 6, cardIndex = 7, results = 8;
     } help;                     // contexts of the program's help file
+
+    // What the program answers without a window's state; a program whose answer depends on
+    // what its window shows overrides the hook of the same name instead.
+    // What a save stores of the answers (scored); empty for a program that stores its own way
+    // (storeTesting).
+    std::function<RowContent(const Codes& answers)> rowContent;
+    // The answers of the current row; empty: Resp in the pair coding. Reads only: an older
+    // form is rewritten by the next save.
+    std::function<Codes(const db::Table& rslt)> readAnswers;
+    // The export's row line (row fields ExportRowFields).
+    std::function<QByteArray(const QVariantList& row)> exportRowLine;
+    // The questionnaire copy from the items' texts; empty: qstnHeading, then each item's number
+    // and text with qstnAnswers under it.
+    std::function<QStringList(const QStringList& items)> qstnCopy;
+    // The answer distribution's description of the test (the result and item tables are the
+    // program's when it leaves them empty).
+    std::function<UnitSpclScl::TSpclSclTest()> distribution;
+    // The answer as the save's file of last resort writes it (empty for none); empty: the
+    // screen's caption of the code.
+    std::function<QString(int code)> answerWord;
+    // The options window's model, and whether the window opens over the main window's content.
+    UnitC0mm0n::TOptnModel options;
+    bool optionsOverContent = false;
 };
 
 // The screen of the questionnaires answered "Да", "Нет" or "Не могу выбрать": its three panels
@@ -224,20 +248,20 @@ class QuestMainWindow : public QMainWindow,
     // ---- What each program supplies ----
     // Builds the program's display into displayArea (called once, before start-up).
     virtual void buildDisplay() {}
-    // What a save stores of the answers (scored).
-    virtual RowContent rowContent(const Codes& answers) const = 0;
+    // What a save stores of the answers; the default is the program's rowContent.
+    virtual RowContent rowContent(const Codes& answers) const;
     // Scores answers() and shows the result in the grid and the program's display.
     virtual void showResult() = 0;
-    // Another row or subject became current: the program's selections and panels reset.
+    // Another row or subject became current (the description panel is hidden already): the
+    // program's selections reset.
     virtual void resultChanged() {}
-    // The answers of the current row; the default reads Resp in the program's pair coding.
-    // Reads only: an older form is rewritten by the next save.
+    // The answers of the current row; the default is the program's readAnswers.
     virtual Codes readAnswers(const db::Table& rslt) const;
     // A grid column was selected.
     virtual void gridColumnSelected(int /*column*/) {}
     // The outputs: the result text's lines after the subject part, the report, the row line of
-    // the export (row fields ExportRowFields), the questionnaire copy (the default: heading,
-    // then each item's number and text with the answers line under it). Database errors pass.
+    // the export and the questionnaire copy (the defaults: the program's exportRowLine and
+    // qstnCopy). Database errors pass.
     virtual QStringList resultTextLines() const = 0;
     // Whether the current result may be sent to a file; a program that refuses an empty result
     // says so here.
@@ -246,15 +270,14 @@ class QuestMainWindow : public QMainWindow,
     // when the current row has none.
     bool refusedAsEmpty();
     virtual void printReport() = 0;
-    virtual QByteArray exportRowLine(const QVariantList& row) const = 0;
+    virtual QByteArray exportRowLine(const QVariantList& row) const;
     virtual QStringList qstnCopyLines() const;
-    // The options window; the default is the framework's.
+    // The options window; the default is the framework's over the program's options model.
     virtual void showOptions();
     // The statistics window (when the program has one).
     virtual void showStatistics() {}
-    // The answer distribution's description of the test (the result and item tables are the
-    // program's when it leaves them empty).
-    virtual UnitSpclScl::TSpclSclTest distributionTest() const = 0;
+    // The answer distribution's description of the test; the default is the program's.
+    virtual UnitSpclScl::TSpclSclTest distributionTest() const;
     // The program's display settings (record noTest of tblInit); the default is the program's
     // dspSettings.
     virtual bool loadDspSettings();
@@ -264,7 +287,8 @@ class QuestMainWindow : public QMainWindow,
     // Stores a finished testing in the current row, or in a new one (the save step's store,
     // all or nothing; db::Error passes). The default stores rowContent with SaveRsltRow.
     virtual void storeTesting(const Codes& answers, bool newRow);
-    // The answer as the save's file of last resort writes it; empty for none.
+    // The answer as the save's file of last resort writes it; empty for none. The default is
+    // the program's answerWord.
     virtual QString answerWord(int code) const;
     // The answered count as lblNoAnsw shows it (completeCount, answeredFormat).
     virtual QString answeredText(int answered) const;
@@ -274,7 +298,7 @@ class QuestMainWindow : public QMainWindow,
     QGridLayout* resultsGrid() const { return resultsGrid_; }
     // tblInit when the database has it, else null.
     db::Table* settingsTable() const;
-    // The items' texts (field1 of the item table); database errors pass.
+    // The items' texts (the screen's item field of the item table); database errors pass.
     QStringList itemTexts() const;
     // Lays out displayArea as a column under a title bar with the help button "btnHelp3" (which
     // opens help context helpContext); returns the column and the button.
@@ -310,6 +334,8 @@ class QuestMainWindow : public QMainWindow,
     void fillCard();
     void showAge();
     void refreshCounts();
+    // Another row or subject became current: the description panel hides, the program resets.
+    void rowReplaced();
     void updateFilterCommands();
     void saveAfterTesting();
     QuestScreenSetup screenSetup();

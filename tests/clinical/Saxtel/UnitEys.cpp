@@ -76,6 +76,9 @@ quest::QuestProgram saxtelProgram() {
         "Tестирование завершено.\r\nДля повторного тестирования щелкните по кнопке +\r\n");
     p.messages.deletePrefix = QStringLiteral("Тест от ");
     p.help = {1, 6, 8, 7};
+    p.readAnswers = [](const db::Table& rslt) { return toCodes(ReadAnswers(rslt)); };
+    p.exportRowLine = ExportRowLine;
+    p.answerWord = [](int code) { return code > 0 ? QString::number(code) : QString(); };
     return p;
 }
 
@@ -205,10 +208,6 @@ quest::RowContent TFormEys::rowContent(const quest::Codes& answers) const {
     return RowContentOf(a, ScoreAndDiagnose(a, subjectSex()));
 }
 
-quest::Codes TFormEys::readAnswers(const db::Table& rslt) const {
-    return toCodes(ReadAnswers(rslt));
-}
-
 void TFormEys::showResult() {
     result_ = ScoreAndDiagnose(toAnswers(answers()), subjectSex());
     typeText_.clear();
@@ -230,7 +229,6 @@ void TFormEys::showResult() {
 }
 
 void TFormEys::resultChanged() {
-    showDescription(false);
     for (int& s : selected_) s = -1;
 }
 
@@ -337,8 +335,6 @@ void TFormEys::shapeClicked() {
 
 QStringList TFormEys::resultTextLines() const { return ResultTextLines(result_, typeText_); }
 
-QByteArray TFormEys::exportRowLine(const QVariantList& row) const { return ExportRowLine(row); }
-
 QStringList TFormEys::qstnCopyLines() const {
     QStringList fields{QStringLiteral("field0")};
     for (int s = 1; s <= kMaxStatements; ++s) fields << QStringLiteral("field%1").arg(s);
@@ -365,8 +361,6 @@ void TFormEys::showOptions() {
     SetCurrentDir(ProgramDir);
 }
 
-UnitSpclScl::TSpclSclTest TFormEys::distributionTest() const { return {}; }
-
 int TFormEys::runTestScreen(quest::Codes& answers, bool testing, int answeredCount) {
     loadDspSettings();
     Answers a = toAnswers(answers);
@@ -375,10 +369,6 @@ int TFormEys::runTestScreen(quest::Codes& answers, bool testing, int answeredCou
     if (!testing) return answeredCount;
     answers = toCodes(a);
     return AnsweredPages(a);
-}
-
-QString TFormEys::answerWord(int code) const {
-    return code > 0 ? QString::number(code) : QString();
 }
 
 }  // namespace saxtel

@@ -73,18 +73,15 @@ class TFormEys : public quest::QuestMainWindow {
 
   protected:
     void buildDisplay() override;
+    // The diagnosis needs the subject's sex.
     quest::RowContent rowContent(const quest::Codes& answers) const override;
     void showResult() override;
     void resultChanged() override;
-    quest::Codes readAnswers(const db::Table& rslt) const override;
     QStringList resultTextLines() const override;
     void printReport() override;
-    QByteArray exportRowLine(const QVariantList& row) const override;
     QStringList qstnCopyLines() const override;
     void showOptions() override;
-    UnitSpclScl::TSpclSclTest distributionTest() const override;
     int runTestScreen(quest::Codes& answers, bool testing, int answeredCount) override;
-    QString answerWord(int code) const override;
 
   private:
     void drawChart();

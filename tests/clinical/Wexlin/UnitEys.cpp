@@ -36,6 +36,24 @@ namespace {
 const QColor kBarColour = ToQColor(0xF0CAA6);
 const QString kFilters = QStringLiteral("Басс-Дарки|*.bsd|Филлипс|*.phl|Text|*.txt");
 
+UnitSpclScl::TSpclSclTest distribution(int sub) {
+    std::vector<int> key;
+    QStringList abbr;
+    for (int k = 1; k <= kScaleCount; ++k) {
+        for (const KeySlot& s : ScaleKeyTable(sub)[size_t(k - 1)]) key.push_back(s.item);
+        abbr << scaleAbbr(sub, k);
+    }
+    return UnitSpclScl::WexlinSpclScl(subTest(sub).noTest, subTest(sub).itemCount, std::move(key),
+                                      abbr, subTest(sub).firstQstnRecord - 1,
+                                      [sub](const QByteArray& resp) {
+                                          const Answers a = DecodeResp(sub, resp);
+                                          std::vector<quint8> out(size_t(subTest(sub).itemCount));
+                                          for (size_t i = 0; i < out.size(); ++i)
+                                              out[i] = isAnswered(a[i]) ? a[i] : 0;
+                                          return out;
+                                      });
+}
+
 quest::QuestProgram wexlinProgram(int sub) {
     const SubTestDef& t = subTest(sub);
     quest::QuestProgram p;
@@ -67,9 +85,16 @@ quest::QuestProgram wexlinProgram(int sub) {
         "запись:\r\nщелкните по кнопке +.\r\n");
     p.messages.deleteSuffix = QStringLiteral(" удаляется из картатеки. Удалить?");
     p.help = {1, 6, 7, 11};
+    p.rowContent = [sub](const quest::Codes& codes) {
+        Answers a = blankAnswers();
+        for (int i = 0; i < codes.size() && i < kSlots; ++i) a[size_t(i)] = codes[i];
+        return rowContent(sub, a);
+    };
+    p.exportRowLine = [sub](const QVariantList& row) { return ExportRowLine(sub, row); };
+    p.qstnCopy = [sub](const QStringList& items) { return QstnCopyLines(sub, items); };
+    p.distribution = [sub] { return distribution(sub); };
     return p;
 }
-
 
 }  // namespace
 
@@ -163,12 +188,6 @@ Answers TFormEys::answerArray() const {
     return a;
 }
 
-quest::RowContent TFormEys::rowContent(const quest::Codes& codes) const {
-    Answers a = blankAnswers();
-    for (int i = 0; i < codes.size() && i < kSlots; ++i) a[size_t(i)] = codes[i];
-    return wexlin::rowContent(sub_, a);
-}
-
 bool TFormEys::percentMode() const { return mnPercent && mnPercent->isChecked(); }
 
 void TFormEys::showResult() {
@@ -181,11 +200,6 @@ void TFormEys::showResult() {
     ShowIndexLabel(lblHost, l.host);
     drawChart();
     if (descriptionShown()) showScaleDetail(selected_ + 1);
-}
-
-void TFormEys::resultChanged() {
-    selected_ = 0;
-    showDescription(false);
 }
 
 QList<double> TFormEys::barValues() const {
@@ -287,12 +301,6 @@ QStringList TFormEys::resultTextLines() const {
     return ResultTextPieces(sub_, scores_, percentMode(), texts);
 }
 
-QByteArray TFormEys::exportRowLine(const QVariantList& row) const {
-    return ExportRowLine(sub_, row);
-}
-
-QStringList TFormEys::qstnCopyLines() const { return QstnCopyLines(sub_, itemTexts()); }
-
 void TFormEys::printReport() {
     // A row without answers has nothing to print.
     if (answeredCount() <= 0) return;
@@ -309,25 +317,6 @@ void TFormEys::showGroupResults() {
     dlg.exec();
     RefreshOn = true;
     showCurrentResult();
-}
-
-UnitSpclScl::TSpclSclTest TFormEys::distributionTest() const {
-    std::vector<int> key;
-    QStringList abbr;
-    for (int k = 1; k <= kScaleCount; ++k) {
-        for (const KeySlot& s : ScaleKeyTable(sub_)[size_t(k - 1)]) key.push_back(s.item);
-        abbr << scaleAbbr(sub_, k);
-    }
-    const int sub = sub_;
-    return UnitSpclScl::WexlinSpclScl(subTest(sub).noTest, subTest(sub).itemCount, std::move(key),
-                                      abbr, subTest(sub).firstQstnRecord - 1,
-                                      [sub](const QByteArray& resp) {
-                                          const Answers a = DecodeResp(sub, resp);
-                                          std::vector<quint8> out(size_t(subTest(sub).itemCount));
-                                          for (size_t i = 0; i < out.size(); ++i)
-                                              out[i] = isAnswered(a[i]) ? a[i] : 0;
-                                          return out;
-                                      });
 }
 
 }  // namespace wexlin

@@ -57,16 +57,12 @@ class TFormEys : public quest::QuestMainWindow {
 
   protected:
     void buildDisplay() override;
-    quest::RowContent rowContent(const quest::Codes& answers) const override;
     void showResult() override;
-    void resultChanged() override;
+    void resultChanged() override { selected_ = 0; }
     void gridColumnSelected(int column) override;
     QStringList resultTextLines() const override;
     void printReport() override;
-    QByteArray exportRowLine(const QVariantList& row) const override;
-    QStringList qstnCopyLines() const override;
     void showStatistics() override { showGroupResults(); }
-    UnitSpclScl::TSpclSclTest distributionTest() const override;
 
   private:
     Answers answerArray() const;

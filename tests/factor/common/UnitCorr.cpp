@@ -26,6 +26,7 @@
 #include "NormCalc.h"
 #include "Profiles.h"
 #include "charts/Charts.h"
+#include "DialogMenus.h"
 #include "db/Table.h"
 #include "framework/windows/FormWidgets.h"
 #include "framework/core/UnitC0mm0n.h"
@@ -265,13 +266,9 @@ void TFormCorr::buildUi() {
 }
 
 void TFormCorr::buildMenu() {
-    auto* bar = new QMenuBar(this);
-    layout()->setMenuBar(bar);
+    QMenuBar* bar = DialogMenuBar(this);
     auto add = [this](QMenu* m, const char* name, const QString& text, auto handler) {
-        QAction* a = m->addAction(text);
-        a->setObjectName(QLatin1String(name));
-        connect(a, &QAction::triggered, this, handler);
-        return a;
+        return AddCommand(m, name, text, this, handler);
     };
     QMenu* groups = bar->addMenu(adult() ? QStringLiteral("Виды") : QStringLiteral("Группы"));
     mnNewGroup = add(groups, "mnNewGroup",

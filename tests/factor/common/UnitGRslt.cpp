@@ -15,6 +15,7 @@
 #include "FactorSample.h"
 #include "Profiles.h"
 #include "charts/Charts.h"
+#include "DialogMenus.h"
 #include "db/Table.h"
 #include "framework/windows/FormWidgets.h"
 #include "framework/core/UnitC0mm0n.h"
@@ -210,13 +211,9 @@ void TFormGRslt::buildUi() {
     grid->addLayout(right, 0, 1, 2, 1);
     grid->setColumnStretch(1, 1);
 
-    auto* bar = new QMenuBar(this);
-    layout()->setMenuBar(bar);
+    QMenuBar* bar = DialogMenuBar(this);
     auto add = [this](QMenu* m, const char* name, const QString& text, auto handler) {
-        QAction* a = m->addAction(text);
-        a->setObjectName(QLatin1String(name));
-        connect(a, &QAction::triggered, this, handler);
-        return a;
+        return AddCommand(m, name, text, this, handler);
     };
     QMenu* file = adult ? bar->addMenu(QStringLiteral("Файл")) : nullptr;
     QMenu* corr = bar->addMenu(QStringLiteral("Корреляция"));

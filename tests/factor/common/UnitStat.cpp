@@ -12,6 +12,7 @@
 #include "FactorDefs.h"
 #include "FactorSample.h"
 #include "NormCalc.h"
+#include "DialogMenus.h"
 #include "db/Table.h"
 #include "framework/windows/FormWidgets.h"
 #include "framework/core/UnitC0mm0n.h"
@@ -161,13 +162,9 @@ void TFormStat::buildUi() {
 }
 
 void TFormStat::buildMenu() {
-    auto* bar = new QMenuBar(this);
-    layout()->setMenuBar(bar);
+    QMenuBar* bar = DialogMenuBar(this);
     auto add = [this](QMenu* m, const char* name, const QString& text, auto handler) {
-        QAction* a = m->addAction(text);
-        a->setObjectName(QLatin1String(name));
-        connect(a, &QAction::triggered, this, handler);
-        return a;
+        return AddCommand(m, name, text, this, handler);
     };
     QMenu* file = bar->addMenu(QStringLiteral("Файл"));
     mnAdd = add(file, "mnAdd", QStringLiteral("Добавить норму"), [this] { addAsNew(); });

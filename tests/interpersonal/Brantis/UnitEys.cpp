@@ -32,7 +32,6 @@ using namespace UnitC0mm0n;
 
 namespace {
 
-
 quest::Codes toCodes(const Answers& a) { return quest::Codes(a.begin(), a.end()); }
 
 bool loadBrantisDsp(db::Table* tblInit) {
@@ -81,6 +80,23 @@ quest::QuestProgram brantisProgram() {
     p.help = {1, 6, 8, 7};
     p.dspSettings = loadBrantisDsp;
     p.completeCount = false;
+    p.readAnswers = [](const db::Table& rslt) {
+        if (rslt.isEmpty() || rslt.asInt(QStringLiteral("Summ")) == 0)
+            return toCodes(blankAnswers());
+        return toCodes(DecodeResp(rslt.asBytes(QStringLiteral("Resp"))));
+    };
+    p.exportRowLine = ExportRowLine;
+    p.qstnCopy = [](const QStringList& items) { return QstnCopyLines(items); };
+    p.distribution = BrantisDistribution;
+    TOptnModel& o = p.options;
+    o.measureCaption = QStringLiteral("Одному-двум человекам");
+    o.heightRatio = 0.175 / 0.825;
+    o.pressedCaption = QStringLiteral("Выбранная альтернатива");
+    o.releasedCaption = QStringLiteral("Отвергнутая альтернатива");
+    o.closeCaption = QStringLiteral("Закрыть");
+    o.lookTester = true;
+    o.keepUnstored = true;  // without record 24 the choice holds for this run
+    o.commentCaption = QStringLiteral("Текст того, что надо сделать");
     return p;
 }
 
@@ -112,8 +128,6 @@ TFormEys::TFormEys(QWidget* parent)
                              return QVector<int>(raw.raw.begin(), raw.raw.end());
                          }},
                         parent) {}
-
-TFormEys::~TFormEys() = default;
 
 void TFormEys::buildNormedDisplay() {
     auto* v = new QVBoxLayout(displayArea);
@@ -177,21 +191,6 @@ Answers TFormEys::answerArray() const {
     return quest::CodesToArray<kItemCount>(answers(), kUnanswered);
 }
 
-quest::Codes TFormEys::readAnswers(const db::Table& rslt) const {
-    if (rslt.isEmpty() || rslt.asInt(QStringLiteral("Summ")) == 0) return toCodes(blankAnswers());
-    return toCodes(DecodeResp(rslt.asBytes(QStringLiteral("Resp"))));
-}
-
-quest::RowContent TFormEys::rowContent(const quest::Codes& answers) const {
-    const Answers a = quest::CodesToArray<kItemCount>(answers, kUnanswered);
-    const RawScores s = CalcRawScores(a);
-    quest::RowContent c;
-    c.resp = EncodeResp(a);
-    c.answered = s.answeredCount;
-    for (int i = 0; i < kScaleCount; ++i) c.scales[i + 1] = qint16(s.raw[i]);
-    return c;
-}
-
 void TFormEys::storeTesting(const quest::Codes& answers, bool newRow) {
     SaveBrantisRow(*TblSbj, *tblRslt, quest::CodesToArray<kItemCount>(answers, kUnanswered), newRow);
 }
@@ -228,8 +227,6 @@ void TFormEys::showValues() {
             showDescription(false);
     }
 }
-
-void TFormEys::resultChanged() { showDescription(false); }
 
 void TFormEys::describe(int k) {
     chosen_ = k;
@@ -274,32 +271,9 @@ void TFormEys::valueCellClicked(int row, int column) {
     }
 }
 
-// ---- Testing ---------------------------------------------------------------------------------------
-
-int TFormEys::runTestScreen(quest::Codes& answers, bool testing, int answeredCount) {
-    const int count = QuestMainWindow::runTestScreen(answers, testing, answeredCount);
-    if (testing) {
-        // The saving step confirms a replacement with this testing's count and the row's date.
-        CurRsltSumm = count;
-        CurRsltDate = tblRslt->isEmpty() ? QString() : DBEditDate->text();
-    }
-    return count;
-}
-
 // ---- Outputs -----------------------------------------------------------------------------------------
 
 QStringList TFormEys::resultTextLines() const { return ResultTextLines(scores_, stens_); }
-
-QByteArray TFormEys::exportRowLine(const QVariantList& row) const { return ExportRowLine(row); }
-
-QStringList TFormEys::qstnCopyLines() const {
-    QStringList items;
-    tblQstn->forEach({QStringLiteral("Qstn")}, [&](const QVariantList& r) {
-        items << r.value(0).toString();
-        return true;
-    });
-    return QstnCopyLines(items);
-}
 
 void TFormEys::printReport() {
     if (refusedAsEmpty()) return;
@@ -314,21 +288,6 @@ void TFormEys::printReport() {
     const QString sex = TblSbj->isEmpty() ? QString() : TblSbj->asString(QStringLiteral("Sex"));
     TFormRep rep(reportSubject(), sex, scores_, texts);
     rep.preview(this);
-}
-
-void TFormEys::showOptions() {
-    TOptnModel model;
-    model.measureCaption = QStringLiteral("Одному-двум человекам");
-    model.heightRatio = 0.175 / 0.825;
-    model.pressedCaption = QStringLiteral("Выбранная альтернатива");
-    model.releasedCaption = QStringLiteral("Отвергнутая альтернатива");
-    model.closeCaption = QStringLiteral("Закрыть");
-    model.lookTester = true;
-    model.keepUnstored = true;  // without record 24 the choice holds for this run
-    model.commentCaption = QStringLiteral("Текст того, что надо сделать");
-    TFormOptn dlg(this, settingsTable(), [this] { return loadDspSettings(); }, model);
-    dlg.exec();
-    SetCurrentDir(ProgramDir);
 }
 
 UnitSpclScl::TSpclSclTest BrantisDistribution() {
@@ -350,8 +309,6 @@ UnitSpclScl::TSpclSclTest BrantisDistribution() {
     };
     return t;
 }
-
-UnitSpclScl::TSpclSclTest TFormEys::distributionTest() const { return BrantisDistribution(); }
 
 // ---- Compatibility -------------------------------------------------------------------------------
 

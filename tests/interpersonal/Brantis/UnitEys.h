@@ -24,7 +24,6 @@ class TFormEys : public interpersonal::NormedQuestWindow {
     Q_OBJECT
   public:
     explicit TFormEys(QWidget* parent = nullptr);
-    ~TFormEys() override;
 
     QTableWidget* ValGrid = nullptr;
     QAction *mnDiad = nullptr, *mnGroup = nullptr;
@@ -44,18 +43,10 @@ class TFormEys : public interpersonal::NormedQuestWindow {
     void buildNormedDisplay() override;
     bool readNormRow(int index) override;
     void normsChanged() override;
-    quest::RowContent rowContent(const quest::Codes& answers) const override;
-    quest::Codes readAnswers(const db::Table& rslt) const override;
     void showResult() override;
-    void resultChanged() override;
     void gridColumnSelected(int column) override;
     QStringList resultTextLines() const override;
     void printReport() override;
-    QByteArray exportRowLine(const QVariantList& row) const override;
-    QStringList qstnCopyLines() const override;
-    void showOptions() override;
-    UnitSpclScl::TSpclSclTest distributionTest() const override;
-    int runTestScreen(quest::Codes& answers, bool testing, int answeredCount) override;
     void storeTesting(const quest::Codes& answers, bool newRow) override;
 
   private:

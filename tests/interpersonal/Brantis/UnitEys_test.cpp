@@ -31,7 +31,8 @@ class BrantisWindow : public quest::QuestWindowTest<TFormEys> {
         // What the compatibility windows keep for a run starts afresh, as in a new run.
         CompLevels = {75, 75, 75};
         CompRowChoice = rowFirst;
-        makeInstallation(QStringLiteral("Brantis"), QStringLiteral("brantis.sql"),
+        makeInstallation(QStringLiteral("Brantis"),
+                         {QStringLiteral("brantis.sql"), QStringLiteral("interpersonal.sql")},
                          QStringLiteral("BrantisRslt"), kNoTest, 4, [](db::DatabasePtr& d) {
                              testsupport::fillItems(d, QStringLiteral("BrantisQStns"), kItemCount,
                                                     QStringLiteral("Утверждение"),

@@ -73,6 +73,23 @@ quest::QuestProgram kelvorProgram() {
     p.help = {1, 6, 8, 7};
     p.dspSettings = LoadDspSettings;
     p.completeCount = false;
+    p.rowContent = [](const quest::Codes& answers) {
+        Cells c = answers;
+        c.resize(kCells, kBlank);
+        return rowContent(c);
+    };
+    p.readAnswers = LoadItemAnswers;
+    // Fields NoT, Date, Summ, Resp: marks are written also for a row without a done situation.
+    p.exportRowLine = [](const QVariantList& row) {
+        return ExportRowText(ExportValue(row.value(1)), DecodeResp(row.value(3).toByteArray()))
+            .toLatin1();
+    };
+    p.distribution = DistributionTest;
+    p.answerWord = [](int code) {
+        return code == kFirst    ? QStringLiteral("Х")
+               : code == kSecond ? QStringLiteral("0")
+                                 : QString();
+    };
     return p;
 }
 
@@ -98,8 +115,6 @@ TFormEys::TFormEys(QWidget* parent)
                              return QVector<int>(k.raw.begin(), k.raw.end());
                          }},
                         parent) {}
-
-TFormEys::~TFormEys() = default;
 
 Cells TFormEys::cells() const {
     Cells c = answers();
@@ -158,14 +173,6 @@ void TFormEys::normsChanged() {
 
 // ---- The display -------------------------------------------------------------------------------
 
-quest::RowContent TFormEys::rowContent(const quest::Codes& answers) const {
-    Cells c = answers;
-    c.resize(kCells, kBlank);
-    return kelvor::rowContent(c);
-}
-
-quest::Codes TFormEys::readAnswers(const db::Table& rslt) const { return LoadItemAnswers(rslt); }
-
 void TFormEys::showResult() {
     result_ = CalcResult(cells(), norms_);
     QStringList raw;
@@ -182,11 +189,6 @@ void TFormEys::showResult() {
         else
             showDescription(false);
     }
-}
-
-void TFormEys::resultChanged() {
-    showDescription(false);
-    highlighted_ = -1;
 }
 
 void TFormEys::drawChart() {
@@ -271,21 +273,11 @@ void TFormEys::describe(int scale) {
 
 // ---- Testing -----------------------------------------------------------------------------------
 
-int TFormEys::runTestScreen(quest::Codes& answers, bool testing, int answeredCount) {
+int TFormEys::testScreen(quest::Codes& answers, bool testing, int answeredCount) {
     answers.resize(kCells, kBlank);
     TFormExp screen(this, answers, pictures(), testing, answeredCount);
     screen.exec();
-    if (!testing) return answeredCount;
-    // The saving step confirms a replacement with this testing's count, as every interpersonal
-    // test does, and the row's date.
-    const int done = CalcRawScores(answers).summ;
-    CurRsltSumm = done;
-    CurRsltDate = tblRslt->isEmpty() ? QString() : DBEditDate->text();
-    return done;
-}
-
-QString TFormEys::answerWord(int code) const {
-    return code == kFirst ? QStringLiteral("Х") : code == kSecond ? QStringLiteral("0") : QString();
+    return testing ? CalcRawScores(answers).summ : answeredCount;
 }
 
 // ---- Other windows -----------------------------------------------------------------------------
@@ -304,12 +296,6 @@ QStringList TFormEys::resultTextLines() const {
     return ResultTextLines(result_, CalcSphereCounts(cells()));
 }
 
-QByteArray TFormEys::exportRowLine(const QVariantList& row) const {
-    // Fields NoT, Date, Summ, Resp: marks are written also for a row without a done situation.
-    return ExportRowText(ExportValue(row.value(1)), DecodeResp(row.value(3).toByteArray()))
-        .toLatin1();
-}
-
 void TFormEys::printReport() { printRsltReport(); }
 
 void TFormEys::printRsltReport() {
@@ -324,8 +310,6 @@ void TFormEys::printMaterials() {
     TFormPQ rep(pictures());
     rep.preview(this);
 }
-
-UnitSpclScl::TSpclSclTest TFormEys::distributionTest() const { return DistributionTest(); }
 
 void TFormEys::showDistribution() {
     postCard();

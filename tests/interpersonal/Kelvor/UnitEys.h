@@ -24,7 +24,6 @@ class TFormEys : public interpersonal::NormedQuestWindow {
     Q_OBJECT
   public:
     explicit TFormEys(QWidget* parent = nullptr);
-    ~TFormEys() override;
 
     QChartView* ValChart = nullptr;
     QAction* mnMatrix = nullptr;
@@ -50,18 +49,13 @@ class TFormEys : public interpersonal::NormedQuestWindow {
     void buildNormedDisplay() override;
     bool readNormRow(int index) override;
     void normsChanged() override;
-    quest::RowContent rowContent(const quest::Codes& answers) const override;
-    quest::Codes readAnswers(const db::Table& rslt) const override;
     void showResult() override;
-    void resultChanged() override;
+    void resultChanged() override { highlighted_ = -1; }
     void gridColumnSelected(int column) override;
     QStringList resultTextLines() const override;
     void printReport() override;
-    QByteArray exportRowLine(const QVariantList& row) const override;
-    UnitSpclScl::TSpclSclTest distributionTest() const override;
     void showOptions() override;
-    int runTestScreen(quest::Codes& answers, bool testing, int answeredCount) override;
-    QString answerWord(int code) const override;
+    int testScreen(quest::Codes& answers, bool testing, int answeredCount) override;
 
   private:
     void drawChart();

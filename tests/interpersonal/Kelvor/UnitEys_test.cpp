@@ -72,7 +72,8 @@ void markAll(TFormExp& screen) {
 class KelvorWindow : public quest::QuestWindowTest<TFormEys> {
   protected:
     void SetUp() override {
-        makeInstallation(QStringLiteral("Kelvor"), QStringLiteral("kelvor.sql"),
+        makeInstallation(QStringLiteral("Kelvor"),
+                         {QStringLiteral("kelvor.sql"), QStringLiteral("interpersonal.sql")},
                          QStringLiteral("KelvorRslt"), kNoTest, 4, [](db::DatabasePtr& db) {
                              db::Table scl(db, QStringLiteral("KelvorScale"));
                              scl.open();

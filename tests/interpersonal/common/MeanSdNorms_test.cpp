@@ -73,6 +73,7 @@ class NormTable : public testing::Test {
     void SetUp() override {
         database = db::Database::openFolder(dir.path(), true);
         database->executeScript(testsupport::schemaScript(QStringLiteral("brantis.sql")));
+        database->executeScript(testsupport::schemaScript(QStringLiteral("interpersonal.sql")));
         norms = std::make_unique<db::Table>(database, QStringLiteral("BrantisNorms.DB"));
         norms->open();
     }

@@ -1,6 +1,7 @@
 #include "NormedQuestWindow.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTextEdit>
@@ -65,6 +66,19 @@ void NormedQuestWindow::editNorms() {
     normChoice_.edit(this, setup_.norms, *TblNorm, answeredCount() > 0,
                      [this] { return completeTestings(); }, UnitC0mm0n::ProgramDir, around);
     normsChanged();
+}
+
+int NormedQuestWindow::runTestScreen(quest::Codes& answers, bool testing, int answeredCount) {
+    const int count = testScreen(answers, testing, answeredCount);
+    if (testing) {
+        UnitC0mm0n::CurRsltSumm = count;
+        UnitC0mm0n::CurRsltDate = tblRslt->isEmpty() ? QString() : DBEditDate->text();
+    }
+    return count;
+}
+
+int NormedQuestWindow::testScreen(quest::Codes& answers, bool testing, int answeredCount) {
+    return QuestMainWindow::runTestScreen(answers, testing, answeredCount);
 }
 
 QVector<NormSampleRow> NormedQuestWindow::completeTestings() const {

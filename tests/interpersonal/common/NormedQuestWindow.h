@@ -69,6 +69,12 @@ class NormedQuestWindow : public quest::QuestMainWindow {
     // The set in force changed (chosen or edited): the program scores and shows anew.
     virtual void normsChanged() = 0;
 
+    // The saving step confirms a replacement with the testing's count and the row's date, as
+    // every interpersonal test does; the test screen itself is testScreen's.
+    int runTestScreen(quest::Codes& answers, bool testing, int answeredCount) final;
+    // The test screen; the default is the framework's.
+    virtual int testScreen(quest::Codes& answers, bool testing, int answeredCount);
+
   private:
     NormedWindowSetup setup_;
     NormChoice normChoice_;

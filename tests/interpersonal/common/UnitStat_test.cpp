@@ -38,6 +38,7 @@ class NormEditor : public testing::Test {
     void SetUp() override {
         database = db::Database::openFolder(dir.path(), true);
         database->executeScript(testsupport::schemaScript(QStringLiteral("brantis.sql")));
+        database->executeScript(testsupport::schemaScript(QStringLiteral("interpersonal.sql")));
         norms = std::make_unique<db::Table>(database, QStringLiteral("BrantisNorms"));
         norms->open();
         for (int i = 1; i <= 10; ++i) {

@@ -48,6 +48,10 @@ constexpr int kTypeHelp = -2;
 constexpr double kHeightRatio = 0.6 / 0.4;
 int panelWidth(int w, int h) { return h + w / 3; }
 
+Answers toAnswers(const quest::Codes& codes) {
+    return quest::CodesToArray<kItemCount>(codes, kNoAnswer);
+}
+
 quest::QuestProgram gavrelProgram() {
     quest::QuestProgram p;
     p.shape = rowShape();
@@ -87,11 +91,15 @@ quest::QuestProgram gavrelProgram() {
     p.dspSettings = LoadDspSettings;
     p.completeCount = false;
     p.answeredFormat = QStringLiteral("Вып. заданий - %d");
+    p.rowContent = [](const quest::Codes& answers) { return rowContent(toAnswers(answers)); };
+    p.exportRowLine = ExportRowLine;
+    p.qstnCopy = [](const QStringList& items) { return QstnCopyLines(items); };
+    p.distribution = [] {
+        QStringList abbr;
+        for (int t = 1; t <= kTypeCount; ++t) abbr << typeName(t).left(3);
+        return UnitSpclScl::GavrelSpclScl(abbr, quest::RespReader(kItemCount, respCoding()));
+    };
     return p;
-}
-
-Answers toAnswers(const quest::Codes& codes) {
-    return quest::CodesToArray<kItemCount>(codes, kNoAnswer);
 }
 
 }  // namespace
@@ -99,8 +107,6 @@ Answers toAnswers(const quest::Codes& codes) {
 TFormEys::TFormEys(QWidget* parent) : QuestMainWindow(gavrelProgram(), parent) {
     BtnTxtWidth = kStartBtnTxtWidth;
 }
-
-TFormEys::~TFormEys() = default;
 
 void TFormEys::buildDisplay() {
     auto* v = new QVBoxLayout(displayArea);
@@ -199,10 +205,6 @@ void TFormEys::buildDisplay() {
     connect(ScrollBar1, &QScrollBar::valueChanged, ChartCongr, &charts::PagedBarChart::setPage);
     pcScale->setCurrentIndex(0);
     Panel4->installEventFilter(this);
-}
-
-quest::RowContent TFormEys::rowContent(const quest::Codes& answers) const {
-    return gavrel::rowContent(toAnswers(answers));
 }
 
 void TFormEys::showResult() {
@@ -321,10 +323,6 @@ void TFormEys::showTypeHelp(int context) {
 
 QStringList TFormEys::resultTextLines() const { return ResultTextScores(scores_, code_); }
 
-QByteArray TFormEys::exportRowLine(const QVariantList& row) const { return ExportRowLine(row); }
-
-QStringList TFormEys::qstnCopyLines() const { return QstnCopyLines(itemTexts()); }
-
 SampleStatistics TFormEys::sampleStatistics() const {
     return RunSampleStatistics(*TblSbj, *tblRslt, nullptr, UnitC0mm0n::SampleRule, scores_.score);
 }
@@ -375,12 +373,6 @@ void TFormEys::showOptions() {
     SetCurrentDir(ProgramDir);
     // The differentiation follows the rule now in force.
     showResult();
-}
-
-UnitSpclScl::TSpclSclTest TFormEys::distributionTest() const {
-    QStringList abbr;
-    for (int t = 1; t <= kTypeCount; ++t) abbr << typeName(t).left(3);
-    return UnitSpclScl::GavrelSpclScl(abbr, quest::RespReader(kItemCount, respCoding()));
 }
 
 }  // namespace gavrel

@@ -28,7 +28,6 @@ class TFormEys : public quest::QuestMainWindow {
     Q_OBJECT
   public:
     explicit TFormEys(QWidget* parent = nullptr);
-    ~TFormEys() override;
 
     QTabWidget* pcScale = nullptr;
     QChartView* Chart1 = nullptr;  // the type scores, one horizontal bar per type
@@ -62,17 +61,13 @@ class TFormEys : public quest::QuestMainWindow {
 
   protected:
     void buildDisplay() override;
-    quest::RowContent rowContent(const quest::Codes& answers) const override;
     void showResult() override;
     void resultChanged() override;
     void gridColumnSelected(int column) override;
     QStringList resultTextLines() const override;
     void printReport() override;
-    QByteArray exportRowLine(const QVariantList& row) const override;
-    QStringList qstnCopyLines() const override;
     void showOptions() override;
     void showStatistics() override;
-    UnitSpclScl::TSpclSclTest distributionTest() const override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:

@@ -38,10 +38,20 @@ const QColor kSelected[kLevelCount] = {ToQColor(0xB6BE5B), ToQColor(0x80D8FF),
                                        ToQColor(0x0000FF)};
 const QColor kNoAnswers = ToQColor(0x808080);
 
-
 int scaleOfBar(int index) { return kScaleCount - index; }
 Answers toAnswers(const quest::Codes& codes) {
     return quest::CodesToArray<kItemCount>(codes, kNoAnswer);
+}
+
+UnitSpclScl::TSpclSclTest distribution() {
+    std::vector<int> key;
+    QStringList abbr;
+    for (int s = 1; s <= kScaleCount; ++s) {
+        for (const KeySlot& k : ScaleKeyTable()[s - 1]) key.push_back(k.item);
+        abbr << scaleAbbr(s);
+    }
+    return UnitSpclScl::OrvathSpclScl(std::move(key), abbr,
+                                      quest::RespReader(kItemCount, respCoding()));
 }
 
 quest::QuestProgram orvathProgram() {
@@ -68,6 +78,15 @@ quest::QuestProgram orvathProgram() {
     p.help = {1, 6, 8, 7};
     p.dspSettings = LoadDspSettings;
     p.completeCount = false;
+    p.rowContent = [](const quest::Codes& answers) { return rowContent(toAnswers(answers)); };
+    p.exportRowLine = ExportRowLine;
+    p.distribution = distribution;
+    p.options = quest::ThreeAnswerOptions();
+    p.options.pressedCaption = QStringLiteral("Кнопка нажата");
+    p.options.releasedCaption = QStringLiteral("Кнопка отпущена");
+    p.options.closeCaption = QStringLiteral("Закрыть");
+    p.options.lookTester = true;
+    p.options.keepUnstored = true;
     return p;
 }
 
@@ -102,10 +121,6 @@ void TFormEys::buildDisplay() {
 
 Answers TFormEys::answerArray() const { return toAnswers(answers()); }
 
-quest::RowContent TFormEys::rowContent(const quest::Codes& answers) const {
-    return orvath::rowContent(toAnswers(answers));
-}
-
 void TFormEys::showResult() {
     scores_ = CalcOrvathScales(answerArray());
     levels_ = answeredCount() > 0 ? SubjectLevels(*TblSbj, scores_) : ScaleLevels{};
@@ -115,8 +130,6 @@ void TFormEys::showResult() {
     drawChart();
     if (descriptionShown()) describe(scaleOfBar(selected_));
 }
-
-void TFormEys::resultChanged() { showDescription(false); }
 
 QList<QColor> TFormEys::barColours() const {
     QList<QColor> colours;
@@ -198,8 +211,6 @@ void TFormEys::describe(int scale) {
 
 QStringList TFormEys::resultTextLines() const { return ResultTextScales(scores_, levels_); }
 
-QByteArray TFormEys::exportRowLine(const QVariantList& row) const { return ExportRowLine(row); }
-
 quest::HistStat TFormEys::sampleStatistics() const {
     std::vector<int> tops, current;
     for (int s = 1; s <= kScaleCount; ++s) {
@@ -257,29 +268,6 @@ void TFormEys::showStatistics() {
                              this);
         dlg.exec();
     });
-}
-
-void TFormEys::showOptions() {
-    TOptnModel model = quest::ThreeAnswerOptions();
-    model.pressedCaption = QStringLiteral("Кнопка нажата");
-    model.releasedCaption = QStringLiteral("Кнопка отпущена");
-    model.closeCaption = QStringLiteral("Закрыть");
-    model.lookTester = true;
-    model.keepUnstored = true;
-    TFormOptn dlg(this, settingsTable(), [this] { return loadDspSettings(); }, model);
-    dlg.exec();
-    SetCurrentDir(ProgramDir);
-}
-
-UnitSpclScl::TSpclSclTest TFormEys::distributionTest() const {
-    std::vector<int> key;
-    QStringList abbr;
-    for (int s = 1; s <= kScaleCount; ++s) {
-        for (const KeySlot& k : ScaleKeyTable()[s - 1]) key.push_back(k.item);
-        abbr << scaleAbbr(s);
-    }
-    return UnitSpclScl::OrvathSpclScl(std::move(key), abbr,
-                                      quest::RespReader(kItemCount, respCoding()));
 }
 
 }  // namespace orvath

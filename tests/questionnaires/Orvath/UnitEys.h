@@ -44,16 +44,11 @@ class TFormEys : public quest::QuestMainWindow {
 
   protected:
     void buildDisplay() override;
-    quest::RowContent rowContent(const quest::Codes& answers) const override;
     void showResult() override;
-    void resultChanged() override;
     void gridColumnSelected(int column) override;
     QStringList resultTextLines() const override;
     void printReport() override;
-    QByteArray exportRowLine(const QVariantList& row) const override;
-    void showOptions() override;
     void showStatistics() override;
-    UnitSpclScl::TSpclSclTest distributionTest() const override;
 
   private:
     Answers answerArray() const;

@@ -44,6 +44,17 @@ Answers toAnswers(const quest::Codes& codes) {
     return quest::CodesToArray<kItemCount>(codes, kNoAnswer);
 }
 
+UnitSpclScl::TSpclSclTest distribution() {
+    std::vector<int> key;
+    QStringList abbr;
+    for (int s = 1; s <= kScaleCount; ++s) {
+        for (const KeySlot& k : scaleKey(s)) key.push_back(k.item);
+        abbr << scaleAbbr(s);
+    }
+    return UnitSpclScl::TormicSpclScl(std::move(key), abbr,
+                                      quest::RespReader(kItemCount, respCoding()));
+}
+
 quest::QuestProgram tormicProgram() {
     quest::QuestProgram p;
     p.shape = rowShape();
@@ -64,6 +75,13 @@ quest::QuestProgram tormicProgram() {
         QStringLiteral("Tестирование не было полностью завершено. Завершить?");
     p.messages.deleteSuffix = QStringLiteral(" удаляется из таблицы результатов. Удалить?");
     p.dspSettings = LoadDspSettings;
+    p.rowContent = [](const quest::Codes& answers) { return rowContent(toAnswers(answers)); };
+    p.exportRowLine = quest::PairCodeRowLine(kItemCount, respCoding(), kScaleCount);
+    p.distribution = distribution;
+    p.options = quest::ThreeAnswerOptions();
+    p.options.thirdCaption = p.options.measureCaption;
+    // Over the window's content, as the program places it.
+    p.optionsOverContent = true;
     return p;
 }
 
@@ -71,7 +89,6 @@ quest::QuestProgram tormicProgram() {
 
 TFormEys::TFormEys(QWidget* parent) : QuestMainWindow(tormicProgram(), parent) {
     BtnTxtWidth = kStartBtnTxtWidth;
-    rowLine_ = quest::PairCodeRowLine(kItemCount, respCoding(), kScaleCount);
 }
 
 TFormEys::~TFormEys() = default;
@@ -128,10 +145,6 @@ bool TFormEys::factorPage() const { return Page45->currentIndex() == 0; }
 
 Answers TFormEys::answerArray() const { return toAnswers(answers()); }
 
-quest::RowContent TFormEys::rowContent(const quest::Codes& answers) const {
-    return tormic::rowContent(toAnswers(answers));
-}
-
 void TFormEys::showResult() {
     scores_ = CalcEysFactors(answerArray());
     QStringList points;
@@ -142,10 +155,7 @@ void TFormEys::showResult() {
     if (descriptionShown()) describe();
 }
 
-void TFormEys::resultChanged() {
-    showDescription(false);
-    lastScale_ = lastFactor_ = -1;
-}
+void TFormEys::resultChanged() { lastScale_ = lastFactor_ = -1; }
 
 void TFormEys::drawChart() {
     if (!chartsOn() || !Page45) return;
@@ -238,8 +248,6 @@ QStringList TFormEys::resultTextLines() const {
     return ResultTextScores(scores_);
 }
 
-QByteArray TFormEys::exportRowLine(const QVariantList& row) const { return rowLine_(row); }
-
 void TFormEys::printReport() {
     if (answeredCount() < 1) return;
     postCard();
@@ -253,27 +261,6 @@ void TFormEys::printReport() {
     }
     TFormRep rep(s, scores_, poles);
     rep.preview(this);
-}
-
-void TFormEys::showOptions() {
-    TOptnModel model = quest::ThreeAnswerOptions();
-    model.thirdCaption = model.measureCaption;
-    TFormOptn dlg(this, settingsTable(), [this] { return loadDspSettings(); }, model);
-    // Over the window's content, as the program places it.
-    dlg.move(centralWidget()->mapToGlobal(QPoint(0, 0)));
-    dlg.exec();
-    SetCurrentDir(ProgramDir);
-}
-
-UnitSpclScl::TSpclSclTest TFormEys::distributionTest() const {
-    std::vector<int> key;
-    QStringList abbr;
-    for (int s = 1; s <= kScaleCount; ++s) {
-        for (const KeySlot& k : scaleKey(s)) key.push_back(k.item);
-        abbr << scaleAbbr(s);
-    }
-    return UnitSpclScl::TormicSpclScl(std::move(key), abbr,
-                                      quest::RespReader(kItemCount, respCoding()));
 }
 
 }  // namespace tormic

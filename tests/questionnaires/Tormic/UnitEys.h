@@ -44,15 +44,11 @@ class TFormEys : public quest::QuestMainWindow {
 
   protected:
     void buildDisplay() override;
-    quest::RowContent rowContent(const quest::Codes& answers) const override;
     void showResult() override;
     void resultChanged() override;
     void gridColumnSelected(int column) override;
     QStringList resultTextLines() const override;
     void printReport() override;
-    QByteArray exportRowLine(const QVariantList& row) const override;
-    void showOptions() override;
-    UnitSpclScl::TSpclSclTest distributionTest() const override;
 
   private:
     bool factorPage() const;
@@ -68,7 +64,6 @@ class TFormEys : public quest::QuestMainWindow {
     EysScores scores_;
     int highlighted_ = 0;
     int lastScale_ = -1, lastFactor_ = -1;
-    quest::RowLine rowLine_;
 };
 
 }  // namespace tormic
