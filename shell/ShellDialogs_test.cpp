@@ -1002,7 +1002,7 @@ protected:
         EXPECT_EQ(OpenImportSource(own, src->filePath(), source), SourceCheck::Ok);
         std::array<AttributeMap, 6> maps{};
         ImportRun run(own, source, maps, source.tests);
-        for (int i = 0; i < source.subjects.size(); ++i) run.importSubject(i, 0);
+        for (int i = 0; i < source.subjectCount(); ++i) run.importSubject(i, 0);
         run.finish();
         QVector<int> cards;
         for (const ImportRun::Stored& st : run.stored) cards << st.card;
@@ -1074,16 +1074,16 @@ TEST_P(EitherEngine, SourceSubjectsFindTheEarliestCardOfTheSameNameAndBirthDate)
         {"Петров Пётр", QDate(1985, 1, 3), 0},       {"Сидоров", QDate(), undated},
         {"Сидоров", QDate(1970, 1, 1), 0},            {"Иванов", QDate(1990, 5, 17), 0},
     };
-    ImportSource source;
+    QVector<QVariantList> subjects;
     QVector<int> expected;
     for (const Case& c : cases) {
-        QVariantList subject(11);
-        subject[1] = QString::fromUtf8(c.fio);
-        subject[2] = c.bday.isValid() ? QVariant(c.bday) : QVariant();
-        source.subjects.push_back(subject);
+        QVariantList subject(kSourceSubjectColumns);
+        subject[cFIO] = QString::fromUtf8(c.fio);
+        subject[cBDay] = c.bday.isValid() ? QVariant(c.bday) : QVariant();
+        subjects.push_back(subject);
         expected << c.card;
     }
-    EXPECT_EQ(MatchSubjects(own, source), expected);
+    EXPECT_EQ(MatchSubjects(own, subjects), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EitherEngine,
