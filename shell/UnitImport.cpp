@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <algorithm>
+#include <optional>
 #include <QScrollBar>
 #include <QScreen>
 #include <QPushButton>
@@ -821,15 +822,18 @@ void TFormImport::importNow() {
     ImportCounts before = counts_;
     bool cancelled = false;
     {
-        ui::Progress progress(this, QStringLiteral("Импорт результатов тестов..."), n);
+        // Made after the question about rows already present: its timer would show the bar
+        // over the question.
+        std::optional<ui::Progress> progress;
         try {
             ImportRun run(main_.database(), src_, maps_, tests);
             run.counts = counts_;
             askAboutPresentRows(run);
+            progress.emplace(this, QStringLiteral("Импорт результатов тестов..."), n);
             for (int s = 0; s < n; ++s) {
                 if (s % 64 == 0) {
                     ProBar->setValue(s);
-                    if (!progress.advance(s)) {
+                    if (!progress->advance(s)) {
                         // What is stored stays; the subjects queued since are left for another import.
                         run.cancel();
                         cancelled = true;
@@ -840,7 +844,7 @@ void TFormImport::importNow() {
                 try {
                     run.importSubject(s, targets_[s]);
                 } catch (const db::Error& e) {
-                    progress.close();
+                    if (progress) progress->close();
                     reportFailure(run, e);
                     break;
                 }
@@ -849,13 +853,13 @@ void TFormImport::importNow() {
             try {
                 run.finish();
             } catch (const db::Error& e) {
-                progress.close();
+                if (progress) progress->close();
                 reportFailure(run, e);
             }
             counts_ = run.counts;
             noteStoredCards(run);
         } catch (const db::Error& e) {
-            progress.close();
+            if (progress) progress->close();
             ui::showMessage(this, e.message(), ui::Icon::Error);
         }
     }
