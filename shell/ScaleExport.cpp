@@ -1,6 +1,7 @@
 #include "ScaleExport.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QHash>
 #include <cstring>
 #include <algorithm>
@@ -189,7 +190,7 @@ bool textBytes(const db::RowView& row, int j, QByteArray& out) {
 // Lines into the file through a buffer; the first failure is kept.
 class LineSink {
 public:
-    explicit LineSink(QFile& f) : f_(f) {}
+    explicit LineSink(QIODevice& f) : f_(f) {}
     void line(const QString& s) { bytes(text::toCp1251(s)); }
     // A line already in code page 1251.
     void bytes(const QByteArray& b) {
@@ -219,7 +220,7 @@ public:
 
 private:
     static constexpr qsizetype kFlush = 1 << 20;
-    QFile& f_;
+    QIODevice& f_;
     QByteArray buf_;
     bool failed_ = false;
 };
@@ -237,7 +238,7 @@ QVector<QVariantList> readWholeTable(const db::Table& table, const QStringList& 
 
 bool WriteScaleExport(const db::DatabasePtr& database, const db::Table& sbj,
                       const ScaleExportRequest& request, const QString& path, QString* error,
-                      const std::function<void(int)>& progress) {
+                      const std::function<bool(int)>& progress) {
     QVector<int> tests = request.tests;
     std::sort(tests.begin(), tests.end());
     tests.erase(std::unique(tests.begin(), tests.end()), tests.end());
@@ -252,8 +253,8 @@ bool WriteScaleExport(const db::DatabasePtr& database, const db::Table& sbj,
         return false;
     }
 
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
         if (error)
             *error = QStringLiteral("Не удалось создать файл %1: %2. Выберите другую папку или имя файла.")
                          .arg(path, f.errorString());
@@ -277,6 +278,7 @@ bool WriteScaleExport(const db::DatabasePtr& database, const db::Table& sbj,
     out.line(QStringLiteral("КВАРИОН   ") + text::dateToText(request.today));
     out.line(QString());
     int written = 0;
+    bool cancelled = false;
     // The subjects a batch at a time, each test's rows of the batch read by one query: memory
     // follows the batch, not the card index.
     constexpr int kBatch = 512;
@@ -352,12 +354,13 @@ bool WriteScaleExport(const db::DatabasePtr& database, const db::Table& sbj,
             out.line(QString());
         }
         ++written;
-        if (progress && (written % 512 == 0)) progress(written);
+        if (progress && (written % 512 == 0) && !progress(written)) cancelled = true;
     };
     const auto writeBatch = [&] {
         if (blocks)
             for (int i = 0; i < tests.size(); ++i) readTestRows(sources[i], numbers, rows[i]);
-        for (const auto& s : std::as_const(batch)) writeSubject(s);
+        for (const auto& s : std::as_const(batch))
+            if (!cancelled) writeSubject(s);
         batch.clear();
         numbers = Batch();
     };
@@ -369,21 +372,24 @@ bool WriteScaleExport(const db::DatabasePtr& database, const db::Table& sbj,
                             numbers.ascending = numbers.ascending && (numbers.numbers.isEmpty() || numbers.numbers.last() < no);
                             numbers.numbers << no;
                             if (batch.size() >= kBatch) writeBatch();
-                            return true;
+                            return !cancelled;
                         });
-        if (!batch.isEmpty()) writeBatch();
+        if (!batch.isEmpty() && !cancelled) writeBatch();
     } catch (const db::Error& e) {
         // A half-written file is no export.
-        f.close();
-        f.remove();
+        f.cancelWriting();
         if (error) *error = e.message();
+        return false;
+    }
+    if (cancelled) {
+        f.cancelWriting();
+        if (error) error->clear();
         return false;
     }
     out.line(QString());
     out.line(QStringLiteral("Всего испытуемых - %1").arg(written));
-    const bool ok = out.flush() && f.flush();
-    f.close();
-    if (!ok || f.error() != QFileDevice::NoError) {
+    const bool ok = out.flush() && f.commit();
+    if (!ok) {
         if (error)
             *error = QStringLiteral("Не удалось записать файл %1: %2. Проверьте место на диске и права на запись.")
                          .arg(path, f.errorString());

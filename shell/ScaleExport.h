@@ -27,11 +27,13 @@ struct ScaleExportRequest {
 QVector<QVariantList> readWholeTable(const db::Table& table, const QStringList& fields);
 
 // Writes the file for the subjects of sbj (its order and filter). progress gets the number of
-// subjects written so far now and then. Returns false with a Russian message in error when the
-// file cannot be written or a table read fails; a result table that does not exist adds no
-// blocks.
+// subjects written so far now and then and returns false to cancel. Returns false with a
+// Russian message in error when the file cannot be written or a table read fails, with error
+// empty when cancelled; a result table that does not exist adds no blocks. The file is written
+// under another name and put in place at the end: an export that fails or is cancelled leaves
+// no file, and a file of that name as it was.
 bool WriteScaleExport(const db::DatabasePtr& database, const db::Table& sbj,
                       const ScaleExportRequest& request, const QString& path, QString* error,
-                      const std::function<void(int)>& progress = {});
+                      const std::function<bool(int)>& progress = {});
 
 }  // namespace shell

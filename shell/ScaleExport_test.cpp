@@ -3,6 +3,7 @@
 
 #include "ScaleExport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QMap>
@@ -211,6 +212,46 @@ TEST_F(ScaleExportTest, UnwritableFileIsReported) {
     QString error;
     EXPECT_FALSE(WriteScaleExport(db, sbj, {}, dir.filePath(QStringLiteral("no/such/dir/x.txt")), &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// An export cancelled or failed part way leaves no file of its own and a file of that name as it
+// was: the lines written so far never reach it.
+TEST_F(ScaleExportTest, CancelledPartWayLeavesNoFileAndAnOldOneAsItWas) {
+    addSubjects(1200);
+    db::Table sbj(db, QStringLiteral("tblSubjects"));
+    sbj.open();
+    ScaleExportRequest r;
+    r.tests = {10};
+    const QByteArray old = "an export of last year\r\n";
+    const struct {
+        const char* what;
+        bool fileBefore;
+    } cases[] = {{"no file before", false}, {"a file before", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = dir.filePath(QString::fromLatin1(c.what));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/scales.txt");
+        if (c.fileBefore) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(old);
+        }
+        int asked = 0;
+        QString error = QStringLiteral("untouched");
+        EXPECT_FALSE(WriteScaleExport(db, sbj, r, path, &error, [&](int done) {
+            ++asked;
+            return done < 512;  // "Отмена" once 512 subjects are written
+        }));
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), c.fileBefore ? QStringList{QStringLiteral("scales.txt")} : QStringList{});
+        if (c.fileBefore) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), old);
+        }
+    }
 }
 
 TEST(ResultValues, DivisorSlotsAndPackedWords) {

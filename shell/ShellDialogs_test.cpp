@@ -39,6 +39,7 @@
 #include "UnitTest.h"
 #include "db/Table.h"
 #include "ui/FileDialogs.h"
+#include "ui/Progress.h"
 #include "db/testsupport/TestServer.h"
 #include "framework/core/UnitC0mm0n.h"
 #include "framework/testsupport/ModalWatcher.h"
@@ -270,6 +271,27 @@ TEST_F(ShellDialogTest, ExportDialogWritesTheCheckedTests) {
     EXPECT_EQ(ScaleExportMode, 1);  // kept for the session
     EXPECT_EQ(QDir::currentPath(), QDir(root).absolutePath());
     ScaleExportMode = 0;
+}
+
+// "Отмена" on the export's progress: the user is told, and no file is written.
+TEST_F(ShellDialogTest, ExportCancelledWritesNoFile) {
+    addSubjects(1100);
+    open();
+    TFormExpo dialog(*window, window.get());
+    dialog.show();
+    const QString path = dir.filePath(QStringLiteral("scales.txt"));
+    dialog.chooseFile = [&] { return path; };
+    QStringList labels;
+    ui::setProgressHook([&](const QString& label, int done) {
+        labels << label;
+        return done >= 512;
+    });
+    QTest::mouseClick(dialog.BtnExpo, Qt::LeftButton);
+    ui::setProgressHook({});
+    EXPECT_EQ(labels.value(0), QStringLiteral("Экспорт шкал..."));
+    EXPECT_EQ(messages.value(0), QStringLiteral("Экспорт прерван: файл не записан."));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("scales*")}, QDir::Files), QStringList{});
 }
 
 // ---- subject filter ----------------------------------------------------------------------------
@@ -670,6 +692,15 @@ protected:
         return *imp;
     }
 
+    // The dialog with the source open and the attributes taken as proposed, ready to import.
+    TFormImport& sourceOpened() {
+        TFormImport& d = dialog();
+        d.openSource();
+        d.openAttributePanel();
+        d.closeAttributePanel();
+        return d;
+    }
+
     // The shell's database on the test server instead of embedded (set before SetUp).
     bool onServer = false;
     QString serverName;
@@ -981,6 +1012,62 @@ TEST_P(ImportFault, KeepsTheSubjectsBeforeAndASecondImportBringsTheRest) {
     EXPECT_EQ(d.SbjGrid->item(0, 2)->text(), QStringLiteral("Первый  01.01.1990"));
 }
 
+// "Отмена" while importing: the batches stored stay and the user is told how many; nothing of the
+// subjects after them is written, and a second import brings them without a second card or row
+// for anyone.
+TEST_F(ImportTest, CancelledKeepsTheBatchesStoredAndASecondImportBringsTheRest) {
+    constexpr int kSubjects = 1500;
+    QVector<QVariantList> subjects, rows;
+    for (int i = 0; i < kSubjects; ++i) subjects.push_back({QStringLiteral("Полевой %1").arg(i), QDate(1990, 1, 1)});
+    for (int i = 1; i <= kSubjects; ++i) rows.push_back({i, 480, true, QDate(2022, 4, 1)});
+    {
+        db::Table t(src, QStringLiteral("tblSubjects"));
+        t.open();
+        t.appendRows({QStringLiteral("FIO"), QStringLiteral("BDay")}, subjects);
+        db::Table r(src, QStringLiteral("JandorRslt"));
+        r.open();
+        r.appendRows({QStringLiteral("NoSubject"), QStringLiteral("Summ"), QStringLiteral("Cmplt"), QStringLiteral("Date")}, rows);
+    }
+    const int cards = count(own, QStringLiteral("tblSubjects"));
+    const int ownRows = count(own, QStringLiteral("JandorRslt"));
+
+    TFormImport& d = sourceOpened();
+    ui::setProgressHook([](const QString&, int done) { return done >= 1024; });
+    QTest::mouseClick(d.btnImport, Qt::LeftButton);
+    ui::setProgressHook({});
+    ASSERT_FALSE(messages.isEmpty());
+    const int stored = count(own, QStringLiteral("tblSubjects")) - cards;
+    EXPECT_GT(stored, 0);
+    EXPECT_LT(stored, kSubjects);
+    EXPECT_EQ(messages.last(), QStringLiteral("Импорт прерван. Сохранены результаты %1 испытуемых, всего тестов - %1. "
+                                              "Остальных испытуемых можно импортировать позже: уже импортированные "
+                                              "результаты повторно не добавятся.")
+                                   .arg(stored));
+    EXPECT_EQ(count(own, QStringLiteral("JandorRslt")), ownRows + stored);
+    // Each stored card whole: its row and its test's mark.
+    EXPECT_EQ(count(own, QStringLiteral("JandorRslt"), QStringLiteral("NoSubject>%1").arg(cards)), stored);
+    int marked = 0;
+    db::Table newCards(own, QStringLiteral("tblSubjects"));
+    newCards.setFilter(QStringLiteral("NoSbj>%1").arg(cards));
+    newCards.setFiltered(true);
+    newCards.open();
+    newCards.forEach({QStringLiteral("Test")}, [&marked](const QVariantList& r) {
+        marked += r[0].toString().mid(16, 1) == QStringLiteral("*");
+        return true;
+    });
+    EXPECT_EQ(marked, stored);
+
+    d.openAttributePanel();  // each import asks for the attributes anew
+    d.closeAttributePanel();
+    messages.clear();
+    QTest::mouseClick(d.btnImport, Qt::LeftButton);
+    EXPECT_EQ(messages.last(), QStringLiteral("Импортированы результаты %1 испытуемых. Всего тестов - %2.")
+                                   .arg(kSubjects)
+                                   .arg(kSubjects - stored));
+    EXPECT_EQ(count(own, QStringLiteral("tblSubjects")), cards + kSubjects);
+    EXPECT_EQ(count(own, QStringLiteral("JandorRslt")), ownRows + kSubjects);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EnginesAndFaults, ImportFault,
     ::testing::Combine(::testing::Values(db::test::EngineKind::Embedded, db::test::EngineKind::Server),
@@ -1003,12 +1090,28 @@ protected:
         EXPECT_EQ(OpenImportSource(own, src->filePath(), source), SourceCheck::Ok);
         std::array<AttributeMap, 6> maps{};
         ImportRun run(own, source, maps, source.tests);
-        for (int i = 0; i < source.subjects.size(); ++i) run.importSubject(i, 0);
+        for (int i = 0; i < source.subjectCount(); ++i) run.importSubject(i, 0);
         run.finish();
         QVector<int> cards;
         for (const ImportRun::Stored& st : run.stored) cards << st.card;
         return cards;
     }
+    // The shell's cards that source subjects are matched against: Ivanov twice (the second in
+    // small letters), Petrov, and Sidorov without a birth date. Made once.
+    struct CardsToMatch {
+        int first = 0, petrov = 0, undated = 0;
+    };
+    CardsToMatch addCardsToMatch() {
+        if (matchCards_.first) return matchCards_;
+        matchCards_.first = add(own, QStringLiteral("tblSubjects"), card(QStringLiteral("Иванов Иван"), QDate(1990, 5, 17)));
+        add(own, QStringLiteral("tblSubjects"), card(QStringLiteral("иванов иван"), QDate(1990, 5, 17)));
+        matchCards_.petrov = add(own, QStringLiteral("tblSubjects"), card(QStringLiteral("Петров Пётр"), QDate(1985, 1, 2)));
+        QVariantMap noDate = card(QStringLiteral("Сидоров"), QDate());
+        noDate.remove(QStringLiteral("BDay"));
+        matchCards_.undated = add(own, QStringLiteral("tblSubjects"), noDate);
+        return matchCards_;
+    }
+    CardsToMatch matchCards_;
     void remove(const QString& filter) {
         db::Table t(own, QStringLiteral("tblSubjects"));
         t.setFilter(filter);
@@ -1058,12 +1161,7 @@ TEST_P(EitherEngine, ImportedCardsFollowTheHighestNumberGiven) {
 // on both sides counts as the same); of two such cards the earlier; a name that only begins the
 // same, or another date, is a new subject.
 TEST_P(EitherEngine, SourceSubjectsFindTheEarliestCardOfTheSameNameAndBirthDate) {
-    const int first = add(own, QStringLiteral("tblSubjects"), card(QStringLiteral("Иванов Иван"), QDate(1990, 5, 17)));
-    add(own, QStringLiteral("tblSubjects"), card(QStringLiteral("иванов иван"), QDate(1990, 5, 17)));
-    const int petrov = add(own, QStringLiteral("tblSubjects"), card(QStringLiteral("Петров Пётр"), QDate(1985, 1, 2)));
-    QVariantMap noDate = card(QStringLiteral("Сидоров"), QDate());
-    noDate.remove(QStringLiteral("BDay"));
-    const int undated = add(own, QStringLiteral("tblSubjects"), noDate);
+    const auto [first, petrov, undated] = addCardsToMatch();
 
     struct Case {
         const char* fio;
@@ -1075,16 +1173,55 @@ TEST_P(EitherEngine, SourceSubjectsFindTheEarliestCardOfTheSameNameAndBirthDate)
         {"Петров Пётр", QDate(1985, 1, 3), 0},       {"Сидоров", QDate(), undated},
         {"Сидоров", QDate(1970, 1, 1), 0},            {"Иванов", QDate(1990, 5, 17), 0},
     };
-    ImportSource source;
+    QVector<QVariantList> subjects;
     QVector<int> expected;
     for (const Case& c : cases) {
-        QVariantList subject(11);
-        subject[1] = QString::fromUtf8(c.fio);
-        subject[2] = c.bday.isValid() ? QVariant(c.bday) : QVariant();
-        source.subjects.push_back(subject);
+        QVariantList subject(kSourceSubjectColumns);
+        subject[cFIO] = QString::fromUtf8(c.fio);
+        subject[cBDay] = c.bday.isValid() ? QVariant(c.bday) : QVariant();
+        subjects.push_back(subject);
         expected << c.card;
     }
-    EXPECT_EQ(MatchSubjects(own, source), expected);
+    EXPECT_EQ(MatchSubjects(own, subjects), expected);
+}
+
+// The subjects of a field installation walked past find the cards that the look-up by name and
+// birth date finds (the embedded engine matches them in its own statement over both files): the
+// earliest of two, letter case aside, no date on both sides, and no card for another date or a
+// name that only begins the same.
+TEST_P(EitherEngine, WalkedSubjectsFindTheCardsTheLookUpFinds) {
+    const int first = addCardsToMatch().first, undated = addCardsToMatch().undated;
+    const struct {
+        const char* fio;
+        QDate bday;
+        int card;
+    } cases[] = {{"ИВАНОВ ИВАН", QDate(1990, 5, 17), first}, {"Ёжиков", QDate(1990, 5, 17), 0},
+                 {"Сидоров", QDate(), undated},               {"Сидоров", QDate(1970, 1, 1), 0},
+                 {"Иванов", QDate(1990, 5, 17), 0}};
+    QVector<int> expected;
+    for (const auto& c : cases) {
+        QVariantMap m = card(QString::fromUtf8(c.fio), c.bday);
+        if (!c.bday.isValid()) m.remove(QStringLiteral("BDay"));
+        add(src, QStringLiteral("JandorRslt"), row(add(src, QStringLiteral("tblSubjects"), m), 1, false));
+        expected << c.card;
+    }
+    ImportSource source;
+    ASSERT_EQ(OpenImportSource(own, src->filePath(), source), SourceCheck::Ok);
+    QVector<int> walked;
+    QVector<QVariantList> subjects;
+    QStringList texts;
+    WalkSourceSubjects(own, source, [&](int index, const QVariantList& subject, int c, const QString& text) {
+        EXPECT_EQ(index, walked.size());
+        walked << c;
+        subjects << subject;
+        texts << text;
+        return true;
+    });
+    EXPECT_EQ(walked, expected);
+    QStringList looked;
+    EXPECT_EQ(MatchSubjects(own, subjects, &looked), expected);
+    EXPECT_EQ(texts, looked);
+    EXPECT_EQ(texts.value(0), QStringLiteral("Иванов Иван  17.05.1990"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EitherEngine,

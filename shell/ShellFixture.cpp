@@ -107,6 +107,14 @@ int ShellFixture::addSubject(const QString& fio, const QString& sex, const QStri
     return static_cast<int>(t.currentKey());
 }
 
+void ShellFixture::addSubjects(int count) {
+    QVector<QVariantList> cards;
+    for (int i = 0; i < count; ++i) cards.push_back({QStringLiteral("Испытуемый %1").arg(i), QString(64, QLatin1Char('0'))});
+    db::Table t(db, QStringLiteral("tblSubjects"));
+    t.open();
+    t.appendRows({QStringLiteral("FIO"), QStringLiteral("Test")}, cards);
+}
+
 int ShellFixture::addResult(const QString& table, int noSubject, int summ, bool complete,
                             QDate date, int noExp) {
     db::Table t(db, table);

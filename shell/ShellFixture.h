@@ -25,6 +25,8 @@ protected:
     // A subject card; returns its NoSbj.
     int addSubject(const QString& fio, const QString& sex = QStringLiteral("м"),
                    const QString& test = QString(64, '0'), QDate bday = QDate(1990, 5, 17));
+    // count subjects "Испытуемый 0", "Испытуемый 1", ... with blank status strings, in one go.
+    void addSubjects(int count);
     // A result row of table for the subject; returns its NoT.
     int addResult(const QString& table, int noSubject, int summ, bool complete,
                   QDate date = QDate(2020, 1, 1), int noExp = 0);

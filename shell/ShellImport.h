@@ -1,13 +1,16 @@
 #pragma once
 // Import of subjects and their result rows from another installation's database, apart from
 // the dialog: what the source offers, which cards match, the attribute value map, and the
-// import of one subject as one transaction.
+// import itself, a batch of subjects per transaction. Nothing of the source is read whole: its
+// subjects and rows are walked or copied a batch at a time.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -37,8 +40,13 @@ struct ImportSource {
     bool hasCaptions = false;
     QStringList captions = QStringList(6, QString());    // Fld1..Fld6 of the source
     std::array<QVector<SourceValue>, 6> values;   // value tables of source attributes 1..6
-    QVector<QVariantList> subjects;                // NoSbj, FIO, BDay, Sex, Note, Group1..6
+    QVector<int> subjectNos;                       // each source subject's NoSbj, in table order
+    int subjectCount() const { return int(subjectNos.size()); }
 };
+
+// The columns of a source subject as the walks below hand it over; a field the source lacks
+// reads as null.
+enum SourceSubjectColumn { cNoSbj, cFIO, cBDay, cSex, cNote, cGroup1, kSourceSubjectColumns = cGroup1 + 6 };
 
 enum class SourceCheck { Ok, SelfImport, Empty, NoResultFiles, NoNameFields, Damaged };
 
@@ -49,10 +57,18 @@ enum class SourceCheck { Ok, SelfImport, Empty, NoResultFiles, NoNameFields, Dam
 SourceCheck OpenImportSource(const db::DatabasePtr& own, const QString& chosenFile, ImportSource& src,
                              QString* problem = nullptr);
 
-// For each source subject, the NoSbj of the shell card with the same name (letter case
-// ignored) and birth date, the lowest number of several, 0 when none. One seek of the card
-// index's name index per source subject.
-QVector<int> MatchSubjects(const db::DatabasePtr& own, const ImportSource& src);
+// For each subject (columns as above, FIO and BDay used), the NoSbj of the shell card with the
+// same name (letter case ignored) and birth date, the lowest number of several, 0 when none.
+// One seek of the card index's name index per subject. texts, when given, gets each card found as
+// the target list shows it (FIO, two blanks, BDay), empty for none.
+QVector<int> MatchSubjects(const db::DatabasePtr& own, const QVector<QVariantList>& subjects,
+                           QStringList* texts = nullptr);
+
+// Walks the source subjects in table order, a batch at a time, each with its index, its columns
+// and the card it matches with that card's text (MatchSubjects); visit returns false to stop.
+// Memory follows the batch.
+using SourceSubjectVisit = std::function<bool(int index, const QVariantList& subject, int card, const QString& cardText)>;
+void WalkSourceSubjects(const db::DatabasePtr& own, const ImportSource& src, const SourceSubjectVisit& visit);
 
 // The values of shell attribute t (1..6) in table order.
 QVector<SourceValue> ShellAttributeValues(const db::DatabasePtr& own, int t);
@@ -73,7 +89,7 @@ struct ImportCounts {
     int firstNoSbj = 0;  // the card of the first subject imported
 };
 
-// The source rows of one test, read in bulk once per run.
+// The source rows of one test for the subjects of a batch.
 struct SourceRows {
     int noTest = 0;
     QStringList fields;             // copied fields present in both tables
@@ -81,7 +97,13 @@ struct SourceRows {
     std::pair<int, int> rowsOf(int noSubject) const;
 };
 
-// One import run: the shell's tables opened once, the source rows of the chosen tests read once.
+// One import run. Subjects are imported a batch at a time, each batch one transaction: a cut
+// import loses at most the batch under way, and a second import finds what the first stored.
+// With both databases in files of the embedded engine the source is attached read-only to the
+// shell's connection and each batch is copied by a few set-based statements (the cards, their
+// attribute values, each table's rows less those the card already holds, the test marks); with
+// a database server on either side each batch's source rows are read by one streamed query per
+// table and the subjects written one by one.
 class ImportRun {
 public:
     ImportRun(const db::DatabasePtr& own, const ImportSource& src,
@@ -89,20 +111,26 @@ public:
     ~ImportRun();
     // Imports source subject index s into the card target (0 = a new card): the card, its
     // attribute values, its rows of the chosen tests and the status of each test that got a
-    // complete row, all or nothing. Subjects are committed a batch at a time (a commit waits for
-    // the disk). On a database error nothing of this subject stays and db::Error goes on; the
-    // subjects before it are committed, imported again first when the engine ended the whole
-    // transaction with the failed statement. counts then hold what is stored: fewer subjects
-    // than before the call when even those could not be stored.
+    // complete row, all or nothing. The subject is queued and goes in with its batch; a batch
+    // is stored whole or, when the database refuses some subject of it, the subjects before that
+    // one are stored and db::Error goes on with failedSource() naming the subject refused
+    // (nothing of it and of the subjects queued after it stays). counts then hold what is
+    // stored: fewer subjects than before the call when even those could not be stored.
     void importSubject(int s, int target);
-    // Commits the subjects imported since the last commit; db::Error when that fails (those
-    // subjects are then not stored, and counts no longer hold them). Called once the subjects
-    // are imported; a run destroyed without it commits what it holds, errors unreported.
+    // Stores the subjects still queued; db::Error as above.
     void finish();
-    // How many rows of the chosen tests source subject s brings, and how many of them the card
-    // target already holds (same test, date and answers: an earlier import of the same source).
-    // Reads only that card's rows.
-    std::pair<int, int> presentRows(int s, int target);
+    // Drops the subjects queued and not yet stored: the batches stored stay.
+    void cancel();
+    // How many rows of the chosen tests the given subjects (source index, target card) bring,
+    // and how many of them their cards already hold (same test, date and answers: an earlier
+    // import of the same source). Reads only those cards' rows, a batch at a time.
+    std::pair<int, int> presentRows(const QVector<std::pair<int, int>>& subjects);
+    // The source subject the last db::Error was about.
+    int failedSource() const { return failed_; }
+    // How many subjects queued before it could not be stored either (0 when all were).
+    int lostBefore() const { return lost_; }
+    // Whether the batches are copied by set-based statements (both databases embedded).
+    bool setBased() const { return attached_; }
     ImportCounts counts;
     // Rows the target card already holds are left out (the default), or imported again.
     bool skipPresent = true;
@@ -114,32 +142,56 @@ public:
     std::vector<Stored> stored;
 
 private:
-    // Returns the card the subject went to.
-    int importRows(int s, int target);
-    void commitBatch();
-    // The uncommitted subjects imported again in a new transaction.
-    void redoBatch();
-    // Rolls back the uncommitted subjects; counts and cursors as at the last commit.
-    void dropBatch();
-    void refreshCursors();
-    // Narrows the card cursor to card target; false when there is no such card.
-    bool narrowToCard(int target);
-    // The date and answers of each row of test entry i that the current card holds.
-    QStringList cardRowKeys(int i);
-    QString sourceRowKey(int i, int row) const;
-    db::DatabasePtr own_;
-    const ImportSource& src_;
-    std::array<AttributeMap, 6> maps_;
-    QVector<SourceRows> rows_;
-    std::unique_ptr<db::Table> sbj_;
-    std::vector<std::unique_ptr<db::Table>> rslt_;  // per entry of rows_, null when missing
-    qint64 maxNoSbj_ = 0;
-    std::optional<db::Transaction> batch_;
     struct Pending {
         int source = 0;
         int target = 0;  // as asked: 0 = a new card
         int card = 0;
     };
+    void flush();
+    // The set-based copy of one batch inside the open transaction; the cards it went to.
+    QVector<int> copyBatch(const std::vector<Pending>& batch);
+    void fillBatchTable(const std::vector<Pending>& batch);
+    void attach();
+    void detach() noexcept;
+    // The subject-by-subject path.
+    void loadBatch(const std::vector<Pending>& batch);
+    void flushStreamed(std::vector<Pending> batch);
+    int importRows(int s, int target);
+    void commitBatch();
+    void redoBatch();
+    void dropBatch();
+    void refreshCursors();
+    bool narrowToCard(int target);
+    QStringList cardRowKeys(int i);
+    QString sourceRowKey(int i, int row) const;
+    const QVariantList& subjectOf(int s) const;
+
+    db::DatabasePtr own_;
+    const ImportSource& src_;
+    std::array<AttributeMap, 6> maps_;
+    QVector<int> tests_;
+    std::vector<Pending> queue_;
+    int failed_ = -1;
+    int lost_ = 0;
+    bool attached_ = false;
+    // One result table of the shell and its source: the tests it holds among those chosen (the
+    // three instruments of the shared table told apart by NoExp).
+    struct TableJob {
+        QString ownTable, srcTable;
+        QVector<int> tests, noExps;
+        QStringList fields;
+    };
+    QVector<TableJob> jobs_;
+    QStringList srcSubjectFields_;  // the source's subject fields, by column (empty when absent)
+
+    QVector<SourceRows> rows_;
+    std::unique_ptr<db::Table> sbj_;
+    std::unique_ptr<db::Table> srcSbj_;
+    std::vector<std::unique_ptr<db::Table>> rslt_;  // per entry of rows_, null when missing
+    std::vector<std::unique_ptr<db::Table>> from_;  // the source's tables, per entry of rows_
+    QHash<int, QVariantList> batchSubjects_;        // the source cards of the batch, by NoSbj
+    qint64 maxNoSbj_ = 0;
+    std::optional<db::Transaction> batch_;
     std::vector<Pending> pending_;  // the subjects imported since the last commit
     ImportCounts committed_;  // the counts at the batch's start
     qint64 committedMax_ = 0;  // maxNoSbj_ at the batch's start

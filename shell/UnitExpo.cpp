@@ -18,6 +18,7 @@
 #include "framework/core/TestCatalog.h"
 #include "framework/core/UnitC0mm0n.h"
 #include "ui/Messages.h"
+#include "ui/Progress.h"
 #include "framework/windows/UnitC0mm0nWindows.h"
 #include "framework/windows/UnitTextFileWindows.h"
 
@@ -117,14 +118,25 @@ void TFormExpo::exportScales() {
 
     main_.PostCardEdits();
     db::Table* sbj = main_.subjects();
-    ProBar->setMaximum(std::max(1, sbj->recordCount()));
+    const int subjects = sbj->recordCount();
+    ProBar->setMaximum(std::max(1, subjects));
     ProBar->setValue(0);
     ProBar->show();
     QString error;
-    const bool ok = WriteScaleExport(main_.database(), *sbj, request, path, &error,
-                                     [this](int done) { ProBar->setValue(done); });
+    bool ok = false;
+    {
+        ui::Progress progress(this, QStringLiteral("Экспорт шкал..."), subjects);
+        ok = WriteScaleExport(main_.database(), *sbj, request, path, &error, [this, &progress](int done) {
+            ProBar->setValue(done);
+            return progress.advance(done);
+        });
+    }
     ProBar->hide();
-    if (!ok) ui::showMessage(this, error, ui::Icon::Error);
+    if (ok) return;
+    if (error.isEmpty())
+        ui::showMessage(this, QStringLiteral("Экспорт прерван: файл не записан."), ui::Icon::Information);
+    else
+        ui::showMessage(this, error, ui::Icon::Error);
 }
 
 }  // namespace shell

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <algorithm>
+#include <optional>
 #include <QScrollBar>
 #include <QScreen>
 #include <QPushButton>
@@ -30,6 +31,7 @@
 #include "text/Dates.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
+#include "ui/Progress.h"
 #include "framework/windows/UnitC0mm0nWindows.h"
 
 namespace shell {
@@ -298,10 +300,8 @@ TFormImport::TFormImport(TFormTest& main, QWidget* parent) : QDialog(parent), ma
     };
 }
 
-QString TFormImport::sourceText(int s) const {
-    const QVariantList& r = src_.subjects[s];
-    return r[1].toString() + QStringLiteral("  ") + text::dateToText(r[2].toDate());
-}
+// The source subject as its row of the grid shows it, behind the match mark.
+QString TFormImport::sourceText(int s) const { return cell(SbjGrid, s, 1).mid(1); }
 
 QString TFormImport::cardText(int index) const {
     return index == 0 ? kNew : cards_[index - 1].second;
@@ -313,9 +313,10 @@ void TFormImport::buildTargetList() {
     db::Table sbj(main_.database(), QStringLiteral("tblSubjects"));
     try {
         sbj.open();
-        for (const QVariantList& r : readWholeTable(sbj, {QStringLiteral("NoSbj"), QStringLiteral("FIO"),
-                                                          QStringLiteral("BDay")}))
+        sbj.forEach({QStringLiteral("NoSbj"), QStringLiteral("FIO"), QStringLiteral("BDay")}, [this](const QVariantList& r) {
             cards_.push_back({r[0].toInt(), r[1].toString() + QStringLiteral("  ") + text::dateToText(r[2].toDate())});
+            return true;
+        });
     } catch (const db::Error& e) {
         ui::showMessage(this, e.message(), ui::Icon::Error);
     }
@@ -395,38 +396,31 @@ void TFormImport::openSource() {
     RGrSel->setEnabled(true);
     RGrSelButtons->button(0)->setChecked(true);
 
-    try {
-        matches_ = MatchSubjects(main_.database(), src_);
-    } catch (const db::Error& e) {
-        ui::showMessage(this, e.message(), ui::Icon::Error);
-        matches_ = QVector<int>(src_.subjects.size(), 0);
-    }
-    targets_ = matches_;
-    const int n = src_.subjects.size();
+    // The source subjects streamed past, each matched as it comes: nothing of the source is read
+    // whole.
+    const int n = src_.subjectCount();
+    matches_ = QVector<int>(n, 0);
     marked_ = QVector<bool>(n, true);
     markedCount_ = n;
-    QHash<int, QString> texts;
-    {
-        // The matched cards' texts, read once.
-        db::Table sbj(main_.database(), QStringLiteral("tblSubjects"));
-        try {
-            sbj.open();
-            QSet<int> wanted(matches_.begin(), matches_.end());
-            for (const QVariantList& r : readWholeTable(sbj, {QStringLiteral("NoSbj"), QStringLiteral("FIO"),
-                                                              QStringLiteral("BDay")}))
-                if (wanted.contains(r[0].toInt()))
-                    texts.insert(r[0].toInt(), r[1].toString() + QStringLiteral("  ") + text::dateToText(r[2].toDate()));
-        } catch (const db::Error&) {
-        }
-    }
     SbjGrid->setRowCount(n);
     ProBar->setMaximum(std::max(1, n));
-    for (int s = 0; s < n; ++s) {
-        setCell(SbjGrid, s, 0, QStringLiteral(" i"));
-        setCell(SbjGrid, s, 1, (matches_[s] ? QStringLiteral("*") : QStringLiteral(" ")) + sourceText(s));
-        setCell(SbjGrid, s, 2, matches_[s] ? texts.value(matches_[s]) : kNew);
-        if (s % 256 == 0) ProBar->setValue(s);
+    try {
+        WalkSourceSubjects(main_.database(), src_,
+                           [&](int s, const QVariantList& subject, int card, const QString& cardText) {
+                               if (s >= n) return false;
+                               matches_[s] = card;
+                               setCell(SbjGrid, s, 0, QStringLiteral(" i"));
+                               setCell(SbjGrid, s, 1,
+                                       (card ? QStringLiteral("*") : QStringLiteral(" ")) + subject[cFIO].toString() +
+                                           QStringLiteral("  ") + text::dateToText(subject[cBDay].toDate()));
+                               setCell(SbjGrid, s, 2, card ? cardText : kNew);
+                               if (s % 256 == 0) ProBar->setValue(s);
+                               return true;
+                           });
+    } catch (const db::Error& e) {
+        ui::showMessage(this, e.message(), ui::Icon::Error);
     }
+    targets_ = matches_;
     ProBar->setValue(n);
     lblImpSbj->setText(QString::number(n));
     RGrSbjButtons->button(0)->setChecked(true);
@@ -479,7 +473,7 @@ void TFormImport::chooseTarget(int row, int index) {
 void TFormImport::showSourceInfo() {
     if (!btnImport->isEnabled()) return;
     const int row = SbjGrid->currentRow();
-    if (row < 0 || row >= src_.subjects.size()) return;
+    if (row < 0 || row >= src_.subjectCount()) return;
     const int item = CBoxImport->currentRow();
     if (item < 0) {
         ui::showMessage(this, QStringLiteral("Укажите тест, о результатах которого Вы хотите получить информацию."),
@@ -491,13 +485,15 @@ void TFormImport::showSourceInfo() {
     try {
         db::Table t(src_.db);
         if (UnitC0mm0n::OpenRsltTable(noTest, src_.db, t, TestCatalog::row(noTest).resultTable)) {
-            const int no = src_.subjects[row][0].toInt();
+            const int no = src_.subjectNos[row];
             const int noExp = TestCatalog::row(noTest).noExp;
             t.setFilter(noExp ? QStringLiteral("(NoSubject=%1) and (noExp=%2)").arg(no).arg(noExp)
                               : QStringLiteral("NoSubject=%1").arg(no));
             t.setFiltered(true);
-            for (const QVariantList& r : readWholeTable(t, {QStringLiteral("Date")}))
+            t.forEach({QStringLiteral("Date")}, [&dates](const QVariantList& r) {
                 dates << text::dateToText(r[0].toDate());
+                return true;
+            });
         }
     } catch (const db::Error& e) {
         ui::showMessage(this, e.message(), ui::Icon::Error);
@@ -740,16 +736,31 @@ void TFormImport::noteStoredCards(const ImportRun& run) {
     }
 }
 
+// A subject the database refused: which one, why, and what of the subjects before it is stored.
+void TFormImport::reportFailure(const ImportRun& run, const db::Error& e) {
+    // Subjects of this run before it that could not be stored either.
+    const int lost = run.lostBefore();
+    counts_ = run.counts;
+    QString told = QStringLiteral("Не удалось импортировать испытуемого ") + sourceText(run.failedSource()) +
+                   QStringLiteral(":\r\n") + e.message() +
+                   QStringLiteral("\r\nИмпорт остановлен; данные этого испытуемого не записаны, ");
+    if (lost == 0)
+        told += QStringLiteral("импортированные ранее сохранены.");
+    else
+        told += QStringLiteral("не записаны и данные %1 испытуем%2, импортированн%2 перед ним: "
+                               "их нужно импортировать ещё раз.")
+                    .arg(lost)
+                    .arg(ImportedSuffix(lost));
+    ui::showMessage(this, told, ui::Icon::Error);
+}
+
 // A source imported before brings its rows again: say how many the cards already hold and leave
 // them out unless the user wants them twice.
 void TFormImport::askAboutPresentRows(ImportRun& run) {
-    int rows = 0, present = 0;
-    for (int s = 0; s < src_.subjects.size(); ++s) {
-        if (!marked_[s]) continue;
-        const auto [r, p] = run.presentRows(s, targets_[s]);
-        rows += r;
-        present += p;
-    }
+    QVector<std::pair<int, int>> subjects;
+    for (int s = 0; s < src_.subjectCount(); ++s)
+        if (marked_[s]) subjects.push_back({s, targets_[s]});
+    const auto [rows, present] = run.presentRows(subjects);
     if (present == 0) return;
     run.skipPresent =
         ui::showMessage(this,
@@ -806,52 +817,66 @@ void TFormImport::importNow() {
                        static_cast<QWidget*>(BtnOpen), static_cast<QWidget*>(BtnDPS),
                        static_cast<QWidget*>(btnImport)})
         w->setEnabled(false);
-    ProBar->setMaximum(std::max(1, int(src_.subjects.size())));
+    const int n = src_.subjectCount();
+    ProBar->setMaximum(std::max(1, n));
     ImportCounts before = counts_;
-    try {
-        ImportRun run(main_.database(), src_, maps_, tests);
-        run.counts = counts_;
-        askAboutPresentRows(run);
-        for (int s = 0; s < src_.subjects.size(); ++s) {
-            if (s % 64 == 0) ProBar->setValue(s);
-            if (!marked_[s]) continue;
-            try {
-                run.importSubject(s, targets_[s]);
-            } catch (const db::Error& e) {
-                // Subjects of this run not yet committed that could not be stored either.
-                const int lost = counts_.subjects - run.counts.subjects;
+    bool cancelled = false;
+    {
+        // Made after the question about rows already present: its timer would show the bar
+        // over the question.
+        std::optional<ui::Progress> progress;
+        try {
+            ImportRun run(main_.database(), src_, maps_, tests);
+            run.counts = counts_;
+            askAboutPresentRows(run);
+            progress.emplace(this, QStringLiteral("Импорт результатов тестов..."), n);
+            for (int s = 0; s < n; ++s) {
+                if (s % 64 == 0) {
+                    ProBar->setValue(s);
+                    if (!progress->advance(s)) {
+                        // What is stored stays; the subjects queued since are left for another import.
+                        run.cancel();
+                        cancelled = true;
+                        break;
+                    }
+                }
+                if (!marked_[s]) continue;
+                try {
+                    run.importSubject(s, targets_[s]);
+                } catch (const db::Error& e) {
+                    if (progress) progress->close();
+                    reportFailure(run, e);
+                    break;
+                }
                 counts_ = run.counts;
-                QString told = QStringLiteral("Не удалось импортировать испытуемого ") + sourceText(s) +
-                               QStringLiteral(":\r\n") + e.message() +
-                               QStringLiteral("\r\nИмпорт остановлен; данные этого испытуемого не записаны, ");
-                if (lost == 0)
-                    told += QStringLiteral("импортированные ранее сохранены.");
-                else
-                    told += QStringLiteral("не записаны и данные %1 испытуем%2, импортированн%2 перед ним: "
-                                           "их нужно импортировать ещё раз.")
-                                .arg(lost)
-                                .arg(ImportedSuffix(lost));
-                ui::showMessage(this, told, ui::Icon::Error);
-                break;
+            }
+            try {
+                run.finish();
+            } catch (const db::Error& e) {
+                if (progress) progress->close();
+                reportFailure(run, e);
             }
             counts_ = run.counts;
-        }
-        try {
-            run.finish();
+            noteStoredCards(run);
         } catch (const db::Error& e) {
-            counts_ = run.counts;  // the last batch is not stored
+            if (progress) progress->close();
             ui::showMessage(this, e.message(), ui::Icon::Error);
         }
-        noteStoredCards(run);
-    } catch (const db::Error& e) {
-        ui::showMessage(this, e.message(), ui::Icon::Error);
     }
     ProBar->setValue(ProBar->maximum());
     const int subjects = counts_.subjects - before.subjects;
     const int rows = counts_.rows - before.rows;
-    ui::showMessage(this, QStringLiteral("Импортированы результаты %1 испытуем%2. Всего тестов - %3.")
-                              .arg(subjects).arg(ImportedSuffix(subjects)).arg(rows),
-                    ui::Icon::Information);
+    if (cancelled)
+        ui::showMessage(this,
+                        QStringLiteral("Импорт прерван. Сохранены результаты %1 испытуем%2, всего тестов - %3. "
+                                       "Остальных испытуемых можно импортировать позже: уже импортированные "
+                                       "результаты повторно не добавятся.")
+                            .arg(subjects).arg(ImportedSuffix(subjects)).arg(rows),
+                        ui::Icon::Information);
+    else
+        ui::showMessage(this, QStringLiteral("Импортированы результаты %1 испытуем%2. Всего тестов - %3.")
+                                  .arg(subjects).arg(ImportedSuffix(subjects)).arg(rows),
+                        ui::Icon::Information);
     SbjGrid->setEnabled(true);
     RGrSbj->setEnabled(true);
     setOperationsEnabled(true);

@@ -87,6 +87,7 @@ private:
     QWidget* subjectPart_ = nullptr;
     void askAboutPresentRows(ImportRun& run);
     void noteStoredCards(const ImportRun& run);
+    void reportFailure(const ImportRun& run, const db::Error& e);
     QString sourceText(int s) const;
     QString cardText(int index) const;
     void buildTargetList();
