@@ -1,6 +1,10 @@
 #include "framework/windows/FormWidgets.h"
 
 #include <QButtonGroup>
+#include <QEvent>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <algorithm>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QPushButton>
@@ -74,6 +78,46 @@ QLabel* CaptionLabel(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     l->setStyleSheet(QStringLiteral("color: navy;"));
     return l;
+}
+
+RowsInView::RowsInView(QTableWidget* grid, Text text) : QObject(grid), grid_(grid), text_(std::move(text)) {
+    grid->viewport()->installEventFilter(this);
+    connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fillInView(); });
+}
+
+void RowsInView::reset(int rows) {
+    made_.fill(false, rows);
+    grid_->setRowCount(rows);
+    fill(0, std::min(rows, kAtOnce));
+    fillInView();
+}
+
+bool RowsInView::eventFilter(QObject*, QEvent* e) {
+    if (e->type() == QEvent::Resize || e->type() == QEvent::Show) fillInView();
+    return false;
+}
+
+void RowsInView::fillInView() {
+    const int rows = int(made_.size());
+    if (rows == 0) return;
+    const int top = std::max(0, grid_->rowAt(0));
+    const int bottom = grid_->rowAt(grid_->viewport()->height());
+    fill(top, bottom < 0 ? rows : bottom + 1);
+}
+
+void RowsInView::fill(int from, int to) {
+    const int columns = grid_->columnCount();
+    for (int r = from; r < std::min(to, int(made_.size())); ++r) {
+        if (made_.testBit(r)) continue;
+        made_.setBit(r);
+        for (int c = 0; c < columns; ++c) {
+            QTableWidgetItem* item = grid_->item(r, c);
+            if (item)
+                item->setText(text_(r, c));
+            else
+                grid_->setItem(r, c, new QTableWidgetItem(text_(r, c)));
+        }
+    }
 }
 
 }  // namespace UnitC0mm0n

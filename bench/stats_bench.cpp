@@ -1,0 +1,255 @@
+// The windows of the test programs that look at the whole sample, as the user meets them: each
+// from its main window's own menu command to the window settled (shown, painted, every pending
+// event handled), widgets included, on generated installations of 10 000 and 100 000 subjects
+// (one result row each, five for every tenth subject, answered at random through the program's
+// own coding). Baselines through sqlite3 read the same rows and do the same counting, and check
+// that they found what the window found; one that does not is reported as an error.
+// The schema is read from OSTREL_SOURCE_DIR: set it to the source tree.
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QDir>
+#include <QTableWidget>
+#include <map>
+
+#include "WindowBench.h"
+#include "db/Table.h"
+#include "framework/core/UnitC0mm0n.h"
+#include "ui/Messages.h"
+
+// The questionnaires
+#include "tests/questionnaires/Dunvale/DunvaleScoring.h"
+#include "tests/questionnaires/Dunvale/UnitEys.h"
+#include "tests/questionnaires/Dunvale/UnitStat.h"
+#include "tests/questionnaires/Gavrel/GavrelScoring.h"
+#include "tests/questionnaires/Gavrel/UnitEys.h"
+#include "tests/questionnaires/Gavrel/UnitStat.h"
+#include "tests/questionnaires/Hestor/HestorScoring.h"
+#include "tests/questionnaires/Hestor/UnitEys.h"
+#include "tests/questionnaires/Orvath/OrvathScoring.h"
+#include "tests/questionnaires/Orvath/UnitEys.h"
+#include "tests/questionnaires/common/QuestStat.h"
+#include "tests/questionnaires/common/QuestStatWindow.h"
+// The interpersonal questionnaire
+#include "tests/interpersonal/Brantis/BrantisScoring.h"
+#include "tests/interpersonal/Brantis/UnitComp.h"
+#include "tests/interpersonal/Brantis/UnitEys.h"
+
+namespace {
+
+using bench::Installation;
+using bench::RowSpec;
+
+// Installations by program and size, made on first use and removed before the application goes.
+std::map<std::pair<QString, int>, std::unique_ptr<Installation>> made;
+
+Installation& installation(const QString& program, int subjects,
+                           const std::function<std::unique_ptr<Installation>(int)>& make) {
+    auto& slot = made[{program, subjects}];
+    if (!slot) slot = make(subjects);
+    return *slot;
+}
+
+// The common row of a questionnaire: date, age, the answers, their count, complete, no scales.
+QVariantList questRow(const QByteArray& resp, int summ, int items) {
+    return {QDate(2020, 1, 1), 360, resp, summ, summ == items, QByteArray(66, '\0')};
+}
+const QStringList kQuestColumns = {QStringLiteral("Date"),  QStringLiteral("Age"),   QStringLiteral("Resp"),
+                                   QStringLiteral("Summ"), QStringLiteral("Cmplt"), QStringLiteral("Scales")};
+
+// A program's main window, started on subject 1 and its first row as the shell starts it.
+template <class Main>
+std::unique_ptr<Main> startMain(Installation& s, int noTest) {
+    QDir::setCurrent(s.base());
+    testsupport::setRunFlag(s.d, true);
+    auto main = std::make_unique<Main>();
+    main->start(QStringLiteral("1|1|%1|").arg(noTest));
+    main->show();
+    bench::settle();
+    return main;
+}
+
+template <class Window>
+bool isA(QWidget* w) {
+    return qobject_cast<Window*>(w) != nullptr;
+}
+
+// ---- Gavrel: the sample statistics ---------------------------------------------------------------
+
+Installation& gavrelInstallation(int subjects) {
+    return installation(QStringLiteral("Gavrel"), subjects, [](int n) {
+        RowSpec rows{QStringLiteral("HolltblRslt"), kQuestColumns};
+        rows.row = [](int, int, QRandomGenerator& rng) {
+            gavrel::Answers a = gavrel::blankAnswers();
+            for (auto& x : a) x = rng.bounded(100) < 45 ? gavrel::kYes : gavrel::kNo;
+            return questRow(gavrel::EncodeResp(a), gavrel::kItemCount, gavrel::kItemCount);
+        };
+        return bench::makeInstallation(
+            QStringLiteral("Gavrel"),
+            {QStringLiteral("shell.sql"), QStringLiteral("framework.sql"), QStringLiteral("gavrel.sql")}, n,
+            {rows}, [](db::DatabasePtr& d) {
+                testsupport::fillItems(d, QStringLiteral("hollQstn"), gavrel::kItemCount,
+                                       QStringLiteral("Вопрос"), QStringLiteral("field1"));
+            });
+    });
+}
+
+void BM_GavrelStatistics(benchmark::State& state) {
+    Installation& s = gavrelInstallation(int(state.range(0)));
+    int n = 0;
+    bench::runWindowBenchmark(state, [&](bool* seen) {
+        auto main = startMain<gavrel::TFormEys>(s, gavrel::kNoTest);
+        n = 0;
+        return bench::timeWindow(
+            *main, [&] { main->mnStatist->trigger(); }, isA<gavrel::TFormStat>,
+            [&](QWidget*) { n = main->sampleStatistics().count(); }, seen);
+    });
+    state.counters["N"] = n;
+}
+BENCHMARK(BM_GavrelStatistics)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+// ---- Hestor and Orvath: the shared statistics window ----------------------------------------------
+
+Installation& hestorInstallation(int subjects) {
+    return installation(QStringLiteral("Hestor"), subjects, [](int n) {
+        RowSpec rows{QStringLiteral("hestorRslt"), kQuestColumns};
+        rows.row = [](int, int, QRandomGenerator& rng) {
+            hestor::Answers a = hestor::blankAnswers();
+            for (auto& x : a)
+                x = hestor::withGrade(hestor::withGrade(hestor::withGrade(hestor::kUnrated, 1, 1 + rng.bounded(3)), 2,
+                                                        1 + rng.bounded(3)),
+                                      3, 1 + rng.bounded(3));
+            return questRow(hestor::EncodeResp(a), hestor::countAnswered(a), hestor::kItemCount);
+        };
+        return bench::makeInstallation(
+            QStringLiteral("ZANDEL"),
+            {QStringLiteral("shell.sql"), QStringLiteral("framework.sql"), QStringLiteral("hestor.sql")}, n,
+            {rows}, [](db::DatabasePtr& d) {
+                testsupport::fillItems(d, QStringLiteral("hestorQstn"), hestor::kItemCount,
+                                       QStringLiteral("Занятие"), QStringLiteral("Field1"));
+            });
+    });
+}
+
+void BM_HestorStatistics(benchmark::State& state) {
+    Installation& s = hestorInstallation(int(state.range(0)));
+    bench::runWindowBenchmark(state, [&](bool* seen) {
+        auto main = startMain<hestor::TFormEys>(s, hestor::kNoTest);
+        return bench::timeWindow(*main, [&] { main->mnStatist->trigger(); }, isA<quest::TFormStat>, {}, seen);
+    });
+}
+BENCHMARK(BM_HestorStatistics)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+Installation& orvathInstallation(int subjects) {
+    return installation(QStringLiteral("Orvath"), subjects, [](int n) {
+        RowSpec rows{QStringLiteral("OrvathtblRslt"), kQuestColumns};
+        rows.row = [](int, int, QRandomGenerator& rng) {
+            orvath::Answers a = orvath::blankAnswers();
+            for (auto& x : a) x = quint8(1 + rng.bounded(3));
+            return questRow(orvath::EncodeResp(a), orvath::countAnswered(a), orvath::kItemCount);
+        };
+        return bench::makeInstallation(
+            QStringLiteral("Orvath"),
+            {QStringLiteral("shell.sql"), QStringLiteral("framework.sql"), QStringLiteral("orvath.sql")}, n,
+            {rows}, [](db::DatabasePtr& d) {
+                testsupport::fillItems(d, QStringLiteral("OrvathQstn"), orvath::kItemCount,
+                                       QStringLiteral("Утверждение"), QStringLiteral("Field1"));
+            });
+    });
+}
+
+void BM_OrvathStatistics(benchmark::State& state) {
+    Installation& s = orvathInstallation(int(state.range(0)));
+    int n = 0;
+    bench::runWindowBenchmark(state, [&](bool* seen) {
+        auto main = startMain<orvath::TFormEys>(s, orvath::kNoTest);
+        return bench::timeWindow(
+            *main, [&] { main->mnStatist->trigger(); }, isA<quest::TFormStat>,
+            [&](QWidget*) { n = main->sampleStatistics().count(); }, seen);
+    });
+    state.counters["N"] = n;
+}
+BENCHMARK(BM_OrvathStatistics)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+// ---- Dunvale: the pole statistics of the current result (no sample) -------------------------------
+
+Installation& dunvaleInstallation(int subjects) {
+    return installation(QStringLiteral("Dunvale"), subjects, [](int n) {
+        RowSpec rows{QStringLiteral("MyBrtblRslt"), kQuestColumns};
+        rows.row = [](int, int, QRandomGenerator& rng) {
+            dunvale::Answers a = dunvale::freshAnswers();
+            for (int i = 1; i <= dunvale::kItemCount; ++i)
+                dunvale::setAnswerBits(a, i, dunvale::optionBit(1 + int(rng.bounded(dunvale::optionCount(i)))));
+            return questRow(dunvale::EncodeResp(a), dunvale::countAnswered(a), dunvale::kItemCount);
+        };
+        return bench::makeInstallation(
+            QStringLiteral("Drevel"),
+            {QStringLiteral("shell.sql"), QStringLiteral("framework.sql"), QStringLiteral("dunvale.sql")}, n,
+            {rows});
+    });
+}
+
+void BM_DunvalePoleStatistics(benchmark::State& state) {
+    Installation& s = dunvaleInstallation(int(state.range(0)));
+    bench::runWindowBenchmark(state, [&](bool* seen) {
+        auto main = startMain<dunvale::TFormEys>(s, dunvale::kNoTest);
+        return bench::timeWindow(*main, [&] { main->mnStatist->trigger(); }, isA<dunvale::TFormStat>, {}, seen);
+    });
+}
+BENCHMARK(BM_DunvalePoleStatistics)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+// ---- Brantis: compatibility in dyads and with the group ------------------------------------------
+
+Installation& brantisInstallation(int subjects) {
+    return installation(QStringLiteral("Brantis"), subjects, [](int n) {
+        RowSpec rows{QStringLiteral("BrantisRslt"), kQuestColumns};
+        rows.row = [](int, int, QRandomGenerator& rng) {
+            brantis::Answers a = brantis::blankAnswers();
+            for (auto& x : a) x = quint8(1 + rng.bounded(brantis::kOptions));
+            QVariantList r = questRow(brantis::EncodeResp(a), brantis::kItemCount, brantis::kItemCount);
+            r[5] = brantis::ScalesOf(brantis::CalcRawScores(a));
+            return r;
+        };
+        return bench::makeInstallation(
+            QStringLiteral("Brantis"),
+            {QStringLiteral("shell.sql"), QStringLiteral("framework.sql"), QStringLiteral("brantis.sql")}, n,
+            {rows}, [](db::DatabasePtr& d) {
+                testsupport::fillItems(d, QStringLiteral("BrantisQStns"), brantis::kItemCount,
+                                       QStringLiteral("Утверждение"), QStringLiteral("Qstn"));
+            });
+    });
+}
+
+// "Совместимость c группой...": every member against all the others, and the group's means.
+void BM_BrantisGroupCompatibility(benchmark::State& state) {
+    Installation& s = brantisInstallation(int(state.range(0)));
+    QString group;
+    bench::runWindowBenchmark(state, [&](bool* seen) {
+        auto main = startMain<brantis::TFormEys>(s, brantis::kNoTest);
+        return bench::timeWindow(
+            *main, [&] { main->mnGroup->trigger(); }, isA<brantis::TFormGrp>,
+            [&](QWidget* w) {
+                auto* g = static_cast<brantis::TFormGrp*>(w);
+                group = g->strGrid1->item(0, 0) ? g->strGrid1->item(0, 0)->text() : QString();
+            },
+            seen);
+    });
+    state.SetLabel(group.toStdString());
+}
+BENCHMARK(BM_BrantisGroupCompatibility)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+// "Совместимость в диадах...": the main window's subject against every other member.
+void BM_BrantisDyads(benchmark::State& state) {
+    Installation& s = brantisInstallation(int(state.range(0)));
+    bench::runWindowBenchmark(state, [&](bool* seen) {
+        auto main = startMain<brantis::TFormEys>(s, brantis::kNoTest);
+        return bench::timeWindow(*main, [&] { main->mnDiad->trigger(); }, isA<brantis::TFormComp>, {}, seen);
+    });
+}
+BENCHMARK(BM_BrantisDyads)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return bench::windowBenchMain(argc, argv, [] { made.clear(); });
+}
