@@ -34,6 +34,10 @@
 #include "tests/interpersonal/Brantis/BrantisScoring.h"
 #include "tests/interpersonal/Brantis/UnitComp.h"
 #include "tests/interpersonal/Brantis/UnitEys.h"
+// The hostility and school-anxiety questionnaires
+#include "tests/clinical/Wexlin/UnitEys.h"
+#include "tests/clinical/Wexlin/UnitGR.h"
+#include "tests/clinical/Wexlin/WexlinScoring.h"
 
 namespace {
 
@@ -58,11 +62,11 @@ const QStringList kQuestColumns = {QStringLiteral("Date"),  QStringLiteral("Age"
                                    QStringLiteral("Summ"), QStringLiteral("Cmplt"), QStringLiteral("Scales")};
 
 // A program's main window, started on subject 1 and its first row as the shell starts it.
-template <class Main>
-std::unique_ptr<Main> startMain(Installation& s, int noTest) {
+template <class Main, class... Args>
+std::unique_ptr<Main> startMain(Installation& s, int noTest, Args... args) {
     QDir::setCurrent(s.base());
     testsupport::setRunFlag(s.d, true);
-    auto main = std::make_unique<Main>();
+    auto main = std::make_unique<Main>(args...);
     main->start(QStringLiteral("1|1|%1|").arg(noTest));
     main->show();
     bench::settle();
@@ -247,6 +251,33 @@ void BM_BrantisDyads(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_BrantisDyads)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+// ---- Wexlin: the group results of the hostility inventory -----------------------------------------
+
+Installation& wexlinInstallation(int subjects) {
+    return installation(QStringLiteral("Wexlin"), subjects, [](int n) {
+        const wexlin::SubTestDef& def = wexlin::subTest(0);
+        RowSpec rows{def.resultTable, kQuestColumns};
+        rows.row = [&def](int, int, QRandomGenerator& rng) {
+            wexlin::Answers a = wexlin::blankAnswers();
+            for (int i = 0; i < def.itemCount; ++i) a[size_t(i)] = rng.bounded(2) ? wexlin::kYes : wexlin::kNo;
+            return questRow(wexlin::EncodeResp(a), def.itemCount, def.itemCount);
+        };
+        return bench::makeInstallation(
+            QStringLiteral("Wexlin"),
+            {QStringLiteral("shell.sql"), QStringLiteral("framework.sql"), QStringLiteral("wexlin.sql")}, n,
+            {rows});
+    });
+}
+
+void BM_WexlinGroupResults(benchmark::State& state) {
+    Installation& s = wexlinInstallation(int(state.range(0)));
+    bench::runWindowBenchmark(state, [&](bool* seen) {
+        auto main = startMain<wexlin::TFormEys>(s, wexlin::subTest(0).noTest, 0);
+        return bench::timeWindow(*main, [&] { main->mnGroup->trigger(); }, isA<wexlin::TFormGR>, {}, seen);
+    });
+}
+BENCHMARK(BM_WexlinGroupResults)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 
 #include <QButtonGroup>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QHash>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <algorithm>
@@ -78,6 +80,30 @@ QLabel* CaptionLabel(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     l->setStyleSheet(QStringLiteral("color: navy;"));
     return l;
+}
+
+int WidestText(const QFontMetrics& metrics, int count, const std::function<QString(int)>& text) {
+    QHash<char16_t, int> advance;
+    std::vector<std::pair<int, int>> estimates;  // (estimate, index)
+    estimates.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        int w = 0;
+        for (QChar c : text(i)) {
+            auto it = advance.find(c.unicode());
+            if (it == advance.end()) it = advance.insert(c.unicode(), metrics.horizontalAdvance(c));
+            w += *it;
+        }
+        estimates.push_back({w, i});
+    }
+    // The widest by estimate, measured whole: estimates that differ by kerning only are a few
+    // pixels apart, so the widest text is among them.
+    constexpr size_t kMeasured = 32;
+    const size_t measured = std::min(kMeasured, estimates.size());
+    std::nth_element(estimates.begin(), estimates.begin() + ptrdiff_t(measured) - 1, estimates.end(),
+                     std::greater<>());
+    int widest = 0;
+    for (size_t k = 0; k < measured; ++k) widest = std::max(widest, metrics.horizontalAdvance(text(estimates[k].second)));
+    return widest;
 }
 
 RowsInView::RowsInView(QTableWidget* grid, Text text) : QObject(grid), grid_(grid), text_(std::move(text)) {

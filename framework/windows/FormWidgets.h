@@ -9,6 +9,7 @@
 #include <functional>
 
 class QButtonGroup;
+class QFontMetrics;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -39,6 +40,11 @@ QToolButton* ToolButton(const QString& text, const QString& hint, QWidget* paren
                         const QString& name);
 QFrame* MainPanel(QWidget* parent, const QString& name);
 QLabel* CaptionLabel(const QString& text, QWidget* parent);
+
+// The width of the widest of `count` texts in a font, for a column of a whole sample's names:
+// every text is estimated from its characters' widths, and only the widest few by estimate are
+// measured whole (kerning makes the two differ by a few pixels at most).
+int WidestText(const QFontMetrics& metrics, int count, const std::function<QString(int)>& text);
 
 // A string grid of one row per subject of the card index, whose cells are made only for the
 // rows that come into view: what a grid of a whole sample costs then follows the screen and not
