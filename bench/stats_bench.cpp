@@ -9,6 +9,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QDir>
+#include <QPushButton>
 #include <QTableWidget>
 #include <map>
 
@@ -34,10 +35,15 @@
 #include "tests/interpersonal/Brantis/BrantisScoring.h"
 #include "tests/interpersonal/Brantis/UnitComp.h"
 #include "tests/interpersonal/Brantis/UnitEys.h"
+#include "tests/interpersonal/common/MeanSdNorms.h"
+#include "tests/interpersonal/common/UnitStat.h"
 // The hostility and school-anxiety questionnaires
 #include "tests/clinical/Wexlin/UnitEys.h"
 #include "tests/clinical/Wexlin/UnitGR.h"
 #include "tests/clinical/Wexlin/WexlinScoring.h"
+// The colour test
+#include "tests/projective/Varnel/UnitEys.h"
+#include "tests/projective/Varnel/UnitStat.h"
 
 namespace {
 
@@ -220,6 +226,14 @@ Installation& brantisInstallation(int subjects) {
             {rows}, [](db::DatabasePtr& d) {
                 testsupport::fillItems(d, QStringLiteral("BrantisQStns"), brantis::kItemCount,
                                        QStringLiteral("Утверждение"), QStringLiteral("Qstn"));
+                db::Table norms(d, QStringLiteral("BrantisNorms"));
+                norms.open();
+                interpersonal::MeanSdNormSet set;
+                set.name = QStringLiteral("Общие");
+                const brantis::Norms b = brantis::BuiltInNorms();
+                set.means = QVector<qint32>(b.mean.begin(), b.mean.end());
+                set.sds = QVector<qint32>(b.sd.begin(), b.sd.end());
+                interpersonal::WriteMeanSdNorm(norms, set, brantis::kScaleCount);
             });
     });
 }
@@ -252,6 +266,35 @@ void BM_BrantisDyads(benchmark::State& state) {
 }
 BENCHMARK(BM_BrantisDyads)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
+// The mean-and-SD norm editor of the main window's "Нормы": from "Создать по выборке" (every
+// complete testing of the card index) to the editor settled; opening the editor is not timed.
+void BM_BrantisNormsFromSample(benchmark::State& state) {
+    Installation& s = brantisInstallation(int(state.range(0)));
+    QString means;
+    bench::runWindowBenchmark(state, [&](bool* seen) {
+        auto main = startMain<brantis::TFormEys>(s, brantis::kNoTest);
+        double ms = -1;
+        bench::timeWindow(
+            *main, [&] { main->mnNorms->trigger(); }, isA<interpersonal::TFormStat>,
+            [&](QWidget* w) {
+                auto* editor = static_cast<interpersonal::TFormStat*>(w);
+                QElapsedTimer clock;
+                clock.start();
+                editor->btnSample->click();
+                bench::settle();
+                ms = clock.nsecsElapsed() / 1e6;
+                means = editor->StrGrid->item(1, 1) ? editor->StrGrid->item(1, 1)->text() : QString();
+                // The new set is left unsaved: the question on closing is answered "No".
+                ui::setMessageHandler([](const ui::MessageRequest&) { return ui::Button(QMessageBox::No); });
+            },
+            seen);
+        ui::setMessageHandler([](const ui::MessageRequest&) { return ui::Button(QMessageBox::Yes); });
+        return ms;
+    });
+    state.SetLabel(means.toStdString());
+}
+BENCHMARK(BM_BrantisNormsFromSample)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
 // ---- Wexlin: the group results of the hostility inventory -----------------------------------------
 
 Installation& wexlinInstallation(int subjects) {
@@ -278,6 +321,62 @@ void BM_WexlinGroupResults(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_WexlinGroupResults)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+// ---- Varnel: the group statistics of the colour choices -------------------------------------------
+
+// What the projective programs find in an installation: the display records, the attribute
+// captions and their first values.
+void projectiveContent(db::DatabasePtr& d) {
+    db::Table init(d, QStringLiteral("tblInit"));
+    init.open();
+    for (int n = 1; n <= 31; ++n) {
+        init.append();
+        init.setValue(QStringLiteral("NoFnt"), n);
+        init.post();
+    }
+    db::Table names(d, QStringLiteral("DPSName"));
+    names.open();
+    names.append();
+    for (int k = 1; k <= 6; ++k) names.setValue(QStringLiteral("Fld%1").arg(k), QStringLiteral("Признак %1").arg(k));
+    names.post();
+    for (int k = 1; k <= 6; ++k) {
+        db::Table values(d, QStringLiteral("ProGroup%1").arg(k));
+        values.open();
+        values.append();
+        values.setValue(QStringLiteral("NoPro"), 1);
+        values.setValue(QStringLiteral("Prof"), QStringLiteral("не указано"));
+        values.post();
+    }
+}
+
+Installation& varnelInstallation(int subjects) {
+    return installation(QStringLiteral("Varnel"), subjects, [](int n) {
+        RowSpec rows{QStringLiteral("LushRslt"), kQuestColumns};
+        rows.row = [](int, int, QRandomGenerator& rng) {
+            // Two choices of the eight colours, each an order of the digits 0..7.
+            QByteArray resp;
+            for (int choice = 0; choice < 2; ++choice) {
+                QByteArray order("01234567");
+                for (int i = 7; i > 0; --i) std::swap(order[i], order[int(rng.bounded(i + 1))]);
+                resp += order;
+            }
+            return questRow(resp, 16, 16);
+        };
+        return bench::makeInstallation(
+            QString::fromLatin1(varnel::kFolderWord),
+            {QStringLiteral("shell.sql"), QStringLiteral("framework.sql"), QStringLiteral("projective.sql")}, n,
+            {rows}, projectiveContent);
+    });
+}
+
+void BM_VarnelGroupStatistics(benchmark::State& state) {
+    Installation& s = varnelInstallation(int(state.range(0)));
+    bench::runWindowBenchmark(state, [&](bool* seen) {
+        auto main = startMain<varnel::TFormEys>(s, 14);
+        return bench::timeWindow(*main, [&] { main->mnGroup->trigger(); }, isA<varnel::TFormStat>, {}, seen);
+    });
+}
+BENCHMARK(BM_VarnelGroupStatistics)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 }  // namespace
 
