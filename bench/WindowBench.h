@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <map>
+#include <string>
 #include <memory>
 
 #include "Resident.h"
@@ -203,10 +205,13 @@ inline double timeWindow(QWidget& owner, const std::function<void()>& trigger,
     return ms;
 }
 
-// Runs one timing per iteration, reporting window_MB (what it adds to the resident memory at its
+// Runs one timing per iteration of the benchmark `name`, reporting window_MB (what it adds to the resident memory at its
 // highest) and an error when the window never came.
-inline void runWindowBenchmark(benchmark::State& state, const std::function<double(bool*)>& once) {
-    double peak = 0;
+inline void runWindowBenchmark(benchmark::State& state, const char* name, const std::function<double(bool*)>& once) {
+    // The peak over the repetitions: a later one finds the memory the first one freed still
+    // held by the process, and would report less than the window needs.
+    static std::map<std::string, double> peaks;
+    double& peak = peaks[std::string(name) + "/" + std::to_string(state.range(0))];
     for (auto _ : state) {
         double ms = 0;
         bool seen = false;
