@@ -102,7 +102,8 @@ void sqlBaseline(benchmark::State& state, const char* window, Installation& s, c
     sqlite3_stmt* cards = nullptr;
     sqlite3_prepare_v2(h, "SELECT NoSbj FROM tblSubjects ORDER BY NoSbj", -1, &cards, nullptr);
     sqlite3_stmt* rows = nullptr;
-    const QString sql = QStringLiteral("SELECT NoSubject, %1 FROM %2 ORDER BY \"NoT\"").arg(columns.join(u','), table);
+    const QString sql = QStringLiteral("SELECT NoSubject, \"%1\" FROM %2 ORDER BY \"NoT\"")
+                            .arg(columns.join(QStringLiteral("\", \"")), table);
     if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &rows, nullptr) != SQLITE_OK)
         qFatal("%s: %s", qPrintable(sql), sqlite3_errmsg(h));
     const qint64 expected = windowFound[{window, int(state.range(0))}];
