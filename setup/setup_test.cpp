@@ -19,6 +19,7 @@
 #include "db/Table.h"
 #include "db/testsupport/TestServer.h"
 #include "rtf/Rtf.h"
+#include "db/testsupport/TableRows.h"
 
 namespace {
 
@@ -555,7 +556,7 @@ TEST_F(ServerInstallation, HoldsWhatTheEmbeddedInstallationHolds) {
         ASSERT_EQ(hereFields.size(), thereFields.size());
         for (int i = 0; i < hereFields.size(); ++i)
             EXPECT_EQ(hereFields[i].compare(thereFields[i], Qt::CaseInsensitive), 0) << hereFields[i].toStdString();
-        EXPECT_EQ(here.readAll(hereFields), there.readAll(hereFields));
+        EXPECT_EQ(db::collectRows(here, hereFields), db::collectRows(there, hereFields));
     }
 }
 
@@ -607,7 +608,7 @@ TEST_F(Installation, MatricesPuzzlesAndShippedNormSets) {
     for (const char* table : {"RavSpmNorms", "RavCpmNorms", "RavSpm+Norms", "ravApmNorms"}) {
         auto t = open(QString::fromLatin1(table));
         ASSERT_GT(t->recordCount(), 0) << table;
-        for (const QVariantList& r : t->readAll({QStringLiteral("BuiltIn")}))
+        for (const QVariantList& r : db::collectRows(*t, {QStringLiteral("BuiltIn")}))
             EXPECT_TRUE(r[0].toBool()) << table;
     }
 }
@@ -617,7 +618,7 @@ TEST_F(Installation, MatricesPuzzlesAndShippedNormSets) {
 TEST_F(Installation, MatricesPicturesLeaveTheLabelCornerWhite) {
     for (const char* table : {"RavSpmFig", "RavCpmFig", "RavSpm+Fig", "RavColPFig", "RavSPMPFig", "ravAPMFig"}) {
         auto t = open(QString::fromLatin1(table));
-        const QList<QVariantList> rows = t->readAll({QStringLiteral("nofig"), QStringLiteral("Figure")});
+        const QList<QVariantList> rows = db::collectRows(*t, {QStringLiteral("nofig"), QStringLiteral("Figure")});
         ASSERT_FALSE(rows.isEmpty()) << table;
         for (const QVariantList& r : {rows.first(), rows.last()}) {
             const QImage image = QImage::fromData(r[1].toByteArray()).convertToFormat(QImage::Format_RGB32);

@@ -227,7 +227,12 @@ private:
 }  // namespace
 
 QVector<QVariantList> readWholeTable(const db::Table& table, const QStringList& fields) {
-    return table.readAll(fields);
+    QVector<QVariantList> out;
+    table.forEach(fields, [&out](const QVariantList& row) {
+        out.push_back(row);
+        return true;
+    });
+    return out;
 }
 
 bool WriteScaleExport(const db::DatabasePtr& database, const db::Table& sbj,

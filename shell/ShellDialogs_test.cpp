@@ -45,6 +45,7 @@
 #include "framework/windows/UnitFilter0.h"
 #include "text/Codepage.h"
 #include "text/Format.h"
+#include "db/testsupport/TableRows.h"
 
 using namespace shell;
 
@@ -322,7 +323,7 @@ protected:
     }
     QVector<int> shown() {
         QVector<int> out;
-        for (const QVariantList& r : sbj->readAll({QStringLiteral("NoSbj")})) out << r[0].toInt();
+        for (const QVariantList& r : db::collectRows(*sbj, {QStringLiteral("NoSbj")})) out << r[0].toInt();
         return out;
     }
     static void selectRows(QListWidget* list, const QVector<int>& rows) {

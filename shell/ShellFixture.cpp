@@ -8,6 +8,7 @@
 #include "WpExchange.h"
 #include "db/Table.h"
 #include "ui/Startup.h"
+#include "db/testsupport/TableRows.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ int ShellFixture::countRows(const QString& table, const QString& field, const QV
     t.open();
     if (field.isEmpty()) return t.recordCount();
     int n = 0;
-    for (const QVariantList& r : t.readAll({field}))
+    for (const QVariantList& r : db::collectRows(t, {field}))
         if (r[0] == value) ++n;
     return n;
 }

@@ -519,13 +519,17 @@ void TFormInfo::loadTestingList() {
     cBoxTesting->addItem(QStringLiteral("Новое"), 0);
     if (!rslt_.isOpen()) return;
     const int dest = std::abs(sbj_.asInt(QStringLiteral("DestTstng")));
-    for (const QVariantList& r : rslt_.readAll({QStringLiteral("noT"), QStringLiteral("Date"),
-                                                 QStringLiteral("Cmplt"), QStringLiteral("Summ")})) {
-        const QString text = text::dateToText(r[1].toDate()) +
-                             (r[2].toBool() ? kDoneMark : QStringLiteral(" (%1)").arg(r[3].toInt()));
-        cBoxTesting->addItem(text, r[0].toInt());
-        if (r[0].toInt() == dest) cBoxTesting->setCurrentIndex(cBoxTesting->count() - 1);
-    }
+    rslt_.forEach({QStringLiteral("noT"), QStringLiteral("Date"), QStringLiteral("Cmplt"),
+                   QStringLiteral("Summ")},
+                  [&](const QVariantList& r) {
+                      const QString text =
+                          text::dateToText(r[1].toDate()) +
+                          (r[2].toBool() ? kDoneMark : QStringLiteral(" (%1)").arg(r[3].toInt()));
+                      cBoxTesting->addItem(text, r[0].toInt());
+                      if (r[0].toInt() == dest)
+                          cBoxTesting->setCurrentIndex(cBoxTesting->count() - 1);
+                      return true;
+                  });
 }
 
 void TFormInfo::applyColumn(int col, bool fromEditor, bool confirm) {

@@ -764,8 +764,11 @@ void TFormTest::fillAttributeLists() {
     for (int k = 0; k < 6; ++k) {
         comboBox[k]->clear();
         try {
-            for (const QVariantList& r : tblDPS[k]->readAll({QStringLiteral("NoPro"), QStringLiteral("Prof")}))
-                comboBox[k]->addItem(r[1].toString(), r[0].toInt());
+            tblDPS[k]->forEach({QStringLiteral("NoPro"), QStringLiteral("Prof")},
+                               [&](const QVariantList& r) {
+                                   comboBox[k]->addItem(r[1].toString(), r[0].toInt());
+                                   return true;
+                               });
         } catch (const db::Error&) {
             // An unreadable value table leaves its list empty.
         }

@@ -4,6 +4,7 @@
 #include "framework/core/ResultRows.h"
 #include "framework/core/UnitC0mm0n.h"
 #include "framework/testsupport/RsltRowsFixture.h"
+#include "db/testsupport/TableRows.h"
 
 using namespace UnitC0mm0n;
 
@@ -32,7 +33,7 @@ class CardRowsTest : public testsupport::RsltRowsFixture {
     int currentSubject() const { return sbj->asInt(QStringLiteral("NoSbj")); }
     QVector<int> ages() const {
         QVector<int> out;
-        for (const QVariantList& r : rslt->readAll({QStringLiteral("Age")})) out << r[0].toInt();
+        for (const QVariantList& r : db::collectRows(*rslt, {QStringLiteral("Age")})) out << r[0].toInt();
         return out;
     }
 };
@@ -135,7 +136,7 @@ TEST_F(CardRowsTest, MarkingADateMarksEachShownSubjectsRowOfThatDate) {
 
     db::Table all(database, QStringLiteral("tblSubjects"));
     all.open();
-    const QVector<QVariantList> marks = all.readAll({QStringLiteral("NoSbj"), QStringLiteral("IntComm")});
+    const QVector<QVariantList> marks = db::collectRows(all, {QStringLiteral("NoSbj"), QStringLiteral("IntComm")});
     ASSERT_EQ(marks.size(), 4);
     EXPECT_EQ(marks[0][1].toInt(), firstOfDay);
     EXPECT_EQ(marks[1][1].toInt(), 0);

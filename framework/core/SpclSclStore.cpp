@@ -51,8 +51,10 @@ void OpenSpclSclTable(db::Table& table, int noTest)
 QVector<TSclName> ListScales(const db::Table& table)
 {
     QVector<TSclName> list;
-    for (const QVariantList& r : table.readAll({kNoScl, QStringLiteral("NameScl")}))
+    table.forEach({kNoScl, QStringLiteral("NameScl")}, [&](const QVariantList& r) {
         list.append({r.value(0).toInt(), r.value(1).toString()});
+        return true;
+    });
     return list;
 }
 

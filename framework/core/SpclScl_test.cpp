@@ -27,6 +27,7 @@
 #include "framework/testsupport/ModalWatcher.h"
 #include "framework/testsupport/TestInstallation.h"
 #include "ui/Messages.h"
+#include "db/testsupport/TableRows.h"
 
 using namespace UnitSpclScl;
 using testsupport::ModalWatcher;
@@ -563,7 +564,7 @@ class Store : public Distribution {
     {
         db::Table t(database, QStringLiteral("TblSpScale"));
         t.open();
-        return t.readAll({"NoScl", "NameScl", "NoTest", "Smpl", "DscrScl"}).toList();
+        return db::collectRows(t, {"NoScl", "NameScl", "NoTest", "Smpl", "DscrScl"}).toList();
     }
 };
 
@@ -660,7 +661,7 @@ class Window : public Distribution {
     {
         db::Table t(database, QStringLiteral("TblSpScale"));
         t.open();
-        return t.readAll({"NameScl", "NoTest", "Smpl", "TpScl", "Homog"}).toList();
+        return db::collectRows(t, {"NameScl", "NoTest", "Smpl", "TpScl", "Homog"}).toList();
     }
     std::unique_ptr<db::Table> subjects;
 };

@@ -27,6 +27,7 @@
 #include "framework/testsupport/TestInstallation.h"
 #include "framework/testsupport/WindowTest.h"
 #include "ui/Messages.h"
+#include "db/testsupport/TableRows.h"
 
 namespace quest {
 
@@ -180,7 +181,7 @@ class QuestWindowTest : public testsupport::WindowTest<Window> {
         rslt.open();
         QVector<qint64> keys;
         for (const QVariantList& r :
-             rslt.readAll({QStringLiteral("NoT"), QStringLiteral("NoSubject")}))
+             db::collectRows(rslt, {QStringLiteral("NoT"), QStringLiteral("NoSubject")}))
             if (r[1].toInt() == noSbj) keys << r[0].toLongLong();
         return keys;
     }

@@ -386,7 +386,7 @@ void TFormFilter0::activate() {
             OpenProGroup(k, values);
             const auto& sel = FltState.ProSel[k - 1];
             int next = 0;
-            for (const QVariantList& r : values.readAll({u"NoPro"_qs, u"Prof"_qs})) {
+            values.forEach({u"NoPro"_qs, u"Prof"_qs}, [&](const QVariantList& r) {
                 const int code = r[0].toInt();
                 BoxList[k]->addItem(r[1].toString());
                 codes_[k] << code;
@@ -394,7 +394,8 @@ void TFormFilter0::activate() {
                     BoxList[k]->item(BoxList[k]->count() - 1)->setSelected(true);
                     ++next;
                 }
-            }
+                return true;
+            });
         } catch (const db::Error&) {
             // A missing value table shows an empty list; its criterion then adds nothing.
         }

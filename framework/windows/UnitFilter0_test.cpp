@@ -13,6 +13,7 @@
 #include "framework/core/UnitC0mm0n.h"
 #include "framework/testsupport/TestInstallation.h"
 #include "ui/Messages.h"
+#include "db/testsupport/TableRows.h"
 
 using namespace UnitC0mm0n;
 
@@ -94,14 +95,14 @@ class FilterWindow : public ::testing::Test {
 
     QList<int> shown() {
         QList<int> out;
-        for (const QVariantList& r : sbj->readAll({u"NoSbj"_qs})) out << r[0].toInt();
+        for (const QVariantList& r : db::collectRows(*sbj, {u"NoSbj"_qs})) out << r[0].toInt();
         return out;
     }
     QList<int> ages() {
         db::Table r(db, u"JandorRslt"_qs);
         r.open();
         QList<int> out;
-        for (const QVariantList& row : r.readAll({u"Age"_qs})) out << row[0].toInt();
+        for (const QVariantList& row : db::collectRows(r, {u"Age"_qs})) out << row[0].toInt();
         return out;
     }
     // Opens the window as the main window does, lets set tick the criteria, presses button.

@@ -396,15 +396,18 @@ void clearChart(QChart* chart)
     }
 }
 
+void writeNumbersAsInterface(QChart* chart)
+{
+    chart->setLocale(QLocale());
+    chart->setLocalizeNumbers(true);
+}
+
 void addHorizontalBars(QChart* chart, QAbstractBarSeries* series, const QStringList& labels,
                        double min, double max, int labelPoints)
 {
     // The bars' value labels are written as the interface writes numbers (a decimal comma),
     // like the grids beside them.
-    if (series->isLabelsVisible()) {
-        chart->setLocalizeNumbers(true);
-        chart->setLocale(QLocale());
-    }
+    if (series->isLabelsVisible()) writeNumbersAsInterface(chart);
     chart->addSeries(series);
     auto* ay = new QBarCategoryAxis;
     ay->append(labels);

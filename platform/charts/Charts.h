@@ -27,6 +27,9 @@ void setAxisRange(QChart* chart, Qt::Orientation orientation, double min, double
 // 100, ...) that shows no more labels takes its place. With maxSteps > 0 the labels stand at
 // the multiples of the roundest step of which at most maxSteps cover the axis' whole range.
 void setWholeNumberLabels(QValueAxis* axis, int maxSteps = 0);
+// Writes the chart's numbers (axis and value labels) as the interface writes them: a decimal
+// comma under the Russian locale.
+void writeNumbersAsInterface(QChart* chart);
 // Empties a chart: every series and every axis removed and freed.
 void clearChart(QChart* chart);
 // Adds horizontal bars to a chart: categories from the bottom up along the left, values along

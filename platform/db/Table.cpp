@@ -1405,15 +1405,6 @@ QVariant Table::valueAt(int pos, const QString& field) const {
     return fromStorage(i, (*it)[i]);
 }
 
-QVector<QVariantList> Table::readAll(const QStringList& fields) const {
-    QVector<QVariantList> out;
-    forEach(fields, [&out](const QVariantList& row) {
-        out.push_back(row);
-        return true;
-    });
-    return out;
-}
-
 QVariant RowView::value(int j) const {
     const int f = fields_[j];
     QVariant v;

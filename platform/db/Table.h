@@ -171,11 +171,9 @@ public:
     bool shows(qint64 key) const { return rowPasses(key); }
     // Whether row a comes before row b in the active order (one seek of each).
     bool comesBefore(qint64 a, qint64 b) const { return rowBefore(a, b); }
-    // Reads the given fields of every row of the active order and filter in one query
-    // (sample walks: statistics, exports), without moving the cursor.
-    QVector<QVariantList> readAll(const QStringList& fields) const;
-    // The same walk streamed: visit gets each row's values in turn and may return false to stop.
-    // Memory stays bounded whatever the size of the table.
+    // Walks the given fields of every row of the active order and filter in one query (sample
+    // walks: statistics, exports), without moving the cursor: visit gets each row's values in
+    // turn and may return false to stop. Memory stays bounded whatever the size of the table.
     void forEach(const QStringList& fields,
                  const std::function<bool(const QVariantList& row)>& visit) const;
     // The same walk over only the rows whose field holds one of values (a batch of subjects'

@@ -13,6 +13,7 @@
 #include "framework/core/TestCatalog.h"
 #include "framework/core/UnitC0mm0n.h"
 #include "framework/windows/Unitslct.h"
+#include "db/testsupport/TableRows.h"
 
 using namespace shell;
 
@@ -86,7 +87,7 @@ protected:
         QVector<int> rows;
         db::Table t(db, QStringLiteral("tblSubjects"));
         t.open();
-        for (const QVariantList& r : t.readAll({QStringLiteral("NoSbj")})) rows.append(r[0].toInt());
+        for (const QVariantList& r : db::collectRows(t, {QStringLiteral("NoSbj")})) rows.append(r[0].toInt());
         auto start = std::make_unique<SessionStart>(db, rows, reachable);
         for (int r = 0; r < start->rowCount(); ++r) start->checkRow(r);
         for (int r = 0; r < start->rowCount(); ++r) start->writeRow(r);

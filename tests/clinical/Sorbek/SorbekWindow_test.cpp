@@ -7,8 +7,6 @@
 #include <functional>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGraphicsScene>
-#include <QGraphicsTextItem>
 #include <QTest>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -23,6 +21,7 @@
 #include "UnitNorm.h"
 #include "framework/windows/SubjectCard.h"
 #include "UnitStat.h"
+#include "framework/testsupport/ChartTexts.h"
 #include "charts/Charts.h"
 #include "charts/testsupport/ChartLabels.h"
 #include "db/Table.h"
@@ -146,10 +145,7 @@ TEST_F(SorbekWindow, ScaleNamesUnderTheBarsShowWhole) {
     window->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->Chart1->chart()->plotArea().width() > 0; }));
     QCoreApplication::processEvents();
-    QStringList shown;
-    for (QGraphicsItem* item : window->Chart1->scene()->items())
-        if (auto* t = dynamic_cast<QGraphicsTextItem*>(item); t && t->isVisible())
-            shown << t->toPlainText();
+    const QStringList shown = ShownTexts(window->Chart1);
     EXPECT_TRUE(shown.contains(QStringLiteral("SOM"))) << shown.join(u' ').toStdString();
     for (const QString& text : shown)
         EXPECT_FALSE(text.contains(QStringLiteral("...")) || text.contains(QChar(0x2026)))

@@ -16,6 +16,7 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 
+#include "charts/Charts.h"
 #include "db/Table.h"
 #include "framework/core/UnitC0mm0n.h"
 #include "framework/windows/UnitC0mm0nWindows.h"
@@ -195,8 +196,7 @@ TFormStat::~TFormStat() = default;
 void TFormStat::addProfileAxes(QChart* chart) const {
     const int v = valueCount();
     // The percent scale in the interface's numbers ("75,0").
-    chart->setLocale(QLocale());
-    chart->setLocalizeNumbers(true);
+    charts::writeNumbersAsInterface(chart);
     // Point s stands on slot s, half a slot in from either edge: the first and the last marker
     // show whole.
     auto* axisX = new QCategoryAxis;

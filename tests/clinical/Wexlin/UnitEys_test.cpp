@@ -6,8 +6,6 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
-#include <QGraphicsScene>
-#include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTableWidget>
@@ -20,6 +18,7 @@
 #include "framework/windows/QuestScreen.h"
 #include "framework/testsupport/QuestWindowTest.h"
 #include "UnitGR.h"
+#include "framework/testsupport/ChartTexts.h"
 #include "WexlinRows.h"
 #include "db/Table.h"
 #include "framework/core/SpclSclVariants.h"
@@ -212,11 +211,8 @@ TEST_P(WexlinWindow, ProfileAndScaleDetail) {
     // Every axis label shows whole at the window's own size (none cut to dots).
     const auto cutLabels = [this] {
         QStringList cut;
-        for (QGraphicsItem* item : window->Chart1->scene()->items())
-            if (auto* t = dynamic_cast<QGraphicsTextItem*>(item))
-                if (t->isVisible() && (t->toPlainText().contains(QStringLiteral("...")) ||
-                                       t->toPlainText().contains(QChar(0x2026))))
-                    cut << t->toPlainText();
+        for (const QString& text : ShownTexts(window->Chart1))
+            if (text.contains(QStringLiteral("...")) || text.contains(QChar(0x2026))) cut << text;
         return cut;
     };
     for (const bool percent : {false, true}) {

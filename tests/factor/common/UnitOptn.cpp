@@ -57,10 +57,14 @@ SampleTexts FindSampleTexts(db::Table& qstn) {
     QFont arial(QStringLiteral("Arial"));
     arial.setPointSize(12);
     QVector<SampleItem> items;
-    for (const QVariantList& r : qstn.readAll({QStringLiteral("Qstn"), QStringLiteral("Rsp1"),
-                                               QStringLiteral("Rsp2"), QStringLiteral("Rsp3")}))
-        items.append({r.value(0).toString(),
-                      {r.value(1).toString(), r.value(2).toString(), r.value(3).toString()}});
+    qstn.forEach(
+        {QStringLiteral("Qstn"), QStringLiteral("Rsp1"), QStringLiteral("Rsp2"),
+         QStringLiteral("Rsp3")},
+        [&](const QVariantList& r) {
+            items.append({r.value(0).toString(),
+                          {r.value(1).toString(), r.value(2).toString(), r.value(3).toString()}});
+            return true;
+        });
     return FindLongestTexts(items,
                             [&](const QString& t) { return wrappedLines(arial, 625, t); });
 }

@@ -27,6 +27,7 @@
 #include "framework/testsupport/OutputFiles.h"
 #include "framework/testsupport/TestInstallation.h"
 #include "ui/Messages.h"
+#include "db/testsupport/TableRows.h"
 
 using namespace ferlin;
 using testsupport::ModalWatcher;
@@ -101,7 +102,7 @@ protected:
         db::Table t(database, table);
         t.open();
         QVariantList out;
-        for (const QVariantList& r : t.readAll({field})) out << r.value(0);
+        for (const QVariantList& r : db::collectRows(t, {field})) out << r.value(0);
         return out;
     }
 };

@@ -161,9 +161,11 @@ QVector<int> TFormEys::profileScores() const
 QStringList TFormEys::resultTextLines(const RsltTextSubject&)
 {
     QList<ScaleTexts> texts;
-    for (const QVariantList& r : TblScl->readAll(
-             {QStringLiteral("cont"), QStringLiteral("contH"), QStringLiteral("contL")}))
-        texts << ScaleTexts{r[0].toString(), r[1].toString(), r[2].toString()};
+    TblScl->forEach({QStringLiteral("cont"), QStringLiteral("contH"), QStringLiteral("contL")},
+                    [&](const QVariantList& r) {
+                        texts << ScaleTexts{r[0].toString(), r[1].toString(), r[2].toString()};
+                        return true;
+                    });
     return RsltTextBody(State.Scores, texts, nearestText());
 }
 

@@ -50,6 +50,7 @@
 #include "framework/core/UnitC0mm0n.h"
 #include "framework/windows/Unitslct.h"
 #include "ui/Messages.h"
+#include "db/testsupport/TableRows.h"
 
 using namespace jandor;
 using testsupport::ModalWatcher;
@@ -133,7 +134,7 @@ protected:
         rslt.setFilter(QStringLiteral("NoSubject=%1").arg(noSbj));
         rslt.setFiltered(true);
         QVariantList out;
-        for (const QVariantList& r : rslt.readAll({field})) out << r.value(0);
+        for (const QVariantList& r : db::collectRows(rslt, {field})) out << r.value(0);
         return out;
     }
     QVariant subjectField(int noSbj, const char* field)

@@ -26,6 +26,7 @@
 #include "framework/testsupport/OutputFiles.h"
 #include "framework/testsupport/TestInstallation.h"
 #include "ui/Messages.h"
+#include "db/testsupport/TableRows.h"
 
 using namespace zerrow;
 using testsupport::ModalWatcher;
@@ -225,7 +226,7 @@ TEST_F(ZerrowWindow, NearestProfileIsShownAndCorrIsNotWritten)
     EXPECT_EQ(window->PnlScl->text(), QStringLiteral(" Наиболее близкий стандартный"));
     EXPECT_TRUE(window->lblScore->text().startsWith(QStringLiteral("Профиль %1\r\n").arg(top)));
     EXPECT_EQ(window->memo1->toPlainText(), QStringLiteral("Описание %1").arg(top));
-    for (const QVariantList& r : window->tblSpro->readAll({QStringLiteral("Corr")}))
+    for (const QVariantList& r : db::collectRows(*window->tblSpro, {QStringLiteral("Corr")}))
         EXPECT_EQ(r[0].toInt(), 7);
 }
 

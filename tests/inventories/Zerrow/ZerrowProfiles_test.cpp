@@ -5,6 +5,7 @@
 #include "ZerrowRows.h"
 #include "db/Table.h"
 #include "framework/testsupport/RowsDatabase.h"
+#include "db/testsupport/TableRows.h"
 
 using namespace zerrow;
 
@@ -41,7 +42,7 @@ TEST(ZerrowProfiles, NearestProfileOnlyReads)
     EXPECT_DOUBLE_EQ(n.r, 1.0);
     EXPECT_EQ(n.Corr.value(10), 100);
     EXPECT_EQ(types.asString("SName"), QStringLiteral("П3"));
-    for (const QVariantList& r : types.readAll({QStringLiteral("Corr")})) EXPECT_EQ(r[0].toInt(), 7);
+    for (const QVariantList& r : db::collectRows(types, {QStringLiteral("Corr")})) EXPECT_EQ(r[0].toInt(), 7);
 }
 
 // Values typed or shown as raw scores: a K-corrected scale takes f times the raw equivalent of

@@ -46,7 +46,10 @@ void DeleteRsltRow(db::Table& sbj, db::Table& rslt)
 QStringList LoadScaleTexts(const db::Table& scaleTable)
 {
     QStringList texts;
-    for (const QVariantList& row : scaleTable.readAll({u"cont"_qs})) texts << row[0].toString();
+    scaleTable.forEach({u"cont"_qs}, [&](const QVariantList& row) {
+        texts << row[0].toString();
+        return true;
+    });
     return texts;
 }
 

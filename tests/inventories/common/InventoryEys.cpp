@@ -771,8 +771,10 @@ void TInventoryEys::mnSendQstnClick()
 {
     QStringList items;
     try {
-        for (const QVariantList& r : TblQstn->readAll({QStringLiteral("Field1")}))
+        TblQstn->forEach({QStringLiteral("Field1")}, [&](const QVariantList& r) {
             items << r[0].toString();
+            return true;
+        });
     } catch (const db::Error& e) {
         reportDbError(e);
         return;

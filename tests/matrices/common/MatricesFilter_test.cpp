@@ -16,6 +16,7 @@
 #include "framework/core/UnitC0mm0n.h"
 #include "framework/windows/UnitFilter0.h"
 #include "framework/testsupport/ModalWatcher.h"
+#include "db/testsupport/TableRows.h"
 
 using namespace matrices;
 
@@ -68,7 +69,7 @@ protected:
     }
     QStringList shown(TFormR& w) {
         QStringList names;
-        for (const QVariantList& r : w.TblSbj->readAll({QStringLiteral("FIO")})) names << r[0].toString();
+        for (const QVariantList& r : db::collectRows(*w.TblSbj, {QStringLiteral("FIO")})) names << r[0].toString();
         return names;
     }
 };
@@ -152,7 +153,7 @@ TEST_F(FilterTest, AdvancedFormTestsTheChosenSets) {
         QList<bool> m;
         db::Table rows(database, v.resultTable());
         rows.open();
-        for (const QVariantList& r : rows.readAll({QStringLiteral("AtrTm")})) m << r[0].toBool();
+        for (const QVariantList& r : db::collectRows(rows, {QStringLiteral("AtrTm")})) m << r[0].toBool();
         return m;
     };
     EXPECT_EQ(marks(), (QList<bool>{true, false}));

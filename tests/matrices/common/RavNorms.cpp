@@ -317,18 +317,18 @@ QVector<StoredNormSet> ReadNormSets(const db::Table& norms) {
     if (!norms.isOpen()) return sets;
     const bool marked = norms.hasField(kBuiltIn);
     const QStringList fields = marked ? QStringList{kFld, kBuiltIn} : QStringList{kFld};
-    const QVector<QVariantList> rows = norms.readAll(fields);
     const QVector<qint64>& keys = norms.keys();
-    sets.reserve(rows.size());
-    for (int i = 0; i < rows.size(); ++i) {
+    sets.reserve(keys.size());
+    norms.forEach(fields, [&](const QVariantList& row) {
         StoredNormSet s;
-        s.key = keys.value(i);
-        s.builtIn = marked && rows[i].value(1).toBool();
-        const std::optional<NormRecord> r = NormRecord::decode(rows[i].value(0).toByteArray());
+        s.key = keys.value(sets.size());
+        s.builtIn = marked && row.value(1).toBool();
+        const std::optional<NormRecord> r = NormRecord::decode(row.value(0).toByteArray());
         s.readable = r.has_value();
         s.record = r ? *r : NormRecord::cleared();
         sets << s;
-    }
+        return true;
+    });
     return sets;
 }
 

@@ -657,8 +657,11 @@ void TFormAddNorm::mnCreateNClick() {
         try {
             db::Table pro(in_.database);
             OpenProGroup(GroupAttr, pro);
-            for (const QVariantList& r : pro.readAll({QStringLiteral("NoPro"), QStringLiteral("Prof")}))
-                values.insert(r[0].toInt(), r[1].toString());
+            pro.forEach({QStringLiteral("NoPro"), QStringLiteral("Prof")},
+                        [&](const QVariantList& r) {
+                            values.insert(r[0].toInt(), r[1].toString());
+                            return true;
+                        });
         } catch (const db::Error&) {
             values.clear();
         }

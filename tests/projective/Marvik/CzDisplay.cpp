@@ -18,6 +18,7 @@
 
 #include "CzCharts.h"
 #include "CzColours.h"
+#include "CzRows.h"
 #include "CzWidgets.h"
 #include "UnitColTB.h"
 #include "UnitCz.h"
@@ -576,15 +577,7 @@ void TFormCz::showDescription(bool show)
 
 void TFormCz::reloadTypes()
 {
-    Types.clear();
-    if (!tblType || !tblType->isOpen())
-        return;
-    for (const QVariantList& r : tblType->readAll(
-             {QStringLiteral("NoRow"), QStringLiteral("nmType"), QStringLiteral("DiscrType"),
-              QStringLiteral("AtrFP"), QStringLiteral("ProType1"), QStringLiteral("ProType2"),
-              QStringLiteral("n0tp")}))
-        Types.push_back({r[0].toLongLong(), r[1].toString(), r[2].toString(), r[3].toInt(),
-                         r[4].toString().toLatin1(), r[5].toString().toLatin1(), r[6].toInt()});
+    Types = tblType ? ReadTypeRows(*tblType) : QVector<TypeRow>();
 }
 
 }  // namespace marvik

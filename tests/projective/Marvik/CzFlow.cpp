@@ -118,8 +118,10 @@ void TFormCz::SaveAfterTesting()
         tblRslt->refresh();
         if (action == SaveAction::NewRow) {
             // the new row has the subject's highest number
-            for (const QVariantList& r : tblRslt->readAll({QStringLiteral("NoT")}))
+            tblRslt->forEach({QStringLiteral("NoT")}, [&](const QVariantList& r) {
                 stored = std::max(stored, r.value(0).toLongLong());
+                return true;
+            });
         }
         if (stored > 0)
             tblRslt->locate(QStringLiteral("NoT"), stored);

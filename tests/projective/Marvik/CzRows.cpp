@@ -117,4 +117,21 @@ void CompleteRowsScope::end()
     UnitC0mm0n::RefreshOn = true;
 }
 
+QVector<TypeRow> ReadTypeRows(const db::Table& types)
+{
+    QVector<TypeRow> rows;
+    if (!types.isOpen())
+        return rows;
+    types.forEach({QStringLiteral("NoRow"), QStringLiteral("nmType"), QStringLiteral("DiscrType"),
+                   QStringLiteral("AtrFP"), QStringLiteral("ProType1"), QStringLiteral("ProType2"),
+                   QStringLiteral("n0tp")},
+                  [&](const QVariantList& r) {
+                      rows.push_back({r[0].toLongLong(), r[1].toString(), r[2].toString(),
+                                      r[3].toInt(), r[4].toString().toLatin1(),
+                                      r[5].toString().toLatin1(), r[6].toInt()});
+                      return true;
+                  });
+    return rows;
+}
+
 }  // namespace marvik

@@ -3,6 +3,7 @@
 // subject's status character, each store in one transaction so that a failure leaves no
 // half-written row and no status that disagrees with the rows.
 
+#include "CzTypes.h"
 #include "UnitC0mmCz.h"
 #include "db/Table.h"
 
@@ -45,5 +46,8 @@ bool SaveTestingWithStatus(db::Table& sbj, db::Table& rslt, bool append,
 // no row is left, the status becomes "*" if another complete row remains, else "0". One
 // transaction.
 void DeleteCzRow(db::Table& sbj, db::Table& rslt);
+
+// The rows of the standard-type table (czTypes) in its order; none when it is not open.
+QVector<TypeRow> ReadTypeRows(const db::Table& types);
 
 }  // namespace marvik

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTest>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include "MarvikTestSupport.h"
 #include "UnitC0rr.h"
 #include "UnitDstr.h"
+#include "framework/testsupport/ChartTexts.h"
 
 using namespace marvik_test;
 
@@ -216,6 +218,15 @@ TEST_F(MarvikSamples, NeedsStatisticsCountTheSampleAndListTheReferenceNeeds)
             ASSERT_GT(el, 0) << e.toStdString();
             EXPECT_TRUE(n->statistics().pair(5, el).correlationAtLeast(100));
         }
+        // the base histogram's correlation axis writes its fractions as the interface does
+        n->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return n->Chart2->chart()->plotArea().width() > 0; }));
+        QCoreApplication::processEvents();
+        const QStringList labels = ShownTexts(n->Chart2);
+        EXPECT_TRUE(labels.contains(QStringLiteral("0,5")) || labels.contains(QStringLiteral("-0,5")))
+            << labels.join(u' ').toStdString();
+        for (const QString& l : labels)
+            EXPECT_FALSE(l.contains(QLatin1Char('.'))) << l.toStdString();
         // the corner returns to the attributes
         n->ChooseBase(0);
         EXPECT_FALSE(n->PnlRef->isVisible());

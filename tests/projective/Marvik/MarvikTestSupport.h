@@ -22,6 +22,7 @@
 #include "framework/testsupport/ModalWatcher.h"
 #include "framework/testsupport/TestInstallation.h"
 #include "ui/Messages.h"
+#include "db/testsupport/TableRows.h"
 
 namespace marvik_test {
 
@@ -96,7 +97,7 @@ protected:
         sbj.locate(QStringLiteral("NoSbj"), noSbj);
         SaveTestingWithStatus(sbj, rslt, true, r);
         qint64 noT = 0;
-        for (const QVariantList& row : rslt.readAll({QStringLiteral("NoT")}))
+        for (const QVariantList& row : db::collectRows(rslt, {QStringLiteral("NoT")}))
             noT = std::max(noT, row.value(0).toLongLong());
         return noT;
     }

@@ -897,8 +897,10 @@ void TFormC0rr::reloadSubjectRows(int index)
         return;
     db::Table& t = index == row_ - 1 ? *ctx_.results : *tblRslt2;
     QVector<CzResult> rows;
-    for (const QVariantList& r : t.readAll(kRowFields))
+    t.forEach(kRowFields, [&](const QVariantList& r) {
         rows << resultOf(r);
+        return true;
+    });
     subjects_[index].rows = rows;
 }
 

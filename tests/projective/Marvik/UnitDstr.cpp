@@ -30,6 +30,7 @@
 #include "CzRows.h"
 #include "CzInterp.h"
 #include "CzWidgets.h"
+#include "charts/Charts.h"
 #include "db/Table.h"
 #include "framework/windows/CardIndex.h"
 #include "framework/windows/FormWidgets.h"
@@ -228,6 +229,7 @@ void TFormDstr::buildUi()
     auto* hy = new QValueAxis;
     hy->setRange(-1.05, 1.05);
     hy->setLabelFormat(QStringLiteral("%.1f"));
+    charts::writeNumbersAsInterface(Chart2->chart());
     Chart2->chart()->addAxis(hx, Qt::AlignBottom);
     Chart2->chart()->addAxis(hy, Qt::AlignLeft);
     for (QLineSeries* s : {Series5, Series6, Shplvl}) {

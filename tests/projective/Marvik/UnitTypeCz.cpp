@@ -20,6 +20,7 @@
 
 #include "CzCharts.h"
 #include "CzColours.h"
+#include "CzRows.h"
 #include "CzInterp.h"
 #include "CzWidgets.h"
 #include "charts/Charts.h"
@@ -311,13 +312,7 @@ bool TFormTypeCz::byProfileC() const
 
 void TFormTypeCz::loadRows()
 {
-    rows_.clear();
-    for (const QVariantList& r : types_.readAll(
-             {QStringLiteral("NoRow"), QStringLiteral("nmType"), QStringLiteral("DiscrType"),
-              QStringLiteral("AtrFP"), QStringLiteral("ProType1"), QStringLiteral("ProType2"),
-              QStringLiteral("n0tp")}))
-        rows_.push_back({r[0].toLongLong(), r[1].toString(), r[2].toString(), r[3].toInt(),
-                         r[4].toString().toLatin1(), r[5].toString().toLatin1(), r[6].toInt()});
+    rows_ = ReadTypeRows(types_);
 }
 
 void TFormTypeCz::readRow(int index)

@@ -84,8 +84,11 @@ TFormInter::TFormInter(const ColourReportData& data, const QStringList& indexLin
     ids_ = EntryIds(ColourPairEntries(data_.result.Choice, eligible));
     tableInt_.setFilter(IdFilterText(ids_));
     tableInt_.setFiltered(true);
-    for (const QVariantList& r : tableInt_.readAll({QStringLiteral("fnctn"), QStringLiteral("cntnt")}))
-        data_.texts << InterText{r.value(0).toString(), r.value(1).toString()};
+    tableInt_.forEach({QStringLiteral("fnctn"), QStringLiteral("cntnt")},
+                      [&](const QVariantList& r) {
+                          data_.texts << InterText{r.value(0).toString(), r.value(1).toString()};
+                          return true;
+                      });
     resize(640, 560);
 }
 

@@ -100,8 +100,10 @@ void TFormStat::CollectStatistics()
 {
     if (mode_ == StatMode::Individual) {
         QVector<QByteArray> resps;
-        for (const QVariantList& r : rslt_.readAll({QStringLiteral("Resp")}))
+        rslt_.forEach({QStringLiteral("Resp")}, [&](const QVariantList& r) {
             resps << r.value(0).toByteArray();
+            return true;
+        });
         stats_.addRows(resps);
         selected_ = rslt_.isEmpty() ? -1 : rslt_.recNo() - 1;
     } else {

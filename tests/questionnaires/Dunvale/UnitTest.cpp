@@ -51,11 +51,13 @@ void AnswerBox::mousePressEvent(QMouseEvent* e) { emit pressed(option_, e->butto
 
 QVector<QstnRecord> ReadItems(db::Table& qstn) {
     QVector<QstnRecord> items;
-    for (const QVariantList& r :
-         qstn.readAll({QStringLiteral("field0"), QStringLiteral("Field1"), QStringLiteral("Field2"),
-                       QStringLiteral("Field3"), QStringLiteral("Field4")}))
-        items << QstnRecord{r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(),
-                            r[4].toString()};
+    qstn.forEach({QStringLiteral("field0"), QStringLiteral("Field1"), QStringLiteral("Field2"),
+                  QStringLiteral("Field3"), QStringLiteral("Field4")},
+                 [&](const QVariantList& r) {
+                     items << QstnRecord{r[0].toString(), r[1].toString(), r[2].toString(),
+                                         r[3].toString(), r[4].toString()};
+                     return true;
+                 });
     return items;
 }
 
