@@ -30,6 +30,7 @@
 #include "framework/testsupport/TestInstallation.h"
 #include "ui/Messages.h"
 #include "Resident.h"
+#include "WindowBench.h"
 #include "db/Table.h"
 #include "framework/windows/UnitSpclScl.h"
 
@@ -42,21 +43,8 @@ struct Installation {
     qint64 rows = 0;
 };
 
-int foldedOrder(void*, int la, const void* a, int lb, const void* b)
-{
-    const int c = QString::compare(QString::fromRawData(static_cast<const QChar*>(a), la / 2),
-                                   QString::fromRawData(static_cast<const QChar*>(b), lb / 2),
-                                   Qt::CaseInsensitive);
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
-}
-
-sqlite3* openRaw(const db::DatabasePtr& d)
-{
-    sqlite3* h = nullptr;
-    sqlite3_open(d->filePath().toUtf8().constData(), &h);
-    sqlite3_create_collation(h, "RU_NOCASE", SQLITE_UTF16, nullptr, foldedOrder);
-    return h;
-}
+using bench::openRaw;
+using bench::settle;
 
 // The installations made, by size; removed before the application object goes.
 std::map<int, std::unique_ptr<Installation>> made;
@@ -117,20 +105,6 @@ Installation& installation(int subjects)
     return s;
 }
 
-// Lets the window paint and handle what is pending until nothing is left for a while.
-void settle()
-{
-    int idle = 0;
-    while (idle < 5) {
-        QElapsedTimer t;
-        t.start();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QCoreApplication::sendPostedEvents();
-        idle = t.nsecsElapsed() < 1000000 ? idle + 1 : 0;
-        QThread::msleep(2);
-    }
-}
-
 struct WindowFigures {
     int n = 0;
     qint64 fitTotal = 0;
@@ -146,24 +120,16 @@ WindowFigures openFromMainWindow(Installation& s, double* ms)
     main.show();
     settle();
     WindowFigures f;
-    QElapsedTimer clock;
     bool seen = false;
-    std::function<void()> look = [&] {
-        auto* w = qobject_cast<UnitSpclScl::TFormSpclScl*>(QApplication::activeModalWidget());
-        if (!w) {
-            QTimer::singleShot(1, &main, look);
-            return;
-        }
-        settle();
-        *ms = clock.nsecsElapsed() / 1e6;
-        seen = true;
-        f.n = w->distribution().sampleSize();
-        f.fitTotal = w->distribution().fitTotal();
-        w->close();
-    };
-    QTimer::singleShot(0, &main, look);
-    clock.start();
-    main.mnSpScl->trigger();
+    *ms = bench::timeWindow(
+        main, [&] { main.mnSpScl->trigger(); },
+        [](QWidget* w) { return qobject_cast<UnitSpclScl::TFormSpclScl*>(w) != nullptr; },
+        [&](QWidget* w) {
+            auto* d = static_cast<UnitSpclScl::TFormSpclScl*>(w);
+            f.n = d->distribution().sampleSize();
+            f.fitTotal = d->distribution().fitTotal();
+        },
+        &seen);
     if (!seen) qFatal("the window did not open");
     return f;
 }
@@ -274,13 +240,5 @@ BENCHMARK(BM_Sql_AnswerDistribution)->Arg(10000)->Arg(100000)->Unit(benchmark::k
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    // Messages are answered as a user would confirm them, never waited for.
-    ui::setMessageHandler([](const ui::MessageRequest&) { return ui::Button(QMessageBox::Yes); });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    made.clear();
-    return 0;
+    return bench::windowBenchMain(argc, argv, [] { made.clear(); });
 }

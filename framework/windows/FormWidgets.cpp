@@ -1,6 +1,12 @@
 #include "framework/windows/FormWidgets.h"
 
 #include <QButtonGroup>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHash>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <algorithm>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QPushButton>
@@ -74,6 +80,70 @@ QLabel* CaptionLabel(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     l->setStyleSheet(QStringLiteral("color: navy;"));
     return l;
+}
+
+int WidestText(const QFontMetrics& metrics, int count, const std::function<QString(int)>& text) {
+    QHash<char16_t, int> advance;
+    std::vector<std::pair<int, int>> estimates;  // (estimate, index)
+    estimates.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        int w = 0;
+        for (QChar c : text(i)) {
+            auto it = advance.find(c.unicode());
+            if (it == advance.end()) it = advance.insert(c.unicode(), metrics.horizontalAdvance(c));
+            w += *it;
+        }
+        estimates.push_back({w, i});
+    }
+    // The widest by estimate, measured whole: estimates that differ by kerning only are a few
+    // pixels apart, so the widest text is among them.
+    constexpr size_t kMeasured = 32;
+    const size_t measured = std::min(kMeasured, estimates.size());
+    std::nth_element(estimates.begin(), estimates.begin() + ptrdiff_t(measured) - 1, estimates.end(),
+                     std::greater<>());
+    int widest = 0;
+    for (size_t k = 0; k < measured; ++k) widest = std::max(widest, metrics.horizontalAdvance(text(estimates[k].second)));
+    return widest;
+}
+
+RowsInView::RowsInView(QTableWidget* grid, Text text) : QObject(grid), grid_(grid), text_(std::move(text)) {
+    grid->viewport()->installEventFilter(this);
+    connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fillInView(); });
+}
+
+void RowsInView::reset(int rows) {
+    made_.fill(false, rows);
+    grid_->setRowCount(rows);
+    fill(0, std::min(rows, kAtOnce));
+    fillInView();
+}
+
+bool RowsInView::eventFilter(QObject*, QEvent* e) {
+    if (e->type() == QEvent::Resize || e->type() == QEvent::Show) fillInView();
+    return false;
+}
+
+void RowsInView::fillInView() {
+    const int rows = int(made_.size());
+    if (rows == 0) return;
+    const int top = std::max(0, grid_->rowAt(0));
+    const int bottom = grid_->rowAt(grid_->viewport()->height());
+    fill(top, bottom < 0 ? rows : bottom + 1);
+}
+
+void RowsInView::fill(int from, int to) {
+    const int columns = grid_->columnCount();
+    for (int r = from; r < std::min(to, int(made_.size())); ++r) {
+        if (made_.testBit(r)) continue;
+        made_.setBit(r);
+        for (int c = 0; c < columns; ++c) {
+            QTableWidgetItem* item = grid_->item(r, c);
+            if (item)
+                item->setText(text_(r, c));
+            else
+                grid_->setItem(r, c, new QTableWidgetItem(text_(r, c)));
+        }
+    }
 }
 
 }  // namespace UnitC0mm0n

@@ -22,6 +22,7 @@
 #include "WexlinText.h"
 #include "db/Table.h"
 #include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/FormWidgets.h"
 #include "framework/windows/UnitC0mm0nWindows.h"
 #include "text/Format.h"
 #include "ui/Messages.h"
@@ -177,9 +178,12 @@ void TFormGR::showEvent(QShowEvent* e) {
         ui::showMessage(this, QStringLiteral("Тестирования отсутствуют."), ui::Icon::Information);
         return;
     }
-    StrGrid->setRowCount(group_.size());
-    for (int r = 0; r < group_.size(); ++r)
-        StrGrid->setItem(r, 0, new QTableWidgetItem(GridName(group_[r].fio)));
+    // A row per subject of the sample: cells made for the rows in view only.
+    rows_ = new UnitC0mm0n::RowsInView(StrGrid, [this](int r, int c) {
+        if (r < 0 || r >= group_.size()) return QString();
+        if (c == 0) return GridName(group_[r].fio);
+        return PercentOfGroup(sub_, SubjectSums(sub_, group_[r], averaging()), groupSums_, c - 1);
+    });
     fitNames();
     recompute();
     StrGrid->setCurrentCell(0, 0);
@@ -187,9 +191,9 @@ void TFormGR::showEvent(QShowEvent* e) {
 
 void TFormGR::fitNames() {
     int names = 170;
-    for (int r = 0; r < StrGrid->rowCount(); ++r)
-        if (const QTableWidgetItem* it = StrGrid->item(r, 0))
-            names = std::max(names, StrGrid->fontMetrics().horizontalAdvance(it->text()) + 16);
+    names = std::max(names, UnitC0mm0n::WidestText(StrGrid->fontMetrics(), group_.size(),
+                                                   [this](int r) { return GridName(group_[r].fio); }) +
+                                16);
     StrGrid->setColumnWidth(0, names);
     // Every column whole without scrolling sideways, the scroll bar of a long list included.
     const int width = names + indexColumns_ + 2 * StrGrid->frameWidth() +
@@ -203,11 +207,7 @@ void TFormGR::recompute() {
     groupSums_ = GroupTotals(sub_, group_, rule);
     ShowIndexLabel(lblAG, MeanIndexLabels(sub_, groupSums_.indices, groupSums_.count).agr);
     ShowIndexLabel(lblHG, MeanIndexLabels(sub_, groupSums_.indices, groupSums_.count).host);
-    for (int r = 0; r < group_.size(); ++r) {
-        const GroupSums s = SubjectSums(sub_, group_[r], rule);
-        for (int c = 1; c < StrGrid->columnCount(); ++c)
-            StrGrid->setItem(r, c, new QTableWidgetItem(PercentOfGroup(sub_, s, groupSums_, c - 1)));
-    }
+    rows_->reset(int(group_.size()));
     showSubject(std::clamp(curRow_, 0, int(group_.size()) - 1));
 }
 
@@ -287,7 +287,7 @@ void TFormGR::print() {
     for (int row = 0; row < StrGrid->rowCount(); ++row) {
         QStringList cells;
         for (int c = 0; c < StrGrid->columnCount(); ++c)
-            cells << (StrGrid->item(row, c) ? StrGrid->item(row, c)->text() : QString());
+            cells << rows_->text(row, c);
         r.rows << cells;
     }
     TFormRepGR rep(sub_, r);

@@ -8,6 +8,10 @@
 #include <QDialog>
 #include <functional>
 
+namespace UnitC0mm0n {
+class RowsInView;
+}
+
 #include "WexlinGroup.h"
 #include "WexlinText.h"
 
@@ -76,6 +80,7 @@ class TFormGR : public QDialog {
     bool percent_;
     std::function<void(int)> help_;
     QVector<GroupSubject> group_;
+    UnitC0mm0n::RowsInView* rows_ = nullptr;
     GroupSums groupSums_, subjectSums_;
     int curRow_ = 0;
     int lastBar_ = -1;

@@ -1,6 +1,8 @@
 #include "BrantisCompat.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <vector>
 
 #include "db/Table.h"
 #include "framework/core/UnitTextFile.h"
@@ -58,18 +60,57 @@ DyadGrid CalcDyads(const QVector<CompMember>& members, int r) {
     return g;
 }
 
+QString GroupGrid::cell(int member, int area) const {
+    if (member < 0 || member >= compared.size() || compared[member] == 0) return {};
+    return MeanCell(sums[member][area], compared[member]);
+}
+
 GroupGrid CalcGroup(const QVector<CompMember>& members) {
     GroupGrid g;
-    g.rows.resize(members.size());
+    g.sums.resize(members.size());
+    g.compared.fill(0, members.size());
+    // A member's coefficients in an area depend on another member only through that member's
+    // two scores of the area, so the others are taken as how many have each pair of scores:
+    // one pass over the distinct pairs per member instead of one over every other member, the
+    // same integer sums (the member itself is taken out again).
+    struct Pair {
+        int e, w;
+        qint64 count;
+    };
+    std::array<std::vector<Pair>, 3> pairs;
+    qint64 scored = 0;
+    {
+        std::array<QHash<quint64, qint64>, 3> counted;
+        for (const CompMember& m : members) {
+            if (!m.raw) continue;
+            ++scored;
+            for (int a = 0; a < 3; ++a)
+                ++counted[a][(quint64(quint32((*m.raw)[2 * a])) << 32) | quint32((*m.raw)[2 * a + 1])];
+        }
+        for (int a = 0; a < 3; ++a)
+            for (auto it = counted[a].cbegin(); it != counted[a].cend(); ++it)
+                pairs[a].push_back({int(qint32(it.key() >> 32)), int(qint32(it.key() & 0xffffffffu)), it.value()});
+    }
     std::array<std::array<qint64, 4>, 3> groupSums{};
     qint64 groupCount = 0;
     for (int r = 0; r < members.size(); ++r) {
-        const DyadGrid d = CalcDyads(members, r);
-        if (d.compared == 0) continue;
-        g.rows[r] = d.rows[r];
+        if (!members[r].raw || scored < 2) continue;
+        const std::array<int, kScaleCount>& own = *members[r].raw;
+        std::array<std::array<qint64, 4>, 3> sums{};
+        for (int a = 0; a < 3; ++a) {
+            const int e1 = own[2 * a], w1 = own[2 * a + 1];
+            for (const Pair& p : pairs[a]) {
+                const Coefficients c = PairCoefficients(e1, w1, p.e, p.w);
+                for (int n = 0; n < 4; ++n) sums[a][n] += p.count * c[n];
+            }
+            const Coefficients self = PairCoefficients(e1, w1, e1, w1);
+            for (int n = 0; n < 4; ++n) sums[a][n] -= self[n];
+        }
+        g.sums[r] = sums;
+        g.compared[r] = scored - 1;
         for (int a = 0; a < 3; ++a)
-            for (int n = 0; n < 4; ++n) groupSums[a][n] += d.sums[a][n];
-        groupCount += d.compared;
+            for (int n = 0; n < 4; ++n) groupSums[a][n] += sums[a][n];
+        groupCount += scored - 1;
     }
     // No readable pair: nothing to average, so nothing is shown.
     if (groupCount > 0)

@@ -51,9 +51,14 @@ struct DyadGrid {
 DyadGrid CalcDyads(const QVector<CompMember>& members, int r);
 
 // Every member's means with the others " %0.1f (...)", empty when it has no scores or no other
-// member has; the group's means over every ordered pair, empty when there is none.
+// member has; the group's means over every ordered pair, empty when there is none. A member's
+// cell is written when it is asked for (a grid shows a screenful of a large sample).
 struct GroupGrid {
-    QVector<AreaCells> rows;
+    QString cell(int member, int area) const;
+    // Per member its sums with the others per area and kind; the count of others compared is
+    // the same for every member with scores (0 for one without).
+    QVector<std::array<std::array<qint64, 4>, 3>> sums;
+    QVector<qint64> compared;
     AreaCells group;
 };
 GroupGrid CalcGroup(const QVector<CompMember>& members);

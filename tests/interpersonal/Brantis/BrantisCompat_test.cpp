@@ -2,6 +2,8 @@
 
 #include "BrantisCompat.h"
 
+#include <QRandomGenerator>
+
 #include <gtest/gtest.h>
 
 #include "db/Table.h"
@@ -59,9 +61,9 @@ TEST_F(Compat, DyadsOfAReferenceWithItsMeans) {
 
 TEST_F(Compat, AGroupOfThree) {
     const GroupGrid g = CalcGroup(CompMembers(*rows.sbj, *rows.rslt, rowFirst));
-    EXPECT_EQ(g.rows[0][0], QStringLiteral(" 3,0 (2,0  0,0  1,0)"));
-    EXPECT_EQ(g.rows[1][0], QStringLiteral(" 1,0 (3,0  -3,0  1,0)"));
-    EXPECT_EQ(g.rows[2][0], QStringLiteral(" 4,0 (3,0  -1,0  2,0)"));
+    EXPECT_EQ(g.cell(0, 0), QStringLiteral(" 3,0 (2,0  0,0  1,0)"));
+    EXPECT_EQ(g.cell(1, 0), QStringLiteral(" 1,0 (3,0  -3,0  1,0)"));
+    EXPECT_EQ(g.cell(2, 0), QStringLiteral(" 4,0 (3,0  -1,0  2,0)"));
     // Six ordered pairs: K 16, rK 16, oK −8, xK 8.
     EXPECT_EQ(g.group[0], QStringLiteral(" 2,7 (2,7  -1,3  1,3)"));
     const auto v = CellValues(g.group[0], u',');
@@ -69,6 +71,36 @@ TEST_F(Compat, AGroupOfThree) {
     EXPECT_EQ((*v)[2].num, -13);
     EXPECT_EQ((*v)[2].den, 10);
     EXPECT_EQ(CompGridCell((*v)[0], 0, 75), QStringLiteral("  92,5 [+]"));
+}
+
+// The group is worked out from how many members share each pair of scores; it must give what
+// comparing every member with every other one gives, cell for cell, with members that share
+// scores, members without scores and scores at the ends of the scale among them.
+TEST(CompatGroup, EqualsTheMeansOfEveryPair) {
+    QVector<CompMember> m;
+    QRandomGenerator rng(7);
+    for (int i = 0; i < 60; ++i) {
+        CompMember x;
+        x.fio = QString::number(i);
+        if (i % 11 != 5) {
+            std::array<int, kScaleCount> raw;
+            for (int& v : raw) v = int(rng.bounded(10));
+            if (i % 7 == 0) raw = {0, 9, 9, 0, 0, 0};
+            x.raw = raw;
+        }
+        m << x;
+    }
+    const GroupGrid g = CalcGroup(m);
+    std::array<std::array<qint64, 4>, 3> sums{};
+    qint64 count = 0;
+    for (int r = 0; r < m.size(); ++r) {
+        const DyadGrid d = CalcDyads(m, r);
+        for (int a = 0; a < 3; ++a) EXPECT_EQ(g.cell(r, a), d.rows[r][a]) << r << a;
+        for (int a = 0; a < 3; ++a)
+            for (int n = 0; n < 4; ++n) sums[a][n] += d.sums[a][n];
+        count += d.compared;
+    }
+    for (int a = 0; a < 3; ++a) EXPECT_EQ(g.group[a], MeanCell(sums[a], count)) << a;
 }
 
 TEST_F(Compat, AnUnreadableRowIsLeftOutAndNoPartnerMeansNothingShown) {
@@ -87,7 +119,7 @@ TEST_F(Compat, AnUnreadableRowIsLeftOutAndNoPartnerMeansNothingShown) {
     // Only one readable subject left: no pair, no means, no division by zero.
     m.removeAt(2);
     const GroupGrid g = CalcGroup(m);
-    EXPECT_EQ(g.rows[0][0], QString());
+    EXPECT_EQ(g.cell(0, 0), QString());
     EXPECT_EQ(g.group[0], QString());
     EXPECT_FALSE(CellValues(g.group[0], u',').has_value());
 }

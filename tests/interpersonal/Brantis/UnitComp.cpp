@@ -225,8 +225,17 @@ void CompWindow::setCompCells(int area, const std::optional<std::array<CompValue
 }
 
 QString CompWindow::cell(const QTableWidget* grid, int row, int column) const {
+    // A grid of members has no cells for the rows never in view: its texts are read at source.
+    for (const RowsInView* rows : findChildren<RowsInView*>())
+        if (rows->grid() == grid) return rows->text(row, column);
     const QTableWidgetItem* item = grid->item(row, column);
     return item ? item->text() : QString();
+}
+
+RowsInView* CompWindow::rowsInView(QTableWidget* grid, RowsInView::Text text) {
+    return new RowsInView(grid, [this, text](int row, int column) {
+        return row >= 0 && row < members_.size() ? text(row, column) : QString();
+    });
 }
 
 QStringList CompWindow::compRowTitles() const {
@@ -306,9 +315,8 @@ TFormComp::TFormComp(QWidget* owner, db::Table& sbj, db::Table& rslt)
     connect(strGridCr, &QTableWidget::cellClicked, this, [this](int r, int) { chooseOther(r); });
 
     if (!loadMembers(QStringLiteral("Не хватает данных для анализа совместимости."))) return;
-    strGridSbj->setRowCount(int(members_.size()));
-    strGridCr->setRowCount(int(members_.size()));
-    for (int i = 0; i < members_.size(); ++i) setCell(strGridSbj, i, 0, members_[i].fio);
+    rowsInView(strGridSbj, [this](int r, int) { return members_[r].fio; })->reset(int(members_.size()));
+    dyadRows_ = rowsInView(strGridCr, [this](int r, int c) { return grid_.rows.value(r)[c]; });
     ref_ = other_ = currentMember();
     active_ = true;
     recalc();
@@ -318,8 +326,7 @@ void TFormComp::recalc() {
     if (!active_) return;
     if (!members_[ref_].raw) ui::error(this, kReadError);
     grid_ = CalcDyads(members_, ref_);
-    for (int i = 0; i < members_.size(); ++i)
-        for (int a = 0; a < 3; ++a) setCell(strGridCr, i, a, grid_.rows[i][a]);
+    dyadRows_->reset(int(members_.size()));
     strGridSbj->selectRow(ref_);
     strGridCr->selectRow(other_);
     LblSbj->setText(members_[ref_].fio);
@@ -425,8 +432,9 @@ TFormGrp::TFormGrp(QWidget* owner, db::Table& sbj, db::Table& rslt)
     connect(strGrid1, &QTableWidget::cellClicked, this, [this] { chooseGroup(); });
 
     if (!loadMembers(QStringLiteral(" Не хватает данных для анализа совместимости."))) return;
-    strGridCr->setRowCount(int(members_.size()));
-    for (int i = 0; i < members_.size(); ++i) setCell(strGridCr, i, 0, members_[i].fio);
+    groupRows_ = rowsInView(strGridCr, [this](int r, int c) {
+        return c == 0 ? members_[r].fio : grid_.cell(r, c - 1);
+    });
     ref_ = currentMember();
     active_ = true;
     recalc();
@@ -435,9 +443,14 @@ TFormGrp::TFormGrp(QWidget* owner, db::Table& sbj, db::Table& rslt)
 void TFormGrp::recalc() {
     if (!active_) return;
     grid_ = CalcGroup(members_);
-    for (int i = 0; i < members_.size(); ++i)
-        for (int a = 0; a < 3; ++a) setCell(strGridCr, i, a + 1, grid_.rows[i][a]);
+    groupRows_->reset(int(members_.size()));
     for (int a = 0; a < 3; ++a) setCell(strGrid1, 0, a, grid_.group[a]);
+    showChoice();
+}
+
+// The subject or the group chosen: its label, its row in the card index, its marks; the figures
+// stay (they change only with the rows compared).
+void TFormGrp::showChoice() {
     if (subjectMode_) {
         strGridCr->selectRow(ref_);
         lblDiad->setText(QStringLiteral("испытуемого ") + members_[ref_].fio +
@@ -462,13 +475,13 @@ void TFormGrp::chooseSubject(int row) {
     if (!active_ || row < 0 || row >= members_.size()) return;
     subjectMode_ = true;
     ref_ = row;
-    recalc();
+    showChoice();
 }
 
 void TFormGrp::chooseGroup() {
     if (!active_) return;
     subjectMode_ = false;
-    recalc();
+    showChoice();
 }
 
 bool TFormGrp::eventFilter(QObject* watched, QEvent* e) {

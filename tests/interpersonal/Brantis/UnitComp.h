@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include "BrantisCompat.h"
+#include "framework/windows/FormWidgets.h"
 #include "BrantisReport.h"
 
 class QButtonGroup;
@@ -66,6 +67,8 @@ class CompWindow : public QDialog {
     QList<std::array<QString, 3>> compCells() const;
     QStringList compRowTitles() const;
     QString cell(const QTableWidget* grid, int row, int column) const;
+    // Makes a grid of one row per member show only the rows in view, its cells from text.
+    UnitC0mm0n::RowsInView* rowsInView(QTableWidget* grid, UnitC0mm0n::RowsInView::Text text);
 
     db::Table& sbj_;
     db::Table& rslt_;
@@ -97,6 +100,7 @@ class TFormComp : public CompWindow {
 
   private:
     void showMarks(int area);
+    UnitC0mm0n::RowsInView* dyadRows_ = nullptr;
     DyadGrid grid_;
     int ref_ = 0;
     int other_ = 0;
@@ -126,6 +130,8 @@ class TFormGrp : public CompWindow {
 
   private:
     void showMarks(int area);
+    void showChoice();
+    UnitC0mm0n::RowsInView* groupRows_ = nullptr;
     GroupGrid grid_;
     int ref_ = 0;
     bool subjectMode_ = true;
