@@ -227,15 +227,6 @@ private:
 
 }  // namespace
 
-QVector<QVariantList> readWholeTable(const db::Table& table, const QStringList& fields) {
-    QVector<QVariantList> out;
-    table.forEach(fields, [&out](const QVariantList& row) {
-        out.push_back(row);
-        return true;
-    });
-    return out;
-}
-
 bool WriteScaleExport(const db::DatabasePtr& database, const db::Table& sbj,
                       const ScaleExportRequest& request, const QString& path, QString* error,
                       const std::function<bool(int)>& progress) {

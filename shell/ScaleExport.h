@@ -22,10 +22,6 @@ struct ScaleExportRequest {
     QDate today = QDate::currentDate();
 };
 
-// Every row of the table in its active order and filter, the given fields only. The one place
-// where the shell's bulk walks read a whole table.
-QVector<QVariantList> readWholeTable(const db::Table& table, const QStringList& fields);
-
 // Writes the file for the subjects of sbj (its order and filter). progress gets the number of
 // subjects written so far now and then and returns false to cancel. Returns false with a
 // Russian message in error when the file cannot be written or a table read fails, with error
