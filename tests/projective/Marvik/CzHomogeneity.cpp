@@ -227,13 +227,72 @@ Agreement SetSums(const PairMatrix& m, const QVector<int>& members)
     return set;
 }
 
+void PairCells::reset(QVector<QVector<CzResult>> subjects, const ElementChoice& c, int testChoice)
+{
+    subjects_ = std::move(subjects);
+    choice_ = c;
+    testChoice_ = testChoice;
+    cache_.clear();
+}
+
+const Agreement& PairCells::at(int i, int j) const
+{
+    if (i > j)
+        std::swap(i, j);
+    const quint64 key = (quint64(quint32(i)) << 32) | quint32(j);
+    auto it = cache_.constFind(key);
+    if (it != cache_.constEnd())
+        return *it;
+    // what a grid scrolls over stays few; a long walk over the matrix starts afresh
+    if (cache_.size() > 200000)
+        cache_.clear();
+    const auto& s = std::as_const(subjects_);
+    return *cache_.insert(key, PoolSubjects(s[i], s[j], choice_, testChoice_));
+}
+
+bool SummariseSet(const QVector<QVector<CzResult>>& subjects, const QVector<int>& members,
+                  const ElementChoice& c, int testChoice, SetSummary& out,
+                  const std::atomic<bool>& cancel, std::atomic<qint64>& done)
+{
+    out = {};
+    for (int x = 0; x < members.size(); ++x) {
+        if (cancel)
+            return false;
+        const QVector<CzResult>& a = subjects[members[x]];
+        for (int y = x; y < members.size(); ++y) {
+            const Agreement g = PoolSubjects(a, subjects[members[y]], c, testChoice);
+            out.sums.M += g.M;
+            out.sums.N += g.N;
+            out.lowest = std::min(out.lowest, g.share().tenths());
+        }
+        ++done;
+    }
+    return true;
+}
+
 bool GroupSearch::accepted(const QVector<int>& members) const
 {
+    if (whole && members == ticked)
+        return whole->lowest >= level;
     for (int x = 0; x < members.size(); ++x)
         for (int y = x; y < members.size(); ++y)
-            if (matrix->at(members[x], members[y]).share().tenths() < level)
+            if (cell(members[x], members[y]).share().tenths() < level)
                 return false;
     return true;
+}
+
+Agreement GroupSearch::setSums(const QVector<int>& members) const
+{
+    if (whole && members == ticked)
+        return whole->sums;
+    Agreement set;
+    for (int x = 0; x < members.size(); ++x)
+        for (int y = x; y < members.size(); ++y) {
+            const Agreement& g = cell(members[x], members[y]);
+            set.M += g.M;
+            set.N += g.N;
+        }
+    return set;
 }
 
 void GroupSearch::resetPaging()
@@ -253,7 +312,7 @@ QStringList GroupSearch::run()
         found = 0;
     }
     paused = false;
-    if (level > 1000 || !matrix)
+    if (level > 1000 || (!matrix && !cells))
         return memo;
     memo << QString()
          << QStringLiteral("     Уровень однородности - ") + text::formatFraction(level, 10, 1) +
@@ -284,7 +343,7 @@ QStringList GroupSearch::run()
         auto tryMembers = [&](const QVector<int>& members) {
             if (!accepted(members))
                 return;
-            const Share h = SetSums(*matrix, members).share();
+            const Share h = setSums(members).share();
             if (int(members.size()) < minSize || h.tenths() < minHomogeneity)
                 return;
             for (int i : members)

@@ -8,7 +8,9 @@
 #include <QDate>
 #include <QStringList>
 #include <QVector>
+#include <QHash>
 #include <array>
+#include <atomic>
 #include <functional>
 
 #include "CzTypes.h"
@@ -79,11 +81,46 @@ Agreement FillPairMatrix(PairMatrix& m, const QVector<QVector<CzResult>>& subjec
 // The set homogeneity of the members from the cells already filled.
 Agreement SetSums(const PairMatrix& m, const QVector<int>& members);
 
+// The cells of the pairwise matrix worked out as they are asked for: one pair is cheap, all of
+// them grow with the square of the card index. The rows are a snapshot taken when the matrix is
+// (re)computed, so that a mark toggled afterwards changes nothing until the next computation.
+class PairCells {
+public:
+    void reset(QVector<QVector<CzResult>> subjects, const ElementChoice& c, int testChoice);
+    const Agreement& at(int i, int j) const;
+    int size() const { return int(subjects_.size()); }
+    const QVector<QVector<CzResult>>& subjects() const { return subjects_; }
+    const ElementChoice& choice() const { return choice_; }
+    int testChoice() const { return testChoice_; }
+
+private:
+    QVector<QVector<CzResult>> subjects_;
+    ElementChoice choice_;
+    int testChoice_ = 0;
+    mutable QHash<quint64, Agreement> cache_;
+};
+
+// The members as one set: the sums over every pair (each member with itself included) and the
+// lowest cell in tenths, which decides whether the set passes a level pair by pair.
+struct SetSummary {
+    Agreement sums;
+    int lowest = kThresholdUnset;
+};
+// Works the summary out pair by pair; done counts the members finished (as rows of the upper
+// triangle). False, with the summary incomplete, when cancel was raised. Reads subjects only.
+bool SummariseSet(const QVector<QVector<CzResult>>& subjects, const QVector<int>& members,
+                  const ElementChoice& c, int testChoice, SetSummary& out,
+                  const std::atomic<bool>& cancel, std::atomic<qint64>& done);
+
 // The search for homogeneous groups among the ticked subjects, a page at a time.
 class GroupSearch {
 public:
-    // What the search reads from the window.
+    // What the search reads from the window: the cells from matrix, or from cells when given;
+    // whole, when given, is the summary of the ticked set, which the search without the
+    // automatic choice tries as its one candidate.
     const PairMatrix* matrix = nullptr;
+    const PairCells* cells = nullptr;
+    const SetSummary* whole = nullptr;
     QVector<int> ticked;                 // list indexes (0-based) of the ticked subjects, in order
     int listed = 0;                      // number of listed subjects
     std::function<QString(int)> head;    // row head of a listed subject
@@ -115,7 +152,9 @@ public:
     bool candidateListed = false;  // without auto: whether the ticked set was listed
 
 private:
+    const Agreement& cell(int i, int j) const { return cells ? cells->at(i, j) : matrix->at(i, j); }
     bool accepted(const QVector<int>& members) const;
+    Agreement setSums(const QVector<int>& members) const;
 };
 
 }  // namespace marvik

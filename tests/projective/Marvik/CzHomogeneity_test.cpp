@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 #include "CzTestResponses.h"
 
 using namespace marvik;
@@ -285,4 +287,123 @@ TEST(GroupSearch, ListingPausesAtAHundredLinesAndPagesOn)
     const int before = g.page;
     memo = g.back();
     EXPECT_EQ(g.page, before - 1);
+}
+
+namespace {
+
+// Seven subjects with one to three results each, every series picked at positions that shift
+// with the subject, the result and the series; every third result also in the background plan.
+QVector<QVector<CzResult>> variedSubjects()
+{
+    QVector<QVector<CzResult>> out;
+    for (int k = 0; k < 7; ++k) {
+        QVector<CzResult> rows;
+        for (int t = 0; t <= k % 3; ++t) {
+            const bool background = (k + t) % 3 == 0;
+            const int picks = background ? 8 : 4;
+            CzResponse r;
+            r.BackgroundOn = background;
+            for (int s = 1; s <= 6; ++s) {
+                for (int p = 1; p <= picks; ++p)
+                    r.PickCode(p, s, (p - 1 + k * s + 3 * t) % 8 + 1);
+                r.PickCode(picks, s, 0);
+            }
+            r.RecountPicks();
+            r.CountPicksByClass();
+            rows << resultOf(r, 10 * k + t + 1, (k + t) % 2 == 0);
+        }
+        out << rows;
+    }
+    return out;
+}
+
+}  // namespace
+
+// The cells worked out one by one as a grid asks for them, and the set worked out in one pass,
+// against the matrix filled at once, for every profile, plan and results choice.
+TEST(Homogeneity, CellsOnDemandAndTheSetInOnePassEqualTheMatrixAtOnce)
+{
+    const QVector<QVector<CzResult>> subjects = variedSubjects();
+    const int n = int(subjects.size());
+    const QVector<int> members = {0, 2, 3, 5, 6};
+    for (int profile = 0; profile < 3; ++profile)
+        for (int plan = 0; plan < 3; ++plan)
+            for (int tests = 0; tests < 5; ++tests) {
+                const ElementChoice c = choice(plan, profile);
+                PairMatrix m;
+                m.n = n;
+                m.cells = QVector<Agreement>(n * n);
+                QVector<int> all(n);
+                std::iota(all.begin(), all.end(), 0);
+                FillPairMatrix(m, subjects, all, c, tests);
+                PairCells cells;
+                cells.reset(subjects, c, tests);
+                // asked in a scrolling order, the lower triangle before the upper
+                for (int i = n - 1; i >= 0; --i)
+                    for (int j = 0; j < n; ++j) {
+                        const Agreement& lazy = cells.at(i, j);
+                        ASSERT_EQ(lazy.M, m.at(i, j).M) << profile << plan << tests << i << j;
+                        ASSERT_EQ(lazy.N, m.at(i, j).N) << profile << plan << tests << i << j;
+                    }
+                SetSummary s;
+                std::atomic<bool> never{false};
+                std::atomic<qint64> done{0};
+                ASSERT_TRUE(SummariseSet(subjects, members, c, tests, s, never, done));
+                const Agreement expected = SetSums(m, members);
+                EXPECT_EQ(s.sums.M, expected.M);
+                EXPECT_EQ(s.sums.N, expected.N);
+                EXPECT_EQ(done, members.size());
+                int lowest = kThresholdUnset;
+                for (int x : members)
+                    for (int y : members)
+                        lowest = std::min(lowest, m.at(x, y).share().tenths());
+                EXPECT_EQ(s.lowest, lowest);
+            }
+    // a cancelled pass says so and stops before its first member
+    SetSummary s;
+    std::atomic<bool> cancel{true};
+    std::atomic<qint64> done{0};
+    EXPECT_FALSE(SummariseSet(subjects, members, choice(0, 0), 4, s, cancel, done));
+    EXPECT_EQ(done, 0);
+}
+
+// The search lists the same groups from cells on demand and a summary of the whole set as from
+// the matrix filled at once, with and without the automatic choice.
+TEST(GroupSearch, CellsOnDemandAndTheSetSummaryListWhatTheFilledMatrixLists)
+{
+    const QVector<QVector<CzResult>> subjects = variedSubjects();
+    const int n = int(subjects.size());
+    const ElementChoice c = choice(0, 0);
+    PairMatrix m;
+    m.n = n;
+    m.cells = QVector<Agreement>(n * n);
+    QVector<int> all(n);
+    std::iota(all.begin(), all.end(), 0);
+    FillPairMatrix(m, subjects, all, c, 4);
+    PairCells cells;
+    cells.reset(subjects, c, 4);
+    const QVector<int> ticked = {0, 1, 3, 4, 6};
+    SetSummary whole;
+    std::atomic<bool> never{false};
+    std::atomic<qint64> done{0};
+    SummariseSet(subjects, ticked, c, 4, whole, never, done);
+    for (const bool autoSearch : {true, false})
+        for (const int level : {0, 200, 350, 500}) {
+            GroupSearch atOnce, lazy;
+            for (GroupSearch* g : {&atOnce, &lazy}) {
+                g->ticked = ticked;
+                g->listed = n;
+                g->autoSearch = autoSearch;
+                g->level = level;
+                g->minHomogeneity = 0;
+                g->minSize = 2;
+                g->sizeMode = 1;
+            }
+            atOnce.matrix = &m;
+            lazy.cells = &cells;
+            lazy.whole = &whole;
+            const QStringList expected = atOnce.run();
+            EXPECT_EQ(lazy.run(), expected) << autoSearch << level;
+            EXPECT_EQ(lazy.candidateListed, atOnce.candidateListed) << autoSearch << level;
+        }
 }

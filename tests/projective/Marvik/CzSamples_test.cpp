@@ -141,6 +141,58 @@ TEST_F(MarvikSamples, TheMatrixListsSubjectsWithCompleteTestingsAndFindsTheirGro
     EXPECT_EQ(window->lblFIO->text(), QStringLiteral("Абрамов"));
 }
 
+// A set's homogeneity worked out on the thread comes out as the one worked out at once, a listing
+// of the ticked set waits for it, and a cancelled one leaves the window usable.
+TEST_F(MarvikSamples, TheSetWorkedOutInTheBackgroundEqualsTheOneAtOnceAndCancelLeavesTheWindowUsable)
+{
+    fillSample();
+    withWindow<TFormC0rr>(&TFormCz::mnGRMatrix, [&](TFormC0rr* g) {
+        ASSERT_FALSE(g->setRunning());
+        const QString atOnce = g->lblMx->text();
+        ASSERT_FALSE(atOnce.isEmpty());
+        // the ticked set as one group at a level every pair reaches, listed at once
+        g->CheckBoxAvto->setChecked(false);
+        MinGroupHomogeneity = 0;
+        g->SelectPair(1, 3);
+        g->SetLevel(QStringLiteral("0"));
+        const QString listedAtOnce = g->MemoRef->toPlainText();
+        ASSERT_TRUE(listedAtOnce.contains(QStringLiteral("Число членов - 3")));
+        g->ClosePanel();
+
+        g->setAtOnceLimit(0);
+        g->SetTicked(-1, true);
+        EXPECT_TRUE(g->setRunning());
+        EXPECT_TRUE(g->btnCancelSet->isVisibleTo(g));
+        g->FinishSet();
+        EXPECT_FALSE(g->setRunning());
+        EXPECT_FALSE(g->btnCancelSet->isVisibleTo(g));
+        EXPECT_EQ(g->lblMx->text(), atOnce);
+        // a listing asked for while the set is under way follows when it arrives
+        g->SetTicked(-1, true);
+        g->CheckBoxAvto->setChecked(false);  // ticking turns the automatic choice back on
+        g->SetLevel(QStringLiteral("0"));
+        g->FinishSet();
+        EXPECT_EQ(g->MemoRef->toPlainText(), listedAtOnce);
+        g->ClosePanel();
+
+        // cancelled: no figure, no listing, and the window goes on
+        g->SetTicked(-1, true);
+        g->CancelSet();
+        EXPECT_FALSE(g->setRunning());
+        EXPECT_TRUE(g->lblMx->text().isEmpty());
+        EXPECT_EQ(cell(g->StrGrdC, 0, 1), QStringLiteral(" 100"));
+        g->CheckBoxAvto->setChecked(true);
+        g->SelectPair(1, 2);
+        EXPECT_TRUE(g->PnlRef->isVisible());
+        EXPECT_TRUE(g->MemoRef->toPlainText().contains(QStringLiteral("       Число найденных групп - ")));
+        // ticking again works the set out anew
+        g->setAtOnceLimit(100000);
+        g->ClosePanel();
+        g->SetTicked(-1, true);
+        EXPECT_EQ(g->lblMx->text(), atOnce);
+    });
+}
+
 TEST_F(MarvikSamples, AMarkToggledInTheWindowIsStoredAndCalledForAgain)
 {
     fillSample();

@@ -1,5 +1,6 @@
 #include "UnitC0rr.h"
 
+#include <QAbstractListModel>
 #include <QAbstractTableModel>
 #include <QAction>
 #include <QButtonGroup>
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -20,6 +22,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "CzColours.h"
@@ -76,22 +79,20 @@ public:
         const int i = index.row(), j = index.column();
         if (i >= w_->listed() || j >= w_->listed())
             return {};
-        const bool tickedPair = ticked(i) && ticked(j);
-        const bool filled = filled_.value(i * w_->listed() + j);
-        const Share v = w_->matrix_.at(i, j).share();
+        const bool tickedPair = w_->isTicked(i) && w_->isTicked(j);
         switch (role) {
         case Qt::DisplayRole:
-            return filled ? MatrixCellText(v) : QString();
+            return w_->cellText(i, j);
         case Qt::TextAlignmentRole:
             return int(Qt::AlignRight | Qt::AlignVCenter);
         case Qt::BackgroundRole:
-            if (tickedPair && j >= i && filled && v.tenths() >= HomogeneityLevel)
+            if (tickedPair && j >= i && high(i, j))
                 return kHigh;
             return QColor(Qt::white);
         case Qt::ForegroundRole:
             if (!tickedPair)
                 return QColor(0xF0, 0xF0, 0xF0);
-            if (j >= i && filled && v.tenths() >= HomogeneityLevel)
+            if (j >= i && high(i, j))
                 return QColor(Qt::white);
             return QColor(Qt::black);
         case Qt::FontRole: {
@@ -127,10 +128,41 @@ public:
             return {};
         }
     }
-    bool ticked(int i) const { return w_->CLBMrkSbj->item(i) && w_->CLBMrkSbj->item(i)->checkState() == Qt::Checked; }
+    bool high(int i, int j) const { return w_->cells_.at(i, j).share().tenths() >= HomogeneityLevel; }
     void reset() { beginResetModel(); endResetModel(); }
+    // The grid asks again for the cells in sight only.
     void changed() { emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1)); emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1); emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1); }
-    QVector<bool> filled_;
+
+private:
+    TFormC0rr* w_;
+};
+
+// The ticks of the listed subjects, one row per matrix row.
+class TickModel : public QAbstractListModel {
+public:
+    explicit TickModel(TFormC0rr* w) : QAbstractListModel(w), w_(w) {}
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : w_->listed(); }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::CheckStateRole)
+            return w_->isTicked(index.row()) ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::SizeHintRole)
+            return QSize(20, 20);
+        return {};
+    }
+    Qt::ItemFlags flags(const QModelIndex&) const override
+    {
+        return Qt::ItemIsEnabled | Qt::ItemIsUserCheckable;
+    }
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    {
+        if (role != Qt::CheckStateRole)
+            return false;
+        w_->SetTicked(index.row(), value.toInt() == Qt::Checked);
+        return true;
+    }
+    void reset() { beginResetModel(); endResetModel(); }
+    void changed() { if (rowCount() > 0) emit dataChanged(index(0), index(rowCount() - 1), {Qt::CheckStateRole}); }
 
 private:
     TFormC0rr* w_;
@@ -143,7 +175,7 @@ TFormC0rr::TFormC0rr(GroupWindowContext context, QWidget* owner) : QDialog(owner
     buildUi();
 }
 
-TFormC0rr::~TFormC0rr() = default;
+TFormC0rr::~TFormC0rr() { stopSet(); }
 
 void TFormC0rr::buildUi()
 {
@@ -359,7 +391,10 @@ void TFormC0rr::buildUi()
     matrixRow->setSpacing(0);
     auto* ticks = new QVBoxLayout;
     ticks->setSpacing(0);
-    CLBMrkSbj = new QListWidget(this);
+    CLBMrkSbj = new QListView(this);
+    ticks_ = new TickModel(this);
+    CLBMrkSbj->setModel(ticks_);
+    CLBMrkSbj->setUniformItemSizes(true);
     CLBMrkSbj->setObjectName(QStringLiteral("CLBMrkSbj"));
     CLBMrkSbj->setAccessibleName(QStringLiteral("Отобранные испытуемые"));
     CLBMrkSbj->setFixedWidth(26);
@@ -411,9 +446,6 @@ void TFormC0rr::buildUi()
             ClosePanel();
             CLBMrkSbj->setEnabled(true);
         });
-    connect(CLBMrkSbj, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-        SetTicked(CLBMrkSbj->row(item), item->checkState() == Qt::Checked);
-    });
     connect(CLBMrkSbj, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         QMenu menu(this);
         QAction* all = menu.addAction(QStringLiteral("отобрать всех"));
@@ -421,14 +453,8 @@ void TFormC0rr::buildUi()
         QAction* chosen = menu.exec(CLBMrkSbj->viewport()->mapToGlobal(p));
         if (!chosen || !CLBMrkSbj->isEnabled())
             return;
-        {
-            const QSignalBlocker block(CLBMrkSbj);
-            for (int i = 0; i < CLBMrkSbj->count(); ++i) {
-                QListWidgetItem* it = CLBMrkSbj->item(i);
-                it->setCheckState(chosen == all || it->checkState() != Qt::Checked ? Qt::Checked
-                                                                                    : Qt::Unchecked);
-            }
-        }
+        for (char& t : ticked_)
+            t = chosen == all || !t;
         (void)invert;
         SetTicked(-1, true);
     });
@@ -458,6 +484,22 @@ void TFormC0rr::buildUi()
     ProgrBar = new QProgressBar(PnlRef);
     ProgrBar->setObjectName(QStringLiteral("ProgrBar"));
     rl->addWidget(ProgrBar);
+    auto* setRow = new QHBoxLayout;
+    prgSet = new QProgressBar(this);
+    prgSet->setObjectName(QStringLiteral("prgSet"));
+    prgSet->setRange(0, 1000);
+    prgSet->setFormat(QStringLiteral("Однородность множества: %p%"));
+    prgSet->setAccessibleName(QStringLiteral("Вычисление однородности множества"));
+    btnCancelSet = makeButton(this, "btnCancelSet", QStringLiteral("Отмена"));
+    setRow->addWidget(prgSet, 1);
+    setRow->addWidget(btnCancelSet);
+    prgSet->hide();
+    btnCancelSet->hide();
+    right->addLayout(setRow);
+    setTimer_ = new QTimer(this);
+    setTimer_->setInterval(100);
+    connect(setTimer_, &QTimer::timeout, this, &TFormC0rr::pollSet);
+    connect(btnCancelSet, &QPushButton::clicked, this, &TFormC0rr::CancelSet);
     PnlRef->hide();
     right->addWidget(PnlRef, 1);
     connect(ImgCloseRef, &QPushButton::clicked, this, &TFormC0rr::ClosePanel);
@@ -471,16 +513,11 @@ void TFormC0rr::buildUi()
 bool TFormC0rr::readSample()
 {
     subjects_.clear();
-    bool tooMany = false;
     UnitC0mm0n::ForEachCardSample(
         *ctx_.subjects, {QStringLiteral("NoSbj"), QStringLiteral("FIO")}, *ctx_.results, kRowFields,
         nullptr, [&](const UnitC0mm0n::SampleSubject& s) {
             if (s.rows.isEmpty())
                 return true;
-            if (subjects_.size() >= kMaxMatrixSubjects) {
-                tooMany = true;
-                return false;
-            }
             ListedSubject l;
             l.noSbj = s.card.value(0).toInt();
             l.fio = s.card.value(1).toString();
@@ -489,7 +526,7 @@ bool TFormC0rr::readSample()
             subjects_ << l;
             return true;
         });
-    return !tooMany;
+    return true;
 }
 
 void TFormC0rr::showEvent(QShowEvent* e)
@@ -500,7 +537,6 @@ void TFormC0rr::showEvent(QShowEvent* e)
     activated_ = true;
     db::Table& sbj = *ctx_.subjects;
     db::Table& rslt = *ctx_.results;
-    bool fits = true;
     try {
         sample_.begin(rslt);
         // the second card index: the subjects the card index shows, each with its complete rows
@@ -516,16 +552,9 @@ void TFormC0rr::showEvent(QShowEvent* e)
         tblRslt2->setFilter(kCompleteRowsFilter);
         tblRslt2->setFiltered(true);
         tblRslt2->open();
-        fits = readSample();
+        readSample();
     } catch (const db::Error& err) {
         ui::error(this, err.message());
-        QMetaObject::invokeMethod(this, [this] { reject(); }, Qt::QueuedConnection);
-        return;
-    }
-    if (!fits) {
-        ui::info(this, QStringLiteral("Для матрицы однородностей отобрано больше %1 испытуемых.\r\n"
-                                      "Отфильтруйте картотеку и повторите операцию.")
-                           .arg(kMaxMatrixSubjects));
         QMetaObject::invokeMethod(this, [this] { reject(); }, Qt::QueuedConnection);
         return;
     }
@@ -543,18 +572,9 @@ void TFormC0rr::showEvent(QShowEvent* e)
     connect(tblRslt2.get(), &db::Table::afterScroll, this, [this] { refreshPairLabels(); });
 
     const int n = listed();
-    {
-        const QSignalBlocker block(CLBMrkSbj);
-        for (int i = 0; i < n; ++i) {
-            auto* item = new QListWidgetItem(CLBMrkSbj);
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(Qt::Checked);
-            item->setSizeHint(QSize(20, 20));
-        }
-    }
-    matrix_.n = n;
-    matrix_.cells = QVector<Agreement>(n * n);
-    model_->filled_ = QVector<bool>(n * n, false);
+    ticked_ = QVector<char>(n, 1);
+    tickedCount_ = n;
+    ticks_->reset();
     model_->reset();
     CheckBoxAvto->setChecked(n <= 20);
     CBoxGrpSz->setCurrentIndex(GroupSizeMode);
@@ -583,6 +603,7 @@ void TFormC0rr::showEvent(QShowEvent* e)
 
 void TFormC0rr::done(int r)
 {
+    stopSet();
     GroupSizeMode = CBoxGrpSz->currentIndex();
     sample_.end();
     QDialog::done(r);
@@ -600,15 +621,18 @@ QString TFormC0rr::rowHead(int i) const
 QVector<int> TFormC0rr::tickedIndexes() const
 {
     QVector<int> out;
-    for (int i = 0; i < CLBMrkSbj->count(); ++i)
-        if (CLBMrkSbj->item(i)->checkState() == Qt::Checked)
+    out.reserve(tickedCount_);
+    for (int i = 0; i < ticked_.size(); ++i)
+        if (ticked_[i])
             out << i;
     return out;
 }
 
-int TFormC0rr::ticked() const
+QString TFormC0rr::cellText(int row, int column) const
 {
-    return int(tickedIndexes().size());
+    if (row < 0 || column < 0 || row >= listed() || column >= listed() || row >= cells_.size())
+        return {};
+    return MatrixCellText(cells_.at(row, column).share());
 }
 
 ElementChoice TFormC0rr::choice() const
@@ -623,19 +647,97 @@ ElementChoice TFormC0rr::choice() const
     return c;
 }
 
+// The cells are worked out as the grid shows them; the set's homogeneity needs every ticked
+// pair: at once for a small set, else on a thread while the window stays usable.
 void TFormC0rr::computeMatrix()
 {
+    stopSet();
     QVector<QVector<CzResult>> rows;
     rows.reserve(listed());
     for (const ListedSubject& s : subjects_)
         rows << s.rows;
-    const QVector<int> members = tickedIndexes();
-    const Agreement set = FillPairMatrix(matrix_, rows, members, choice(), std::max(0, RGpTestButtons->checkedId()));
-    for (int x : members)
-        for (int y : members)
-            model_->filled_[x * listed() + y] = true;
-    lblMx->setText(set.share().percentText() + QLatin1Char('%'));
+    cells_.reset(std::move(rows), choice(), std::max(0, RGpTestButtons->checkedId()));
+    startSet();
     paintMatrix();
+}
+
+void TFormC0rr::startSet()
+{
+    const QVector<int> members = tickedIndexes();
+    const qint64 n = members.size();
+    total_ = n;
+    wholeReady_ = false;
+    lblMx->clear();
+    cancel_ = false;
+    finished_ = false;
+    done_ = 0;
+    if (n * (n + 1) / 2 <= atOnce_) {
+        SummariseSet(cells_.subjects(), members, cells_.choice(), cells_.testChoice(), whole_, cancel_, done_);
+        wholeReady_ = true;
+        lblMx->setText(whole_.sums.share().percentText() + QLatin1Char('%'));
+        return;
+    }
+    // the thread reads its own snapshot of the rows, never the window's
+    worker_ = std::thread([this, subjects = cells_.subjects(), members, c = cells_.choice(),
+                           t = cells_.testChoice()] {
+        SummariseSet(subjects, members, c, t, running_, cancel_, done_);
+        finished_ = true;
+    });
+    prgSet->setValue(0);
+    prgSet->show();
+    btnCancelSet->show();
+    setTimer_->start();
+}
+
+void TFormC0rr::pollSet()
+{
+    if (!worker_.joinable())
+        return;
+    if (!finished_) {
+        // the upper triangle's rows shrink: done rows of n cover this share of its pairs
+        const double n = double(std::max<qint64>(1, total_)), k = double(done_);
+        prgSet->setValue(int(1000.0 * (k * (2 * n - k + 1)) / (n * (n + 1))));
+        return;
+    }
+    worker_.join();
+    setTimer_->stop();
+    prgSet->hide();
+    btnCancelSet->hide();
+    if (cancel_)
+        return;
+    whole_ = running_;
+    wholeReady_ = true;
+    lblMx->setText(whole_.sums.share().percentText() + QLatin1Char('%'));
+    if (listingWaits_) {
+        listingWaits_ = false;
+        listGroups();
+    }
+}
+
+void TFormC0rr::stopSet()
+{
+    listingWaits_ = false;
+    if (!worker_.joinable())
+        return;
+    cancel_ = true;
+    worker_.join();
+    setTimer_->stop();
+    prgSet->hide();
+    btnCancelSet->hide();
+}
+
+void TFormC0rr::CancelSet()
+{
+    stopSet();
+    if (PnlRef->isVisible() && MemoRef->toPlainText().isEmpty())
+        StrGrdC->setEnabled(true);
+}
+
+void TFormC0rr::FinishSet()
+{
+    while (worker_.joinable() && !finished_)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    pollSet();
 }
 
 void TFormC0rr::paintMatrix()
@@ -674,10 +776,10 @@ void TFormC0rr::ApplyAttributes()
 
 void TFormC0rr::SetTicked(int index, bool on)
 {
-    if (index >= 0 && CLBMrkSbj->item(index)) {
-        const QSignalBlocker block(CLBMrkSbj);
-        CLBMrkSbj->item(index)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
-    }
+    if (index >= 0 && index < ticked_.size())
+        ticked_[index] = on;
+    tickedCount_ = int(std::count(ticked_.begin(), ticked_.end(), char(1)));
+    ticks_->changed();
     const int n = ticked();
     CheckBoxAvto->setChecked(n <= 20);
     computeMatrix();
@@ -712,7 +814,7 @@ void TFormC0rr::SelectPair(int row, int column, bool fromLevel)
     EditLevel->setEnabled(true);
     CLBMrkSbj->setEnabled(false);
     if (!headClicked_ && !fromLevel)
-        HomogeneityLevel = matrix_.at(row - 1, column - 1).share().tenths();
+        HomogeneityLevel = cells_.at(row - 1, column - 1).share().tenths();
     try {
         ctx_.subjects->locate(QStringLiteral("NoSbj"), subjects_[row - 1].noSbj);
         TblSbj2->locate(QStringLiteral("NoSbj"), subjects_[column - 1].noSbj);
@@ -762,7 +864,17 @@ void TFormC0rr::listGroups()
         StrGrdC->setEnabled(false);
         return;
     }
-    search_.matrix = &matrix_;
+    search_.autoSearch = CheckBoxAvto->isChecked() && members.size() <= 20;
+    // the ticked set as one group needs every pair: it waits for the set under way
+    if (!search_.autoSearch && !wholeReady_) {
+        MemoRef->clear();
+        listingWaits_ = worker_.joinable();
+        StrGrdC->setEnabled(true);
+        return;
+    }
+    search_.matrix = nullptr;
+    search_.cells = &cells_;
+    search_.whole = wholeReady_ ? &whole_ : nullptr;
     search_.ticked = members;
     search_.listed = listed();
     search_.head = [this](int i) { return rowHead(i); };

@@ -4,8 +4,10 @@
 // test pairs of the two subjects of the current cell, and the listing of homogeneous groups.
 
 #include <QDialog>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "CzHomogeneity.h"
 #include "CzRows.h"
@@ -17,7 +19,9 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListView;
 class QListWidget;
+class QTimer;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -37,9 +41,6 @@ inline int HomogeneityLevel = kThresholdUnset;
 inline int MinGroupHomogeneity = kThresholdUnset;
 inline int MinGroupSize = 2;
 inline int GroupSizeMode = 0;
-
-// More listed subjects than this would not fit a matrix in memory: the window asks for a filter.
-inline constexpr int kMaxMatrixSubjects = 1000;
 
 // What the window needs of the main window.
 struct GroupWindowContext {
@@ -76,7 +77,7 @@ public:
     QLineEdit* EditLevel = nullptr;
     QLabel* lblMx = nullptr;
     QFrame* PnlAtr = nullptr;
-    QListWidget* CLBMrkSbj = nullptr;
+    QListView* CLBMrkSbj = nullptr;
     QTableView* StrGrdC = nullptr;
     QFrame* PnlRef = nullptr;
     QPlainTextEdit* MemoRef = nullptr;
@@ -84,6 +85,9 @@ public:
     QPushButton* PnlBack = nullptr;
     QPushButton* ImgCloseRef = nullptr;
     QProgressBar* ProgrBar = nullptr;
+    // The homogeneity of a large ticked set, worked out on a thread of its own.
+    QProgressBar* prgSet = nullptr;
+    QPushButton* btnCancelSet = nullptr;
     QFrame* PnlSlctTest = nullptr;
     QLabel *lblSbj1 = nullptr, *lblSbj2 = nullptr, *lblRslt1 = nullptr, *lblRslt2 = nullptr;
     QTableView *DBGridDate1 = nullptr, *DBGridDate2 = nullptr;
@@ -92,8 +96,15 @@ public:
     QPushButton* btnHelpK = nullptr;
 
     int listed() const { return int(subjects_.size()); }
-    int ticked() const;
-    const PairMatrix& matrix() const { return matrix_; }
+    int ticked() const { return tickedCount_; }
+    bool isTicked(int index) const { return ticked_.value(index) != 0; }
+    // The text of a matrix cell (0-based) as the grid shows it.
+    QString cellText(int row, int column) const;
+    // Pairs of the ticked set worked out at once; a larger set goes to the thread.
+    void setAtOnceLimit(qint64 pairs) { atOnce_ = pairs; }
+    bool setRunning() const { return worker_.joinable(); }
+    void CancelSet();                      // "Отмена"
+    void FinishSet();                      // waits for the set under way and takes it in
     // The commands as the controls give them.
     void ApplyAttributes();               // "Ок"
     void SelectPair(int row, int column, bool fromLevel = false);  // 1-based list indexes
@@ -129,8 +140,13 @@ private:
     void reloadSubjectRows(int index);
     // A typed per cent in tenths; false, with the message, when it is no number from 0 to 100.
     bool readPercent(const QString& text, int& tenths);
+    void startSet();
+    void pollSet();
+    void stopSet();
     friend class PairMatrixModel;
+    friend class TickModel;
     class PairMatrixModel* model_ = nullptr;
+    class TickModel* ticks_ = nullptr;
 
     GroupWindowContext ctx_;
     struct ListedSubject {
@@ -139,7 +155,20 @@ private:
         QVector<CzResult> rows;
     };
     QVector<ListedSubject> subjects_;
-    PairMatrix matrix_;
+    QVector<char> ticked_;
+    int tickedCount_ = 0;
+    PairCells cells_;
+    // the set under way and the one last worked out
+    SetSummary whole_;
+    bool wholeReady_ = false;
+    bool listingWaits_ = false;
+    qint64 atOnce_ = 100000;
+    std::thread worker_;
+    std::atomic<bool> cancel_{false}, finished_{false};
+    std::atomic<qint64> done_{0};
+    qint64 total_ = 0;
+    SetSummary running_;
+    QTimer* setTimer_ = nullptr;
     GroupSearch search_;
     std::unique_ptr<db::Table> TblSbj2, tblRslt2;
     db::TableModel* model1_ = nullptr;
