@@ -46,6 +46,12 @@
 // The colour test
 #include "tests/projective/Varnel/UnitEys.h"
 #include "tests/projective/Varnel/UnitStat.h"
+// The portrait test
+#include "framework/core/ResultRows.h"
+#include "framework/core/TestCatalog.h"
+#include "tests/projective/Marvik/UnitC0rr.h"
+#include "tests/projective/Marvik/UnitCz.h"
+#include "tests/projective/Marvik/UnitDstr.h"
 
 namespace {
 
@@ -606,6 +612,97 @@ void BM_VarnelGroupStatistics(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_VarnelGroupStatistics)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+// ---- Marvik: the homogeneous groups and the needs statistics --------------------------------------
+
+Installation& marvikInstallation(int subjects) {
+    return installation(QStringLiteral("Marvik"), subjects, [](int n) {
+        RowSpec rows{QStringLiteral("czRslt"),
+                     {QStringLiteral("Date"), QStringLiteral("Age"), QStringLiteral("Resp"), QStringLiteral("Summ"),
+                      QStringLiteral("Cmplt"), QStringLiteral("Scales"), QStringLiteral("Mrk")}};
+        rows.row = [](int, int t, QRandomGenerator& rng) {
+            // a complete testing: each series' portraits in a random order, the picks' codes
+            // following it; every third one with the background plan
+            marvik::CzResponse r;
+            r.BackgroundOn = t % 3 == 2;
+            const int picks = r.BackgroundOn ? 8 : 4;
+            for (int s = 1; s <= 6; ++s) {
+                int order[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+                for (int i = 7; i > 0; --i) std::swap(order[i], order[int(rng.bounded(i + 1))]);
+                for (int p = 0; p < picks; ++p) r.PickCode(p + 1, s, order[p]);
+                r.PickCode(picks, s, 0);
+            }
+            r.RecountPicks();
+            return QVariantList{QDate(2020, 1, 1), 360, r.respText(), r.PickCount, true,
+                                UnitC0mm0n::ScalesBytes(marvik::StoredPortraitScales(r.ResponseString)), false};
+        };
+        return bench::makeInstallation(TestCatalog::row(marvik::kStatusPosition).folderWord,
+                                       {QStringLiteral("shell.sql"), QStringLiteral("framework.sql"),
+                                        QStringLiteral("projective.sql")},
+                                       n, {rows}, projectiveContent);
+    });
+}
+
+// "Однородные группы ...": every subject with a complete testing listed and ticked; the matrix
+// cells in sight and the window settled (the ticked set's homogeneity goes on on its thread).
+void BM_MarvikHomogeneousGroups(benchmark::State& state) {
+    Installation& s = marvikInstallation(int(state.range(0)));
+    bench::runWindowBenchmark(state, __func__, [&](bool* seen) {
+        auto main = startMain<marvik::TFormCz>(s, marvik::kStatusPosition);
+        return bench::timeWindow(
+            *main, [&] { main->mnGRMatrix->trigger(); }, isA<marvik::TFormC0rr>,
+            [&](QWidget* w) {
+                windowFound[{"MarvikGroups", int(state.range(0))}] = static_cast<marvik::TFormC0rr*>(w)->listed();
+            },
+            seen);
+    });
+}
+BENCHMARK(BM_MarvikHomogeneousGroups)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+// "Статистика потребностей ...": every complete testing counted by its elements.
+void BM_MarvikNeedsStatistics(benchmark::State& state) {
+    Installation& s = marvikInstallation(int(state.range(0)));
+    bench::runWindowBenchmark(state, __func__, [&](bool* seen) {
+        auto main = startMain<marvik::TFormCz>(s, marvik::kStatusPosition);
+        return bench::timeWindow(
+            *main, [&] { main->mnGRDistr->trigger(); }, isA<marvik::TFormDstr>,
+            [&](QWidget* w) {
+                windowFound[{"MarvikNeeds", int(state.range(0))}] =
+                    static_cast<marvik::TFormDstr*>(w)->statistics().results();
+            },
+            seen);
+    });
+}
+BENCHMARK(BM_MarvikNeedsStatistics)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+// The subjects with a complete testing, each read and decoded as the window keeps it.
+void BM_Sql_MarvikHomogeneousGroups(benchmark::State& state) {
+    Installation& s = marvikInstallation(int(state.range(0)));
+    std::vector<char> listed;
+    qint64 subjects = 0;
+    windowFound[{"MarvikSubjects", int(state.range(0))}] = 0;
+    sqlBaseline(
+        state, "MarvikSubjects", s, QStringLiteral("czRslt"),
+        {QStringLiteral("Cmplt"), QStringLiteral("Summ"), QStringLiteral("Resp"), QStringLiteral("Scales")}, false,
+        [&](sqlite3_stmt* r) {
+            if (!sqlite3_column_int(r, 1) || sqlite3_column_int(r, 2) == 0) return false;
+            marvik::CzResponse x;
+            x.loadResp(blobAt(r, 3));
+            benchmark::DoNotOptimize(x.ResponseString.data());
+            const int no = sqlite3_column_int(r, 0);
+            if (size_t(no) >= listed.size()) listed.resize(size_t(no) + 1, 0);
+            if (!listed[size_t(no)]) ++subjects;
+            listed[size_t(no)] = 1;
+            return false;  // the check is the subjects, below
+        },
+        [&] {
+            if (subjects != windowFound[{"MarvikGroups", int(state.range(0))}])
+                state.SkipWithError("the baseline's subjects are not the window's");
+            listed.clear();
+            subjects = 0;
+        });
+}
+BENCHMARK(BM_Sql_MarvikHomogeneousGroups)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -260,6 +260,8 @@ bool SummariseSet(const QVector<QVector<CzResult>>& subjects, const QVector<int>
             return false;
         const QVector<CzResult>& a = subjects[members[x]];
         for (int y = x; y < members.size(); ++y) {
+            if ((y & 4095) == 0 && cancel)
+                return false;
             const Agreement g = PoolSubjects(a, subjects[members[y]], c, testChoice);
             out.sums.M += g.M;
             out.sums.N += g.N;
