@@ -6,6 +6,7 @@
 // that they found what the window found; one that does not is reported as an error.
 // The schema is read from OSTREL_SOURCE_DIR: set it to the source tree.
 #include <QApplication>
+#include <QButtonGroup>
 #include <QChart>
 #include <QChartView>
 #include <QDir>
@@ -52,6 +53,11 @@
 #include "tests/projective/Marvik/UnitC0rr.h"
 #include "tests/projective/Marvik/UnitCz.h"
 #include "tests/projective/Marvik/UnitDstr.h"
+// The symptom battery
+#include "tests/clinical/Sorbek/SorbekScoring.h"
+#include "tests/clinical/Sorbek/UnitMain.h"
+#include "tests/clinical/Sorbek/UnitNorm.h"
+#include "tests/clinical/Sorbek/UnitStat.h"
 
 namespace {
 
@@ -703,6 +709,158 @@ void BM_Sql_MarvikHomogeneousGroups(benchmark::State& state) {
         });
 }
 BENCHMARK(BM_Sql_MarvikHomogeneousGroups)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// ---- Sorbek: the comparative statistics and the norms from the sample -----------------------------
+
+// The symptom checklist (its 90 items answered 0..4 at random through the battery's own scoring),
+// every tenth subject with five testings; the options records the main window reads.
+Installation& sorbekInstallation(int subjects) {
+    return installation(QStringLiteral("Sorbek"), subjects, [](int n) {
+        const sorbek::BatteryKeys keys = sorbek::BuildScaleKeys(ptsd::kScl90);
+        RowSpec rows{QStringLiteral("ptsdRslt"),
+                     {QStringLiteral("NoExp"), QStringLiteral("Date"), QStringLiteral("Cmplt"), QStringLiteral("Summ"),
+                      QStringLiteral("Age"), QStringLiteral("Slct"), QStringLiteral("SclScrVal")}};
+        rows.row = [keys](int, int t, QRandomGenerator& rng) {
+            sorbek::AnswerCodes a{};
+            for (int k = 1; k <= 90; ++k) a[size_t(k)] = quint8(1 + rng.bounded(5));
+            ptsd::SclScrRecord rec;
+            rec.answerCodes = a;
+            rec.answeredItems = 90;
+            rec.scaleSlots = sorbek::ComputeBatteryScales(keys, a).scaleSlots;
+            return QVariantList{ptsd::kScl90, QDate(2020, 1, 1).addDays(t), true, 90, 30, t % 2 == 0,
+                                rec.toBytes()};
+        };
+        return bench::makeInstallation(
+            QStringLiteral("SORBEK"),
+            {QStringLiteral("shell.sql"), QStringLiteral("framework.sql"), QStringLiteral("ptsd.sql")}, n, {rows},
+            [](db::DatabasePtr& d) {
+                db::Table optn(d, QStringLiteral("ptsdOptn"));
+                optn.open();
+                for (int e = 0; e < ptsd::kInstrumentCount; ++e) {
+                    optn.append();
+                    optn.setValue("NoRec", e + 1);
+                    optn.setBytes("SclScrVal", ptsd::OptnRecord{}.toBytes());
+                    optn.post();
+                }
+            });
+    });
+}
+
+// The battery's main window keeps its menu commands to itself: they are found by their text.
+QAction* menuCommand(QWidget& main, const QString& text) {
+    for (QAction* a : main.findChildren<QAction*>())
+        if (a->text() == text) return a;
+    qFatal("no command %s", qPrintable(text));
+}
+
+// Answers the record selection with rule 0 (each subject's first testing) and says whether w is
+// the window awaited.
+template <class Window>
+bool pastRuleDialog(QWidget* w) {
+    if (auto* rule = qobject_cast<sorbek::TFormSlctRec*>(w)) {
+        if (rule->isVisible()) {
+            rule->rules->button(0)->setChecked(true);
+            rule->btnOk->click();
+        }
+        return false;
+    }
+    return isA<Window>(w);
+}
+
+void BM_SorbekComparativeStatistics(benchmark::State& state) {
+    Installation& s = sorbekInstallation(int(state.range(0)));
+    int n = 0;
+    bench::runWindowBenchmark(state, __func__, [&](bool* seen) {
+        auto main = startMain<sorbek::TForm13>(s, 27);
+        QAction* command = menuCommand(*main, QStringLiteral("Сравнительная статистика..."));
+        return bench::timeWindow(
+            *main, [&] { command->trigger(); }, pastRuleDialog<sorbek::TFormStat>,
+            [&](QWidget* w) { n = static_cast<sorbek::TFormStat*>(w)->sampleRows(); }, seen);
+    });
+    state.counters["N"] = n;
+    windowFound[{"SorbekStat", int(state.range(0))}] = n;
+}
+BENCHMARK(BM_SorbekComparativeStatistics)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+// Each subject's first testing of the instrument read, its names kept for the lists, the scale
+// slots added to the means.
+void BM_Sql_SorbekComparativeStatistics(benchmark::State& state) {
+    Installation& s = sorbekInstallation(int(state.range(0)));
+    std::vector<double> sums(20, 0.0);
+    sqlBaseline(state, "SorbekStat", s, QStringLiteral("ptsdRslt"),
+                {QStringLiteral("NoExp"), QStringLiteral("Date"), QStringLiteral("SclScrVal")}, true,
+                [&](sqlite3_stmt* r) {
+                    if (sqlite3_column_int(r, 1) != ptsd::kScl90) return false;
+                    const ptsd::SclScrRecord rec = ptsd::SclScrRecord::fromBytes(blobAt(r, 3));
+                    for (size_t k = 0; k < sums.size() && k < rec.scaleSlots.size(); ++k)
+                        sums[k] += rec.scaleSlots[k].value100() / 100.0;
+                    benchmark::DoNotOptimize(sqlite3_column_text(r, 2));
+                    return true;
+                });
+}
+BENCHMARK(BM_Sql_SorbekComparativeStatistics)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The norm editor opened from the main window's "Редактор норм...", then its "from the sample"
+// button to the editor settled with the new set's figures.
+void BM_SorbekNormsFromSample(benchmark::State& state) {
+    Installation& s = sorbekInstallation(int(state.range(0)));
+    int n = 0;
+    bench::runWindowBenchmark(state, __func__, [&](bool* seen) {
+        auto main = startMain<sorbek::TForm13>(s, 27);
+        QAction* command = menuCommand(*main, QStringLiteral("Редактор норм..."));
+        double ms = -1;
+        std::function<void()> inEditor = [&] {
+            auto* editor = qobject_cast<sorbek::TFormNorm*>(QApplication::activeModalWidget());
+            if (!editor || !editor->isVisible()) {
+                QTimer::singleShot(1, main.get(), inEditor);
+                return;
+            }
+            bench::settle();
+            ms = bench::timeWindow(
+                *editor, [&] { editor->BtnCreat->click(); }, pastRuleDialog<sorbek::TFormNorm>,
+                [&](QWidget*) {
+                    // The editor shows at most 2000 as the sample size: the count is taken apart.
+                    db::Table results(s.d, QStringLiteral("ptsdRslt.DB"));
+                    results.setFilter(QStringLiteral("NoExp=%1").arg(ptsd::kScl90));
+                    results.setFiltered(true);
+                    results.open();
+                    n = sorbek::SampleNorms(sorbek::BuildScaleKeys(ptsd::kScl90), *main->subjects(), results, 0)
+                            .rows();
+                },
+                seen);
+        };
+        // The built set is left unsaved: closing the editor answers "No" to going back to save it.
+        ui::setMessageHandler([](const ui::MessageRequest&) { return ui::Button(QMessageBox::No); });
+        QTimer::singleShot(0, main.get(), inEditor);
+        command->trigger();
+        ui::setMessageHandler([](const ui::MessageRequest&) { return ui::Button(QMessageBox::Yes); });
+        return ms;
+    });
+    state.counters["N"] = n;
+    windowFound[{"SorbekNorms", int(state.range(0))}] = n;
+}
+BENCHMARK(BM_SorbekNormsFromSample)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+// Each subject's first complete testing: its age and scale values added to sums and squares.
+void BM_Sql_SorbekNormsFromSample(benchmark::State& state) {
+    Installation& s = sorbekInstallation(int(state.range(0)));
+    std::vector<double> sums(20, 0.0), squares(20, 0.0);
+    double ages = 0;
+    sqlBaseline(state, "SorbekNorms", s, QStringLiteral("ptsdRslt"),
+                {QStringLiteral("NoExp"), QStringLiteral("Cmplt"), QStringLiteral("Age"), QStringLiteral("SclScrVal")},
+                true, [&](sqlite3_stmt* r) {
+                    if (sqlite3_column_int(r, 1) != ptsd::kScl90 || !sqlite3_column_int(r, 2)) return false;
+                    ages += sqlite3_column_int(r, 3);
+                    const ptsd::SclScrRecord rec = ptsd::SclScrRecord::fromBytes(blobAt(r, 4));
+                    for (size_t k = 0; k < sums.size() && k < rec.scaleSlots.size(); ++k) {
+                        const double x = rec.scaleSlots[k].value100() / 100.0;
+                        sums[k] += x;
+                        squares[k] += x * x;
+                    }
+                    return true;
+                });
+}
+BENCHMARK(BM_Sql_SorbekNormsFromSample)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -822,14 +822,17 @@ TEST_F(Window, MatrixCaptionsAndLegendRead)
     // The grid's row titles name the members whole.
     const QAbstractItemModel* m = w->StrGridCM->model();
     bool listed = false;
+    int widest = 0;  // every title measured whole, as the grid did before it estimated them
     for (int r = 0; r < m->rowCount(); ++r) {
         const QString title = m->headerData(r, Qt::Vertical).toString();
         listed |= title.endsWith(longName);
+        widest = std::max(widest, w->StrGridCM->fontMetrics().horizontalAdvance(title));
         EXPECT_LE(w->StrGridCM->fontMetrics().horizontalAdvance(title) + 8,
                   w->StrGridCM->verticalHeader()->width())
             << title.toStdString();
     }
     EXPECT_TRUE(listed);
+    EXPECT_EQ(w->StrGridCM->verticalHeader()->width(), widest + 12);
     // So do the fit chart's labels.
     bool charted = false;
     for (QAbstractAxis* a : w->ChartSBJ->chart()->axes(Qt::Vertical))

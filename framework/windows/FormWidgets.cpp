@@ -1,6 +1,10 @@
 #include "framework/windows/FormWidgets.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
+#include <QListView>
+#include <QStringListModel>
+#include <QStyleOptionComboBox>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHash>
@@ -80,6 +84,21 @@ QLabel* CaptionLabel(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     l->setStyleSheet(QStringLiteral("color: navy;"));
     return l;
+}
+
+void SetLongEntries(QComboBox* combo, const QStringList& entries) {
+    // Sized before the list goes in: the combo's own sizing would measure every entry.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    auto* model = new QStringListModel(entries, combo);
+    combo->setModel(model);  // the combo deletes the model it made itself
+    combo->setCurrentIndex(-1);
+    if (auto* view = qobject_cast<QListView*>(combo->view())) view->setUniformItemSizes(true);
+    const QFontMetrics metrics = combo->fontMetrics();
+    const int widest = WidestText(metrics, int(entries.size()), [&](int i) { return entries[i]; });
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    const QSize contents(widest, std::max(metrics.height(), 14));
+    combo->setMinimumWidth(combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, combo).width());
 }
 
 int WidestText(const QFontMetrics& metrics, int count, const std::function<QString(int)>& text) {

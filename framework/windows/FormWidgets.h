@@ -9,6 +9,7 @@
 #include <functional>
 
 class QButtonGroup;
+class QComboBox;
 class QFontMetrics;
 class QFrame;
 class QGroupBox;
@@ -45,6 +46,11 @@ QLabel* CaptionLabel(const QString& text, QWidget* parent);
 // every text is estimated from its characters' widths, and only the widest few by estimate are
 // measured whole (kerning makes the two differ by a few pixels at most).
 int WidestText(const QFontMetrics& metrics, int count, const std::function<QString(int)>& text);
+
+// A combo box whose entries are a whole sample's names: they go in as one list (the combo does
+// not make an item per entry; the strings stay shared with the caller's), and it is sized by
+// WidestText instead of measuring every entry when it is first shown. No entry is current.
+void SetLongEntries(QComboBox* combo, const QStringList& entries);
 
 // A string grid of one row per subject of the card index, whose cells are made only for the
 // rows that come into view: what a grid of a whole sample costs then follows the screen and not

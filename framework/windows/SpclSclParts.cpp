@@ -27,6 +27,7 @@
 #include "charts/Charts.h"
 #include "db/Table.h"
 #include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/FormWidgets.h"
 #include "text/Format.h"
 #include "ui/Messages.h"
 
@@ -373,10 +374,11 @@ QTableView* MakeSimilarityGrid(QWidget* parent, SimilarityModel* model,
     grid->verticalHeader()->setDefaultSectionSize(18);
     // The row titles as wide as the longest name of the sample, whenever the sample changes.
     const auto fitTitles = [grid, model] {
-        int widest = grid->fontMetrics().horizontalAdvance(MemberLabel(99, QString(16, QChar(u'Ш'))));
-        for (int r = 0; r < model->rowCount(); ++r)
-            widest = std::max(widest, grid->fontMetrics().horizontalAdvance(
-                                          model->headerData(r, Qt::Vertical, Qt::DisplayRole).toString()));
+        // Measured by WidestText: shaping every name of a large sample took most of a second.
+        const int names = UnitC0mm0n::WidestText(grid->fontMetrics(), model->rowCount(), [model](int r) {
+            return model->headerData(r, Qt::Vertical, Qt::DisplayRole).toString();
+        });
+        const int widest = std::max(names, grid->fontMetrics().horizontalAdvance(MemberLabel(99, QString(16, QChar(u'Ш')))));
         grid->verticalHeader()->setFixedWidth(widest + 12);
     };
     fitTitles();

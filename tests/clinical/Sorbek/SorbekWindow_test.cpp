@@ -370,6 +370,17 @@ TEST_F(SorbekWindow, StatisticsCompareTheSampleWithATesting) {
     TFormStat stat(window.get(), database, BuildScaleKeys(ptsd::kDes), 28, *window->subjects(), 1);
     EXPECT_EQ(stat.sampleRows(), 2);
     EXPECT_EQ(stat.sampleSubjects(), 1);
+    // Both sides list the mean, the norm sets, an empty line and the subjects, none chosen, and
+    // are wide enough for the longest entry.
+    for (QComboBox* side : {stat.ComboBox1, stat.ComboBox2}) {
+        QStringList entries;
+        for (int i = 0; i < side->count(); ++i) entries << side->itemText(i);
+        EXPECT_EQ(entries, QStringList({QStringLiteral("Среднее по контингенту"), QStringLiteral("Встроенные"),
+                                        QString(), QStringLiteral("Иванов Иван")}));
+        EXPECT_EQ(side->currentIndex(), -1);
+        EXPECT_GT(side->minimumWidth(),
+                  side->fontMetrics().horizontalAdvance(QStringLiteral("Среднее по контингенту")));
+    }
     stat.chooseEntry(2, 0);  // the sample mean: (140 + 28) / 2 points
     EXPECT_DOUBLE_EQ(stat.sideValues(2)[0], 84);
     stat.chooseEntry(1, 3);  // the subject (after the mean, one norm set and the empty line)

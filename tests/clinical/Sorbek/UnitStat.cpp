@@ -19,6 +19,7 @@
 #include "charts/Charts.h"
 #include "db/Table.h"
 #include "framework/core/UnitC0mm0n.h"
+#include "framework/windows/FormWidgets.h"
 #include "framework/windows/UnitC0mm0nWindows.h"
 #include "framework/core/UnitTextFile.h"
 #include "report/Report.h"
@@ -113,6 +114,14 @@ TFormStat::TFormStat(QWidget* owner, const db::DatabasePtr& database, const Batt
     ChartStat = new QChartView(chart_, this);
     ChartStat->setMinimumSize(28 * (v + 2) + 200, 300);
 
+    // Both sides choose among the same entries: the mean, the norm sets, then the subjects.
+    QStringList entries{QStringLiteral("Среднее по контингенту")};
+    entries << normNames_;
+    if (!subjects_.isEmpty()) {
+        entries << QString();
+        entries.reserve(entries.size() + subjects_.size());
+        for (const Member& m : subjects_) entries << m.fio;
+    }
     auto* middle = new QHBoxLayout;
     auto sidePanel = [&](int side, QComboBox*& combo, QGroupBox*& group, QListWidget*& list) {
         auto* panel = new QVBoxLayout;
@@ -122,13 +131,7 @@ TFormStat::TFormStat(QWidget* owner, const db::DatabasePtr& database, const Batt
         combo = new QComboBox(this);
         combo->setAccessibleName(side == 2 ? QStringLiteral("кто (что) сравнивается")
                                            : QStringLiteral("с кем (чем) сравнивается"));
-        combo->addItem(QStringLiteral("Среднее по контингенту"));
-        combo->addItems(normNames_);
-        if (!subjects_.isEmpty()) {
-            combo->addItem(QString());
-            for (const Member& m : subjects_) combo->addItem(m.fio);
-        }
-        combo->setCurrentIndex(-1);
+        SetLongEntries(combo, entries);
         group = new QGroupBox(QStringLiteral(" Дата тестирования "), this);
         auto* gl = new QVBoxLayout(group);
         list = new QListWidget(group);
