@@ -86,7 +86,7 @@ inline void bindValue(sqlite3_stmt* st, int at, const QVariant& v) {
 
 // The rows of one result table: its columns, how many rows subject i has, and row t of
 // subject i (values in the order of the columns, NoSubject left out: it is bound first).
-struct RowSpec {
+struct ResultRowPlan {
     QString table;
     QStringList columns;
     std::function<int(int subject)> rowsOf = [](int i) { return i % 10 == 0 ? 5 : 1; };
@@ -95,9 +95,9 @@ struct RowSpec {
 
 // An installation under a new folder: the program's folder, the password "12", the schema
 // scripts, what content adds (items, texts), `subjects` cards (odd men, even women) and the
-// result rows of each spec, all in one transaction each.
+// result rows of each plan, all in one transaction each.
 inline std::unique_ptr<Installation> makeInstallation(const QString& folder, const QStringList& scripts,
-                                                      int subjects, const QList<RowSpec>& specs,
+                                                      int subjects, const QList<ResultRowPlan>& plans,
                                                       const std::function<void(db::DatabasePtr&)>& content = {}) {
     auto s = std::make_unique<Installation>();
     s->subjects = subjects;
@@ -123,16 +123,16 @@ inline std::unique_ptr<Installation> makeInstallation(const QString& folder, con
     }
     sqlite3_finalize(sbj);
     QRandomGenerator rng(44);
-    for (const RowSpec& spec : specs) {
-        QStringList marks(spec.columns.size() + 1, QStringLiteral("?"));
+    for (const ResultRowPlan& plan : plans) {
+        QStringList marks(plan.columns.size() + 1, QStringLiteral("?"));
         const QString sql = QStringLiteral("INSERT INTO %1 (NoSubject, %2) VALUES (%3)")
-                                .arg(spec.table, spec.columns.join(QStringLiteral(", ")), marks.join(u','));
+                                .arg(plan.table, plan.columns.join(QStringLiteral(", ")), marks.join(u','));
         sqlite3_stmt* row = nullptr;
         if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &row, nullptr) != SQLITE_OK)
             qFatal("%s: %s", qPrintable(sql), sqlite3_errmsg(h));
         for (int i = 1; i <= subjects; ++i)
-            for (int t = 0; t < spec.rowsOf(i); ++t) {
-                const QVariantList v = spec.row(i, t, rng);
+            for (int t = 0; t < plan.rowsOf(i); ++t) {
+                const QVariantList v = plan.row(i, t, rng);
                 sqlite3_bind_int(row, 1, i);
                 for (int j = 0; j < v.size(); ++j) bindValue(row, j + 2, v[j]);
                 if (sqlite3_step(row) != SQLITE_DONE) qFatal("%s: %s", qPrintable(sql), sqlite3_errmsg(h));

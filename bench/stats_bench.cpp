@@ -62,7 +62,7 @@
 namespace {
 
 using bench::Installation;
-using bench::RowSpec;
+using bench::ResultRowPlan;
 
 // Installations by program and size, made on first use and removed before the application goes.
 std::map<std::pair<QString, int>, std::unique_ptr<Installation>> made;
@@ -164,7 +164,7 @@ QByteArray blobAt(sqlite3_stmt* st, int column) {
 
 Installation& gavrelInstallation(int subjects) {
     return installation(QStringLiteral("Gavrel"), subjects, [](int n) {
-        RowSpec rows{QStringLiteral("HolltblRslt"), kQuestColumns};
+        ResultRowPlan rows{QStringLiteral("HolltblRslt"), kQuestColumns};
         rows.row = [](int, int, QRandomGenerator& rng) {
             gavrel::Answers a = gavrel::blankAnswers();
             for (auto& x : a) x = rng.bounded(100) < 45 ? gavrel::kYes : gavrel::kNo;
@@ -212,7 +212,7 @@ BENCHMARK(BM_Sql_GavrelStatistics)->Arg(10000)->Arg(100000)->Unit(benchmark::kMi
 
 Installation& hestorInstallation(int subjects) {
     return installation(QStringLiteral("Hestor"), subjects, [](int n) {
-        RowSpec rows{QStringLiteral("hestorRslt"), kQuestColumns};
+        ResultRowPlan rows{QStringLiteral("hestorRslt"), kQuestColumns};
         rows.row = [](int, int, QRandomGenerator& rng) {
             hestor::Answers a = hestor::blankAnswers();
             for (auto& x : a)
@@ -264,7 +264,7 @@ BENCHMARK(BM_Sql_HestorStatistics)->Arg(10000)->Arg(100000)->Unit(benchmark::kMi
 
 Installation& orvathInstallation(int subjects) {
     return installation(QStringLiteral("Orvath"), subjects, [](int n) {
-        RowSpec rows{QStringLiteral("OrvathtblRslt"), kQuestColumns};
+        ResultRowPlan rows{QStringLiteral("OrvathtblRslt"), kQuestColumns};
         rows.row = [](int, int, QRandomGenerator& rng) {
             orvath::Answers a = orvath::blankAnswers();
             for (auto& x : a) x = quint8(1 + rng.bounded(3));
@@ -313,7 +313,7 @@ BENCHMARK(BM_Sql_OrvathStatistics)->Arg(10000)->Arg(100000)->Unit(benchmark::kMi
 
 Installation& dunvaleInstallation(int subjects) {
     return installation(QStringLiteral("Dunvale"), subjects, [](int n) {
-        RowSpec rows{QStringLiteral("MyBrtblRslt"), kQuestColumns};
+        ResultRowPlan rows{QStringLiteral("MyBrtblRslt"), kQuestColumns};
         rows.row = [](int, int, QRandomGenerator& rng) {
             dunvale::Answers a = dunvale::freshAnswers();
             for (int i = 1; i <= dunvale::kItemCount; ++i)
@@ -340,7 +340,7 @@ BENCHMARK(BM_DunvalePoleStatistics)->Arg(10000)->Arg(100000)->Unit(benchmark::kM
 
 Installation& brantisInstallation(int subjects) {
     return installation(QStringLiteral("Brantis"), subjects, [](int n) {
-        RowSpec rows{QStringLiteral("BrantisRslt"), kQuestColumns};
+        ResultRowPlan rows{QStringLiteral("BrantisRslt"), kQuestColumns};
         rows.row = [](int, int, QRandomGenerator& rng) {
             brantis::Answers a = brantis::blankAnswers();
             for (auto& x : a) x = quint8(1 + rng.bounded(brantis::kOptions));
@@ -511,7 +511,7 @@ BENCHMARK(BM_Sql_BrantisNormsFromSample)->Arg(10000)->Arg(100000)->Unit(benchmar
 Installation& wexlinInstallation(int subjects) {
     return installation(QStringLiteral("Wexlin"), subjects, [](int n) {
         const wexlin::SubTestDef& def = wexlin::subTest(0);
-        RowSpec rows{def.resultTable, kQuestColumns};
+        ResultRowPlan rows{def.resultTable, kQuestColumns};
         rows.row = [&def](int, int, QRandomGenerator& rng) {
             wexlin::Answers a = wexlin::blankAnswers();
             for (int i = 0; i < def.itemCount; ++i) a[size_t(i)] = rng.bounded(2) ? wexlin::kYes : wexlin::kNo;
@@ -592,7 +592,7 @@ void projectiveContent(db::DatabasePtr& d) {
 
 Installation& varnelInstallation(int subjects) {
     return installation(QStringLiteral("Varnel"), subjects, [](int n) {
-        RowSpec rows{QStringLiteral("LushRslt"), kQuestColumns};
+        ResultRowPlan rows{QStringLiteral("LushRslt"), kQuestColumns};
         rows.row = [](int, int, QRandomGenerator& rng) {
             // Two choices of the eight colours, each an order of the digits 0..7.
             QByteArray resp;
@@ -623,7 +623,7 @@ BENCHMARK(BM_VarnelGroupStatistics)->Arg(10000)->Arg(100000)->Unit(benchmark::kM
 
 Installation& marvikInstallation(int subjects) {
     return installation(QStringLiteral("Marvik"), subjects, [](int n) {
-        RowSpec rows{QStringLiteral("czRslt"),
+        ResultRowPlan rows{QStringLiteral("czRslt"),
                      {QStringLiteral("Date"), QStringLiteral("Age"), QStringLiteral("Resp"), QStringLiteral("Summ"),
                       QStringLiteral("Cmplt"), QStringLiteral("Scales"), QStringLiteral("Mrk")}};
         rows.row = [](int, int t, QRandomGenerator& rng) {
@@ -717,7 +717,7 @@ BENCHMARK(BM_Sql_MarvikHomogeneousGroups)->Arg(10000)->Arg(100000)->Unit(benchma
 Installation& sorbekInstallation(int subjects) {
     return installation(QStringLiteral("Sorbek"), subjects, [](int n) {
         const sorbek::BatteryKeys keys = sorbek::BuildScaleKeys(ptsd::kScl90);
-        RowSpec rows{QStringLiteral("ptsdRslt"),
+        ResultRowPlan rows{QStringLiteral("ptsdRslt"),
                      {QStringLiteral("NoExp"), QStringLiteral("Date"), QStringLiteral("Cmplt"), QStringLiteral("Summ"),
                       QStringLiteral("Age"), QStringLiteral("Slct"), QStringLiteral("SclScrVal")}};
         rows.row = [keys](int, int t, QRandomGenerator& rng) {
